@@ -1,0 +1,35 @@
+# zitong_library(<name> DEPS <targets...>)
+# One library per folder; sources are the folder's .cpp files (sub-folders included).
+function(zitong_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# zitong_tests(<folder-under-tests> DEPS <targets...>)
+# Every *Test.cpp in the folder becomes its own test program, so that one unfinished test
+# never stops the others from building.
+function(zitong_tests folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*Test.cpp)
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/support/*.cpp)
+  foreach(t ${tests})
+    get_filename_component(stem ${t} NAME_WE)
+    string(REPLACE "/" "_" prefix ${folder})
+    set(target ${prefix}_${stem})
+    add_executable(${target} ${t} ${support})
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${target}
+      PROPERTIES ENVIRONMENT "FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/fonts.conf;ZITONG_SOURCE_DIR=${CMAKE_SOURCE_DIR};TZ=Asia/Shanghai;LC_ALL=C.UTF-8"
+      DISCOVERY_TIMEOUT 30)
+  endforeach()
+endfunction()
