@@ -1,0 +1,24 @@
+#pragma once
+// Pictures by asset name from the assets folder. "name" is looked up as name@2x.png, name.png,
+// name@3x.png and name.jpg, in that order; the scale follows the file name. Found pictures are
+// cached; a missing name gives nullptr and is logged once.
+
+#include "platform/gfx/Picture.h"
+
+#include <string>
+#include <string_view>
+
+namespace gfx {
+
+class Assets {
+public:
+    static PictureRef named(std::string_view name);
+
+    // ZITONG_ASSETS from the environment if set, else the source tree's assets folder.
+    static std::string directory();
+    // Replaces the folder (and empties the cache); an empty path restores the default.
+    static void setDirectory(const std::string& path);
+    static void clearCache();
+};
+
+}  // namespace gfx

@@ -1,0 +1,122 @@
+#pragma once
+// Immutable pictures: decoded pixels with a point size, a pixel scale, an orientation, cap insets
+// for stretching and a rendering mode. Shared by pointer; "changing" one makes a new picture.
+
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/Color.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace gfx {
+
+class Painter;
+class Picture;
+using PictureRef = std::shared_ptr<const Picture>;
+
+// How a picture fills a bounds rect.
+enum class ContentMode {
+    scaleToFill,
+    aspectFit,
+    aspectFill,
+    redraw,  // drawn like scaleToFill; the owner redraws when its size changes
+    center,
+    top,
+    bottom,
+    left,
+    right,
+    topLeft,
+    topRight,
+    bottomLeft,
+    bottomRight,
+};
+
+// Where content of the given size lands inside bounds in the given mode.
+Rect contentModeRect(ContentMode mode, Size content, const Rect& bounds);
+
+// The way the stored pixels must be turned to appear upright (as cameras record it).
+enum class Orientation {
+    up,
+    down,           // turned 180°
+    left,           // turned 90° counter-clockwise
+    right,          // turned 90° clockwise
+    upMirrored,
+    downMirrored,
+    leftMirrored,
+    rightMirrored,
+};
+
+enum class RenderingMode {
+    original,    // the picture's own colours
+    asTemplate,  // only the alpha counts; drawn in a tint colour
+};
+
+class Picture {
+public:
+    // Decodes PNG or JPEG (told apart by their signatures). Nothing on bad data.
+    static PictureRef decode(std::span<const std::uint8_t> bytes, double scale = 1.0);
+    // Reads and decodes a file. Nothing when it cannot be read or decoded.
+    static PictureRef fromFile(const std::string& path, double scale = 1.0);
+    // Draws a new picture of the given point size at the given pixel scale.
+    static PictureRef draw(Size points, double scale, const std::function<void(Painter&)>& paint);
+    // Copies the pixels of an ARGB32 or RGB24 cairo image surface.
+    static PictureRef fromSurface(cairo_surface_t* surface, double scale = 1.0);
+
+    ~Picture();
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    // Size in points, as shown: pixels / scale, with width and height swapped for turned orientations.
+    Size size() const;
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
+    double scale() const { return scale_; }
+    Orientation orientation() const { return orientation_; }
+    const EdgeInsets& capInsets() const { return capInsets_; }
+    RenderingMode renderingMode() const { return renderingMode_; }
+    bool hasAlpha() const { return hasAlpha_; }
+
+    PictureRef withCapInsets(const EdgeInsets& insets) const;
+    PictureRef withRenderingMode(RenderingMode mode) const;
+    PictureRef withOrientation(Orientation orientation) const;
+    PictureRef withScale(double scale) const;
+    // A copy whose pixels are turned upright (orientation up), keeping scale and insets.
+    PictureRef upright() const;
+
+    // Encodings of the stored pixels (orientation not applied). Empty on failure.
+    std::vector<std::uint8_t> encodePNG() const;
+    // quality from 0 (smallest) to 1 (best).
+    std::vector<std::uint8_t> encodeJPEG(double quality) const;
+
+    // A stored pixel (not premultiplied); clear outside the picture.
+    Color pixel(int x, int y) const;
+
+    // The pixels as a premultiplied ARGB32 cairo surface (owned by the picture).
+    cairo_surface_t* surface() const { return surface_; }
+
+private:
+    struct Private {};
+
+public:
+    Picture(Private, cairo_surface_t* surface, double scale, bool hasAlpha);
+
+private:
+    std::shared_ptr<Picture> copyWithSameSurface() const;
+
+    cairo_surface_t* surface_ = nullptr;
+    int pixelWidth_ = 0;
+    int pixelHeight_ = 0;
+    double scale_ = 1.0;
+    bool hasAlpha_ = true;
+    Orientation orientation_ = Orientation::up;
+    EdgeInsets capInsets_;
+    RenderingMode renderingMode_ = RenderingMode::original;
+};
+
+}  // namespace gfx

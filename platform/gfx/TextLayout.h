@@ -1,0 +1,62 @@
+#pragma once
+// A laid-out block of text, kept between uses: the layout is rebuilt only when the text, the
+// style, the width or the attributes change. Measuring and drawing use the same layout, so the
+// measured box is the drawn box.
+
+#include "platform/gfx/Geometry.h"
+#include "platform/gfx/TextStyle.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+typedef struct _PangoLayout PangoLayout;
+
+namespace gfx {
+
+class TextLayout {
+public:
+    TextLayout();
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+    TextLayout(TextLayout&&) noexcept;
+    TextLayout& operator=(TextLayout&&) noexcept;
+
+    void setText(std::string_view utf8);
+    void setAttributedText(const AttributedText& text);
+    void setStyle(const TextStyle& style);
+    // The width lines wrap at (and alignment works in); 0 or less: unbounded.
+    void setWidth(double width);
+    // Lines that would start below this height are dropped (0 or less: no limit); the last kept
+    // line is truncated according to the line-break mode.
+    void setMaxHeight(double height);
+
+    const std::string& text() const;
+    const TextStyle& style() const;
+    double width() const;
+
+    // The logical box of the laid-out text in points (not rounded; callers round if they need to).
+    Size size();
+    int lineCount();
+    // Baseline of the first line, from the top.
+    double firstBaseline();
+    // Scale actually applied by shrink-to-fit (1 when the text fits).
+    double appliedScale();
+    bool isTruncated();
+    // Characters the fonts have no glyph for.
+    int unknownGlyphCount();
+
+    // The pango layout itself, built if needed (owned by this object).
+    PangoLayout* pangoLayout();
+
+    // Size needed by plain text in a style within a width (0: unbounded) and a height (0: unbounded).
+    static Size measure(std::string_view utf8, const TextStyle& style, double width = 0, double maxHeight = 0);
+    static Size measure(const AttributedText& text, const TextStyle& style, double width = 0, double maxHeight = 0);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace gfx
