@@ -1,0 +1,95 @@
+#pragma once
+// The key rule that fills every record from a reply dictionary.
+//
+// A record lists its fields once, in a static table returned by `static std::span<const
+// zt::RecordField<R>> fields()`. fillByKey() then applies the rule to any such record:
+//   - a key the record declares (exact, case-sensitive name) sets that field; other keys are ignored;
+//   - a text field takes a string as is, a number as its shortest decimal text (7 -> "7",
+//     0.1 -> "0.1", 3.0 -> "3"), a boolean as "1"/"0"; null, a list or an object leave it without text;
+//   - a list field takes the reply's list; anything else gives an empty list, so screens always
+//     see a list;
+//   - a dictionary field takes the reply's object; anything else leaves it null;
+//   - a converted field (rows that become records) is built by its own function;
+//   - a reply that is not an object fills nothing. Nothing here throws.
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zt {
+
+using Text = std::optional<std::string>;
+
+template <class R>
+struct RecordField {
+    enum class Kind { Text, List, Object, Converted };
+    std::string_view name;
+    Kind kind;
+    Text R::*text = nullptr;
+    nlohmann::json R::*value = nullptr;
+    void (*convert)(R&, const nlohmann::json&) = nullptr;
+};
+
+template <class R>
+constexpr RecordField<R> textField(std::string_view name, Text R::*member) {
+    return {name, RecordField<R>::Kind::Text, member, nullptr, nullptr};
+}
+template <class R>
+constexpr RecordField<R> listField(std::string_view name, nlohmann::json R::*member) {
+    return {name, RecordField<R>::Kind::List, nullptr, member, nullptr};
+}
+template <class R>
+constexpr RecordField<R> objectField(std::string_view name, nlohmann::json R::*member) {
+    return {name, RecordField<R>::Kind::Object, nullptr, member, nullptr};
+}
+template <class R>
+constexpr RecordField<R> convertedField(std::string_view name, void (*convert)(R&, const nlohmann::json&)) {
+    return {name, RecordField<R>::Kind::Converted, nullptr, nullptr, convert};
+}
+
+// The text a scalar reply value stands for; no text for null, lists and objects.
+Text textFromJson(const nlohmann::json& value);
+
+template <class R>
+void fillByKey(R& record, const nlohmann::json& dictionary) {
+    if (!dictionary.is_object()) return;
+    for (const RecordField<R>& field : R::fields()) {
+        const auto it = dictionary.find(field.name);
+        if (it == dictionary.end()) continue;
+        switch (field.kind) {
+        case RecordField<R>::Kind::Text: record.*field.text = textFromJson(*it); break;
+        case RecordField<R>::Kind::List:
+            record.*field.value = it->is_array() ? *it : nlohmann::json::array();
+            break;
+        case RecordField<R>::Kind::Object:
+            record.*field.value = it->is_object() ? *it : nlohmann::json();
+            break;
+        case RecordField<R>::Kind::Converted: field.convert(record, *it); break;
+        }
+    }
+}
+
+// One record per element of a reply list, in order; an element that is not an object gives an
+// empty record, and a value that is not a list gives no rows.
+template <class Row>
+std::vector<Row> recordsFromList(const nlohmann::json& list) {
+    std::vector<Row> rows;
+    if (!list.is_array()) return rows;
+    rows.reserve(list.size());
+    for (const auto& element : list) {
+        Row row;
+        fillByKey(row, element);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// Parses a reply text without throwing; a text that is not JSON gives a discarded value, which
+// fills nothing.
+nlohmann::json parseReply(std::string_view text);
+
+}  // namespace zt

@@ -1,0 +1,185 @@
+#include "net/CrowdDetailInfoModel.h"
+#include "net/URLDeal.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+using nlohmann::json;
+using zt::Text;
+using zt::URLDeal;
+
+namespace {
+
+const URLDeal& deal() { return URLDeal::shareURLDeal(); }
+
+bool isSuccess(const Text& status) {
+    if (!status) return false;
+    std::string upper = *status;
+    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper == "SUCCESS";
+}
+
+}  // namespace
+
+TEST(KeyRule, ScalarValuesBecomeTheirText) {
+    struct Case {
+        const char* reply;  // the value of "price"
+        Text expected;
+    };
+    const Case cases[] = {
+        {R"("12.50")", "12.50"},
+        {"7", "7"},
+        {"-3", "-3"},
+        {"0.1", "0.1"},
+        {"3.0", "3"},
+        {"2.5e-7", "2.5e-07"},
+        {"18446744073709551615", "18446744073709551615"},
+        {"true", "1"},
+        {"false", "0"},
+        {"null", std::nullopt},
+        {R"(["a","b"])", std::nullopt},  // a list where a text belongs
+        {R"({"a":1})", std::nullopt},
+        {R"("")", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        zt::CrowdDetailInfoModel project;
+        zt::fillByKey(project, json::parse(std::string(R"({"price":)") + c.reply + "}"));
+        EXPECT_EQ(project.price, c.expected);
+    }
+}
+
+TEST(KeyRule, DeclaredKeysFillExactlyAndOthersAreDropped) {
+    const auto login = deal().getLoginWithJsonInfo(json::parse(R"({
+        "status":"SUCCESS","message":"ok","message_desc":null,"user_id":1024,
+        "userStatus":"0","token":"abc","timestamp":1700000000,"UserStatus":"1","picurl":""})"));
+    EXPECT_EQ(login.status, "SUCCESS");
+    EXPECT_EQ(login.message, "ok");
+    EXPECT_EQ(login.message_desc, std::nullopt);  // null leaves the field without text
+    EXPECT_EQ(login.user_id, "1024");
+    EXPECT_EQ(login.userStatus, "0");              // the case-different key is not the field
+    EXPECT_EQ(login.picurl, std::string());        // empty differs from absent
+    EXPECT_EQ(login.nickname, std::nullopt);
+}
+
+TEST(KeyRule, FillingAgainKeepsFieldsTheReplyLacks) {
+    zt::PayModel pay;
+    zt::fillByKey(pay, json::parse(R"({"status":"SUCCESS","payUrl":"{\"a\":1}","orderNo":"N1"})"));
+    zt::fillByKey(pay, json::parse(R"({"status":"FAIL","orderNo":"N2"})"));
+    EXPECT_EQ(pay.payUrl, R"({"a":1})");
+    EXPECT_EQ(pay.orderNo, "N2");
+    EXPECT_EQ(pay.status, "FAIL");
+}
+
+TEST(URLDeal, RepliesThatAreNotObjectsFillNothing) {
+    const json replies[] = {
+        json(),                                         // no reply (empty body)
+        json::array({1, 2}),
+        json("SUCCESS"),
+        json(3),
+        zt::parseReply("<html>not json</html>"),
+        zt::parseReply(""),
+        zt::parseReply(std::string(1 << 20, '[')),      // megabytes of nesting, never closed
+    };
+    for (const auto& reply : replies) {
+        const auto list = deal().getCrowdListWithJsonInfo(reply);
+        EXPECT_EQ(list.status, std::nullopt);
+        EXPECT_TRUE(list.result.is_array());
+        EXPECT_TRUE(list.result.empty());
+        EXPECT_FALSE(isSuccess(deal().getLoginWithJsonInfo(reply).status));
+    }
+}
+
+TEST(URLDeal, PreparedListsStayListsWhateverTheReplyHolds) {
+    struct Case {
+        const char* reply;
+        std::size_t rows;
+    };
+    const Case cases[] = {
+        {R"({"status":"SUCCESS"})", 0},
+        {R"({"status":"SUCCESS","banks":null})", 0},
+        {R"({"status":"SUCCESS","banks":"none"})", 0},
+        {R"({"status":"SUCCESS","banks":{"bank_code":"ICBC"}})", 0},
+        {R"({"status":"SUCCESS","banks":[{"bank_code":"ICBC","bank_name":"工商银行"},{"bank_code":"CCB"}]})", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const auto reply = json::parse(c.reply);
+        const auto support = deal().getSupportBandListInfo(reply);
+        const auto band = deal().getBandListInfo(reply);
+        ASSERT_TRUE(support.banks.is_array());
+        ASSERT_TRUE(band.banks.is_array());
+        EXPECT_EQ(support.banks.size(), c.rows);
+        EXPECT_EQ(band.banks.size(), c.rows);
+    }
+    EXPECT_TRUE(deal().getHomeInformationInfo(json::object()).chip_list.is_array());
+    EXPECT_TRUE(deal().getCrowdPersonInformationWithJsonInfo(json::object()).result.is_array());
+    EXPECT_TRUE(deal().getCrowdListWithJsonInfo(json::object()).result.is_array());
+}
+
+TEST(URLDeal, NestedListsBecomeRecordsInOrder) {
+    const auto records = deal().getInvestmentRecordInfo(json::parse(R"({
+        "status":"success",
+        "user_chip_list":[
+            {"user_chip_id":"c1","user_chip_buy_num":3,"extra":"x"},
+            "not a row",
+            {"user_chip_id":"c3","chip_income_rate":0.08}]})"));
+    ASSERT_EQ(records.user_chip_list.size(), 3u);
+    EXPECT_EQ(records.user_chip_list[0].user_chip_id, "c1");
+    EXPECT_EQ(records.user_chip_list[0].user_chip_buy_num, "3");
+    EXPECT_EQ(records.user_chip_list[1].user_chip_id, std::nullopt);
+    EXPECT_EQ(records.user_chip_list[2].user_chip_id, "c3");
+    EXPECT_EQ(records.user_chip_list[2].chip_income_rate, "0.08");
+    EXPECT_TRUE(isSuccess(records.status));
+
+    const auto chip = deal().getChipInformationInfo(json::parse(R"({
+        "picture_url_list":["http://p/1.png",{"url":"x"}],
+        "record_list":[{"last_bank_short":"ICBC","last_bank_card":"6222"},{"last_bank_short":"CCB"}],
+        "buy_number":12})"));
+    ASSERT_EQ(chip.picture_url_list.size(), 2u);
+    EXPECT_EQ(chip.picture_url_list[1], json::parse(R"({"url":"x"})"));  // elements kept as they are
+    ASSERT_EQ(chip.record_list.size(), 2u);
+    EXPECT_EQ(chip.record_list[0].last_bank_card, "6222");
+    EXPECT_EQ(chip.record_list[1].last_bank_short, "CCB");
+    EXPECT_EQ(chip.buy_number, "12");
+
+    EXPECT_TRUE(deal().getInvestmentRecordInfo(json::object()).user_chip_list.empty());
+    EXPECT_TRUE(deal().getChipInformationInfo(json::parse(R"({"record_list":null})")).record_list.empty());
+}
+
+TEST(URLDeal, DetailResultIsAnObjectOrNothing) {
+    const auto detail = deal().getCrowdDetailInforWithJsonInfo(json::parse(R"({
+        "status":"SUCCESS","result":{"projectId":"p9","price":100,"status":3,"foo":"bar"}})"));
+    ASSERT_TRUE(detail.result.is_object());
+    zt::CrowdDetailInfoModel project;
+    zt::fillByKey(project, detail.result);
+    EXPECT_EQ(project.projectId, "p9");
+    EXPECT_EQ(project.price, "100");
+    EXPECT_EQ(project.status, "3");
+
+    for (const char* reply : {R"({"result":null})", R"({"result":[1]})", R"({"result":"x"})", "{}"}) {
+        const auto empty = deal().getCrowdDetailInforWithJsonInfo(json::parse(reply));
+        EXPECT_TRUE(empty.result.is_null()) << reply;
+        zt::CrowdDetailInfoModel none;
+        zt::fillByKey(none, empty.result);
+        EXPECT_EQ(none.projectId, std::nullopt);
+    }
+}
+
+TEST(URLDeal, StatusAndNumbersOfEveryKindOfReply) {
+    const auto reply = json::parse(R"({"status":200,"message":"m","message_desc":null,
+        "verifyCode":123456,"user_pic_url":"http://p/h.png","crowd_amt":1500.5,"hasMore":true})");
+    EXPECT_EQ(deal().smsModelWithJson(reply).verifyCode, "123456");
+    EXPECT_EQ(deal().smsModelWithJson(reply).status, "200");
+    EXPECT_EQ(deal().getPersonCenterInformationWithJsonInfo(reply).user_pic_url, "http://p/h.png");
+    EXPECT_EQ(deal().getMyAccountInfo(reply).crowd_amt, "1500.5");
+    EXPECT_EQ(deal().getCrowdListWithJsonInfo(reply).hasMore, "1");
+    EXPECT_EQ(deal().alterModelWithJson(reply).message_desc, std::nullopt);
+    EXPECT_EQ(deal().getDiscriptionWithJsonInfo(json::parse(R"({"skuScore":4.5,"name":"海景房"})")).skuScore, "4.5");
+    EXPECT_FALSE(isSuccess(deal().getForgetWithJsonInfo(reply).status));
+    for (const char* status : {"SUCCESS", "success", "Success"})
+        EXPECT_TRUE(isSuccess(deal().registeredModelWithJson(json{{"status", status}}).status)) << status;
+    EXPECT_FALSE(isSuccess(deal().registeredModelWithJson(json{{"status", "FAIL"}}).status));
+}
