@@ -1,0 +1,55 @@
+#include "platform/foundation/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+double systemNow() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+class ProcessClock : public ::testing::Test {
+protected:
+    void TearDown() override { fnd::setClock(nullptr); }
+};
+
+TEST(ManualClock, MovesOnlyWhenTold) {
+    fnd::ManualClock clock;
+    EXPECT_EQ(clock.now(), fnd::ManualClock::defaultStart);
+    EXPECT_EQ(clock.now(), fnd::ManualClock::defaultStart);
+
+    clock.advanceBy(1.5);
+    EXPECT_EQ(clock.now(), fnd::ManualClock::defaultStart + 1.5);
+    clock.setNow(100.0);
+    EXPECT_EQ(clock.now(), 100.0);
+    clock.advanceBy(-0.25);
+    EXPECT_EQ(clock.now(), 99.75);
+}
+
+TEST_F(ProcessClock, InstalledClockIsUsedAndNullRestoresTheRealOne) {
+    auto manual = std::make_shared<fnd::ManualClock>(42.0);
+    fnd::setClock(manual);
+    EXPECT_EQ(fnd::now(), 42.0);
+    manual->advanceBy(3);
+    EXPECT_EQ(fnd::clock().now(), 45.0);
+
+    fnd::setClock(nullptr);
+    EXPECT_NE(dynamic_cast<fnd::RealClock*>(&fnd::clock()), nullptr);
+    // Same wall clock, read twice; a generous margin keeps this free of timing.
+    EXPECT_LT(std::fabs(fnd::now() - systemNow()), 60.0);
+}
+
+TEST_F(ProcessClock, ReferenceTakenBeforeReplacementStaysUsable) {
+    fnd::setClock(std::make_shared<fnd::ManualClock>(7.0));
+    fnd::Clock& earlier = fnd::clock();
+    fnd::setClock(std::make_shared<fnd::ManualClock>(8.0));
+    EXPECT_EQ(earlier.now(), 7.0);
+    EXPECT_EQ(fnd::now(), 8.0);
+}
+
+}  // namespace
