@@ -55,7 +55,7 @@ struct Rect {
     double height() const;  // |size.height|
     Point center() const { return {midX(), midY()}; }
 
-    // True when the rect covers no area (a zero or negative width or height).
+    // True when the rect covers no area (a zero width or height; a negative size is an area).
     bool isEmpty() const;
     // The same area with a non-negative size.
     Rect standardized() const;

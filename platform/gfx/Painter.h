@@ -64,9 +64,10 @@ public:
     void strokeEllipse(const Rect& rect, Color color, double lineWidth);
     void drawLine(Point from, Point to, Color color, double lineWidth);
 
-    // Draws the picture placed by the content mode in bounds (clipped to bounds). Given a tint, a
-    // template picture is drawn in the tint colour through its alpha; without one it is drawn
-    // black. Pictures in original rendering ignore the tint.
+    // Draws the picture in the rect the content mode gives within bounds; parts outside bounds
+    // are drawn too (clip first to cut them, as a view that clips to its bounds does). A tint
+    // draws the picture in that colour through its alpha, unless the picture's rendering mode is
+    // original; a template picture without a tint is drawn black.
     // A picture with cap insets drawn with scaleToFill stretches between its caps.
     void drawPicture(const Picture& picture, const Rect& bounds, ContentMode mode = ContentMode::scaleToFill,
                      std::optional<Color> tint = std::nullopt, double alpha = 1.0);
@@ -84,6 +85,7 @@ private:
     void roundedRectPath(const Rect& rect, double radius);
 
     cairo_t* cr_ = nullptr;
+    AffineTransform base_;  // the context's transform when the painter was made
 };
 
 }  // namespace gfx

@@ -53,8 +53,9 @@ enum class Orientation {
 };
 
 enum class RenderingMode {
-    original,    // the picture's own colours
+    original,    // always the picture's own colours, even where a tint is offered
     asTemplate,  // only the alpha counts; drawn in a tint colour
+    automatic,   // as the drawer decides: tinted where it offers a tint (a tab bar), else original
 };
 
 class Picture {
@@ -83,6 +84,9 @@ public:
     bool hasAlpha() const { return hasAlpha_; }
 
     PictureRef withCapInsets(const EdgeInsets& insets) const;
+    // Caps of leftCap and topCap points, with the one point column right of the left cap and the
+    // one point row below the top cap as the stretched part (the rest are the right and bottom caps).
+    PictureRef withStretchCaps(double leftCap, double topCap) const;
     PictureRef withRenderingMode(RenderingMode mode) const;
     PictureRef withOrientation(Orientation orientation) const;
     PictureRef withScale(double scale) const;
@@ -116,7 +120,7 @@ private:
     bool hasAlpha_ = true;
     Orientation orientation_ = Orientation::up;
     EdgeInsets capInsets_;
-    RenderingMode renderingMode_ = RenderingMode::original;
+    RenderingMode renderingMode_ = RenderingMode::automatic;
 };
 
 }  // namespace gfx

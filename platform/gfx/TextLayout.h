@@ -11,6 +11,7 @@
 #include <string_view>
 
 typedef struct _PangoLayout PangoLayout;
+typedef struct _cairo cairo_t;
 
 namespace gfx {
 
@@ -49,6 +50,9 @@ public:
 
     // The pango layout itself, built if needed (owned by this object).
     PangoLayout* pangoLayout();
+    // Draws with the first line's top-left at origin in the current cairo user space, in the
+    // style's colour (Painter::drawText is the usual way in).
+    void paint(cairo_t* cr, Point origin);
 
     // Size needed by plain text in a style within a width (0: unbounded) and a height (0: unbounded).
     static Size measure(std::string_view utf8, const TextStyle& style, double width = 0, double maxHeight = 0);

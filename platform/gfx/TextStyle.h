@@ -47,7 +47,7 @@ struct TextAttribute {
     friend bool operator==(const TextAttribute&, const TextAttribute&) = default;
 };
 
-// Plain UTF-8 text plus attribute ranges; later ranges win where they overlap.
+// Plain UTF-8 text plus attribute ranges. Ranges past the end of the text are cut at the end.
 struct AttributedText {
     std::string text;
     std::vector<TextAttribute> attributes;

@@ -1,0 +1,326 @@
+#include "platform/gfx/TextLayout.h"
+
+#include "platform/gfx/TextSystem.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace gfx {
+
+namespace {
+
+// Byte offset in UTF-8 text of a position counted in UTF-16 code units. A position inside a
+// surrogate pair moves to the end of that character; one past the end gives the text's length.
+std::size_t utf8OffsetOf(const std::string& text, std::size_t utf16) {
+    std::size_t units = 0;
+    std::size_t i = 0;
+    while (i < text.size() && units < utf16) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 1;
+        units += len == 4 ? 2 : 1;
+        i = std::min(text.size(), i + len);
+    }
+    return i;
+}
+
+std::string validUtf8(std::string_view text) {
+    if (g_utf8_validate(text.data(), gssize(text.size()), nullptr)) return std::string(text);
+    gchar* fixed = g_utf8_make_valid(text.data(), gssize(text.size()));
+    std::string out(fixed);
+    g_free(fixed);
+    return out;
+}
+
+guint16 channel(double v) { return guint16(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
+
+bool ellipsizes(LineBreakMode m) {
+    return m == LineBreakMode::truncateHead || m == LineBreakMode::truncateTail || m == LineBreakMode::truncateMiddle;
+}
+
+PangoEllipsizeMode ellipsizeMode(LineBreakMode m) {
+    switch (m) {
+        case LineBreakMode::truncateHead: return PANGO_ELLIPSIZE_START;
+        case LineBreakMode::truncateMiddle: return PANGO_ELLIPSIZE_MIDDLE;
+        case LineBreakMode::truncateTail: return PANGO_ELLIPSIZE_END;
+        default: return PANGO_ELLIPSIZE_NONE;
+    }
+}
+
+}  // namespace
+
+struct TextLayout::State {
+    std::string text;
+    std::vector<TextAttribute> attributes;
+    TextStyle style;
+    double width = 0;
+    double maxHeight = 0;
+
+    PangoLayout* layout = nullptr;
+    bool dirty = true;
+
+    Size size;
+    int visibleLines = 0;
+    double clipHeight = -1;  // > 0 when lines below it are cut off without an ellipsis
+    double scale = 1;
+    bool truncated = false;
+
+    ~State() {
+        if (layout) g_object_unref(layout);
+    }
+
+    void applyFonts(double s) {
+        PangoFontDescription* d = text::describe(style.font, style.font.size * s);
+        pango_layout_set_font_description(layout, d);
+        pango_font_description_free(d);
+
+        PangoAttrList* list = pango_attr_list_new();
+        for (const TextAttribute& a : attributes) {
+            guint start = guint(utf8OffsetOf(text, a.location));
+            std::size_t endUnits = a.length > SIZE_MAX - a.location ? SIZE_MAX : a.location + a.length;
+            guint end = guint(utf8OffsetOf(text, endUnits));
+            if (end <= start) continue;
+            auto add = [&](PangoAttribute* attr) {
+                attr->start_index = start;
+                attr->end_index = end;
+                pango_attr_list_insert(list, attr);
+            };
+            if (a.font) {
+                PangoFontDescription* fd = text::describe(*a.font, a.font->size * s);
+                add(pango_attr_font_desc_new(fd));
+                pango_font_description_free(fd);
+            }
+            if (a.color) {
+                add(pango_attr_foreground_new(channel(a.color->r), channel(a.color->g), channel(a.color->b)));
+                add(pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(a.color->a))));
+            }
+            if (a.underline) add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+            if (a.strikethrough) add(pango_attr_strikethrough_new(TRUE));
+        }
+        pango_layout_set_attributes(layout, list);
+        pango_attr_list_unref(list);
+    }
+
+    double naturalWidth() {
+        pango_layout_set_width(layout, -1);
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        pango_layout_set_width(layout, width > 0 ? int(width * PANGO_SCALE) : -1);
+        return logical.width / double(PANGO_SCALE);
+    }
+
+    // Bottom of a line's logical box, from the top of the layout.
+    double lineBottom(int index) {
+        PangoLayoutIter* it = pango_layout_get_iter(layout);
+        for (int i = 0; i < index && pango_layout_iter_next_line(it);) ++i;
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        pango_layout_iter_free(it);
+        return (logical.y + logical.height) / double(PANGO_SCALE);
+    }
+
+    double widestLine(int count) {
+        double widest = 0;
+        PangoLayoutIter* it = pango_layout_get_iter(layout);
+        int i = 0;
+        do {
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(it, nullptr, &logical);
+            widest = std::max(widest, logical.width / double(PANGO_SCALE));
+        } while (++i < count && pango_layout_iter_next_line(it));
+        pango_layout_iter_free(it);
+        return widest;
+    }
+
+    void build() {
+        dirty = false;
+        if (!layout) layout = pango_layout_new(text::context());
+
+        pango_layout_set_text(layout, text.c_str(), int(text.size()));
+        pango_layout_set_width(layout, width > 0 ? int(width * PANGO_SCALE) : -1);
+        pango_layout_set_height(layout, -1);
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
+        pango_layout_set_wrap(layout, style.lineBreakMode == LineBreakMode::charWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_spacing(layout, int(std::max(0.0, style.lineSpacing) * PANGO_SCALE));
+        pango_layout_set_justify(layout, style.alignment == TextAlignment::justified);
+        pango_layout_set_auto_dir(layout, style.alignment == TextAlignment::natural);
+        switch (style.alignment) {
+            case TextAlignment::center: pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER); break;
+            case TextAlignment::right: pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT); break;
+            default: pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT); break;
+        }
+
+        scale = 1;
+        applyFonts(scale);
+
+        // Shrink a single line towards the minimum scale until it fits the width.
+        double minScale = style.minimumScaleFactor;
+        if (minScale > 0 && minScale < 1 && style.numberOfLines == 1 && width > 0) {
+            for (int i = 0; i < 4; ++i) {
+                double natural = naturalWidth();
+                if (natural <= width || scale <= minScale) break;
+                scale = std::max(minScale, scale * width / natural * 0.999);
+                applyFonts(scale);
+            }
+        }
+
+        int total = pango_layout_get_line_count(layout);
+        int limit = style.numberOfLines > 0 ? style.numberOfLines : INT_MAX;
+        if (maxHeight > 0) {
+            int fitting = 1;
+            while (fitting < total && lineBottom(fitting) <= maxHeight + 0.01) ++fitting;
+            limit = std::min(limit, fitting);
+        }
+
+        truncated = false;
+        clipHeight = -1;
+        visibleLines = total;
+        if (total > limit) {
+            truncated = true;
+            if (ellipsizes(style.lineBreakMode) && width > 0) {
+                pango_layout_set_ellipsize(layout, ellipsizeMode(style.lineBreakMode));
+                pango_layout_set_height(layout, -limit);
+                total = pango_layout_get_line_count(layout);
+                visibleLines = total;
+            }
+            // Still too many (explicit line breaks, no width, or a mode without ellipsis): cut.
+            if (total > limit) {
+                visibleLines = limit;
+                clipHeight = lineBottom(limit - 1);
+            }
+        }
+
+        if (text.empty()) {
+            size = {0, 0};
+        } else if (clipHeight > 0) {
+            size = {widestLine(visibleLines), clipHeight};
+        } else {
+            PangoRectangle logical;
+            pango_layout_get_extents(layout, nullptr, &logical);
+            size = {logical.width / double(PANGO_SCALE), logical.height / double(PANGO_SCALE)};
+        }
+        if (width > 0) size.width = std::min(size.width, width);
+    }
+
+    void ensure() {
+        if (dirty || !layout) build();
+    }
+};
+
+TextLayout::TextLayout() : state_(std::make_unique<State>()) {}
+TextLayout::~TextLayout() = default;
+TextLayout::TextLayout(TextLayout&&) noexcept = default;
+TextLayout& TextLayout::operator=(TextLayout&&) noexcept = default;
+
+void TextLayout::setText(std::string_view utf8) {
+    std::string valid = validUtf8(utf8);
+    if (valid == state_->text && state_->attributes.empty()) return;
+    state_->text = std::move(valid);
+    state_->attributes.clear();
+    state_->dirty = true;
+}
+
+void TextLayout::setAttributedText(const AttributedText& text) {
+    std::string valid = validUtf8(text.text);
+    if (valid == state_->text && text.attributes == state_->attributes) return;
+    state_->text = std::move(valid);
+    state_->attributes = text.attributes;
+    state_->dirty = true;
+}
+
+void TextLayout::setStyle(const TextStyle& style) {
+    if (style == state_->style) return;
+    state_->style = style;
+    state_->dirty = true;
+}
+
+void TextLayout::setWidth(double width) {
+    width = width > 0 ? width : 0;
+    if (width == state_->width) return;
+    state_->width = width;
+    state_->dirty = true;
+}
+
+void TextLayout::setMaxHeight(double height) {
+    height = height > 0 ? height : 0;
+    if (height == state_->maxHeight) return;
+    state_->maxHeight = height;
+    state_->dirty = true;
+}
+
+const std::string& TextLayout::text() const { return state_->text; }
+const TextStyle& TextLayout::style() const { return state_->style; }
+double TextLayout::width() const { return state_->width; }
+
+Size TextLayout::size() {
+    state_->ensure();
+    return state_->size;
+}
+
+int TextLayout::lineCount() {
+    state_->ensure();
+    return state_->text.empty() ? 0 : state_->visibleLines;
+}
+
+double TextLayout::firstBaseline() {
+    state_->ensure();
+    return pango_layout_get_baseline(state_->layout) / double(PANGO_SCALE);
+}
+
+double TextLayout::appliedScale() {
+    state_->ensure();
+    return state_->scale;
+}
+
+bool TextLayout::isTruncated() {
+    state_->ensure();
+    return state_->truncated;
+}
+
+int TextLayout::unknownGlyphCount() {
+    state_->ensure();
+    return pango_layout_get_unknown_glyphs_count(state_->layout);
+}
+
+PangoLayout* TextLayout::pangoLayout() {
+    state_->ensure();
+    return state_->layout;
+}
+
+void TextLayout::paint(cairo_t* cr, Point origin) {
+    state_->ensure();
+    if (state_->text.empty()) return;
+    cairo_save(cr);
+    if (state_->clipHeight > 0) {
+        double w = state_->width > 0 ? state_->width : state_->size.width;
+        // Wide enough for glyphs that overhang their advance; only the cut lines must go.
+        cairo_rectangle(cr, origin.x - w, origin.y - state_->clipHeight, 3 * w, 2 * state_->clipHeight);
+        cairo_clip(cr);
+    }
+    cairo_set_font_options(cr, text::fontOptions());
+    const Color& c = state_->style.color;
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_move_to(cr, origin.x, origin.y);
+    pango_cairo_show_layout(cr, state_->layout);
+    cairo_restore(cr);
+}
+
+Size TextLayout::measure(std::string_view utf8, const TextStyle& style, double width, double maxHeight) {
+    TextLayout layout;
+    layout.setText(utf8);
+    layout.setStyle(style);
+    layout.setWidth(width);
+    layout.setMaxHeight(maxHeight);
+    return layout.size();
+}
+
+Size TextLayout::measure(const AttributedText& text, const TextStyle& style, double width, double maxHeight) {
+    TextLayout layout;
+    layout.setAttributedText(text);
+    layout.setStyle(style);
+    layout.setWidth(width);
+    layout.setMaxHeight(maxHeight);
+    return layout.size();
+}
+
+}  // namespace gfx
