@@ -1,0 +1,451 @@
+#include "platform/kits/HttpClient.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace kits {
+
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string trim(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+// --- requests and responses -------------------------------------------------------------------
+
+HttpRequest HttpRequest::formPost(std::string url, const HttpFields& fields) {
+    HttpRequest request;
+    request.method = Method::Post;
+    request.url = std::move(url);
+    request.body = HttpClient::formEncode(fields);
+    request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+    return request;
+}
+
+HttpRequest HttpRequest::get(std::string url, const HttpFields& query) {
+    HttpRequest request;
+    request.method = Method::Get;
+    request.url = std::move(url);
+    if (!query.empty()) {
+        request.url += request.url.find('?') == std::string::npos ? '?' : '&';
+        request.url += HttpClient::formEncode(query);
+    }
+    return request;
+}
+
+HttpRequest HttpRequest::multipartPost(std::string url, HttpFields fields, std::vector<HttpFilePart> files) {
+    HttpRequest request;
+    request.method = Method::Post;
+    request.url = std::move(url);
+    request.multipart = true;
+    request.parts = std::move(fields);
+    request.files = std::move(files);
+    return request;
+}
+
+HttpRequest HttpRequest::put(std::string url, std::string bytes, std::string contentType) {
+    HttpRequest request;
+    request.method = Method::Put;
+    request.url = std::move(url);
+    request.body = std::move(bytes);
+    if (!contentType.empty()) request.headers.emplace_back("Content-Type", std::move(contentType));
+    return request;
+}
+
+std::string HttpResponse::mimeType() const {
+    return lower(trim(std::string_view(contentType).substr(0, contentType.find(';'))));
+}
+
+std::optional<std::string> HttpResponse::header(std::string_view name) const {
+    const auto wanted = lower(name);
+    for (const auto& [key, value] : headers)
+        if (lower(key) == wanted) return value;
+    return std::nullopt;
+}
+
+std::string HttpClient::percentEncode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() * 3 / 2 + 8);
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += ch;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+std::string HttpClient::formEncode(const HttpFields& fields) {
+    std::string out;
+    for (const auto& [name, value] : fields) {
+        if (!out.empty()) out += '&';
+        out += percentEncode(name);
+        out += '=';
+        out += percentEncode(value);
+    }
+    return out;
+}
+
+std::string HttpClient::escapeUrl(std::string_view url) {
+    std::string out;
+    out.reserve(url.size());
+    for (std::size_t i = 0; i < url.size(); ++i) {
+        const auto c = static_cast<unsigned char>(url[i]);
+        bool escape = c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '\\' || c == '^' ||
+                      c == '`' || c == '{' || c == '|' || c == '}';
+        if (c == '%') {
+            const bool isEscape = i + 2 < url.size() && std::isxdigit(static_cast<unsigned char>(url[i + 1])) &&
+                                  std::isxdigit(static_cast<unsigned char>(url[i + 2]));
+            escape = !isEscape;
+        }
+        if (escape) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0x0F];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// --- the worker -------------------------------------------------------------------------------
+
+struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
+    struct Job {
+        HttpRequest request;
+        HttpCompletion completion;
+        std::optional<HttpError> preset;  // refused before sending
+    };
+
+    struct Transfer {
+        Job job;
+        CURL* easy = nullptr;
+        curl_slist* headerList = nullptr;
+        curl_mime* mime = nullptr;
+        HttpResponse response;
+        int attempt = 0;
+        bool tooLarge = false;
+        std::size_t maxBody = 0;
+        char errorText[CURL_ERROR_SIZE] = {};
+
+        ~Transfer() {
+            if (mime) curl_mime_free(mime);
+            if (headerList) curl_slist_free_all(headerList);
+            if (easy) curl_easy_cleanup(easy);
+        }
+    };
+
+    Options options;
+    CURLM* multi = nullptr;
+    std::mutex mutex;
+    std::deque<Job> pending;
+    bool stopping = false;
+    std::vector<std::unique_ptr<Transfer>> active;
+    std::thread thread;
+
+    explicit Worker(Options opts) : options(std::move(opts)) {
+        initCurlOnce();
+        if (!options.deliver) {
+            auto poster = fnd::RunLoop::main().poster();
+            options.deliver = [poster](std::function<void()> task) { poster(std::move(task)); };
+        }
+        multi = curl_multi_init();
+    }
+
+    ~Worker() {
+        if (multi) curl_multi_cleanup(multi);
+    }
+
+    void start() { thread = std::thread([this] { run(); }); }
+
+    void stop() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        curl_multi_wakeup(multi);
+        if (thread.joinable()) thread.join();
+        for (auto& transfer : active) curl_multi_remove_handle(multi, transfer->easy);
+        active.clear();
+        pending.clear();
+    }
+
+    void enqueue(Job job) {
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) return;
+            pending.push_back(std::move(job));
+        }
+        curl_multi_wakeup(multi);
+    }
+
+    void deliver(HttpCompletion completion, HttpOutcome outcome) {
+        if (!completion) return;
+        options.deliver([completion = std::move(completion), outcome = std::move(outcome)]() mutable {
+            completion(std::move(outcome));
+        });
+    }
+
+    static size_t onBody(char* data, size_t size, size_t count, void* user) {
+        auto* transfer = static_cast<Transfer*>(user);
+        const size_t bytes = size * count;
+        if (transfer->response.body.size() + bytes > transfer->maxBody) {
+            transfer->tooLarge = true;
+            return 0;  // makes libcurl stop with a write error
+        }
+        transfer->response.body.append(data, bytes);
+        return bytes;
+    }
+
+    static size_t onHeader(char* data, size_t size, size_t count, void* user) {
+        auto* transfer = static_cast<Transfer*>(user);
+        const std::string_view line(data, size * count);
+        if (line.rfind("HTTP/", 0) == 0) {
+            transfer->response.headers.clear();  // a new response (redirect, 100 Continue)
+        } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+            transfer->response.headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+        }
+        return size * count;
+    }
+
+    std::unique_ptr<Transfer> prepare(Job job) {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->job = std::move(job);
+        transfer->maxBody = options.maxBodyBytes;
+        CURL* easy = curl_easy_init();
+        transfer->easy = easy;
+        if (!easy) return transfer;
+        const HttpRequest& request = transfer->job.request;
+
+        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutSeconds * 1000));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeoutSeconds * 1000));
+        if (options.stallTimeoutSeconds > 0) {
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stallTimeoutSeconds));
+        }
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::onBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Worker::onHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+
+        const bool signed_ = !request.awsSigV4.empty();
+        // A signed request must not be replayed elsewhere.
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, signed_ ? 0L : 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+
+        switch (request.method) {
+        case HttpRequest::Method::Get: curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L); break;
+        case HttpRequest::Method::Post:
+        case HttpRequest::Method::Put:
+            if (request.multipart) {
+                transfer->mime = curl_mime_init(easy);
+                for (const auto& [name, value] : request.parts) {
+                    curl_mimepart* part = curl_mime_addpart(transfer->mime);
+                    curl_mime_name(part, name.c_str());
+                    curl_mime_data(part, value.data(), value.size());
+                }
+                for (const auto& file : request.files) {
+                    curl_mimepart* part = curl_mime_addpart(transfer->mime);
+                    curl_mime_name(part, file.name.c_str());
+                    curl_mime_filename(part, file.fileName.c_str());
+                    if (!file.contentType.empty()) curl_mime_type(part, file.contentType.c_str());
+                    curl_mime_data(part, file.data.data(), file.data.size());
+                }
+                curl_easy_setopt(easy, CURLOPT_MIMEPOST, transfer->mime);
+            } else {
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            }
+            if (request.method == HttpRequest::Method::Put) curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, "PUT");
+            break;
+        }
+
+        for (const auto& [name, value] : request.headers)
+            transfer->headerList = curl_slist_append(transfer->headerList, (name + ": " + value).c_str());
+        // No 100-continue round trip: many small servers never answer it.
+        transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+
+        if (signed_) {
+            curl_easy_setopt(easy, CURLOPT_AWS_SIGV4, request.awsSigV4.c_str());
+            curl_easy_setopt(easy, CURLOPT_USERNAME, request.accessKeyId.c_str());
+            curl_easy_setopt(easy, CURLOPT_PASSWORD, request.secretKey.c_str());
+        }
+        return transfer;
+    }
+
+    void begin(Job job) {
+        if (job.preset) {
+            deliver(std::move(job.completion), HttpOutcome{std::nullopt, std::move(job.preset)});
+            return;
+        }
+        auto transfer = prepare(std::move(job));
+        if (!transfer->easy) {
+            deliver(std::move(transfer->job.completion),
+                    HttpOutcome{std::nullopt, HttpError{HttpError::Kind::Other, "cannot create a transfer"}});
+            return;
+        }
+        if (curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
+            deliver(std::move(transfer->job.completion),
+                    HttpOutcome{std::nullopt, HttpError{HttpError::Kind::Other, "cannot start a transfer"}});
+            return;
+        }
+        active.push_back(std::move(transfer));
+    }
+
+    static HttpError errorFor(CURLcode code, const Transfer& transfer) {
+        HttpError error;
+        error.message = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
+        switch (code) {
+        case CURLE_OPERATION_TIMEDOUT: error.kind = HttpError::Kind::Timeout; break;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION: error.kind = HttpError::Kind::Connection; break;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT: error.kind = HttpError::Kind::Invalid; break;
+        default: error.kind = HttpError::Kind::Other; break;
+        }
+        if (transfer.tooLarge) {
+            error.kind = HttpError::Kind::TooLarge;
+            error.message = "response body too large";
+        }
+        return error;
+    }
+
+    void finish(CURL* easy, CURLcode code) {
+        const auto it = std::find_if(active.begin(), active.end(), [&](const auto& t) { return t->easy == easy; });
+        if (it == active.end()) return;
+        Transfer& transfer = **it;
+        curl_multi_remove_handle(multi, easy);
+
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        const bool retryable = (code != CURLE_OK && !transfer.tooLarge && code != CURLE_UNSUPPORTED_PROTOCOL &&
+                                code != CURLE_URL_MALFORMAT) ||
+                               (code == CURLE_OK && status >= 500);
+        if (retryable && transfer.attempt < transfer.job.request.maxRetries) {
+            ++transfer.attempt;
+            transfer.response = HttpResponse{};
+            transfer.errorText[0] = '\0';
+            if (curl_multi_add_handle(multi, easy) == CURLM_OK) return;
+        }
+
+        HttpOutcome outcome;
+        if (code == CURLE_OK) {
+            transfer.response.status = status;
+            const char* type = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &type);
+            transfer.response.contentType = type ? type : "";
+            outcome.response = std::move(transfer.response);
+        } else {
+            outcome.error = errorFor(code, transfer);
+        }
+        HttpCompletion completion = std::move(transfer.job.completion);
+        active.erase(it);
+        deliver(std::move(completion), std::move(outcome));
+    }
+
+    void run() {
+        for (;;) {
+            std::deque<Job> jobs;
+            {
+                std::lock_guard lock(mutex);
+                if (stopping) return;
+                jobs.swap(pending);
+            }
+            for (auto& job : jobs) begin(std::move(job));
+
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+                if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
+            }
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+    }
+};
+
+HttpClient::HttpClient() : HttpClient(Options{}) {}
+
+HttpClient::HttpClient(Options options) : worker_(std::make_shared<Worker>(std::move(options))) {
+    worker_->start();
+}
+
+HttpClient::~HttpClient() { worker_->stop(); }
+
+namespace {
+std::mutex sharedMutex;
+std::shared_ptr<HttpClient>& sharedSlot() {
+    static std::shared_ptr<HttpClient> slot;
+    return slot;
+}
+}  // namespace
+
+std::shared_ptr<HttpClient> HttpClient::shared() {
+    std::lock_guard lock(sharedMutex);
+    auto& slot = sharedSlot();
+    if (!slot) slot = std::make_shared<HttpClient>();
+    return slot;
+}
+
+void HttpClient::setShared(std::shared_ptr<HttpClient> client) {
+    std::lock_guard lock(sharedMutex);
+    sharedSlot() = std::move(client);
+}
+
+void HttpClient::send(HttpRequest request, HttpCompletion completion) {
+    worker_->enqueue(Worker::Job{std::move(request), std::move(completion), std::nullopt});
+}
+
+void HttpClient::fail(HttpError error, HttpCompletion completion) {
+    worker_->enqueue(Worker::Job{HttpRequest{}, std::move(completion), std::move(error)});
+}
+
+}  // namespace kits

@@ -1,0 +1,198 @@
+#include "platform/kits/HttpClient.h"
+
+#include "net/support/LoopbackServer.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+using kits::HttpClient;
+using kits::HttpError;
+using kits::HttpOutcome;
+using kits::HttpRequest;
+
+namespace {
+
+// Sends one request and runs the main loop until its single outcome arrives.
+class HttpClientTest : public ::testing::Test {
+protected:
+    HttpOutcome exchange(HttpClient& client, HttpRequest request) {
+        int calls = 0;
+        bool insideSend = true;
+        bool onMainThread = false;
+        std::optional<HttpOutcome> outcome;
+        const auto mainThread = std::this_thread::get_id();
+        client.send(std::move(request), [&](HttpOutcome o) {
+            ++calls;
+            EXPECT_FALSE(insideSend) << "completion ran inside send()";
+            onMainThread = std::this_thread::get_id() == mainThread;
+            outcome = std::move(o);
+        });
+        insideSend = false;
+        EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return calls > 0; }, 20));
+        fnd::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(calls, 1);
+        EXPECT_TRUE(onMainThread);
+        return outcome.value_or(HttpOutcome{});
+    }
+
+    HttpClient client_;
+};
+
+}  // namespace
+
+TEST_F(HttpClientTest, FormPostSendsFieldsInOrderAndReturnsTheResponse) {
+    testsupport::LoopbackServer server;
+    std::string body, contentType, proxyHeader;
+    server.server().Post("/api", [&](const httplib::Request& req, httplib::Response& res) {
+        body = req.body;
+        contentType = req.get_header_value("Content-Type");
+        res.status = 201;
+        res.set_header("X-Reply", "yes");
+        res.set_content(R"({"ok":true})", "text/html; charset=UTF-8");
+    });
+    server.start();
+
+    const auto outcome = exchange(client_, HttpRequest::formPost(server.url("/api"), {{"z", "1"}, {"a", "x y&z=%"}, {"中", "文"}}));
+    ASSERT_TRUE(outcome.response) << outcome.error->message;
+    EXPECT_EQ(body, "z=1&a=x%20y%26z%3D%25&%E4%B8%AD=%E6%96%87");
+    EXPECT_EQ(contentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(outcome.response->status, 201);
+    EXPECT_EQ(outcome.response->contentType, "text/html; charset=UTF-8");
+    EXPECT_EQ(outcome.response->mimeType(), "text/html");
+    EXPECT_EQ(outcome.response->header("x-reply"), "yes");
+    EXPECT_EQ(outcome.response->body, R"({"ok":true})");
+}
+
+TEST_F(HttpClientTest, GetAppendsTheQueryAndMultipartCarriesPartsAndFile) {
+    testsupport::LoopbackServer server;
+    std::string query, part, fileName, fileType, fileData;
+    server.server().Get("/list", [&](const httplib::Request& req, httplib::Response& res) {
+        query = req.get_param_value("page") + "," + req.get_param_value("q") + "," + req.get_param_value("k");
+        res.set_content("[]", "application/json");
+    });
+    server.server().Post("/upload", [&](const httplib::Request& req, httplib::Response& res) {
+        part = req.get_file_value("user_id").content;
+        const auto file = req.get_file_value("pic");
+        fileName = file.filename;
+        fileType = file.content_type;
+        fileData = file.content;
+        res.set_content("{}", "application/json");
+    });
+    server.start();
+
+    ASSERT_TRUE(exchange(client_, HttpRequest::get(server.url("/list?k=v"), {{"page", "2"}, {"q", "a b"}})).response);
+    EXPECT_EQ(query, "2,a b,v");
+
+    const std::string png("\x89PNG\r\n\x1a\n\0\1", 10);
+    ASSERT_TRUE(exchange(client_, HttpRequest::multipartPost(server.url("/upload"), {{"user_id", "42"}},
+                                                             {{"pic", "image2.png", "image/png", png}}))
+                    .response);
+    EXPECT_EQ(part, "42");
+    EXPECT_EQ(fileName, "image2.png");
+    EXPECT_EQ(fileType, "image/png");
+    EXPECT_EQ(fileData, png);
+}
+
+TEST_F(HttpClientTest, TransportFailuresAreReportedOnce) {
+    HttpClient::Options options;
+    options.connectTimeoutSeconds = 2;
+    options.totalTimeoutSeconds = 0.3;
+    HttpClient quick(options);
+
+    testsupport::SilentServer silent;
+    const auto timedOut = exchange(quick, HttpRequest::get(silent.url("/"), {}));
+    ASSERT_TRUE(timedOut.error);
+    EXPECT_EQ(timedOut.error->kind, HttpError::Kind::Timeout);
+
+    testsupport::CuttingServer cutting(
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"status\":\"SUC");
+    const auto cut = exchange(client_, HttpRequest::get(cutting.url("/"), {}));
+    ASSERT_TRUE(cut.error);
+    EXPECT_EQ(cut.error->kind, HttpError::Kind::Connection);
+
+    // A port with nobody listening: take one from a server that has gone.
+    std::string deadUrl;
+    {
+        testsupport::LoopbackServer gone;
+        gone.start();
+        deadUrl = gone.url("/");
+    }
+    const auto refused = exchange(client_, HttpRequest::get(deadUrl, {}));
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->kind, HttpError::Kind::Connection);
+}
+
+TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSpoken) {
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/", "gopher://127.0.0.1/", "not a url"}) {
+        const auto outcome = exchange(client_, HttpRequest::get(url, {}));
+        ASSERT_TRUE(outcome.error) << url;
+        EXPECT_EQ(outcome.error->kind, HttpError::Kind::Invalid) << url;
+    }
+}
+
+TEST_F(HttpClientTest, OversizedBodiesFailInsteadOfFillingMemory) {
+    testsupport::LoopbackServer server;
+    server.server().Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(1 << 20, 'x'), "application/json");
+    });
+    server.start();
+    HttpClient::Options options;
+    options.maxBodyBytes = 1000;
+    HttpClient small(options);
+    const auto outcome = exchange(small, HttpRequest::get(server.url("/big"), {}));
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->kind, HttpError::Kind::TooLarge);
+}
+
+TEST_F(HttpClientTest, RetriesServerErrorsUpToTheLimit) {
+    testsupport::LoopbackServer server;
+    std::atomic<int> hits{0};
+    server.server().Put("/obj", [&](const httplib::Request& req, httplib::Response& res) {
+        res.status = ++hits < 3 ? 503 : 200;
+        res.set_content(req.body + "|" + req.get_header_value("Content-Type"), "text/plain");
+    });
+    server.start();
+
+    auto request = HttpRequest::put(server.url("/obj"), "bytes", "image/jpeg");
+    request.maxRetries = 2;
+    const auto outcome = exchange(client_, request);
+    ASSERT_TRUE(outcome.response);
+    EXPECT_EQ(outcome.response->status, 200);
+    EXPECT_EQ(outcome.response->body, "bytes|image/jpeg");
+    EXPECT_EQ(hits.load(), 3);
+
+    hits = -10;  // every attempt fails now
+    const auto failed = exchange(client_, request);
+    ASSERT_TRUE(failed.response);
+    EXPECT_EQ(failed.response->status, 503);
+    EXPECT_EQ(hits.load(), -7);  // one try and two retries
+}
+
+TEST_F(HttpClientTest, RequestsInFlightAtShutdownAreDroppedWithoutCallback) {
+    testsupport::SilentServer silent;
+    int calls = 0;
+    {
+        HttpClient doomed;
+        doomed.send(HttpRequest::get(silent.url("/"), {}), [&](HttpOutcome) { ++calls; });
+        doomed.send(HttpRequest::get(silent.url("/"), {}), [&](HttpOutcome) { ++calls; });
+    }
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(HttpClientEscaping, UrlsAndFormValues) {
+    const std::pair<std::string, std::string> urls[] = {
+        {"http://h:7771/gateway-web/gateway/api", "http://h:7771/gateway-web/gateway/api"},
+        {"http://h/a b?x=1&y=%41", "http://h/a%20b?x=1&y=%41"},
+        {"http://h/%zz/中", "http://h/%25zz/%E4%B8%AD"},
+    };
+    for (const auto& [in, out] : urls) EXPECT_EQ(HttpClient::escapeUrl(in), out);
+    EXPECT_EQ(HttpClient::formEncode({{"a", "YQ%3D%3D"}, {"b", ":/?&=;+!@#$()',*"}}),
+              "a=YQ%253D%253D&b=%3A%2F%3F%26%3D%3B%2B%21%40%23%24%28%29%27%2C%2A");
+}
