@@ -1,0 +1,162 @@
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gfx/Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace gfx;
+
+TEST(ContentMode, destinationRects) {
+    // A 40x20 picture in a 100x100 box at (10, 10).
+    const Rect bounds{10, 10, 100, 100};
+    const Size picture{40, 20};
+    struct Case {
+        ContentMode mode;
+        Rect expected;
+    } cases[] = {
+        {ContentMode::scaleToFill, {10, 10, 100, 100}},
+        {ContentMode::redraw, {10, 10, 100, 100}},
+        {ContentMode::aspectFit, {10, 35, 100, 50}},
+        {ContentMode::aspectFill, {-40, 10, 200, 100}},
+        {ContentMode::center, {40, 50, 40, 20}},
+        {ContentMode::top, {40, 10, 40, 20}},
+        {ContentMode::bottom, {40, 90, 40, 20}},
+        {ContentMode::left, {10, 50, 40, 20}},
+        {ContentMode::right, {70, 50, 40, 20}},
+        {ContentMode::topLeft, {10, 10, 40, 20}},
+        {ContentMode::topRight, {70, 10, 40, 20}},
+        {ContentMode::bottomLeft, {10, 90, 40, 20}},
+        {ContentMode::bottomRight, {70, 90, 40, 20}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(contentModeRect(c.mode, picture, bounds), c.expected) << "mode " << int(c.mode);
+    }
+    // A picture larger than the box keeps its size when centred, and overhangs evenly.
+    EXPECT_EQ(contentModeRect(ContentMode::center, Size{200, 50}, Rect{0, 0, 100, 100}), (Rect{-50, 25, 200, 50}));
+    // Nothing to scale: an empty rect at the centre rather than a division by zero.
+    EXPECT_TRUE(contentModeRect(ContentMode::aspectFit, Size{0, 10}, bounds).isEmpty());
+}
+
+namespace {
+
+// A noisy picture, so that compression has something to lose.
+PictureRef noisyPicture(int w, int h, double scale = 1.0) {
+    std::mt19937 random(7);
+    return Picture::draw(Size{double(w), double(h)}, scale, [&](Painter& p) {
+        for (int y = 0; y < h; y += 2)
+            for (int x = 0; x < w; x += 2)
+                p.fillRect(Rect{double(x), double(y), 2, 2},
+                           Color::rgb(int(random() % 256), int(random() % 256), int(random() % 256)));
+    });
+}
+
+}  // namespace
+
+TEST(Picture, pngRoundTripKeepsSizePixelsAndAlpha) {
+    auto original = Picture::draw(Size{30, 20}, 2, [](Painter& p) {
+        p.fillRect(Rect{0, 0, 15, 20}, Color::rgb(200, 10, 30));
+        p.fillRect(Rect{15, 0, 15, 20}, Color::rgb(0, 0, 255, 0.5));
+    });
+    ASSERT_TRUE(original);
+    auto bytes = original->encodePNG();
+    ASSERT_FALSE(bytes.empty());
+    auto decoded = Picture::decode(bytes, 2);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->pixelWidth(), 60);
+    EXPECT_EQ(decoded->pixelHeight(), 40);
+    EXPECT_EQ(decoded->size(), (Size{30, 20}));
+    EXPECT_TRUE(decoded->hasAlpha());
+    Color left = decoded->pixel(5, 5);
+    EXPECT_NEAR(left.r, 200 / 255.0, 1e-9);
+    EXPECT_NEAR(left.a, 1.0, 1e-9);
+    Color right = decoded->pixel(50, 5);
+    EXPECT_NEAR(right.b, 1.0, 0.01);
+    EXPECT_NEAR(right.a, 0.5, 0.01);
+}
+
+TEST(Picture, jpegRoundTripAndQuality) {
+    auto original = noisyPicture(64, 48);
+    auto low = original->encodeJPEG(0.1);
+    auto high = original->encodeJPEG(0.9);
+    ASSERT_FALSE(low.empty());
+    ASSERT_FALSE(high.empty());
+    EXPECT_LT(low.size(), high.size());
+
+    auto decoded = Picture::decode(high);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->pixelWidth(), 64);
+    EXPECT_EQ(decoded->pixelHeight(), 48);
+    EXPECT_FALSE(decoded->hasAlpha());
+    EXPECT_EQ(decoded->pixel(10, 10).a, 1.0);
+
+    // Flat areas keep their colour; transparent ones come out black.
+    auto flat = Picture::draw(Size{32, 16}, 1, [](Painter& p) { p.fillRect(Rect{0, 0, 16, 16}, Color::rgb(30, 160, 90)); });
+    auto flatDecoded = Picture::decode(flat->encodeJPEG(0.9));
+    ASSERT_TRUE(flatDecoded);
+    Color inside = flatDecoded->pixel(8, 8);
+    EXPECT_NEAR(inside.r, 30 / 255.0, 0.03);
+    EXPECT_NEAR(inside.g, 160 / 255.0, 0.03);
+    EXPECT_NEAR(inside.b, 90 / 255.0, 0.03);
+    EXPECT_NEAR(flatDecoded->pixel(24, 8).g, 0.0, 0.03);
+}
+
+TEST(Picture, rejectsDataThatIsNotAPicture) {
+    std::vector<std::uint8_t> nothing;
+    std::vector<std::uint8_t> text{'h', 'e', 'l', 'l', 'o'};
+    EXPECT_FALSE(Picture::decode(nothing));
+    EXPECT_FALSE(Picture::decode(text));
+    // A cut-off file of each kind.
+    auto png = noisyPicture(20, 20)->encodePNG();
+    png.resize(png.size() / 2);
+    EXPECT_FALSE(Picture::decode(png));
+    auto jpeg = noisyPicture(20, 20)->encodeJPEG(0.5);
+    jpeg.resize(20);
+    EXPECT_FALSE(Picture::decode(jpeg));
+    EXPECT_FALSE(Picture::fromFile("/nonexistent/picture.png"));
+}
+
+TEST(Picture, variantsShareNothingMutable) {
+    auto base = noisyPicture(21, 11);
+    auto capped = base->withCapInsets(EdgeInsets{5, 10, 5, 10});
+    EXPECT_TRUE(base->capInsets().isZero());
+    EXPECT_EQ(capped->capInsets(), (EdgeInsets{5, 10, 5, 10}));
+    EXPECT_EQ(base->renderingMode(), RenderingMode::automatic);
+    EXPECT_EQ(capped->withRenderingMode(RenderingMode::asTemplate)->capInsets(), capped->capInsets());
+    // One point column and one point row in the middle are what stretches.
+    EXPECT_EQ(base->withStretchCaps(10, 5)->capInsets(), (EdgeInsets{5, 10, 5, 10}));
+}
+
+TEST(Picture, orientationTurnsTheShownSizeAndUprightRedrawsPixels) {
+    // 4x2 stored pixels: left half red, right half blue.
+    auto stored = Picture::draw(Size{4, 2}, 1, [](Painter& p) {
+        p.fillRect(Rect{0, 0, 2, 2}, Color::red());
+        p.fillRect(Rect{2, 0, 2, 2}, Color::blue());
+    });
+    struct Case {
+        Orientation orientation;
+        Size shown;
+        Color firstPixel;  // at (0, 0) after turning upright
+    } cases[] = {
+        {Orientation::up, {4, 2}, Color::red()},
+        {Orientation::down, {4, 2}, Color::blue()},
+        {Orientation::upMirrored, {4, 2}, Color::blue()},
+        {Orientation::downMirrored, {4, 2}, Color::red()},
+        // Turned clockwise: the stored left (red) column becomes the top row.
+        {Orientation::right, {2, 4}, Color::red()},
+        // Turned counter-clockwise: the stored right (blue) column becomes the top row.
+        {Orientation::left, {2, 4}, Color::blue()},
+        {Orientation::leftMirrored, {2, 4}, Color::red()},
+        {Orientation::rightMirrored, {2, 4}, Color::blue()},
+    };
+    for (const Case& c : cases) {
+        auto turned = stored->withOrientation(c.orientation);
+        EXPECT_EQ(turned->size(), c.shown) << int(c.orientation);
+        auto upright = turned->upright();
+        ASSERT_TRUE(upright);
+        EXPECT_EQ(upright->orientation(), Orientation::up);
+        EXPECT_EQ(upright->size(), c.shown);
+        EXPECT_EQ(upright->pixel(0, 0), c.firstPixel) << int(c.orientation);
+    }
+}
