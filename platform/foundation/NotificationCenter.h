@@ -9,6 +9,7 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <any>
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,10 +60,11 @@ public:
                                                            RunLoop* deliverOn = nullptr);
 
     // The target is kept weakly; the observation is dropped once the target is gone, and by
-    // removeObserver(target.get()).
-    template <class T>
+    // removeObserver(target.get()). The method may be one of a base class of the target.
+    template <class T, class Base>
+        requires std::derived_from<T, Base>
     void addObserver(const std::shared_ptr<T>& target, std::string name, const void* sender,
-                     void (T::*method)(const Notification&), RunLoop* deliverOn = nullptr) {
+                     void (Base::*method)(const Notification&), RunLoop* deliverOn = nullptr) {
         std::weak_ptr<T> weak = target;
         addTargetObserver(
             static_cast<const void*>(target.get()), std::move(name), sender,

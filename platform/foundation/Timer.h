@@ -9,6 +9,7 @@
 
 #include "platform/foundation/RunLoop.h"
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,10 +31,11 @@ public:
                                            RunLoop& loop = RunLoop::main());
 
     // The target is kept weakly: once it is gone the timer invalidates itself at its next fire and
-    // calls nothing.
-    template <class T>
+    // calls nothing. The method may be one of a base class of the target.
+    template <class T, class Base>
+        requires std::derived_from<T, Base>
     static std::shared_ptr<Timer> schedule(double interval, bool repeats, const std::shared_ptr<T>& target,
-                                           void (T::*method)(Timer&), RunLoop& loop = RunLoop::main()) {
+                                           void (Base::*method)(Timer&), RunLoop& loop = RunLoop::main()) {
         std::weak_ptr<T> weak = target;
         return schedule(
             interval, repeats,

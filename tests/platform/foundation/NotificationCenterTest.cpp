@@ -18,6 +18,7 @@ struct Screen {
     std::vector<std::string> received;
     void onNote(const Notification& note) { received.push_back(note.name); }
 };
+struct DetailScreen : Screen {};
 
 class NotificationCenterTest : public ::testing::Test {
 protected:
@@ -111,7 +112,7 @@ TEST_F(NotificationCenterTest, TargetIsKeptWeaklyAndDroppedWhenGone) {
 
 TEST_F(NotificationCenterTest, RemoveObserverDropsEveryObservationOfTheTarget) {
     auto screen = std::make_shared<Screen>();
-    auto other = std::make_shared<Screen>();
+    auto other = std::make_shared<DetailScreen>();  // observes through its base class's method
     center.addObserver(screen, "show", nullptr, &Screen::onNote);
     center.addObserver(screen, "hide", nullptr, &Screen::onNote);
     center.addObserver(other, "show", nullptr, &Screen::onNote);

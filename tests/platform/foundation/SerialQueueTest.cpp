@@ -72,11 +72,15 @@ TEST(SerialQueue, DestructionRunsWhatIsStillQueued) {
 
 TEST(SerialQueue, LastOwnerMayReleaseItFromItsOwnTask) {
     auto queue = std::make_shared<fnd::SerialQueue>("test.self");
-    std::promise<void> finished;
+    std::promise<void> queued, finished;
     auto done = finished.get_future();
     auto* raw = queue.get();
-    raw->async([holder = std::move(queue)]() mutable { holder.reset(); });
-    raw->async([&finished] { finished.set_value(); });  // queued before the release runs
+    raw->async([holder = std::move(queue), ready = queued.get_future().share()]() mutable {
+        ready.wait();
+        holder.reset();
+    });
+    raw->async([&finished] { finished.set_value(); });  // still runs after the release
+    queued.set_value();
     done.wait();
 }
 

@@ -124,10 +124,11 @@ struct Ticker {
     int ticks = 0;
     void tick(Timer&) { ++ticks; }
 };
+struct Pager : Ticker {};
 
 TEST_F(TimerTest, WeakTargetKeepsNothingAliveAndStopsTheTimerWhenGone) {
-    auto target = std::make_shared<Ticker>();
-    std::weak_ptr<Ticker> watch = target;
+    auto target = std::make_shared<Pager>();  // its tick is its base class's method
+    std::weak_ptr<Pager> watch = target;
     auto timer = Timer::schedule(1.0, true, target, &Ticker::tick, loop);
     loop.advance(2.0);
     EXPECT_EQ(target->ticks, 2);
