@@ -16,7 +16,7 @@ endfunction()
 
 # zitong_tests(<folder-under-tests> DEPS <targets...>)
 # Every *Test.cpp in the folder becomes its own test program, so that one unfinished test
-# never stops the others from building.
+# never stops the others from building. tests/TestMain.cpp fixes the font, time zone and locale.
 function(zitong_tests folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*Test.cpp)
@@ -25,11 +25,10 @@ function(zitong_tests folder)
     get_filename_component(stem ${t} NAME_WE)
     string(REPLACE "/" "_" prefix ${folder})
     set(target ${prefix}_${stem})
-    add_executable(${target} ${t} ${support})
+    add_executable(${target} ${t} ${support} ${CMAKE_SOURCE_DIR}/tests/TestMain.cpp)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${target}
-      PROPERTIES ENVIRONMENT "FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/tests/fonts.conf;ZITONG_SOURCE_DIR=${CMAKE_SOURCE_DIR};TZ=Asia/Shanghai;LC_ALL=C.UTF-8"
-      DISCOVERY_TIMEOUT 30)
+    target_compile_definitions(${target} PRIVATE ZITONG_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30)
   endforeach()
 endfunction()
