@@ -188,7 +188,10 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
         if (multi) curl_multi_cleanup(multi);
     }
 
-    void start() { thread = std::thread([this] { run(); }); }
+    // The thread keeps its worker alive, so a client may be dropped by one of its own completions.
+    void start() {
+        thread = std::thread([self = shared_from_this()] { self->run(); });
+    }
 
     void stop() {
         {
@@ -196,10 +199,23 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
             stopping = true;
         }
         curl_multi_wakeup(multi);
-        if (thread.joinable()) thread.join();
+        if (std::this_thread::get_id() == thread.get_id())
+            thread.detach();  // dropped from inside a completion: the loop ends when it returns
+        else if (thread.joinable())
+            thread.join();
+    }
+
+    // Transfers still running are abandoned: no completion runs after shutdown.
+    void abandonAll() {
         for (auto& transfer : active) curl_multi_remove_handle(multi, transfer->easy);
         active.clear();
+        std::lock_guard lock(mutex);
         pending.clear();
+    }
+
+    bool isStopping() {
+        std::lock_guard lock(mutex);
+        return stopping;
     }
 
     void enqueue(Job job) {
@@ -212,7 +228,7 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
     }
 
     void deliver(HttpCompletion completion, HttpOutcome outcome) {
-        if (!completion) return;
+        if (!completion || isStopping()) return;
         options.deliver([completion = std::move(completion), outcome = std::move(outcome)]() mutable {
             completion(std::move(outcome));
         });
@@ -396,8 +412,11 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
             std::deque<Job> jobs;
             {
                 std::lock_guard lock(mutex);
-                if (stopping) return;
-                jobs.swap(pending);
+                if (!stopping) jobs.swap(pending);
+            }
+            if (jobs.empty() && isStopping()) {
+                abandonAll();
+                return;
             }
             for (auto& job : jobs) begin(std::move(job));
 
