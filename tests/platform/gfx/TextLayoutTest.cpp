@@ -1,0 +1,276 @@
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gfx/TextLayout.h"
+
+#include <gtest/gtest.h>
+#include <pango/pango.h>
+
+#include <string>
+#include <vector>
+
+using namespace gfx;
+
+namespace {
+
+const char* const slogan = "紫桐众筹 立即体验";
+const char* const paragraph = "众筹项目由发起人设立目标金额，支持者按份额参与，项目成功后按约定分配收益。";
+
+TextStyle styleOf(Font font, int lines = 0) {
+    TextStyle s;
+    s.font = std::move(font);
+    s.numberOfLines = lines;
+    s.lineBreakMode = LineBreakMode::wordWrap;
+    return s;
+}
+
+// The drawn pixels' bounding box, in points.
+Rect inkBox(const Canvas& c) {
+    int x0 = c.pixelWidth(), y0 = c.pixelHeight(), x1 = -1, y1 = -1;
+    for (int y = 0; y < c.pixelHeight(); ++y)
+        for (int x = 0; x < c.pixelWidth(); ++x)
+            if (c.rawPixel(x, y) >> 24) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return {};
+    double s = c.scale();
+    return {x0 / s, y0 / s, (x1 + 1 - x0) / s, (y1 + 1 - y0) / s};
+}
+
+Rect drawnInk(const std::string& text, const TextStyle& style, double width, double scale, Point origin) {
+    Canvas canvas(Size{640, 240}, scale);
+    Painter painter(canvas);
+    TextLayout layout;
+    layout.setText(text);
+    layout.setStyle(style);
+    layout.setWidth(width);
+    painter.drawText(layout, origin);
+    return inkBox(canvas);
+}
+
+}  // namespace
+
+TEST(TextLayout, chineseTextHasGlyphsInEveryFont) {
+    for (const Font& font : {Font::system(17), Font::boldSystem(15), Font::named("Helvetica", 14),
+                             Font::named("STHeitiSC-Light", 12)}) {
+        TextLayout layout;
+        layout.setText(slogan);
+        layout.setStyle(styleOf(font));
+        EXPECT_EQ(layout.unknownGlyphCount(), 0) << font.family;
+        EXPECT_GT(layout.size().width, 0) << font.family;
+    }
+}
+
+TEST(TextLayout, sizesAreInPointsWhateverThePixelScale) {
+    TextStyle style = styleOf(Font::system(17));
+    Size measured = TextLayout::measure(slogan, style);
+    // A 17-point font's line is somewhat taller than 17 points; never twice as tall.
+    EXPECT_GT(measured.height, 17);
+    EXPECT_LT(measured.height, 30);
+
+    Rect one = drawnInk(slogan, style, 0, 1, {10, 10});
+    Rect two = drawnInk(slogan, style, 0, 2, {10, 10});
+    EXPECT_NEAR(one.size.width, two.size.width, 1.0);
+    EXPECT_NEAR(one.size.height, two.size.height, 1.0);
+    EXPECT_NEAR(one.origin.x, two.origin.x, 1.0);
+    EXPECT_NEAR(one.origin.y, two.origin.y, 1.0);
+}
+
+TEST(TextLayout, drawnInkLiesInTheMeasuredBox) {
+    for (double width : {0.0, 120.0}) {
+        TextStyle style = styleOf(Font::system(16));
+        Size measured = TextLayout::measure(paragraph, style, width);
+        Point origin{20, 10};
+        Rect ink = drawnInk(paragraph, style, width, 2, origin);
+        ASSERT_FALSE(ink.isEmpty());
+        const double slack = 1.0;
+        EXPECT_GE(ink.minX(), origin.x - slack) << width;
+        EXPECT_GE(ink.minY(), origin.y - slack) << width;
+        EXPECT_LE(ink.maxX(), origin.x + measured.width + slack) << width;
+        EXPECT_LE(ink.maxY(), origin.y + measured.height + slack) << width;
+        // The box is not padded beyond the text either.
+        EXPECT_GT(ink.size.width, measured.width * 0.8) << width;
+        EXPECT_GT(ink.size.height, measured.height * 0.6) << width;
+    }
+}
+
+TEST(TextLayout, longerTextIsNeverShorterAtTheSameWidth) {
+    TextStyle style = styleOf(Font::system(15));
+    std::string text;
+    double lastHeight = 0;
+    const std::string source = paragraph;
+    for (std::size_t i = 0; i < source.size(); i += 3) {  // one CJK character at a time
+        text = source.substr(0, i + 3);
+        Size s = TextLayout::measure(text, style, 100);
+        EXPECT_GE(s.height, lastHeight) << text;
+        EXPECT_LE(s.width, 100) << text;
+        lastHeight = s.height;
+    }
+    EXPECT_GT(lastHeight, 3 * TextLayout::measure("众", style).height);
+}
+
+TEST(TextLayout, lineLimitsAndTruncation) {
+    struct Case {
+        LineBreakMode mode;
+        int lines;
+        bool ellipsis;
+    } cases[] = {
+        {LineBreakMode::truncateTail, 1, true},
+        {LineBreakMode::truncateHead, 1, true},
+        {LineBreakMode::truncateMiddle, 2, true},
+        {LineBreakMode::wordWrap, 1, false},
+        {LineBreakMode::charWrap, 2, false},
+        {LineBreakMode::clip, 1, false},
+    };
+    const double oneLine = TextLayout::measure("众", styleOf(Font::system(15))).height;
+    for (const Case& c : cases) {
+        TextStyle style = styleOf(Font::system(15), c.lines);
+        style.lineBreakMode = c.mode;
+        TextLayout layout;
+        layout.setText(paragraph);
+        layout.setStyle(style);
+        layout.setWidth(80);
+        EXPECT_EQ(layout.lineCount(), c.lines) << int(c.mode);
+        EXPECT_TRUE(layout.isTruncated()) << int(c.mode);
+        EXPECT_EQ(bool(pango_layout_is_ellipsized(layout.pangoLayout())), c.ellipsis) << int(c.mode);
+        EXPECT_LE(layout.size().width, 80) << int(c.mode);
+        EXPECT_NEAR(layout.size().height, c.lines * oneLine, 0.5) << int(c.mode);
+    }
+}
+
+TEST(TextLayout, singleLineTailTruncationEndsWithAnEllipsis) {
+    TextStyle style = styleOf(Font::system(15), 1);
+    style.lineBreakMode = LineBreakMode::truncateTail;
+    TextLayout layout;
+    layout.setText(paragraph);
+    layout.setStyle(style);
+    layout.setWidth(90);
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout.pangoLayout(), 0);
+    ASSERT_NE(line, nullptr);
+    // The ellipsis run is the last one on the line.
+    GSList* runs = line->runs;
+    ASSERT_NE(runs, nullptr);
+    auto* last = static_cast<PangoGlyphItem*>(g_slist_last(runs)->data);
+    EXPECT_NE(last->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS, 0);
+    // A text that fits is left whole.
+    layout.setText("众筹");
+    EXPECT_FALSE(layout.isTruncated());
+    EXPECT_FALSE(pango_layout_is_ellipsized(layout.pangoLayout()));
+}
+
+TEST(TextLayout, maxHeightKeepsOnlyWholeLines) {
+    TextStyle style = styleOf(Font::system(15));
+    double oneLine = TextLayout::measure("众", style).height;
+    Size s = TextLayout::measure(paragraph, style, 100, oneLine * 2.5);
+    EXPECT_NEAR(s.height, oneLine * 2, 0.5);
+}
+
+TEST(TextLayout, shrinksASingleLineDownToTheMinimumScale) {
+    TextStyle style = styleOf(Font::system(20), 1);
+    style.lineBreakMode = LineBreakMode::truncateTail;
+    const double natural = TextLayout::measure(slogan, style).width;
+
+    style.minimumScaleFactor = 0.5;
+    TextLayout fits;
+    fits.setText(slogan);
+    fits.setStyle(style);
+    fits.setWidth(natural * 0.75);
+    EXPECT_LT(fits.appliedScale(), 0.8);
+    EXPECT_GT(fits.appliedScale(), 0.6);
+    EXPECT_FALSE(fits.isTruncated());
+    EXPECT_LE(fits.size().width, natural * 0.75);
+
+    style.minimumScaleFactor = 0.9;
+    TextLayout stillTooWide;
+    stillTooWide.setText(slogan);
+    stillTooWide.setStyle(style);
+    stillTooWide.setWidth(natural * 0.5);
+    EXPECT_DOUBLE_EQ(stillTooWide.appliedScale(), 0.9);
+    EXPECT_TRUE(stillTooWide.isTruncated());
+}
+
+TEST(TextLayout, attributeRangesCountUtf16UnitsAcrossEmoji) {
+    // U+1F600 takes two UTF-16 units and four bytes; 红 and 色 take one unit and three bytes each.
+    AttributedText text{"😀红色abc", {}};
+    TextAttribute red;
+    red.location = 2;
+    red.length = 2;
+    red.color = Color::red();
+    TextAttribute big;
+    big.location = 4;
+    big.length = 100;  // runs past the end: cut at the end
+    big.font = Font::boldSystem(30);
+    TextAttribute inPair;  // starts inside the emoji's pair: moves to after it
+    inPair.location = 1;
+    inPair.length = 2;
+    inPair.underline = true;
+    text.attributes = {red, big, inPair};
+
+    TextLayout layout;
+    layout.setAttributedText(text);
+    layout.setStyle(styleOf(Font::system(15)));
+    PangoAttrList* list = pango_layout_get_attributes(layout.pangoLayout());
+    ASSERT_NE(list, nullptr);
+    struct Seen {
+        PangoAttrType type;
+        guint start, end;
+    };
+    std::vector<Seen> seen;
+    GSList* attrs = pango_attr_list_get_attributes(list);
+    for (GSList* l = attrs; l; l = l->next) {
+        auto* a = static_cast<PangoAttribute*>(l->data);
+        seen.push_back({a->klass->type, a->start_index, a->end_index});
+    }
+    g_slist_free_full(attrs, reinterpret_cast<GDestroyNotify>(pango_attribute_destroy));
+
+    auto find = [&](PangoAttrType type) {
+        for (const Seen& s : seen)
+            if (s.type == type) return s;
+        return Seen{PANGO_ATTR_INVALID, 0, 0};
+    };
+    EXPECT_EQ(find(PANGO_ATTR_FOREGROUND).start, 4u);
+    EXPECT_EQ(find(PANGO_ATTR_FOREGROUND).end, 10u);
+    EXPECT_EQ(find(PANGO_ATTR_FONT_DESC).start, 10u);
+    EXPECT_EQ(find(PANGO_ATTR_FONT_DESC).end, 13u);
+    EXPECT_EQ(find(PANGO_ATTR_UNDERLINE).start, 4u);
+    EXPECT_EQ(find(PANGO_ATTR_UNDERLINE).end, 7u);
+
+    // The larger font makes the line taller than plain text.
+    EXPECT_GT(layout.size().height, TextLayout::measure("😀红色abc", styleOf(Font::system(15))).height);
+}
+
+TEST(TextLayout, rebuildsOnlyWhenSomethingChanged) {
+    TextLayout layout;
+    layout.setText(slogan);
+    layout.setStyle(styleOf(Font::system(15)));
+    layout.setWidth(100);
+    PangoLayout* pango = layout.pangoLayout();
+    guint serial = pango_layout_get_serial(pango);
+
+    layout.setText(slogan);
+    layout.setStyle(styleOf(Font::system(15)));
+    layout.setWidth(100);
+    EXPECT_EQ(layout.pangoLayout(), pango);
+    EXPECT_EQ(pango_layout_get_serial(pango), serial);
+
+    layout.setWidth(60);
+    EXPECT_EQ(layout.pangoLayout(), pango);
+    EXPECT_NE(pango_layout_get_serial(pango), serial);
+}
+
+TEST(TextLayout, centredTextSitsInTheMiddleOfItsWidth) {
+    TextStyle style = styleOf(Font::system(15));
+    style.alignment = TextAlignment::center;
+    Rect ink = drawnInk("众筹", style, 200, 2, {0, 0});
+    EXPECT_NEAR(ink.midX(), 100, 2);
+}
+
+TEST(TextLayout, invalidUtf8IsRepairedNotRejected) {
+    TextLayout layout;
+    layout.setText(std::string("ab\xff\xfe" "cd"));
+    layout.setStyle(styleOf(Font::system(15)));
+    EXPECT_GT(layout.size().width, TextLayout::measure("abcd", styleOf(Font::system(15))).width);
+    EXPECT_EQ(TextLayout::measure("", styleOf(Font::system(15))), (Size{0, 0}));
+}
