@@ -16,7 +16,11 @@ using fnd::NotificationCenter;
 
 struct Screen {
     std::vector<std::string> received;
-    void onNote(const Notification& note) { received.push_back(note.name); }
+    std::vector<std::string>* alsoTo = nullptr;  // outlives the screen, so a call after its end shows
+    void onNote(const Notification& note) {
+        received.push_back(note.name);
+        if (alsoTo) alsoTo->push_back(note.name);
+    }
 };
 struct DetailScreen : Screen {};
 
@@ -97,17 +101,27 @@ TEST_F(NotificationCenterTest, ObserverRemovedDuringAPostIsNotCalled) {
     EXPECT_TRUE(target->received.empty());
 }
 
-TEST_F(NotificationCenterTest, TargetIsKeptWeaklyAndDroppedWhenGone) {
+TEST_F(NotificationCenterTest, TargetIsKeptWeaklyAndNotCalledOnceGone) {
     auto screen = std::make_shared<Screen>();
+    screen->alsoTo = &received;
     std::weak_ptr<Screen> watch = screen;
     center.addObserver(screen, "KNotificationUpdateConversion", nullptr, &Screen::onNote);
     center.post("KNotificationUpdateConversion");
-    EXPECT_EQ(screen->received.size(), 1u);
+    EXPECT_EQ(received.size(), 1u);
 
     screen.reset();
     EXPECT_TRUE(watch.expired());
-    center.post("KNotificationUpdateConversion");  // the stale observer is not called and is dropped
     center.post("KNotificationUpdateConversion");
+    center.post("KNotificationUpdateConversion");
+    EXPECT_EQ(received.size(), 1u);
+
+    // Destroyed by an earlier observer of the same post.
+    auto doomed = std::make_shared<Screen>();
+    doomed->alsoTo = &received;
+    auto killer = center.addObserver("close", nullptr, [&](const Notification&) { doomed.reset(); });
+    center.addObserver(doomed, "close", nullptr, &Screen::onNote);
+    center.post("close");
+    EXPECT_EQ(received.size(), 1u);
 }
 
 TEST_F(NotificationCenterTest, RemoveObserverDropsEveryObservationOfTheTarget) {
