@@ -1,7 +1,7 @@
 #pragma once
 // A laid-out block of text, kept between uses: the layout is rebuilt only when the text, the
 // style, the width or the attributes change. Measuring and drawing use the same layout, so the
-// measured box is the drawn box.
+// measured box is the drawn box. Text is laid out with one shared pango context: main thread only.
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/TextStyle.h"
@@ -29,8 +29,8 @@ public:
     void setStyle(const TextStyle& style);
     // The width lines wrap at (and alignment works in); 0 or less: unbounded.
     void setWidth(double width);
-    // Lines that would start below this height are dropped (0 or less: no limit); the last kept
-    // line is truncated according to the line-break mode.
+    // Only lines that end within this height are kept, at least one (0 or less: no limit); the
+    // last kept line is truncated according to the line-break mode.
     void setMaxHeight(double height);
 
     const std::string& text() const;
