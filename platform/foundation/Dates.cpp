@@ -56,17 +56,19 @@ public:
         UErrorCode status = U_ZERO_ERROR;
         const icu::Locale loc(std::string(locale).c_str());
         auto f = std::make_unique<icu::SimpleDateFormat>(unicode(pattern), loc, status);
+        std::unique_ptr<icu::GregorianCalendar> calendar;
+        if (U_SUCCESS(status)) calendar = std::make_unique<icu::GregorianCalendar>(*zone_, loc, status);
         if (U_FAILURE(status)) {
+            // Kept as null so that a bad pattern is logged once per thread, not once per call.
             log("date pattern \"{}\" refused: {}", pattern, u_errorName(status));
+            formatters_.emplace(std::move(key), nullptr);
             return nullptr;
         }
-        auto calendar = std::make_unique<icu::GregorianCalendar>(*zone_, loc, status);
-        if (U_FAILURE(status)) return nullptr;
         f->adoptCalendar(calendar.release());
         // Parsing is made strict by a strict calendar and the checks in Dates::parse. The formatter
-        // itself stays lenient because ICU then also accepts numbers with fewer digits than the
-        // pattern ("1990-3-7" for "yyyy-MM-dd"), as the phone platform's strict formatter does; only
-        // the looser literal matching is turned off.
+        // itself stays lenient because only then does ICU accept numbers with fewer digits than the
+        // pattern: texts built without leading zeros ("1990-3-7 12:01:01") must parse. Only the
+        // looser literal matching is turned off.
         f->setLenient(true);
         f->setBooleanAttribute(UDAT_PARSE_PARTIAL_LITERAL_MATCH, false, status);
         f->setBooleanAttribute(UDAT_PARSE_MULTIPLE_PATTERNS_FOR_MATCH, false, status);

@@ -1,9 +1,12 @@
 #include "platform/foundation/Dates.h"
 
+#include "platform/foundation/Text.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +15,23 @@ using fnd::DateComponents;
 using fnd::Dates;
 
 namespace {
+
+// Readable test names: control characters, quotes and ill-formed bytes are escaped.
+std::string shown(const std::string& s) {
+    const bool wellFormed = fnd::Text::fromUtf16(fnd::Text::toUtf16(s)) == s;
+    std::string out = "\"";
+    for (unsigned char b : s) {
+        if (b < 0x20 || b == 0x7F || b == '"' || b == '\\' || (b >= 0x80 && !wellFormed)) {
+            const char* hex = "0123456789ABCDEF";
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    return out + "\"";
+}
 
 constexpr double kHour = 3600;
 constexpr double kDay = 86400;
@@ -29,6 +49,8 @@ struct PatternCase {
     std::string locale;
     std::string expected;
 };
+
+void PrintTo(const PatternCase& c, std::ostream* os) { *os << shown(c.pattern) << " " << c.locale; }
 
 class DatePatterns : public DatesTest, public testing::WithParamInterface<PatternCase> {};
 
@@ -92,6 +114,8 @@ struct StrictCase {
     bool parses;
 };
 
+void PrintTo(const StrictCase& c, std::ostream* os) { *os << shown(c.text) << " as " << shown(c.pattern); }
+
 class StrictParsing : public DatesTest, public testing::WithParamInterface<StrictCase> {};
 
 TEST_P(StrictParsing, AcceptsOnlyRealDatesThatFillTheText) {
@@ -146,6 +170,8 @@ struct CarryCase {
     DateComponents components;
     std::string expected;
 };
+
+void PrintTo(const CarryCase& c, std::ostream* os) { *os << c.components.year << "-" << c.components.month << "-" << c.components.day; }
 
 class CarryOver : public DatesTest, public testing::WithParamInterface<CarryCase> {};
 

@@ -11,12 +11,30 @@
 #include <limits>
 #include <locale>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 namespace {
+
+// Readable test names: control characters, quotes and ill-formed bytes are escaped.
+std::string shown(const std::string& s) {
+    const bool wellFormed = fnd::Text::fromUtf16(fnd::Text::toUtf16(s)) == s;
+    std::string out = "\"";
+    for (unsigned char b : s) {
+        if (b < 0x20 || b == 0x7F || b == '"' || b == '\\' || (b >= 0x80 && !wellFormed)) {
+            const char* hex = "0123456789ABCDEF";
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    return out + "\"";
+}
 
 const std::optional<std::string> kAbsent;
 const std::optional<std::string> kPresent = "中文";
@@ -26,6 +44,8 @@ struct FormatCase {
     std::vector<fnd::FormatArg> args;
     std::string expected;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << shown(c.format) << " -> " << shown(c.expected); }
 
 class Formatting : public testing::TestWithParam<FormatCase> {};
 
@@ -61,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Formatting, testing::Values(
     FormatCase{"%*d|%.*f", {4, 7, 1, 2.25}, "   7|2.2"},
     // Texts.
     FormatCase{"[%@]", {kAbsent}, "[]"},
-    FormatCase{"[%@]", {std::nullopt}, "[]"},
+    FormatCase{"(%@)", {std::nullopt}, "()"},
     FormatCase{"[%s]", {static_cast<const char*>(nullptr)}, "[]"},
     FormatCase{"%@份", {kPresent}, "中文份"},
     FormatCase{"%@%%", {"x"}, "x%"},

@@ -6,12 +6,30 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
 using fnd::Text;
 
 namespace {
+
+// Readable test names: control characters, quotes and ill-formed bytes are escaped.
+std::string shown(const std::string& s) {
+    const bool wellFormed = fnd::Text::fromUtf16(fnd::Text::toUtf16(s)) == s;
+    std::string out = "\"";
+    for (unsigned char b : s) {
+        if (b < 0x20 || b == 0x7F || b == '"' || b == '\\' || (b >= 0x80 && !wellFormed)) {
+            const char* hex = "0123456789ABCDEF";
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    return out + "\"";
+}
 
 constexpr auto kInt64Max = std::numeric_limits<std::int64_t>::max();
 constexpr auto kInt64Min = std::numeric_limits<std::int64_t>::min();
@@ -22,6 +40,8 @@ struct LeadingNumberCase {
     std::int64_t integer;
     double decimal;
 };
+
+void PrintTo(const LeadingNumberCase& c, std::ostream* os) { *os << shown(c.text); }
 
 class LeadingNumber : public testing::TestWithParam<LeadingNumberCase> {};
 
@@ -81,6 +101,8 @@ struct LengthCase {
     std::size_t units;
 };
 
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << shown(c.text); }
+
 class Utf16Length : public testing::TestWithParam<LengthCase> {};
 
 TEST_P(Utf16Length, CountsUtf16Units) { EXPECT_EQ(Text::utf16Length(GetParam().text), GetParam().units); }
@@ -107,6 +129,8 @@ struct RangeCase {
     std::size_t length;
     std::string expected;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << shown(c.text) << " [" << c.location << ", +" << c.length << "]"; }
 
 class SubstringUtf16 : public testing::TestWithParam<RangeCase> {};
 
@@ -147,6 +171,8 @@ struct ReplaceCase {
     std::string replacement;
     std::string expected;
 };
+
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << shown(c.text) << " [" << c.location << ", +" << c.length << "] <- " << shown(c.replacement); }
 
 class ReplaceUtf16 : public testing::TestWithParam<ReplaceCase> {};
 
@@ -210,6 +236,8 @@ struct TrimCase {
     std::string whitespace;
     std::string whitespaceAndNewlines;
 };
+
+void PrintTo(const TrimCase& c, std::ostream* os) { *os << shown(c.text); }
 
 class Trimming : public testing::TestWithParam<TrimCase> {};
 
