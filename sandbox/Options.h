@@ -1,0 +1,24 @@
+#pragma once
+// What the sandbox gateway is told at start. The program fills it from the shared settings; tests
+// fill it by hand (port 0 picks a free port, ":memory:" keeps the data in the process).
+
+#include <functional>
+#include <string>
+
+namespace sandbox {
+
+struct Options {
+    std::string host = "127.0.0.1";  // loopback only: the sandbox is no public server
+    int gatewayPort = 7771;          // 0 = any free port
+    int invitePagePort = 7780;       // 0 = any free port, -1 = no invitation page
+    std::string signingKey;          // secret, shared with the program through the settings
+    std::string businessId = "bus_1000000000000000001";
+    std::string storageBucket = "zitong";
+    std::string storageAccessKeyId;  // when set, an upload's credential must name it
+    std::string database = ":memory:";  // a file name, created and seeded when new
+    // Where a "sent" text message goes: the sandbox sends no SMS, it shows the text to the local
+    // user. Unset: standard output.
+    std::function<void(const std::string& phone, const std::string& text)> smsSink;
+};
+
+}  // namespace sandbox

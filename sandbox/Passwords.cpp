@@ -1,0 +1,93 @@
+#include "sandbox/Passwords.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace sandbox {
+
+namespace {
+
+constexpr int kIterations = 100000;
+constexpr int kSaltBytes = 16;
+constexpr int kHashBytes = 32;
+
+std::vector<unsigned char> randomBytes(std::size_t n) {
+    std::vector<unsigned char> bytes(n);
+    if (n > 0 && RAND_bytes(bytes.data(), static_cast<int>(n)) != 1) throw std::runtime_error("no random bytes");
+    return bytes;
+}
+
+std::string toHex(const std::vector<unsigned char>& bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 0x0f];
+    }
+    return out;
+}
+
+std::vector<unsigned char> fromHex(std::string_view hex) {
+    std::vector<unsigned char> out;
+    auto value = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    if (hex.size() % 2 != 0) return {};
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        int hi = value(hex[i]), lo = value(hex[i + 1]);
+        if (hi < 0 || lo < 0) return {};
+        out.push_back(static_cast<unsigned char>(hi * 16 + lo));
+    }
+    return out;
+}
+
+std::vector<unsigned char> derive(std::string_view password, const std::vector<unsigned char>& salt, int iterations) {
+    std::vector<unsigned char> out(kHashBytes);
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
+                          static_cast<int>(salt.size()), iterations, EVP_sha256(), kHashBytes, out.data()) != 1) {
+        throw std::runtime_error("password hashing failed");
+    }
+    return out;
+}
+
+}  // namespace
+
+PasswordHash hashPassword(std::string_view password) {
+    auto salt = randomBytes(kSaltBytes);
+    return PasswordHash{toHex(salt), toHex(derive(password, salt, kIterations)), kIterations};
+}
+
+bool verifyPassword(std::string_view password, const PasswordHash& stored) {
+    auto salt = fromHex(stored.salt);
+    if (salt.empty() || stored.iterations <= 0) return false;
+    return equalInConstantTime(toHex(derive(password, salt, stored.iterations)), stored.hash);
+}
+
+std::string randomFrom(std::string_view alphabet, int count) {
+    std::string out;
+    // Rejection sampling keeps every character equally likely.
+    const unsigned limit = 256 - (256 % alphabet.size());
+    while (static_cast<int>(out.size()) < count) {
+        for (unsigned char b : randomBytes(static_cast<std::size_t>(count))) {
+            if (b < limit && static_cast<int>(out.size()) < count) out += alphabet[b % alphabet.size()];
+        }
+    }
+    return out;
+}
+
+std::string randomDigits(int count) { return randomFrom("0123456789", count); }
+
+bool equalInConstantTime(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace sandbox
