@@ -1,0 +1,82 @@
+// The request pipeline and reply mapping: building and signing a request, and mapping a long
+// list reply against a bare parse of the same text.
+
+#include "net/ToolOperation.h"
+#include "net/URLDeal.h"
+#include "platform/foundation/Settings.h"
+#include "platform/kits/HttpClient.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+void useSigningKey() {
+    fnd::Settings settings = fnd::Settings::current();
+    settings.signingKey = "123456";
+    fnd::Settings::setCurrent(settings);
+}
+
+void BM_BuildAndSignTenFieldRequest(benchmark::State& state) {
+    useSigningKey();
+    const zt::Dictionary plain{
+        {"phone", "13800000001"},        {"password", "abc123"},
+        {"businessid", "bus_1000000000000000001"}, {"type", "1"},
+        {"sign_type", "MD5"},            {"user_id", "10024"},
+        {"username", "张三"},            {"idcard", "110101199003074258"},
+        {"card_no", "6222020200112233445"}, {"bankname", "中国工商银行"},
+    };
+    for (auto _ : state) {
+        zt::Dictionary request;
+        request["d_service"] = "morve.app.api.fillfullinfo";
+        for (const auto& [key, value] : plain) request[key] = zt::encodeField(value);
+        request["sign"] = zt::ToolOperation::shareTool().stringWithMD5(plain);
+        request["d_type"] = "ios";
+        std::string body = kits::HttpClient::formEncode(kits::HttpFields(request.begin(), request.end()));
+        benchmark::DoNotOptimize(body);
+    }
+}
+BENCHMARK(BM_BuildAndSignTenFieldRequest);
+
+std::string chiphomeReply(int rows) {
+    nlohmann::json result = nlohmann::json::array();
+    for (int i = 0; i < rows; ++i) {
+        result.push_back({{"projectId", "P" + std::to_string(100000 + i)},
+                          {"name", "海景公寓众筹第" + std::to_string(i) + "期"},
+                          {"price", 1000 + i},
+                          {"totalNum", 500},
+                          {"saledNum", i % 500},
+                          {"rate", "8.5%"},
+                          {"status", std::to_string(1 + i % 5)},
+                          {"activeStartDate", "2026-01-01"},
+                          {"activeEndDate", "2026-12-31"},
+                          {"picurl", "http://127.0.0.1:7771/pic/" + std::to_string(i) + ".png;http://127.0.0.1:7771/pic/x.png"},
+                          {"remainingDays", 30}});
+    }
+    return nlohmann::json{{"status", "SUCCESS"}, {"message", "成功"}, {"message_desc", "成功"}, {"hasMore", true},
+                          {"result", result}}
+        .dump();
+}
+
+void BM_MapChiphomeReply(benchmark::State& state) {
+    const std::string text = chiphomeReply(1000);
+    for (auto _ : state) {
+        auto list = zt::URLDeal::shareURLDeal().getCrowdListWithJsonInfo(zt::parseReply(text));
+        benchmark::DoNotOptimize(list);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_MapChiphomeReply)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseChiphomeReplyOnly(benchmark::State& state) {
+    const std::string text = chiphomeReply(1000);
+    for (auto _ : state) {
+        auto value = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseChiphomeReplyOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include "net/RozOruzOzeriraRuzi.h"
+
+#include "net/GatewaySettings.h"
+#include "net/KeyRule.h"
+#include "platform/foundation/Settings.h"
+#include "platform/kits/HttpClient.h"
+#include "platform/kits/Reachability.h"
+
+#include <mutex>
+
+namespace zt {
+
+namespace {
+
+std::mutex stateMutex;
+std::shared_ptr<RozOruzOzeriraRuzi> sharedInstance;
+std::shared_ptr<kits::ObjectStorageClient> storage;
+bool storageLoggingOn = false;
+
+kits::HttpFields fieldsOf(const Dictionary& dictionary) {
+    return kits::HttpFields(dictionary.begin(), dictionary.end());
+}
+
+bool acceptedType(const kits::HttpResponse& response, bool html) {
+    const std::string type = response.mimeType();
+    if (type.empty()) return response.body.empty();  // no type is fine for no body
+    return type == "application/json" || type == "text/json" || type == "text/javascript" ||
+           (html && type == "text/html");
+}
+
+// Turns one HTTP outcome into exactly one of the two callbacks.
+kits::HttpCompletion replyHandler(RozOruzOzeriraRuzi::Success success, RozOruzOzeriraRuzi::Failure failure,
+                                  bool acceptHtml) {
+    return [success = std::move(success), failure = std::move(failure), acceptHtml](kits::HttpOutcome outcome) {
+        auto fail = [&](std::string message, long status) {
+            if (failure) failure(GatewayError{std::move(message), status});
+        };
+        if (outcome.error) return fail(outcome.error->message, 0);
+        const kits::HttpResponse& response = *outcome.response;
+        if (response.status < 200 || response.status > 299)
+            return fail("status " + std::to_string(response.status), response.status);
+        if (!acceptedType(response, acceptHtml))
+            return fail("unaccepted content type " + response.contentType, response.status);
+        if (response.body.empty() || response.body == " ") {
+            if (success) success(nlohmann::json());
+            return;
+        }
+        const nlohmann::json reply = parseReply(response.body);
+        if (reply.is_discarded()) return fail("reply is not JSON", response.status);
+        if (success) success(reply);
+    };
+}
+
+}  // namespace
+
+std::shared_ptr<RozOruzOzeriraRuzi> RozOruzOzeriraRuzi::rodizOdoVideVuvudidArer() {
+    storageLogging(true);
+    initStorageClient();
+    auto instance = std::make_shared<RozOruzOzeriraRuzi>(Passkey{});
+    std::lock_guard lock(stateMutex);
+    sharedInstance = instance;
+    return instance;
+}
+
+std::shared_ptr<RozOruzOzeriraRuzi> RozOruzOzeriraRuzi::shared() {
+    std::lock_guard lock(stateMutex);
+    return sharedInstance;
+}
+
+void RozOruzOzeriraRuzi::SendLoginOrRegistRequestWithArgmsAndBaseURLSuccessFailure(const Dictionary& argms,
+                                                                                   const std::string& url,
+                                                                                   Success success, Failure failure) {
+    kits::HttpClient::shared()->send(kits::HttpRequest::get(url, fieldsOf(argms)),
+                                     replyHandler(std::move(success), std::move(failure), false));
+}
+
+void RozOruzOzeriraRuzi::SendGetRequestWithArgmsAndBaseURLSuccessFailure(const Dictionary& argms,
+                                                                         const std::string& url, Success success,
+                                                                         Failure failure) {
+    kits::HttpClient::shared()->send(kits::HttpRequest::get(kits::HttpClient::escapeUrl(url), fieldsOf(argms)),
+                                     replyHandler(std::move(success), std::move(failure), true));
+}
+
+void RozOruzOzeriraRuzi::SendPostRequestWithArgmsAndBaseURLSuccessFailure(Dictionary& argms, const std::string& url,
+                                                                          Success success, Failure failure) {
+    argms["d_type"] = "ios";
+    kits::HttpClient::shared()->send(kits::HttpRequest::formPost(kits::HttpClient::escapeUrl(url), fieldsOf(argms)),
+                                     replyHandler(std::move(success), std::move(failure), true));
+}
+
+void RozOruzOzeriraRuzi::SendPostFileRequestWithArgmsWithImageDataWithKeyAndBaseURLSuccessFailure(
+    const Dictionary& argms, std::string imageData, const std::string& key, const std::string& url, Success success,
+    Failure failure) {
+    auto request = kits::HttpRequest::multipartPost(kits::HttpClient::escapeUrl(url), fieldsOf(argms),
+                                                    {{key, "image2.png", "image/png", std::move(imageData)}});
+    kits::HttpClient::shared()->send(std::move(request), replyHandler(std::move(success), std::move(failure), true));
+}
+
+bool RozOruzOzeriraRuzi::isExistenceNetwork() {
+    const auto status = kits::Reachability::statusForHost(gatewayProbeHost());
+    return status == kits::NetworkStatus::ReachableViaWiFi || status == kits::NetworkStatus::ReachableViaWWAN;
+}
+
+bool RozOruzOzeriraRuzi::uploadObjectAsyncImageWithObjectForKeyWithData(const std::string& key, std::string data) {
+    uploadObjectAsyncImageWithObjectForKeyWithDataSuccessFailture(key, std::move(data), nullptr, nullptr);
+    return aa.load() == 0;
+}
+
+void RozOruzOzeriraRuzi::uploadObjectAsyncImageWithObjectForKeyWithDataSuccessFailture(const std::string& key,
+                                                                                       std::string data,
+                                                                                       UploadCallback success,
+                                                                                       UploadCallback failture) {
+    auto client = storageClient();
+    if (!client) {
+        // Without a client the put could never report; build one from the settings.
+        initStorageClient();
+        client = storageClient();
+    }
+    // The instance stays alive until its outcome is recorded. JPEG data is labelled as such.
+    client->putObject(key, std::move(data), "image/jpeg",
+                      [self = shared_from_this(), success = std::move(success),
+                       failture = std::move(failture)](std::optional<std::string> error) {
+                          if (error) {
+                              self->aa.store(2);
+                              if (failture) failture("failture");
+                          } else {
+                              self->aa.store(1);
+                              if (success) success("success");
+                          }
+                      });
+}
+
+void RozOruzOzeriraRuzi::initStorageClient() {
+    const auto& settings = fnd::Settings::current();
+    kits::ObjectStorageConfig config;
+    config.endpoint = settings.storageEndpoint;
+    config.bucket = settings.storageBucket;
+    config.region = settings.storageRegion;
+    config.accessKeyId = settings.storageAccessKeyId;
+    config.secretKey = settings.storageSecretKey;
+    config.pathStyle = settings.storagePathStyle;
+    config.maxRetryCount = settings.storageMaxRetryCount;
+    config.requestTimeoutSeconds = settings.storageRequestTimeoutSeconds;
+    config.resourceTimeoutSeconds = settings.storageResourceTimeoutSeconds;
+    std::lock_guard lock(stateMutex);
+    config.logging = storageLoggingOn;
+    storage = kits::ObjectStorageClient::create(std::move(config));
+}
+
+std::shared_ptr<kits::ObjectStorageClient> RozOruzOzeriraRuzi::storageClient() {
+    std::lock_guard lock(stateMutex);
+    return storage;
+}
+
+void RozOruzOzeriraRuzi::setStorageClient(std::shared_ptr<kits::ObjectStorageClient> client) {
+    std::lock_guard lock(stateMutex);
+    storage = std::move(client);
+}
+
+void RozOruzOzeriraRuzi::storageLogging(bool on) {
+    std::lock_guard lock(stateMutex);
+    storageLoggingOn = on;
+}
+
+}  // namespace zt
