@@ -10,6 +10,7 @@
 #include <unicode/unistr.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -136,6 +137,7 @@ std::int32_t whiteSpaceCount(const icu::UnicodeString& s) {
 }  // namespace
 
 std::string Dates::format(double unixTime, std::string_view pattern, std::string_view locale) {
+    if (!std::isfinite(unixTime)) return {};
     auto* f = threadDates().formatter(pattern, locale);
     if (!f) return {};
     icu::UnicodeString text;
@@ -166,7 +168,7 @@ std::optional<double> Dates::parse(std::string_view text, std::string_view patte
 DateComponents Dates::components(double unixTime) {
     DateComponents c;
     auto* calendar = threadDates().calendar();
-    if (!calendar) return c;
+    if (!calendar || !std::isfinite(unixTime)) return c;
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(toUDate(unixTime), status);
     c.year = calendar->get(UCAL_EXTENDED_YEAR, status);
@@ -176,7 +178,7 @@ DateComponents Dates::components(double unixTime) {
     c.minute = calendar->get(UCAL_MINUTE, status);
     c.second = calendar->get(UCAL_SECOND, status);
     c.weekday = calendar->get(UCAL_DAY_OF_WEEK, status);
-    return c;
+    return U_SUCCESS(status) ? c : DateComponents{};
 }
 
 double Dates::fromComponents(const DateComponents& c) {
@@ -196,7 +198,7 @@ double Dates::fromComponents(const DateComponents& c) {
 
 double Dates::startOfDay(double unixTime) {
     auto* calendar = threadDates().calendar();
-    if (!calendar) return unixTime;
+    if (!calendar || !std::isfinite(unixTime)) return unixTime;
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(toUDate(unixTime), status);
     calendar->set(UCAL_HOUR_OF_DAY, 0);
@@ -209,7 +211,7 @@ double Dates::startOfDay(double unixTime) {
 
 int Dates::wholeDaysBetween(double from, double to) {
     auto* calendar = threadDates().calendar();
-    if (!calendar) return 0;
+    if (!calendar || !std::isfinite(from) || !std::isfinite(to)) return 0;
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(toUDate(from), status);
     const int days = calendar->fieldDifference(toUDate(to), UCAL_DATE, status);

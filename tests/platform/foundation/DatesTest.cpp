@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -220,6 +221,15 @@ TEST_F(DatesTest, UnknownZoneChangesNothing) {
     EXPECT_FALSE(Dates::setTimeZone("Mars/Olympus_Mons"));
     EXPECT_EQ(Dates::timeZone(), "Asia/Shanghai");
     EXPECT_EQ(Dates::format(0, "HH:mm"), "08:00");
+}
+
+TEST_F(DatesTest, TimesThatAreNotNumbersGiveNothing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(Dates::format(nan, "yyyy-MM-dd"), "");
+    EXPECT_EQ(Dates::format(inf, "yyyy-MM-dd"), "");
+    EXPECT_EQ(Dates::components(inf).weekday, 0);
+    EXPECT_EQ(Dates::wholeDaysBetween(nan, 0), 0);
 }
 
 TEST_F(DatesTest, ZoneChosenOnOneThreadIsUsedOnOthers) {
