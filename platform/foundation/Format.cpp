@@ -65,6 +65,7 @@ struct AsInteger {
     std::int64_t operator()(std::string_view t) const { return Text::leadingInteger(t); }
     std::int64_t operator()(std::int64_t v) const { return v; }
     std::int64_t operator()(std::uint64_t v) const { return static_cast<std::int64_t>(v); }
+    std::int64_t operator()(float v) const { return saturatingInteger(v); }
     std::int64_t operator()(double v) const { return saturatingInteger(v); }
 };
 
@@ -73,6 +74,7 @@ struct AsDouble {
     double operator()(std::string_view t) const { return Text::leadingDouble(t); }
     double operator()(std::int64_t v) const { return static_cast<double>(v); }
     double operator()(std::uint64_t v) const { return static_cast<double>(v); }
+    double operator()(float v) const { return v; }
     double operator()(double v) const { return v; }
 };
 
@@ -81,6 +83,7 @@ struct AsText {
     std::string operator()(std::string_view t) const { return std::string(t); }
     std::string operator()(std::int64_t v) const { return std::to_string(v); }
     std::string operator()(std::uint64_t v) const { return std::to_string(v); }
+    std::string operator()(float v) const { return fmt::format("{}", v); }
     std::string operator()(double v) const { return fmt::format("{}", v); }
 };
 

@@ -7,7 +7,7 @@
 // and change nothing: integers are 64-bit.
 //
 // "%@" and "%s" print a text; an absent text prints as the empty text, never "(null)". A number given
-// to "%@" prints as its decimal text (the shortest that reads back the same for a decimal number).
+// to "%@" prints as its decimal text (for a float or double the shortest that reads back the same).
 // A text given to a number conversion is read by its leading number (Text::leadingInteger or
 // Text::leadingDouble). A missing argument prints nothing; an unknown conversion is copied as it
 // stands. Width and precision of a text count characters (code points).
@@ -27,7 +27,7 @@ namespace fnd {
 class FormatArg {
 public:
     struct Absent {};
-    using Value = std::variant<Absent, std::string_view, std::int64_t, std::uint64_t, double>;
+    using Value = std::variant<Absent, std::string_view, std::int64_t, std::uint64_t, float, double>;
 
     FormatArg(std::nullopt_t) : value_(Absent{}) {}
     FormatArg(const char* text) : value_(text ? Value(std::string_view(text)) : Value(Absent{})) {}
@@ -39,8 +39,10 @@ public:
     FormatArg(T number) : value_(static_cast<std::int64_t>(number)) {}
     template <std::unsigned_integral T>
     FormatArg(T number) : value_(static_cast<std::uint64_t>(number)) {}
-    template <std::floating_point T>
-    FormatArg(T number) : value_(static_cast<double>(number)) {}
+    // A float is kept as such so that "%@" prints its own shortest text (0.1f as "0.1").
+    FormatArg(float number) : value_(number) {}
+    FormatArg(double number) : value_(number) {}
+    FormatArg(long double number) : value_(static_cast<double>(number)) {}
 
     const Value& value() const { return value_; }
 

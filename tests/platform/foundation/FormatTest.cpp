@@ -91,6 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Formatting, testing::Values(
                "?businessid=b1&invitation_code=c2&projectId=p3"},
     // Arguments of another kind than the conversion.
     FormatCase{"%@ %@ %@", {12, 2.5, std::uint64_t{7}}, "12 2.5 7"},
+    FormatCase{"%@|%@", {0.1f, 0.1}, "0.1|0.1"},
     FormatCase{"%d", {"12abc"}, "12"},
     FormatCase{"%.2f", {"3.14159"}, "3.14"},
     FormatCase{"%d", {2.9}, "2"},
