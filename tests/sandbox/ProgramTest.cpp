@@ -84,9 +84,12 @@ private:
     std::string buffer_;
 };
 
-TEST(ProgramTest, StartsAnswersAndStopsCleanlyOnSigterm) {
+class ProgramTest : public testing::TestWithParam<int> {};
+
+TEST_P(ProgramTest, StartsAnswersAndStopsCleanlyOnTheSignal) {
     sandbox_test::SandboxClient::useTestSettings();
-    const auto folder = std::filesystem::temp_directory_path() / ("zitong-sandbox-test-" + std::to_string(getpid()));
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("zitong-sandbox-test-" + std::to_string(getpid()) + "-" + std::to_string(GetParam()));
     std::filesystem::create_directories(folder);
     const auto settings = folder / "settings.json";
     std::ofstream(settings) << R"({"signingKey": ")" << sandbox_test::kSigningKey << R"(", "businessId": ")"
@@ -108,9 +111,15 @@ TEST(ProgramTest, StartsAnswersAndStopsCleanlyOnSigterm) {
                              sandbox_test::Signing::Signed);
     EXPECT_EQ(reply.status(), "SUCCESS") << reply.desc();
 
-    EXPECT_EQ(program.stopWith(SIGTERM), 0);
+    EXPECT_EQ(program.stopWith(GetParam()), 0);
+    EXPECT_EQ(program.readLine(5000), "zitong-sandbox: stopped");
     EXPECT_TRUE(std::filesystem::exists(folder / "data.sqlite"));
     std::filesystem::remove_all(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramTest, testing::Values(SIGTERM, SIGINT),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         });
 
 }  // namespace
