@@ -1,0 +1,28 @@
+#pragma once
+// The screenshot gallery: each shot builds one screen in a headless window, which is then written
+// to <out-dir>/<name>.png. Adding a shot is one function and one registration line beside it:
+//
+//     void buildLogin(shell::Headless& h) { ... h.setRootView(...); h.tap(...); }
+//     const bool registered = shell::shots::add("login", buildLogin);
+
+#include "platform/shell/Headless.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace shell::shots {
+
+struct Shot {
+    std::string name;
+    std::function<void(Headless&)> build;
+    ui::DeviceProfile profile = ui::DeviceProfile::phone375x667;
+};
+
+// Registers a shot (usually from a namespace-scope initialiser); answers true.
+bool add(std::string name, std::function<void(Headless&)> build,
+         ui::DeviceProfile profile = ui::DeviceProfile::phone375x667);
+// In the order of their names.
+std::vector<Shot> all();
+
+}  // namespace shell::shots

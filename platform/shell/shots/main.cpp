@@ -1,0 +1,44 @@
+// zitong-shots <out-dir> [name...]: writes <out-dir>/<name>.png for every shot (or the named ones).
+#include "platform/foundation/Log.h"
+#include "platform/shell/shots/Shots.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: zitong-shots <out-dir> [shot-name...]\n");
+        return 2;
+    }
+    const std::filesystem::path out = argv[1];
+    std::set<std::string> wanted(argv + 2, argv + argc);
+
+    int written = 0;
+    int failed = 0;
+    for (const auto& shot : shell::shots::all()) {
+        if (!wanted.empty() && !wanted.erase(shot.name)) continue;
+        const std::string path = (out / (shot.name + ".png")).string();
+        bool ok = false;
+        {
+            shell::Headless headless(shot.profile);
+            headless.installManualClock();
+            shot.build(headless);
+            headless.runUntilIdle();
+            ok = headless.writePNG(path);
+        }
+        if (ok) {
+            std::printf("%s\n", path.c_str());
+            ++written;
+        } else {
+            fnd::log("zitong-shots: cannot write {}", path);
+            ++failed;
+        }
+    }
+    for (const auto& name : wanted) {
+        fnd::log("zitong-shots: no shot named \"{}\"", name);
+        ++failed;
+    }
+    return failed == 0 && written > 0 ? 0 : 1;
+}
