@@ -32,8 +32,9 @@ public:
 
     static std::string format(double unixTime, std::string_view pattern, std::string_view locale = kFixedLocale);
 
-    // Strict: impossible dates ("2024-02-30") and a text that does not match the pattern as a whole
-    // (trailing characters included) give nothing.
+    // Strict: impossible dates ("2024-02-30", hour 24) and a text that does not match the pattern as
+    // a whole (white space or characters the pattern does not have) give nothing. Numbers may have
+    // fewer digits than the pattern ("1990-3-7" reads with "yyyy-MM-dd").
     static std::optional<double> parse(std::string_view text, std::string_view pattern,
                                        std::string_view locale = kFixedLocale);
 
