@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <atomic>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
@@ -95,6 +96,7 @@ struct Gateway::State {
     std::thread inviteThread;
     int port = -1;
     int invitePort = -1;
+    std::atomic<int> listenersEnded{0};
     bool started = false;
 
     mutable std::mutex logMutex;
@@ -302,6 +304,14 @@ bool Gateway::start() {
             if (auto state = weak.lock()) ((*state).*handler)(request, response);
         };
     };
+    // Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, with which a second sandbox
+    // would share the port of a running one instead of being told it is taken.
+    auto socketOptions = [](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    };
+    s.gateway.set_socket_options(socketOptions);
+    s.invite.set_socket_options(socketOptions);
     s.gateway.set_payload_max_length(kMaxBody);
     s.gateway.set_keep_alive_timeout(1);
     s.gateway.Post(kGatewayPath, route(&State::handleGateway));
@@ -327,12 +337,25 @@ bool Gateway::start() {
             s.gateway.stop();
             return false;
         }
-        s.inviteThread = std::thread([state = state_] { state->invite.listen_after_bind(); });
+        s.inviteThread = std::thread([state = state_] {
+            state->invite.listen_after_bind();
+            state->listenersEnded++;
+        });
     }
-    s.gatewayThread = std::thread([state = state_] { state->gateway.listen_after_bind(); });
+    s.gatewayThread = std::thread([state = state_] {
+        state->gateway.listen_after_bind();
+        state->listenersEnded++;
+    });
     // stop() only works on a server that has entered its accept loop.
-    while (!s.gateway.is_running() || (s.inviteThread.joinable() && !s.invite.is_running())) {
+    while ((!s.gateway.is_running() || (s.inviteThread.joinable() && !s.invite.is_running())) &&
+           s.listenersEnded == 0) {
         std::this_thread::yield();
+    }
+    if (s.listenersEnded > 0) {
+        fnd::log("sandbox: a listener ended at once");
+        s.started = true;
+        stop();
+        return false;
     }
     s.started = true;
     fnd::log("sandbox: gateway on {}{}", s.base(), kGatewayPath);

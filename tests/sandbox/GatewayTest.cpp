@@ -400,3 +400,24 @@ TEST_F(GatewayTest, NeitherTheLogNorTheRecordOfRequestsHoldsSecrets) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GatewayStartTest, ReportsAPortThatIsTakenInsteadOfServingNothing) {
+    sandbox::Options first;
+    first.gatewayPort = 0;
+    first.invitePagePort = -1;
+    sandbox::Gateway running(first);
+    ASSERT_TRUE(running.start());
+    EXPECT_EQ(running.invitePagePort(), -1);
+
+    sandbox::Options second = first;
+    second.gatewayPort = running.port();
+    sandbox::Gateway clash(second);
+    EXPECT_FALSE(clash.start());
+
+    sandbox_test::SandboxClient client(running.endpoint());
+    EXPECT_EQ(client.call("morve.app.api.getmainlogo", {}).status(), "SUCCESS");
+}
+
+}  // namespace
