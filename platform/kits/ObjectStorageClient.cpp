@@ -84,10 +84,18 @@ void ObjectStorageClient::putObject(const std::string& key, std::string data, st
         if (logging) fnd::log("object storage: put {} {}", key, error ? "failed: " + *error : "done");
         if (completion) completion(std::move(error));
     };
+    // One reading of every outcome: no text for a 2xx response, else what went wrong.
+    auto onOutcome = [report](HttpOutcome outcome) {
+        std::optional<std::string> error;
+        if (!outcome.response)
+            error = outcome.error ? outcome.error->message : std::string("no response");
+        else if (outcome.response->status < 200 || outcome.response->status > 299)
+            error = "status " + std::to_string(outcome.response->status);
+        report(std::move(error));
+    };
     const std::string url = isAcceptableKey(key) ? objectUrl(key) : std::string();
     if (url.empty()) {
-        http_->fail(HttpError{HttpError::Kind::Invalid, "refused object key or endpoint"},
-                    [report](HttpOutcome outcome) { report(outcome.error->message); });
+        http_->fail(HttpError{HttpError::Kind::Invalid, "refused object key or endpoint"}, onOutcome);
         return;
     }
     auto request = HttpRequest::put(url, std::move(data), std::move(contentType));
@@ -95,12 +103,7 @@ void ObjectStorageClient::putObject(const std::string& key, std::string data, st
     request.accessKeyId = config_.accessKeyId;
     request.secretKey = config_.secretKey;
     request.maxRetries = config_.maxRetryCount;
-    http_->send(std::move(request), [report](HttpOutcome outcome) {
-        if (outcome.error) return report(outcome.error->message);
-        if (outcome.response->status < 200 || outcome.response->status > 299)
-            return report("status " + std::to_string(outcome.response->status));
-        report(std::nullopt);
-    });
+    http_->send(std::move(request), onOutcome);
 }
 
 }  // namespace kits
