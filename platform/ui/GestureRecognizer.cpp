@@ -64,12 +64,16 @@ void GestureRecognizer::reset() { state_ = GestureState::possible; }
 bool GestureRecognizer::allowedToBegin() {
     if (shouldBegin && !shouldBegin(*this)) return false;
     if (view_ && !view_->gestureRecognizerShouldBegin(*this)) return false;
+    // Every view between the touched one and the recogniser's own may keep the touch for itself
+    // (a control inside a view with a tap recogniser keeps its taps).
     std::vector<View*> asked{view_};
     for (const auto& t : touches_) {
-        auto v = t->view();
-        if (!v || std::find(asked.begin(), asked.end(), v.get()) != asked.end()) continue;
-        asked.push_back(v.get());
-        if (!v->gestureRecognizerShouldBegin(*this)) return false;
+        auto hit = t->view();
+        for (View* v = hit.get(); v && v != view_; v = v->superviewPtr()) {
+            if (std::find(asked.begin(), asked.end(), v) != asked.end()) continue;
+            asked.push_back(v);
+            if (!v->gestureRecognizerShouldBegin(*this)) return false;
+        }
     }
     // The first recogniser to begin on a touch keeps it.
     for (const auto& t : touches_) {

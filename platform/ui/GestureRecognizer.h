@@ -74,8 +74,9 @@ protected:
     // Back to the possible state: subclasses clear what they tracked and call the base.
     virtual void reset();
 
-    // Moves the state machine; leaving possible asks shouldBegin, the view and the touched views
-    // first. Actions run here.
+    // Moves the state machine; leaving possible asks shouldBegin, then the recogniser's view and
+    // every view from the touched one up to it (View::gestureRecognizerShouldBegin). Actions run
+    // here.
     void setState(GestureState state);
     const TouchSet& touches() const { return touches_; }
     // The centroid in window coordinates of the touches that are down.

@@ -182,8 +182,8 @@ public:
     void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
     void removeGestureRecognizer(const GestureRecognizer* recognizer);
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
-    // Asked before a recogniser that follows a touch in this view (or its own) leaves the
-    // possible state; false makes it fail. Controls answer false to recognisers of other views that
+    // Asked before a recogniser of this view, or of an ancestor, that follows a touch in this view
+    // or below it leaves the possible state; false makes it fail. Controls answer false to recognisers of other views that
     // would take their own taps.
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer);
 

@@ -64,12 +64,14 @@ void Window::sendTouches(TouchPhase phase, const std::vector<gfx::Point>& points
     auto keep = weak_from_this().lock();
     const double now = fnd::now();
     TouchSet changed;
+    // Touches find views where they will be drawn, also before the first frame.
+    layoutIfNeeded();
 
     if (phase == TouchPhase::began) {
         for (const gfx::Point& p : points) {
             auto touch = std::make_shared<Touch>(p, now);
             touch->window_ = sharedAs<Window>();
-            auto hit = hitTest(convertPointFrom(p, nullptr));
+            auto hit = hitTest(p);
             if (hit) {
                 for (const auto& other : active_) {
                     auto v = other->view();
