@@ -1,0 +1,104 @@
+// The program's own gateway client against the sandbox: the login request built as the login
+// screen builds it, and the head-picture upload into the sandbox's object storage.
+
+#include "sandbox/Gateway.h"
+#include "tests/sandbox/support/SandboxClient.h"
+
+#include "net/RozOruzOzeriraRuzi.h"
+#include "net/URLDeal.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+class ClientTransportTest : public testing::Test {
+protected:
+    void SetUp() override {
+        sandbox::Options options;
+        options.gatewayPort = 0;
+        options.invitePagePort = -1;
+        options.signingKey = sandbox_test::kSigningKey;
+        options.businessId = sandbox_test::kBusinessId;
+        options.storageAccessKeyId = "SANDBOXKEY0000AB";
+        gateway_ = std::make_unique<sandbox::Gateway>(options);
+        ASSERT_TRUE(gateway_->start());
+
+        fnd::Settings settings;
+        settings.signingKey = sandbox_test::kSigningKey;
+        settings.businessId = sandbox_test::kBusinessId;
+        settings.gatewayPort = gateway_->port();
+        settings.storageEndpoint = gateway_->baseUrl();
+        settings.storagePathStyle = true;
+        settings.storageAccessKeyId = options.storageAccessKeyId;
+        settings.storageSecretKey = "sandboxsecretsandboxsecret0000";
+        fnd::Settings::setCurrent(settings);
+    }
+
+    void TearDown() override { gateway_.reset(); }
+
+    // The login screen's request: plain values signed, every business field in field encoding.
+    nlohmann::json loginReply(const std::string& phone, const std::string& password) {
+        zt::Dictionary source = {{"phone", phone}, {"password", password},
+                                 {"businessid", sandbox_test::kBusinessId}, {"type", "1"}, {"sign_type", "MD5"}};
+        zt::Dictionary request = {{"d_service", "morve.app.api.login"}};
+        for (const auto& [key, value] : source) request[key] = zt::encodeField(value);
+        request["sign"] = zt::ToolOperation::shareTool().stringWithMD5(source);
+
+        bool done = false;
+        nlohmann::json reply;
+        zt::RozOruzOzeriraRuzi::SendPostRequestWithArgmsAndBaseURLSuccessFailure(
+            request, fnd::Settings::current().gatewayEndpoint(),
+            [&](const nlohmann::json& object) {
+                reply = object;
+                done = true;
+            },
+            [&](const zt::GatewayError& error) {
+                ADD_FAILURE() << "transport failure: " << error.message;
+                done = true;
+            });
+        EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, 20));
+        return reply;
+    }
+
+    std::unique_ptr<sandbox::Gateway> gateway_;
+};
+
+TEST_F(ClientTransportTest, LoginScreenRequestLogsInAndMapsOntoTheUserRecord) {
+    zt::LoginModel user = zt::URLDeal::shareURLDeal().getLoginWithJsonInfo(loginReply("13800000001", "zitong2026"));
+    ASSERT_TRUE(user.status);
+    EXPECT_EQ(*user.status, "SUCCESS");
+    EXPECT_EQ(user.phone, std::optional<std::string>("13800000001"));
+    EXPECT_EQ(user.userStatus, std::optional<std::string>("1"));
+    EXPECT_TRUE(user.user_id && !user.user_id->empty());
+
+    zt::LoginModel refused = zt::URLDeal::shareURLDeal().getLoginWithJsonInfo(loginReply("13800000001", "wrong1"));
+    EXPECT_EQ(refused.status, std::optional<std::string>("FAIL"));
+    EXPECT_EQ(refused.message_desc, std::optional<std::string>("手机号或密码错误"));
+    EXPECT_FALSE(refused.user_id);
+}
+
+TEST_F(ClientTransportTest, HeadPictureUploadLandsInTheSandboxStorage) {
+    const std::string key = "dev/headphoto/2026-01-0108-00-0010000001";
+    int outcome = 0;  // 1 success, 2 failure
+    // The outcome arrives on the storage client's thread; like a screen, the test takes it on the main loop.
+    auto report = [&](int value) {
+        return [&, value](const std::string&) { fnd::RunLoop::main().post([&, value] { outcome = value; }); };
+    };
+    auto uploader = zt::RozOruzOzeriraRuzi::rodizOdoVideVuvudidArer();
+    uploader->uploadObjectAsyncImageWithObjectForKeyWithDataSuccessFailture(key, "\xFF\xD8 jpeg bytes", report(1),
+                                                                           report(2));
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return outcome != 0; }, 20));
+    EXPECT_EQ(outcome, 1);
+    EXPECT_EQ(uploader->aa.load(), 1);
+
+    sandbox_test::SandboxClient client(gateway_->endpoint());
+    auto back = client.send(kits::HttpRequest::get(gateway_->baseUrl() + "/zitong/" + key, {}));
+    ASSERT_TRUE(back.response);
+    EXPECT_EQ(back.response->status, 200);
+    EXPECT_EQ(back.response->body, "\xFF\xD8 jpeg bytes");
+}
+
+}  // namespace
