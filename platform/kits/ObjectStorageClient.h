@@ -23,7 +23,7 @@ struct ObjectStorageConfig {
     bool pathStyle = false;
     int maxRetryCount = 2;
     double requestTimeoutSeconds = 30;     // to connect, and the longest stall of a transfer
-    double resourceTimeoutSeconds = 86400;  // the whole put, retries included per attempt
+    double resourceTimeoutSeconds = 86400;  // the longest one attempt of a put may take
     bool logging = false;                   // one log line per finished put (key and outcome)
 };
 
