@@ -7,6 +7,8 @@
 namespace ui {
 namespace {
 
+constexpr double kRestBeforeLift = 0.1;  // seconds without movement that cancel the velocity
+
 // A vector in window coordinates as seen in the view's coordinates.
 gfx::Point vectorInView(gfx::Point v, const View* view) {
     if (!view) return v;
@@ -69,7 +71,18 @@ void PanGestureRecognizer::touchesMoved(const TouchSet&, const Event& event) {
     }
 }
 
-void PanGestureRecognizer::touchesEnded(const TouchSet&, const Event&) {
+void PanGestureRecognizer::touchesEnded(const TouchSet&, const Event& event) {
+    const gfx::Point c = centroidInWindow();
+    const double dt = event.timestamp() - lastTime_;
+    if (dt > 0) {
+        if (c != last_) {
+            velocity_ = {(c.x - last_.x) / dt, (c.y - last_.y) / dt};
+        } else if (dt >= kRestBeforeLift) {
+            velocity_ = {};  // the finger rested before it lifted: no fling
+        }
+        lastTime_ = event.timestamp();
+    }
+    last_ = c;
     std::size_t down = 0;
     for (const auto& t : touches()) {
         if (t->phase() != TouchPhase::ended && t->phase() != TouchPhase::cancelled) ++down;

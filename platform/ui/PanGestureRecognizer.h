@@ -19,7 +19,7 @@ public:
     gfx::Point translationInView(const View* view) const;
     void setTranslation(gfx::Point translation, const View* view);
     // Points per second at the latest move, in the view's coordinates; zero when the clock did not
-    // move between the last two steps.
+    // move between the last two steps, or when the fingers rested a moment before lifting.
     gfx::Point velocityInView(const View* view) const;
 
 protected:

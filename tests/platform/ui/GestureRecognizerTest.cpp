@@ -232,6 +232,24 @@ TEST_F(Gestures, panReportsTranslationAndVelocityInTheViewsCoordinates) {
     EXPECT_EQ(translations, (std::vector<Point>{{10, 0}, {5, 5}, {5, 5}}));
 }
 
+TEST_F(Gestures, panVelocityFadesWhenTheFingerRestsBeforeLifting) {
+    std::vector<GestureState> states;
+    auto pan = recognizer<PanGestureRecognizer>(states, *target);
+    std::vector<double> speeds;
+    pan->addAction([&](GestureRecognizer&) { speeds.push_back(pan->velocityInView(nullptr).x); });
+    drag({60, 60}, {140, 60}, 4, 0.01);
+    ASSERT_FALSE(speeds.empty());
+    EXPECT_NEAR(speeds.back(), 2000, 1);
+
+    speeds.clear();
+    window->sendTouches(TouchPhase::began, {{60, 60}});
+    loop().advance(0.01);
+    window->sendTouches(TouchPhase::moved, {{100, 60}});
+    loop().advance(0.5);
+    window->sendTouches(TouchPhase::ended, {{100, 60}});
+    EXPECT_EQ(speeds.back(), 0);
+}
+
 TEST_F(Gestures, pinchScalesWithTheFingerDistance) {
     std::vector<GestureState> states;
     auto pinch = recognizer<PinchGestureRecognizer>(states, *target);
