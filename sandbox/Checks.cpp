@@ -44,7 +44,9 @@ std::tm chinaTime(double seconds) {
 }
 }  // namespace
 
-bool validPhone(std::string_view phone) { return phone.size() == 11 && phone[0] == '1' && allDigits(phone); }
+bool validPhone(std::string_view phone) {
+    return phone.size() == 11 && phone[0] == '1' && allDigits(phone);
+}
 
 char identityCheckCharacter(std::string_view first17) {
     static constexpr std::array<int, 17> weights = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};

@@ -66,8 +66,9 @@ bool hasAwsSignature(const std::string& authorization, const std::string& access
 }
 
 std::string storageError(std::string_view code, std::string_view message) {
-    return fmt::format("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>{}</Code><Message>{}</Message></Error>\n",
-                       code, message);
+    return fmt::format(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>{}</Code><Message>{}</Message></Error>\n", code,
+        message);
 }
 
 std::string md5Hex(const std::string& data) {
@@ -79,7 +80,9 @@ std::string md5Hex(const std::string& data) {
     return out;
 }
 
-std::string dumpJson(const Json& reply) { return reply.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string dumpJson(const Json& reply) {
+    return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 }  // namespace
 
@@ -272,7 +275,9 @@ struct Gateway::State {
 
 Gateway::Gateway(Options options) : state_(std::make_shared<State>(std::move(options))) {}
 
-Gateway::~Gateway() { stop(); }
+Gateway::~Gateway() {
+    stop();
+}
 
 bool Gateway::start() {
     State& s = *state_;
@@ -359,7 +364,9 @@ bool Gateway::start() {
     }
     s.started = true;
     fnd::log("sandbox: gateway on {}{}", s.base(), kGatewayPath);
-    if (s.invitePort > 0) fnd::log("sandbox: invitation page on http://{}:{}/invite/index.jsp", s.options.host, s.invitePort);
+    if (s.invitePort > 0) {
+        fnd::log("sandbox: invitation page on http://{}:{}/invite/index.jsp", s.options.host, s.invitePort);
+    }
     return true;
 }
 
@@ -373,10 +380,18 @@ void Gateway::stop() {
     s.started = false;
 }
 
-int Gateway::port() const { return state_->port; }
-int Gateway::invitePagePort() const { return state_->invitePort; }
-std::string Gateway::baseUrl() const { return state_->base(); }
-std::string Gateway::endpoint() const { return baseUrl() + kGatewayPath; }
+int Gateway::port() const {
+    return state_->port;
+}
+int Gateway::invitePagePort() const {
+    return state_->invitePort;
+}
+std::string Gateway::baseUrl() const {
+    return state_->base();
+}
+std::string Gateway::endpoint() const {
+    return baseUrl() + kGatewayPath;
+}
 
 std::vector<Received> Gateway::received() const {
     std::lock_guard lock(state_->logMutex);

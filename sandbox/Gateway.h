@@ -36,9 +36,9 @@ public:
     // Stops both listeners and waits for requests under way. Safe to call twice.
     void stop();
 
-    int port() const;            // the gateway's port, once started
-    int invitePagePort() const;  // -1 when there is no invitation page
-    std::string baseUrl() const; // "http://127.0.0.1:<port>"
+    int port() const;             // the gateway's port, once started
+    int invitePagePort() const;   // -1 when there is no invitation page
+    std::string baseUrl() const;  // "http://127.0.0.1:<port>"
     std::string endpoint() const;
 
     // The requests received so far, oldest first (a long run keeps the most recent ones).

@@ -14,7 +14,7 @@ struct Options {
     std::string signingKey;          // secret, shared with the program through the settings
     std::string businessId = "bus_1000000000000000001";
     std::string storageBucket = "zitong";
-    std::string storageAccessKeyId;  // when set, an upload's credential must name it
+    std::string storageAccessKeyId;     // when set, an upload's credential must name it
     std::string database = ":memory:";  // a file name, created and seeded when new
     // Where a "sent" text message goes: the sandbox sends no SMS, it shows the text to the local
     // user. Unset: standard output.

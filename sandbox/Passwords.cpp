@@ -83,7 +83,9 @@ std::string randomFrom(std::string_view alphabet, int count) {
     return out;
 }
 
-std::string randomDigits(int count) { return randomFrom("0123456789", count); }
+std::string randomDigits(int count) {
+    return randomFrom("0123456789", count);
+}
 
 bool equalInConstantTime(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -14,8 +14,14 @@ struct Rgb {
 };
 
 constexpr std::array<Rgb, 8> kPalette = {{
-    {0.16, 0.42, 0.62}, {0.80, 0.45, 0.20}, {0.30, 0.58, 0.36}, {0.58, 0.30, 0.55},
-    {0.85, 0.68, 0.18}, {0.22, 0.55, 0.60}, {0.70, 0.25, 0.28}, {0.40, 0.44, 0.50},
+    {0.16, 0.42, 0.62},
+    {0.80, 0.45, 0.20},
+    {0.30, 0.58, 0.36},
+    {0.58, 0.30, 0.55},
+    {0.85, 0.68, 0.18},
+    {0.22, 0.55, 0.60},
+    {0.70, 0.25, 0.28},
+    {0.40, 0.44, 0.50},
 }};
 
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
@@ -80,10 +86,18 @@ void drawHead(cairo_t* cr, int size, int index) {
 std::vector<unsigned char> drawPicture(PictureKind kind, int index) {
     int width = 0, height = 0;
     switch (kind) {
-        case PictureKind::Banner: width = 750, height = 300; break;
-        case PictureKind::Cover: width = 608, height = 316; break;
-        case PictureKind::Photo: width = 640, height = 480; break;
-        case PictureKind::Head: width = 160, height = 160; break;
+        case PictureKind::Banner:
+            width = 750, height = 300;
+            break;
+        case PictureKind::Cover:
+            width = 608, height = 316;
+            break;
+        case PictureKind::Photo:
+            width = 640, height = 480;
+            break;
+        case PictureKind::Head:
+            width = 160, height = 160;
+            break;
     }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(surface);

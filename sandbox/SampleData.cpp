@@ -73,33 +73,29 @@ constexpr std::array<Product, 8> kProducts = {{
      "国有土地使用证、建设工程规划许可证、商品房预售许可证齐全，委托运营合同已备案。",
      "地铁2号线五常站步行8分钟；周边有西溪印象城、浙大附属医院、杭州绿城育华学校。"},
     {"金鸡湖湖景住宅", "苏州金鸡湖·桐园湖景住宅", "住宅", "江苏省", "苏州市", "苏州工业园区",
-     "江苏省苏州市工业园区星湖街328号",
-     "金鸡湖东岸湖景住宅，建筑面积89至128平方米，现房销售，众筹份额对应房产收益权。",
+     "江苏省苏州市工业园区星湖街328号", "金鸡湖东岸湖景住宅，建筑面积89至128平方米，现房销售，众筹份额对应房产收益权。",
      "不动产权证、竣工验收备案表、物业服务合同齐全。", "地铁1号线星湖街站；苏州中心、圆融时代广场、苏州大学附属医院。"},
     {"天府新区商业街铺", "成都天府新区·紫桐商业街铺", "商铺", "四川省", "成都市", "双流区",
-     "四川省成都市双流区天府大道南段1688号",
-     "天府新区核心商圈临街铺面，已与连锁餐饮品牌签订十年租约，租金每年递增3%。",
+     "四川省成都市双流区天府大道南段1688号", "天府新区核心商圈临街铺面，已与连锁餐饮品牌签订十年租约，租金每年递增3%。",
      "商铺产权证、十年期租赁合同、租金担保函齐全。", "地铁1号线天府五街站；环球中心、天府软件园、世纪城会展中心。"},
     {"海棠湾海景别墅", "三亚海棠湾·海景度假别墅", "别墅", "海南省", "三亚市", "海棠区",
-     "海南省三亚市海棠区海棠北路66号",
-     "一线海景独栋别墅群，由国际酒店品牌托管，旺季入住率超过85%。",
-     "土地出让合同、建设工程规划许可证、酒店托管协议齐全。", "距三亚凤凰国际机场40分钟车程；免税城、蜈支洲岛码头、海棠湾高尔夫球场。"},
-    {"虹桥国际写字楼", "上海虹桥·紫桐国际写字楼", "写字楼", "上海市", "上海市", "闵行区",
-     "上海市闵行区申长路988弄",
+     "海南省三亚市海棠区海棠北路66号", "一线海景独栋别墅群，由国际酒店品牌托管，旺季入住率超过85%。",
+     "土地出让合同、建设工程规划许可证、酒店托管协议齐全。",
+     "距三亚凤凰国际机场40分钟车程；免税城、蜈支洲岛码头、海棠湾高尔夫球场。"},
+    {"虹桥国际写字楼", "上海虹桥·紫桐国际写字楼", "写字楼", "上海市", "上海市", "闵行区", "上海市闵行区申长路988弄",
      "虹桥商务区甲级写字楼整层物业，现有租户为跨国企业区域总部，出租率98%。",
      "房地产权证、租赁合同、物业管理合同齐全。", "地铁2号线、10号线虹桥火车站；虹桥天地、国家会展中心。"},
     {"亦庄科技园厂房", "北京亦庄·桐城科技园厂房", "厂房", "北京市", "北京市", "大兴区",
      "北京市大兴区经济技术开发区科创十三街18号",
      "经济技术开发区标准化研发厂房，层高6米，承重每平方米1.5吨，已整体出租给医疗器械企业。",
      "工业用地土地证、房屋所有权证、整体租赁合同齐全。", "地铁亦庄线荣京东街站；京津塘高速出口、亦庄同仁医院。"},
-    {"南沙滨海公寓", "广州南沙·紫桐滨海公寓", "公寓", "广东省", "广州市", "南沙区",
-     "广东省广州市南沙区海滨路171号",
-     "南沙自贸区滨海长租公寓，整栋168套，由专业长租公寓品牌运营。",
-     "不动产权证、消防验收合格证、长租运营协议齐全。", "地铁4号线南沙客运港站；南沙万达广场、中山大学附属第一医院南沙院区。"},
+    {"南沙滨海公寓", "广州南沙·紫桐滨海公寓", "公寓", "广东省", "广州市", "南沙区", "广东省广州市南沙区海滨路171号",
+     "南沙自贸区滨海长租公寓，整栋168套，由专业长租公寓品牌运营。", "不动产权证、消防验收合格证、长租运营协议齐全。",
+     "地铁4号线南沙客运港站；南沙万达广场、中山大学附属第一医院南沙院区。"},
     {"曲江养老社区", "西安曲江·桐苑养老社区", "养老社区", "陕西省", "西安市", "雁塔区",
-     "陕西省西安市雁塔区曲江池东路1号",
-     "医养结合型养老社区，配备护理院与康复中心，床位收费稳定。",
-     "养老机构设立许可、医疗机构执业许可证、房产证齐全。", "曲江池遗址公园、大唐芙蓉园；西安交通大学第二附属医院曲江院区。"},
+     "陕西省西安市雁塔区曲江池东路1号", "医养结合型养老社区，配备护理院与康复中心，床位收费稳定。",
+     "养老机构设立许可、医疗机构执业许可证、房产证齐全。",
+     "曲江池遗址公园、大唐芙蓉园；西安交通大学第二附属医院曲江院区。"},
 }};
 
 struct Bank {
@@ -108,15 +104,25 @@ struct Bank {
 };
 
 constexpr std::array<Bank, 8> kBanks = {{
-    {"0102", "ICBC"}, {"0103", "ABC"}, {"0104", "BOC"}, {"0105", "CCB"},
-    {"0301", "BOCOM"}, {"0308", "CMB"}, {"0305", "CMBC"}, {"0403", "PSBC"},
+    {"0102", "ICBC"},
+    {"0103", "ABC"},
+    {"0104", "BOC"},
+    {"0105", "CCB"},
+    {"0301", "BOCOM"},
+    {"0308", "CMB"},
+    {"0305", "CMBC"},
+    {"0403", "PSBC"},
 }};
 
 constexpr int kCovers = 12, kPhotos = 8, kBanners = 4, kHeads = 2;
 
-std::string dayText(long day) { return chinaDate(static_cast<double>(day) * 86400.0); }
+std::string dayText(long day) {
+    return chinaDate(static_cast<double>(day) * 86400.0);
+}
 
-std::string picturePath(const char* kind, int n) { return fmt::format("/pictures/{}-{}.png", kind, n); }
+std::string picturePath(const char* kind, int n) {
+    return fmt::format("/pictures/{}-{}.png", kind, n);
+}
 
 void seedPictures(Database& db) {
     auto add = [&](const char* kind, PictureKind pictureKind, int count) {
@@ -144,8 +150,8 @@ void seedBanks(Database& db) {
 
 void seedBanners(Database& db, double now) {
     static constexpr std::array<const char*, kBanners> texts = {
-        "紫桐众筹：一份起投，人人都能投资的房产", "西溪湿地度假公寓第五期火热认筹中",
-        "邀请亲友助力，认筹更轻松", "实名认证后即可参与支持与提现"};
+        "紫桐众筹：一份起投，人人都能投资的房产", "西溪湿地度假公寓第五期火热认筹中", "邀请亲友助力，认筹更轻松",
+        "实名认证后即可参与支持与提现"};
     for (int i = 1; i <= kBanners; ++i) {
         db.prepare("INSERT INTO banners (logoid, picurl, order_num, logodesc, create_date) VALUES (?1, ?2, ?3, ?4, ?5)")
             .bind(1, std::to_string(i))
@@ -194,8 +200,8 @@ void seedProducts(Database& db, double now) {
     int n = 0;
     for (const Product& p : kProducts) {
         ++n;
-        std::string pictures = picturePath("cover", n) + ";" + picturePath("photo", n) + ";" +
-                               picturePath("photo", n % kPhotos + 1);
+        std::string pictures =
+            picturePath("cover", n) + ";" + picturePath("photo", n) + ";" + picturePath("photo", n % kPhotos + 1);
         db.prepare(
               "INSERT INTO products (sku_id, spu_id, spu_name, name, skudesc, inner_desc, address, province, city, "
               "county, support_detail, picurl, price, rate, merchant_id, linkman, persion_limit, deposit_amt, "
@@ -234,11 +240,16 @@ constexpr std::array<int, 47> kStatusPlan = {3, 3, 1, 3, 4, 3, 2, 3, 5, 3, 1, 3,
 
 Phase phaseOf(int status) {
     switch (status) {
-        case 1: return {"1", 3, 20, 30, 90, 0, 0};
-        case 2: return {"2", -150, -80, 40, 70, 20, 80};
-        case 4: return {"4", -200, -100, 30, 60, 100, 100};
-        case 5: return {"5", -600, -420, 30, 60, 100, 100};
-        default: return {"3", -40, -3, 20, 80, 5, 95};
+        case 1:
+            return {"1", 3, 20, 30, 90, 0, 0};
+        case 2:
+            return {"2", -150, -80, 40, 70, 20, 80};
+        case 4:
+            return {"4", -200, -100, 30, 60, 100, 100};
+        case 5:
+            return {"5", -600, -420, 30, 60, 100, 100};
+        default:
+            return {"3", -40, -3, 20, 80, 5, 95};
     }
 }
 
@@ -253,8 +264,8 @@ void seedProjects(Database& db, double now) {
     std::vector<std::string> supporters;
     static constexpr std::array<const char*, 6> prefixes = {"138", "139", "150", "158", "186", "188"};
     for (int i = 0; i < 60; ++i) {
-        supporters.push_back(fmt::format("{}{:08}", prefixes[static_cast<std::size_t>(i) % prefixes.size()],
-                                         between(0, 99999999)));
+        supporters.push_back(
+            fmt::format("{}{:08}", prefixes[static_cast<std::size_t>(i) % prefixes.size()], between(0, 99999999)));
     }
 
     const long today = chinaDayNumber(now);
@@ -277,9 +288,8 @@ void seedProjects(Database& db, double now) {
                                      picturePath("photo", seq % kPhotos + 1) + ";" +
                                      picturePath("photo", (seq + 3) % kPhotos + 1);
         const std::string name = fmt::format("{}·第{}期", product.short_name, ++phaseNumbers[productIndex]);
-        const std::string description = fmt::format(
-            "{}每份{}元，共{}份，年化收益{}，期限{}年。{}", product.name, price, total,
-            rates[i % rates.size()], years, product.description);
+        const std::string description = fmt::format("{}每份{}元，共{}份，年化收益{}，期限{}年。{}", product.name, price,
+                                                    total, rates[i % rates.size()], years, product.description);
 
         db.prepare(
               "INSERT INTO projects (project_id, seq, user_id, sku_id, name, price, total_num, saled_num, num, "
@@ -316,8 +326,9 @@ void seedProjects(Database& db, double now) {
             const int n = std::min(remaining, between(1, limit));
             remaining -= n;
             const std::size_t who = static_cast<std::size_t>(between(0, static_cast<int>(supporters.size()) - 1));
-            const double when = static_cast<double>(between(static_cast<int>(start), static_cast<int>(lastDay))) *
-                                    86400.0 + between(0, 86399) - 8 * 3600.0;
+            const double when =
+                static_cast<double>(between(static_cast<int>(start), static_cast<int>(lastDay))) * 86400.0 +
+                between(0, 86399) - 8 * 3600.0;
             double moment = when;
             if (moment > now) moment = now - between(60, 6 * 3600);  // today's supports lie in the past
             const bool failed = between(0, 9) == 0;

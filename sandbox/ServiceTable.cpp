@@ -11,9 +11,15 @@ constexpr std::string_view kCashPay = "morve.app.cashpay";
 // Every service that changes an account, its money or its projects is signed, whether or not the
 // sandbox serves it yet, so that a later handler cannot forget the check.
 constexpr std::array<std::string_view, 9> kSigned = {
-    "morve.app.api.login",          "morve.app.api.regest",   "morve.app.api.modifypassword",
-    "morve.app.api.forgectpassword", "morve.app.api.fillfullinfo", "morve.app.api.chipadd",
-    "morve.app.api.pay",            "morve.app.api.cancelorder", kCashPay,
+    "morve.app.api.login",
+    "morve.app.api.regest",
+    "morve.app.api.modifypassword",
+    "morve.app.api.forgectpassword",
+    "morve.app.api.fillfullinfo",
+    "morve.app.api.chipadd",
+    "morve.app.api.pay",
+    "morve.app.api.cancelorder",
+    kCashPay,
 };
 }  // namespace
 
@@ -44,7 +50,9 @@ bool isSignedService(std::string_view name) {
     return std::find(kSigned.begin(), kSigned.end(), name) != kSigned.end();
 }
 
-std::string_view signatureTypeKey(std::string_view name) { return name == kCashPay ? "signType" : "sign_type"; }
+std::string_view signatureTypeKey(std::string_view name) {
+    return name == kCashPay ? "signType" : "sign_type";
+}
 
 Json success(std::string_view description) {
     Json reply;
@@ -68,7 +76,9 @@ std::optional<std::string> ServiceRequest::field(const std::string& name) const 
     return it->second;
 }
 
-std::string ServiceRequest::value(const std::string& name) const { return field(name).value_or(std::string()); }
+std::string ServiceRequest::value(const std::string& name) const {
+    return field(name).value_or(std::string());
+}
 
 std::string ServiceContext::pictureUrl(const std::string& path) const {
     if (path.empty()) return {};

@@ -11,9 +11,9 @@ namespace sandbox {
 
 namespace {
 
-constexpr double kCodeLifetime = 600;   // a code is good for ten minutes
-constexpr double kCodeInterval = 60;    // and a new one is sent at most once a minute
-constexpr int kCodeAttempts = 5;        // wrong guesses before the code is void
+constexpr double kCodeLifetime = 600;  // a code is good for ten minutes
+constexpr double kCodeInterval = 60;   // and a new one is sent at most once a minute
+constexpr int kCodeAttempts = 5;       // wrong guesses before the code is void
 
 constexpr const char* kPurposeRegister = "1";
 constexpr const char* kPurposeReset = "2";
@@ -31,10 +31,10 @@ bool userExists(Database& db, const std::string& column, const std::string& valu
 }
 
 void addUserRecord(Json& reply, const ServiceContext& ctx, const Statement& row) {
-    static constexpr const char* keys[] = {"user_id",    "type",      "idcard",     "username",        "nickname",
-                                           "phone",      "modifydate", "userStatus", "user_level",      "createdate",
-                                           "address",    "email",     "picurl",     "invitation_code", "card_no",
-                                           "bankcode",   "bankname"};
+    static constexpr const char* keys[] = {"user_id",  "type",       "idcard",     "username",        "nickname",
+                                           "phone",    "modifydate", "userStatus", "user_level",      "createdate",
+                                           "address",  "email",      "picurl",     "invitation_code", "card_no",
+                                           "bankcode", "bankname"};
     int column = 0;
     for (const char* key : keys) {
         std::string value = row.text(column++);
@@ -138,9 +138,10 @@ Json getVerifyMessage(ServiceContext& ctx, const ServiceRequest& request) {
     if (last.step() && ctx.now - last.real(0) < kCodeInterval) return refusal("验证码发送太频繁，请稍后再试");
 
     const std::string code = randomDigits(6);
-    ctx.db.prepare(
-          "INSERT INTO verify_codes (phone, purpose, code, sent_at, attempts) VALUES (?1, ?2, ?3, ?4, 0) "
-          "ON CONFLICT (phone, purpose) DO UPDATE SET code = excluded.code, sent_at = excluded.sent_at, attempts = 0")
+    ctx.db
+        .prepare(
+            "INSERT INTO verify_codes (phone, purpose, code, sent_at, attempts) VALUES (?1, ?2, ?3, ?4, 0) "
+            "ON CONFLICT (phone, purpose) DO UPDATE SET code = excluded.code, sent_at = excluded.sent_at, attempts = 0")
         .bind(1, phone)
         .bind(2, purpose)
         .bind(3, code)
@@ -175,10 +176,11 @@ Json registerUser(ServiceContext& ctx, const ServiceRequest& request) {
     const std::string nickname = "桐友" + phone.substr(7);
     const std::string now = chinaDateTime(ctx.now);
     PasswordHash hash = hashPassword(password);
-    ctx.db.prepare(
-          "INSERT INTO users (user_id, phone, password_salt, password_hash, password_iterations, type, nickname, "
-          "invitation_code, user_status, user_level, createdate, modifydate) "
-          "VALUES (?1, ?2, ?3, ?4, ?5, '1', ?6, ?7, '0', '1', ?8, ?8)")
+    ctx.db
+        .prepare(
+            "INSERT INTO users (user_id, phone, password_salt, password_hash, password_iterations, type, nickname, "
+            "invitation_code, user_status, user_level, createdate, modifydate) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, '1', ?6, ?7, '0', '1', ?8, ?8)")
         .bind(1, userId)
         .bind(2, phone)
         .bind(3, hash.salt)
@@ -265,9 +267,10 @@ Json fillFullInfo(ServiceContext& ctx, const ServiceRequest& request) {
     if (address) set("UPDATE users SET address = ?1 WHERE user_id = ?2", *address);
     set("UPDATE users SET modifydate = ?1 WHERE user_id = ?2", chinaDateTime(ctx.now));
     // Verified once name, identity number and a withdrawal card of a known bank are all on file.
-    ctx.db.prepare(
-          "UPDATE users SET user_status = '1' WHERE user_id = ?1 AND COALESCE(username, '') <> '' AND "
-          "COALESCE(idcard, '') <> '' AND COALESCE(card_no, '') <> '' AND COALESCE(bankcode, '') <> ''")
+    ctx.db
+        .prepare(
+            "UPDATE users SET user_status = '1' WHERE user_id = ?1 AND COALESCE(username, '') <> '' AND "
+            "COALESCE(idcard, '') <> '' AND COALESCE(card_no, '') <> '' AND COALESCE(bankcode, '') <> ''")
         .bind(1, userId)
         .run();
     transaction.commit();

@@ -105,7 +105,8 @@ bool projectExists(Database& db, const std::string& projectId) {
 
 Json mainLogo(ServiceContext& ctx, const ServiceRequest&) {
     Json result = Json::array();
-    auto rows = ctx.db.prepare("SELECT logoid, picurl, order_num, logodesc, create_date FROM banners ORDER BY order_num");
+    auto rows =
+        ctx.db.prepare("SELECT logoid, picurl, order_num, logodesc, create_date FROM banners ORDER BY order_num");
     while (rows.step()) {
         Json item;
         item["logoid"] = rows.text(0);
@@ -149,9 +150,9 @@ Json chipHome(ServiceContext& ctx, const ServiceRequest& request) {
 Json chipDetail(ServiceContext& ctx, const ServiceRequest& request) {
     const std::string projectId = request.value("chipId");
     if (projectId.empty()) return refusal("缺少项目编号");
-    auto row = ctx.db.prepare(fmt::format(
-        "SELECT {} FROM projects p LEFT JOIN products s ON s.sku_id = p.sku_id WHERE p.project_id = ?1",
-        kProjectColumns));
+    auto row = ctx.db.prepare(
+        fmt::format("SELECT {} FROM projects p LEFT JOIN products s ON s.sku_id = p.sku_id WHERE p.project_id = ?1",
+                    kProjectColumns));
     row.bind(1, projectId);
     if (!row.step()) return refusal("项目不存在");
     Json reply = success("查询成功");

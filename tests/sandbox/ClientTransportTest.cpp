@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 class ClientTransportTest : public testing::Test {
@@ -41,8 +40,11 @@ protected:
 
     // The login screen's request: plain values signed, every business field in field encoding.
     nlohmann::json loginReply(const std::string& phone, const std::string& password) {
-        zt::Dictionary source = {{"phone", phone}, {"password", password},
-                                 {"businessid", sandbox_test::kBusinessId}, {"type", "1"}, {"sign_type", "MD5"}};
+        zt::Dictionary source = {{"phone", phone},
+                                 {"password", password},
+                                 {"businessid", sandbox_test::kBusinessId},
+                                 {"type", "1"},
+                                 {"sign_type", "MD5"}};
         zt::Dictionary request = {{"d_service", "morve.app.api.login"}};
         for (const auto& [key, value] : source) request[key] = zt::encodeField(value);
         request["sign"] = zt::ToolOperation::shareTool().stringWithMD5(source);
@@ -89,7 +91,7 @@ TEST_F(ClientTransportTest, HeadPictureUploadLandsInTheSandboxStorage) {
     };
     auto uploader = zt::RozOruzOzeriraRuzi::rodizOdoVideVuvudidArer();
     uploader->uploadObjectAsyncImageWithObjectForKeyWithDataSuccessFailture(key, "\xFF\xD8 jpeg bytes", report(1),
-                                                                           report(2));
+                                                                            report(2));
     ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return outcome != 0; }, 20));
     EXPECT_EQ(outcome, 1);
     EXPECT_EQ(uploader->aa.load(), 1);

@@ -54,9 +54,10 @@ protected:
     }
 
     Reply login(const std::string& phone, const std::string& password) {
-        return client_->call(kLogin, {{"phone", phone}, {"password", password}, {"businessid", sandbox_test::kBusinessId},
-                                      {"type", "1"}},
-                             Signing::Signed);
+        return client_->call(
+            kLogin,
+            {{"phone", phone}, {"password", password}, {"businessid", sandbox_test::kBusinessId}, {"type", "1"}},
+            Signing::Signed);
     }
 
     // The code in the last text message sent to the number.
@@ -112,8 +113,11 @@ TEST_F(GatewayTest, SignedLoginReturnsTheUserRecord) {
 }
 
 TEST_F(GatewayTest, RefusesLoginsThatAreNotRightlySignedOrNotTheRightPassword) {
-    const zt::Dictionary good = {{"phone", "13800000001"}, {"password", "zitong2026"},
-                                 {"businessid", sandbox_test::kBusinessId}, {"type", "1"}, {"sign_type", "MD5"}};
+    const zt::Dictionary good = {{"phone", "13800000001"},
+                                 {"password", "zitong2026"},
+                                 {"businessid", sandbox_test::kBusinessId},
+                                 {"type", "1"},
+                                 {"sign_type", "MD5"}};
     zt::Dictionary otherPassword = good;
     otherPassword["password"] = "zitong2027";
     const std::string signatureOfOther = zt::ToolOperation::shareTool().stringWithMD5(otherPassword);
@@ -129,7 +133,8 @@ TEST_F(GatewayTest, RefusesLoginsThatAreNotRightlySignedOrNotTheRightPassword) {
         {"signature with another key", client_->callWithSign(kLogin, good, zt::requestSignature(good, "000000")),
          "签名错误"},
         {"no signature", client_->callWithSign(kLogin, good, ""), "缺少签名"},
-        {"no signature type", client_->callWithSign(kLogin, noType, zt::requestSignature(noType, sandbox_test::kSigningKey)),
+        {"no signature type",
+         client_->callWithSign(kLogin, noType, zt::requestSignature(noType, sandbox_test::kSigningKey)),
          "签名类型不正确"},
         {"wrong password", login("13800000001", "zitong2027"), "手机号或密码错误"},
         {"unknown number", login("13900000009", "zitong2026"), "手机号或密码错误"},
@@ -156,7 +161,8 @@ TEST_F(GatewayTest, HomeListPagesHoldTheAskedNumberOfRowsAndTheLastOneFewer) {
         for (const auto& row : rows) {
             EXPECT_TRUE(seen.insert(row["projectId"].get<std::string>()).second) << "a project on two pages";
             statuses.insert(row["status"].get<std::string>());
-            for (const char* key : {"name", "price", "totalNum", "saledNum", "rate", "remainingDays", "picurl", "status"}) {
+            for (const char* key :
+                 {"name", "price", "totalNum", "saledNum", "rate", "remainingDays", "picurl", "status"}) {
                 EXPECT_TRUE(row.contains(key)) << key;
             }
         }
@@ -192,8 +198,8 @@ TEST_F(GatewayTest, RefusesMalformedRequestsWithoutFailing) {
          "application/x-www-form-urlencoded", "请求格式不正确"},
         {"not a form", "{\"d_service\":\"morve.app.api.chiphome\"}", "application/json", "请求格式不正确"},
         {"page that is no number", home + "&pageStart=YWJj", "application/x-www-form-urlencoded", "分页参数不正确"},
-        {"other business", "d_service=morve.app.api.chiphome&businessId=YnVzXzE%253D", "application/x-www-form-urlencoded",
-         "商户号不正确"},
+        {"other business", "d_service=morve.app.api.chiphome&businessId=YnVzXzE%253D",
+         "application/x-www-form-urlencoded", "商户号不正确"},
     };
     for (const Case& c : cases) {
         Reply reply = client_->postRaw(c.body, c.contentType);
@@ -216,7 +222,9 @@ TEST_F(GatewayTest, RegistrationNeedsTheCodeSentByTextMessage) {
 
     auto regist = [&](const std::string& withCode) {
         return client_->call("morve.app.api.regest",
-                             {{"phone", phone}, {"password", "secret66"}, {"msgverify_code", withCode},
+                             {{"phone", phone},
+                              {"password", "secret66"},
+                              {"msgverify_code", withCode},
                               {"businessid", sandbox_test::kBusinessId}},
                              Signing::Signed);
     };
@@ -224,7 +232,8 @@ TEST_F(GatewayTest, RegistrationNeedsTheCodeSentByTextMessage) {
     EXPECT_EQ(regist(wrong).desc(), "验证码错误");
     Reply done = regist(code);
     ASSERT_EQ(done.status(), "SUCCESS") << done.desc();
-    for (const char* key : {"user_id", "nickname", "invitation_code", "type"}) EXPECT_FALSE(done.text(key).empty()) << key;
+    for (const char* key : {"user_id", "nickname", "invitation_code", "type"})
+        EXPECT_FALSE(done.text(key).empty()) << key;
     EXPECT_EQ(regist(code).desc(), "该手机号已注册");
     EXPECT_EQ(askCode(phone, "1").desc(), "该手机号已注册");
 
@@ -238,7 +247,10 @@ TEST_F(GatewayTest, CodesExpireAreNotResentAtOnceAndDieAfterWrongGuesses) {
     const std::string phone = "13800000002";
     auto reset = [&](const std::string& code) {
         return client_->call("morve.app.api.forgectpassword",
-                             {{"phone_no", phone}, {"new_password", "newsecret"}, {"verify_code", code}, {"type", "1"},
+                             {{"phone_no", phone},
+                              {"new_password", "newsecret"},
+                              {"verify_code", code},
+                              {"type", "1"},
                               {"businessid", sandbox_test::kBusinessId}},
                              Signing::Signed);
     };
@@ -272,8 +284,12 @@ TEST_F(GatewayTest, RealNameDataVerifiesTheUserAndIsChecked) {
 
     auto fill = [&](const std::string& idNumber, const std::string& bankCode) {
         return client_->call("morve.app.api.fillfullinfo",
-                             {{"username", "李娜"}, {"id_number", idNumber}, {"card_no", "6222020200112233445"},
-                              {"bankcode", bankCode}, {"bankname", "whatever"}, {"user_id", userId},
+                             {{"username", "李娜"},
+                              {"id_number", idNumber},
+                              {"card_no", "6222020200112233445"},
+                              {"bankcode", bankCode},
+                              {"bankname", "whatever"},
+                              {"user_id", userId},
                               {"businessid", sandbox_test::kBusinessId}},
                              Signing::Signed);
     };
@@ -305,8 +321,10 @@ TEST_F(GatewayTest, ProjectDetailAndSupportRecords) {
     EXPECT_EQ(client_->call("morve.app.api.chipdetail", {{"chipId", "nosuchproject"}}).desc(), "项目不存在");
 
     Reply records = client_->call("morve.app.api.chiprecords", {{"businessId", sandbox_test::kBusinessId},
-                                                               {"chipId", id}, {"status", "1"},
-                                                               {"pageStart", "1"}, {"pageSize", "100"}});
+                                                                {"chipId", id},
+                                                                {"status", "1"},
+                                                                {"pageStart", "1"},
+                                                                {"pageSize", "100"}});
     ASSERT_EQ(records.status(), "SUCCESS");
     long shares = 0;
     for (const auto& r : records.body["result"]) {
@@ -382,18 +400,22 @@ TEST_F(GatewayTest, NeitherTheLogNorTheRecordOfRequestsHoldsSecrets) {
     ASSERT_EQ(login("13800000001", "zitong2026").status(), "SUCCESS");
     ASSERT_EQ(askCode("13712345678", "1").status(), "SUCCESS");
     const std::string code = codeSentTo("13712345678");
-    const std::string signature = zt::ToolOperation::shareTool().stringWithMD5(
-        {{"phone", "13800000001"}, {"password", "zitong2026"}, {"businessid", sandbox_test::kBusinessId},
-         {"type", "1"}, {"sign_type", "MD5"}});
+    const std::string signature =
+        zt::ToolOperation::shareTool().stringWithMD5({{"phone", "13800000001"},
+                                                      {"password", "zitong2026"},
+                                                      {"businessid", sandbox_test::kBusinessId},
+                                                      {"type", "1"},
+                                                      {"sign_type", "MD5"}});
 
     const auto received = gateway_->received();
     ASSERT_GE(received.size(), 2u);
     EXPECT_EQ(received[0].what, kLogin);
     EXPECT_EQ(received[0].outcome, "SUCCESS");
-    EXPECT_EQ(received[0].fieldNames,
-              (std::vector<std::string>{"businessid", "d_service", "d_type", "password", "phone", "sign", "sign_type", "type"}));
+    EXPECT_EQ(received[0].fieldNames, (std::vector<std::string>{"businessid", "d_service", "d_type", "password",
+                                                                "phone", "sign", "sign_type", "type"}));
     for (const std::string& line : logLines()) {
-        for (const std::string& secret : {std::string("zitong2026"), signature, code, std::string(sandbox_test::kSigningKey)}) {
+        for (const std::string& secret :
+             {std::string("zitong2026"), signature, code, std::string(sandbox_test::kSigningKey)}) {
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
         }
     }

@@ -95,7 +95,8 @@ TEST_P(ProgramTest, StartsAnswersAndStopsCleanlyOnTheSignal) {
     std::ofstream(settings) << R"({"signingKey": ")" << sandbox_test::kSigningKey << R"(", "businessId": ")"
                             << sandbox_test::kBusinessId << R"("})";
 
-    Program program(ZITONG_SANDBOX_PROGRAM, {"--port", "0", "--invite-port", "0", "--data", (folder / "data.sqlite").string()},
+    Program program(ZITONG_SANDBOX_PROGRAM,
+                    {"--port", "0", "--invite-port", "0", "--data", (folder / "data.sqlite").string()},
                     {"ZITONG_CONFIG=" + settings.string(), "HOME=" + folder.string(), "PATH=/usr/bin:/bin"});
     ASSERT_TRUE(program.started());
     auto ready = program.readLine(30000);
@@ -106,8 +107,10 @@ TEST_P(ProgramTest, StartsAnswersAndStopsCleanlyOnTheSignal) {
 
     sandbox_test::SandboxClient client(endpoint);
     auto reply = client.call("morve.app.api.login",
-                             {{"phone", "13800000001"}, {"password", "zitong2026"},
-                              {"businessid", sandbox_test::kBusinessId}, {"type", "1"}},
+                             {{"phone", "13800000001"},
+                              {"password", "zitong2026"},
+                              {"businessid", sandbox_test::kBusinessId},
+                              {"type", "1"}},
                              sandbox_test::Signing::Signed);
     EXPECT_EQ(reply.status(), "SUCCESS") << reply.desc();
 

@@ -53,17 +53,21 @@ TEST(SampleDataTest, ProjectsAgreeWithTheirDatesAndSupports) {
 }
 
 TEST(SampleDataTest, SeedsOnceAndKeepsWhatChangedSince) {
-    const auto file = std::filesystem::temp_directory_path() / ("zitong-sample-" + std::to_string(getpid()) + ".sqlite");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("zitong-sample-" + std::to_string(getpid()) + ".sqlite");
     {
         sandbox::Database db(file.string());
         sandbox::prepareDatabase(db, kNow);
-        db.prepare("UPDATE users SET nickname = 'changed' WHERE phone = ?1").bind(1, sandbox::kVerifiedUser.phone).run();
+        db.prepare("UPDATE users SET nickname = 'changed' WHERE phone = ?1")
+            .bind(1, sandbox::kVerifiedUser.phone)
+            .run();
     }
     {
         sandbox::Database db(file.string());
         sandbox::prepareDatabase(db, kNow + 86400);
-        auto user = db.prepare("SELECT nickname, password_salt, password_hash, password_iterations FROM users "
-                               "WHERE phone = ?1");
+        auto user = db.prepare(
+            "SELECT nickname, password_salt, password_hash, password_iterations FROM users "
+            "WHERE phone = ?1");
         user.bind(1, sandbox::kVerifiedUser.phone);
         ASSERT_TRUE(user.step());
         EXPECT_EQ(user.text(0), "changed");
