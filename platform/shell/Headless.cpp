@@ -4,6 +4,8 @@
 #include "platform/gfx/Painter.h"
 #include "platform/shell/Input.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,6 +152,14 @@ std::shared_ptr<ui::View> Headless::viewWithTag(int tag) const { return window_-
 
 std::shared_ptr<ui::View> Headless::findView(const std::function<bool(ui::View&)>& matches) const {
     return depthFirst(window_, matches);
+}
+
+std::shared_ptr<ui::Label> Headless::labelWithText(std::string_view text) const {
+    return find<ui::Label>([&](ui::Label& label) { return label.text() == text; });
+}
+
+std::shared_ptr<ui::Button> Headless::buttonWithTitle(std::string_view title) const {
+    return find<ui::Button>([&](ui::Button& button) { return button.titleForState(ui::ControlState::normal) == title; });
 }
 
 // ---------------------------------------------------------------- pictures

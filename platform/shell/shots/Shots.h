@@ -3,7 +3,7 @@
 // to <out-dir>/<name>.png. Adding a shot is one function and one registration line beside it:
 //
 //     void buildLogin(shell::Headless& h) { ... h.setRootView(...); h.tap(...); }
-//     const bool registered = shell::shots::add("login", buildLogin);
+//     [[maybe_unused]] const bool registered = shell::shots::add("login", buildLogin);
 
 #include "platform/shell/Headless.h"
 

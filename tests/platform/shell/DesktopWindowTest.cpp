@@ -1,6 +1,9 @@
 #include "platform/shell/DesktopWindow.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -23,6 +26,41 @@ public:
     }
     void touchesEnded(const ui::TouchSet&, const ui::Event&) override { ++ended; }
 };
+
+void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
+
+void pushKey(SDL_Keycode key) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = key;
+    push(e);
+}
+
+void pushText(Uint32 type, const char* text) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = type;
+    if (type == SDL_TEXTINPUT) {
+        SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    } else {
+        SDL_strlcpy(e.edit.text, text, sizeof e.edit.text);
+    }
+    push(e);
+}
+
+void pushWheel(int x, int y, float dy) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = int(dy);
+    e.wheel.preciseY = dy;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
+    push(e);
+}
 
 void pushMouse(Uint32 type, int x, int y) {
     SDL_Event e;
@@ -102,6 +140,79 @@ TEST_F(DesktopWindowTest, mouseClickIsATouchAtWindowPoints) {
     desktop->step(0);
     EXPECT_EQ(tracker->began, 1);
     EXPECT_EQ(tracker->ended, 1);
+}
+
+TEST_F(DesktopWindowTest, clickOnButtonIsATap) {
+    auto button = ui::View::create<ui::Button>(Rect{100, 300, 120, 44});
+    button->setTitle("投资");
+    root->addSubview(button);
+    int taps = 0;
+    button->addAction(ui::ControlEvent::touchUpInside, [&](ui::Control&) { ++taps; });
+    desktop->step(0);
+
+    pushMouse(SDL_MOUSEBUTTONDOWN, 2 * 160, 2 * 322);
+    desktop->step(0);
+    EXPECT_TRUE(button->isHighlighted());
+    pushMouse(SDL_MOUSEBUTTONUP, 2 * 160, 2 * 322);
+    desktop->step(0);
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(button->isHighlighted());
+}
+
+TEST_F(DesktopWindowTest, keyboardAndInputMethodTextReachTheFocusedField) {
+    auto field = ui::View::create<ui::TextField>(Rect{20, 100, 300, 40});
+    root->addSubview(field);
+    desktop->step(0);
+
+    pushText(SDL_TEXTINPUT, "x");  // nothing focused: dropped
+    pushMouse(SDL_MOUSEBUTTONDOWN, 2 * 100, 2 * 120);
+    pushMouse(SDL_MOUSEBUTTONUP, 2 * 100, 2 * 120);
+    desktop->step(0);
+    ASSERT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(SDL_IsTextInputActive());
+
+    pushText(SDL_TEXTINPUT, "众筹");
+    pushText(SDL_TEXTEDITING, "tou");  // an input method composing
+    pushKey(SDLK_BACKSPACE);           // edits the composition, not the text
+    desktop->step(0);
+    EXPECT_EQ(field->text(), "众筹");
+    EXPECT_EQ(desktop->composition(), "tou");
+
+    pushText(SDL_TEXTINPUT, "投资");  // committed
+    desktop->step(0);
+    EXPECT_EQ(field->text(), "众筹投资");
+    EXPECT_TRUE(desktop->composition().empty());
+
+    pushKey(SDLK_BACKSPACE);
+    pushKey(SDLK_RETURN);
+    desktop->step(0);
+    EXPECT_EQ(field->text(), "众筹投");
+}
+
+TEST_F(DesktopWindowTest, wheelScrollsTheScrollViewUnderThePointer) {
+    auto list = ui::View::create<ui::ScrollView>(Rect{0, 100, 375, 300});
+    list->setContentSize({375, 1000});
+    list->addSubview(ui::View::create(Rect{0, 0, 375, 1000}));
+    auto pager = ui::View::create<ui::ScrollView>(Rect{0, 0, 375, 100});
+    pager->setContentSize({375 * 3, 100});
+    pager->setPagingEnabled(true);
+    list->addSubview(pager);
+    root->addSubview(list);
+    desktop->step(0);
+
+    // Over the horizontal pager, a vertical wheel scrolls the list around it.
+    pushWheel(2 * 100, 2 * 150, -2);  // two notches towards the user: content moves up
+    desktop->step(0);
+    EXPECT_EQ(list->contentOffset(), (gfx::Point{0, 80}));
+    EXPECT_EQ(pager->contentOffset(), (gfx::Point{0, 0}));
+
+    pushWheel(2 * 100, 2 * 150, 5);  // past the top: stops there
+    desktop->step(0);
+    EXPECT_EQ(list->contentOffset(), (gfx::Point{0, 0}));
+
+    pushWheel(2 * 100, 2 * 50, -1);  // outside any scroll view
+    desktop->step(0);
+    EXPECT_EQ(list->contentOffset(), (gfx::Point{0, 0}));
 }
 
 TEST_F(DesktopWindowTest, postFromAnotherThreadQueuesAWakeEvent) {

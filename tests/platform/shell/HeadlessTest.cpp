@@ -3,11 +3,16 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/gfx/Picture.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,6 +92,114 @@ TEST_F(HeadlessTest, tapOnPointGoesBehindViewWithInteractionOff) {
     EXPECT_EQ(behind->seen[1].second, (Point{100, 100}));
 }
 
+TEST_F(HeadlessTest, tapOnButtonFiresTouchUpInsideOnce) {
+    auto button = ui::View::create<ui::Button>(gfx::Rect{100, 300, 120, 44});
+    button->setTitle("登录");
+    root->addSubview(button);
+    int insides = 0, downs = 0;
+    button->addAction(ui::ControlEvent::touchUpInside, [&](ui::Control&) { ++insides; });
+    button->addAction(ui::ControlEvent::touchDown, [&](ui::Control&) { ++downs; });
+
+    ASSERT_EQ(h.buttonWithTitle("登录"), button);
+    EXPECT_EQ(h.buttonWithTitle("注册"), nullptr);
+    ASSERT_TRUE(h.tap(*button));
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(insides, 1);
+    EXPECT_FALSE(button->isHighlighted());
+
+    // A finger that slides far off before lifting is no tap.
+    h.drag(button->center(), {button->centerX(), button->centerY() + 200}, 4, 0.2);
+    EXPECT_EQ(downs, 2);
+    EXPECT_EQ(insides, 1);
+
+    button->setEnabled(false);
+    h.tap(*button);
+    EXPECT_EQ(insides, 1);
+}
+
+namespace {
+
+// Accepts only digits, and records what it was asked.
+class DigitsOnly : public ui::TextFieldDelegate {
+public:
+    std::vector<std::string> offered;
+    int returns = 0;
+    bool textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField&, ui::TextRange,
+                                                                const std::string& replacement) override {
+        offered.push_back(replacement);
+        return replacement.find_first_not_of("0123456789") == std::string::npos;
+    }
+    bool textFieldShouldReturn(ui::TextField& field) override {
+        ++returns;
+        field.resignFirstResponder();
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(HeadlessTest, typingGoesThroughTheFocusedFieldsDelegate) {
+    auto field = ui::View::create<ui::TextField>(gfx::Rect{20, 100, 300, 40});
+    auto other = ui::View::create<ui::TextField>(gfx::Rect{20, 160, 300, 40});
+    auto rules = std::make_shared<DigitsOnly>();
+    field->setDelegate(rules);
+    root->addSubview(field);
+    root->addSubview(other);
+
+    EXPECT_FALSE(h.type("138"));  // nothing has the focus yet
+    ASSERT_TRUE(h.tap(*field));
+    ASSERT_TRUE(field->isFirstResponder());
+
+    EXPECT_TRUE(h.type("138"));
+    EXPECT_TRUE(h.type("abc"));  // offered, refused
+    EXPECT_TRUE(h.type("0"));
+    EXPECT_EQ(field->text(), "1380");
+    EXPECT_EQ(rules->offered, (std::vector<std::string>{"138", "abc", "0"}));
+
+    EXPECT_TRUE(h.pressDelete(2));
+    EXPECT_EQ(field->text(), "13");
+    EXPECT_EQ(rules->offered.back(), "");  // a deletion is offered as an empty replacement
+
+    EXPECT_TRUE(h.pressReturn());
+    EXPECT_EQ(rules->returns, 1);
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(h.type("9"));
+    EXPECT_EQ(field->text(), "13");
+    EXPECT_TRUE(other->text().empty());
+}
+
+// A drag through the window's touch routing on a 320-wide pager ends exactly on a page.
+struct PagingCase {
+    double fromX, toX, seconds;
+    double expectedOffset;
+};
+
+class HeadlessPagingTest : public HeadlessTest, public ::testing::WithParamInterface<PagingCase> {};
+
+TEST_P(HeadlessPagingTest, dragEndsOnPageBoundary) {
+    const auto& c = GetParam();
+    auto pager = ui::View::create<ui::ScrollView>(gfx::Rect{0, 100, 320, 150});
+    pager->setPagingEnabled(true);
+    pager->setContentSize({320 * 4, 150});
+    pager->addSubview(ui::View::create(gfx::Rect{0, 0, 320 * 4, 150}));  // touches land on content
+    root->addSubview(pager);
+    pager->setContentOffset({320, 0});
+
+    h.drag({c.fromX, 175}, {c.toX, 175}, 8, c.seconds);
+    EXPECT_NE(std::fmod(pager->contentOffset().x, 320), 0);  // still between pages: it settles on the clock
+    h.advance(1.0);
+    EXPECT_EQ(pager->contentOffset(), (Point{c.expectedOffset, 0}));
+    EXPECT_FALSE(pager->isDragging());
+    EXPECT_FALSE(pager->isDecelerating());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, HeadlessPagingTest,
+                         ::testing::Values(PagingCase{300, 80, 0.3, 640},     // past half a page: next
+                                           PagingCase{300, 250, 0.1, 640},    // short but quick: next
+                                           PagingCase{300, 260, 1.0, 320},    // short and slow: back
+                                           PagingCase{40, 300, 0.3, 0},       // to the previous page
+                                           PagingCase{20, 310, 0.05, 0}));    // a fling turns one page only
+
 TEST_F(HeadlessTest, gesturesReachRecognisersWithClockTime) {
     auto target = ui::View::create(Rect{0, 0, 375, 667});
     root->addSubview(target);
@@ -150,6 +263,12 @@ TEST_F(HeadlessTest, findsViewsByTagAndPredicate) {
     EXPECT_EQ(h.viewWithTag(8), nullptr);
     EXPECT_EQ(h.find<TouchLog>(), b);  // depth first: b inside a comes before c
     EXPECT_EQ(h.find<TouchLog>([](TouchLog& v) { return v.tag() == 7; }), c);
+
+    auto label = ui::View::create<ui::Label>();
+    label->setAttributedText(gfx::AttributedText{"已筹 80%", {}});
+    c->addSubview(label);
+    EXPECT_EQ(h.labelWithText("已筹 80%"), label);
+    EXPECT_EQ(h.labelWithText("已筹"), nullptr);
 }
 
 // The picture has the profile's pixel size and shows what the views draw.
