@@ -10,10 +10,10 @@
 namespace ui {
 namespace {
 
-constexpr double kPictureTop = 4;
+constexpr double kPictureTop = 3;
 constexpr double kPictureHeight = 30;
-constexpr double kTitleTop = 34;
-constexpr double kTitleHeight = 13;
+constexpr double kTitleTop = 33;
+constexpr double kTitleHeight = 15;
 constexpr double kTitleFontSize = 10;
 constexpr gfx::Color kHairline = gfx::Color::white(0, 0.3);
 
