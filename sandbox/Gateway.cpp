@@ -101,6 +101,7 @@ struct Gateway::State {
     int invitePort = -1;
     std::atomic<int> listenersEnded{0};
     bool started = false;
+    bool used = false;
 
     mutable std::mutex logMutex;
     std::vector<Received> log;
@@ -282,6 +283,8 @@ Gateway::~Gateway() {
 bool Gateway::start() {
     State& s = *state_;
     if (s.started) return true;
+    if (s.used) return false;  // a stopped gateway stays stopped: make a new one
+    s.used = true;
     try {
         if (s.options.database != ":memory:") {
             auto folder = std::filesystem::path(s.options.database).parent_path();

@@ -31,7 +31,8 @@ public:
     Gateway& operator=(const Gateway&) = delete;
 
     // Opens (and on first use seeds) the data, binds the listeners to loopback and starts serving.
-    // False when the data cannot be opened or a port cannot be bound; the reason is logged.
+    // False when the data cannot be opened or a port cannot be bound (the reason is logged), and
+    // for a gateway that was started before: a stopped gateway is not restarted.
     bool start();
     // Stops both listeners and waits for requests under way. Safe to call twice.
     void stop();
