@@ -80,6 +80,14 @@ std::string md5Hex(const std::string& data) {
     return out;
 }
 
+// A field name as the log shows it: control characters could forge log lines.
+std::string printable(std::string text) {
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    return text;
+}
+
 std::string dumpJson(const Json& reply) {
     return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -140,15 +148,15 @@ struct Gateway::State {
         if (type.rfind("application/x-www-form-urlencoded", 0) != 0) return refuse("请求格式不正确");
         auto form = parseForm(request.body);
         if (!form) return refuse("请求格式不正确");
-        for (const auto& [name, value] : *form) entry.fieldNames.push_back(name);
+        for (const auto& [name, value] : *form) entry.fieldNames.push_back(printable(name));
 
         auto serviceField = form->find("d_service");
         if (serviceField == form->end() || serviceField->second.empty()) return refuse("缺少服务名称");
         ServiceRequest call;
         call.service = serviceField->second;
-        entry.what = call.service;
         const ServiceEntry* service = findService(call.service);
         if (!service) return refuse("服务不存在");
+        entry.what = call.service;
 
         std::string sign;
         bool hasSign = false;
