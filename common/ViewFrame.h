@@ -1,0 +1,36 @@
+#pragma once
+// Frame shortcuts on a view for the screens that lay themselves out in code: read or set one
+// component of the frame (or of the centre), keeping the rest. ViewExtension is the same helper
+// under its second name.
+
+#include "platform/gfx/Geometry.h"
+
+namespace ui {
+class View;
+}
+
+namespace zt {
+
+class ViewFrame {
+public:
+    static double x(const ui::View& view);
+    static void setX(ui::View& view, double x);
+    static double y(const ui::View& view);
+    static void setY(ui::View& view, double y);
+    static double centerX(const ui::View& view);
+    static void setCenterX(ui::View& view, double centerX);
+    static double centerY(const ui::View& view);
+    static void setCenterY(ui::View& view, double centerY);
+    static double width(const ui::View& view);
+    static void setWidth(ui::View& view, double width);
+    static double height(const ui::View& view);
+    static void setHeight(ui::View& view, double height);
+    static gfx::Size size(const ui::View& view);
+    static void setSize(ui::View& view, gfx::Size size);
+    static gfx::Point origin(const ui::View& view);
+    static void setOrigin(ui::View& view, gfx::Point origin);
+};
+
+using ViewExtension = ViewFrame;
+
+}  // namespace zt
