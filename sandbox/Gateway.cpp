@@ -218,7 +218,7 @@ struct Gateway::State {
 
     void handlePut(const httplib::Request& request, httplib::Response& response) {
         const std::string bucket = request.matches[1], key = request.matches[2];
-        Received entry{"PUT /" + bucket + "/" + key, {}, "", ""};
+        Received entry{printable("PUT /" + bucket + "/" + key), {}, "", ""};
         auto finish = [&](int status, std::string_view code, std::string_view message) {
             response.status = status;
             if (status != 200) response.set_content(storageError(code, message), "application/xml");
