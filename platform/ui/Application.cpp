@@ -55,13 +55,15 @@ void reap(pid_t pid) {
     }
 }
 
-bool spawnOpener(const std::string& url) {
-    std::string program = "xdg-open";
-    std::vector<char*> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
+bool spawn(const std::vector<std::string>& args) {
+    if (args.empty()) return false;
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid, args[0].c_str(), nullptr, nullptr, argv.data(), environ);
     if (rc != 0) {
-        fnd::log("ui: could not start the URL opener (error {})", rc);
+        fnd::log("ui: could not start {} (error {})", args[0], rc);
         return false;
     }
     reap(pid);
@@ -220,8 +222,9 @@ bool Application::openURL(const std::string& url) {
         fnd::log("ui: refused to open a URL of an unsupported kind");
         return false;
     }
-    if (opener_) return opener_(url);
-    return spawnOpener(url);
+    // The URL is one argument of the opener: no shell ever reads it.
+    const std::vector<std::string> argv{"xdg-open", url};
+    return launcher_ ? launcher_(argv) : spawn(argv);
 }
 
 }  // namespace ui

@@ -32,8 +32,9 @@ std::shared_ptr<ViewController> rootViewController(const Window& window);
 
 class Application {
 public:
-    // Opens a URL outside the program; true when it was handed on.
-    using URLOpener = std::function<bool(const std::string& url)>;
+    // Starts a program with these arguments (argv[0] is the program, found on the PATH); true when
+    // it started.
+    using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
     // Runs the program's loop until it quits; answers the exit status.
     using LoopRunner = std::function<int()>;
 
@@ -84,8 +85,8 @@ public:
     // never through a shell). False for other schemes, for text with control characters, or when
     // the opener cannot be started.
     bool openURL(const std::string& url);
-    // Replaces the desktop opener (tests record instead of starting a program); empty restores it.
-    void setURLOpener(URLOpener opener) { opener_ = std::move(opener); }
+    // Replaces the way programs are started (tests record instead); empty restores posix_spawnp.
+    void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
 
 private:
     Application() = default;
@@ -93,7 +94,7 @@ private:
     std::shared_ptr<ApplicationDelegate> delegate_;
     ApplicationState state_ = ApplicationState::inactive;
     int badge_ = 0;
-    URLOpener opener_;
+    Launcher launcher_;
     LoopRunner runner_;
 };
 
