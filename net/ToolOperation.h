@@ -1,6 +1,12 @@
 #pragma once
 // Request building helpers shared by every screen: the field encoding (Base64 of the UTF-8 text, then
 // percent-escaped), the request signature, MD5, and the reachability pre-check made before sending.
+// Also the small date, time and text helpers: Unix times are whole seconds (now is fnd::now(), so a
+// test's manual clock sets it), dates are fnd Unix times, and every date text is in the device's time
+// zone and Gregorian calendar.
+
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Geometry.h"
 
 #include <cstdint>
 #include <map>
@@ -39,7 +45,70 @@ public:
     // The request signature over the plain values, keyed with the configured signing key:
     // 32 lower-case hexadecimal digits, or empty for an empty source.
     std::string stringWithMD5(const Dictionary& source) const;
+
+    // --- Dates, times and text (stateless; any thread except where measuring text) ---
+
+    // The text before its first "."; the whole text without one.
+    static std::string getStringBeforePoint(std::string_view text);
+    // "yyyy-MM-dd HH:mm:ss" to a Unix time; 0 when the text does not parse.
+    static std::int64_t changeSamTimeToUNIXTime(std::string_view text);
+    // "yyyy/MM/dd HH:mm:ss".
+    static std::string changeUNIXTimeToSamTime(std::int64_t unixTime);
+    // "yyyy-MM-dd".
+    static std::string changeUNIXTimeToSamTimeSample(std::int64_t unixTime);
+    // Midnight starting the Monday of this week; a Sunday counts with the week that starts the next day.
+    static std::int64_t MondayOfweekUNIX();
+    // Now as "yyyy-MM-dd HH:mm:ss" and as "yyyy-MM-dd".
+    static std::string stringOfCurrentDateTool();
+    static std::string stringOfCurrentDate();
+    // Ten calendar days before the date, as "yyyy-MM-dd".
+    static std::string stringOfTenDaysBeforeDate(double date);
+    // Now, cut to whole seconds.
+    static std::int64_t CurrentUNIXTool();
+    // Never gives a text.
+    std::optional<std::string> getNextTimeStringAndNextNum(std::string_view text, std::int64_t number) const;
+    // Now + 3600 - 60 x the current minute: the next full hour with the current second kept.
+    static std::int64_t getUNixTimeOFInteger();
+    // The next full hour as "yyyy/MM/dd HH:mm:ss".
+    static std::string getNextTimeSepterNowOneHour();
+    // Now in decimal, rounded to whole seconds.
+    static std::string getNowUnix();
+
+    // Month arithmetic, answering "yyyyMMdd". A day the target month lacks carries into the month
+    // after it (the day of the month before 31 March is 3 March, or 2 March in a leap year).
+    static std::string getLastMonthDay(double date);
+    static std::string getNextMonthDay(double date);
+    // "yyyyMMdd" to 00:00 of that day; nothing when the text does not parse.
+    static std::optional<double> getDateWithString(std::string_view text);
+    static std::string getCurrentDate();
+    static std::string getCurrentMonthBeginDate(double date);
+    static std::string getLastMonthBeginDate(double date);
+    static std::string getLastMonthEndDate(double date);
+
+    // The platform's version text read as a number ("9.3.1" gives 9.3).
+    static float getSystemVersion();
+    // The application's documents folder.
+    static std::string getImageSavePath();
+    // Blanks and tabs (any Unicode space separator) cut at both ends; line breaks stay.
+    std::string getStringWithoutWhiteSpace(std::string_view text) const;
+    // Eleven digits, the first not 0.
+    static bool isPhoneNumberFormat(std::string_view text);
+    // A positive whole number without leading zeros.
+    static bool isNumberFormat(std::string_view text);
+
+    // The size the text needs inside a box of viewSize (width and height both limit it; the last
+    // line that fits is truncated), not rounded. Main thread only, like all text layout.
+    gfx::Size getSizeWithStringFontViewSize(std::string_view text, const gfx::Font& font, gfx::Size viewSize) const;
+    // Markup tags removed: each "<...>" met walking the original text is removed everywhere from the
+    // text as it then stands; a "<" without a later ">" removes nothing.
+    static std::string filterHTML(std::string_view text);
+    // The size the text needs in the system font of fontSize, wrapped at words to width, with no
+    // limit to the height. Main thread only.
+    static gfx::Size getSizeWithStrWidthFont(std::string_view text, double width, int fontSize);
 };
+
+// The leading decimal number of a version text ("9.3.1" gives 9.3, no number gives 0).
+float systemVersionNumber(std::string_view versionText);
 
 // Percent-escapes everything but ASCII letters, digits and "-", "_", ".", "~" (upper-case hex per
 // UTF-8 byte). The one escaping routine that every screen uses for field values.
