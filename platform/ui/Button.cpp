@@ -239,8 +239,12 @@ void Button::layoutSubviews() {
     imageView_->setFrame(imageRectForContentRect(content));
     titleLabel_->setFrame(titleRectForContentRect(content));
     // The title and picture stay on top of anything a screen added.
-    bringSubviewToFront(imageView_.get());
-    bringSubviewToFront(titleLabel_.get());
+    const auto& subs = subviews();
+    const std::size_t n = subs.size();
+    if (n < 2 || subs[n - 2] != imageView_ || subs[n - 1] != titleLabel_) {
+        bringSubviewToFront(imageView_.get());
+        bringSubviewToFront(titleLabel_.get());
+    }
 }
 
 void Button::draw(gfx::Painter& painter, const gfx::Rect&) {

@@ -89,6 +89,25 @@ void ScrollView::setup() {
     addGestureRecognizer(pan_);
 }
 
+void ScrollView::addObserver(std::weak_ptr<ScrollViewDelegate> observer) { observers_.push_back(std::move(observer)); }
+
+void ScrollView::removeObserver(const ScrollViewDelegate* observer) {
+    std::erase_if(observers_, [&](const auto& w) {
+        auto o = w.lock();
+        return !o || o.get() == observer;
+    });
+}
+
+std::vector<std::shared_ptr<ScrollViewDelegate>> ScrollView::listeners() {
+    std::vector<std::shared_ptr<ScrollViewDelegate>> out;
+    if (auto d = delegate_.lock()) out.push_back(std::move(d));
+    std::erase_if(observers_, [](const auto& w) { return w.expired(); });
+    for (const auto& w : observers_) {
+        if (auto o = w.lock()) out.push_back(std::move(o));
+    }
+    return out;
+}
+
 void ScrollView::setContentSize(gfx::Size size) {
     if (size == contentSize_) return;
     contentSize_ = size;
@@ -175,7 +194,7 @@ void ScrollView::applyOffset(gfx::Point offset) {
     setBounds({offset, bounds().size});
     if (dragging_ || motion_ != Motion::none) updateIndicators();
     didScroll();
-    if (auto d = delegate()) d->scrollViewDidScroll(*this);
+    for (const auto& d : listeners()) d->scrollViewDidScroll(*this);
 }
 
 void ScrollView::didScroll() {}
@@ -217,7 +236,7 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
                     lockX_ = true;
                 }
             }
-            if (auto d = delegate()) d->scrollViewWillBeginDragging(*this);
+            for (const auto& d : listeners()) d->scrollViewWillBeginDragging(*this);
             updateIndicators();
             break;
         }
@@ -298,25 +317,30 @@ void ScrollView::endDrag(gfx::Point fingerVelocity) {
     const gfx::Point o = contentOffset();
     gfx::Point target;
     double duration = pagingDuration;
+    const bool bouncesBack = !pagingEnabled_ && clampOffset(o) != o;
     if (pagingEnabled_) {
         target = pagingTarget(velocity);
-    } else if (clampOffset(o) != o) {
+    } else if (bouncesBack) {
         target = clampOffset(o);
         duration = bounceBackDuration;
     } else {
         target = decelerationTarget(velocity, duration);
     }
-    if (auto d = delegate()) d->scrollViewWillEndDraggingWithVelocityTargetContentOffset(*this, velocity, target);
+    const gfx::Point proposed = target;
+    for (const auto& d : listeners()) d->scrollViewWillEndDraggingWithVelocityTargetContentOffset(*this, velocity, target);
     const bool decelerate = std::fabs(target.x - o.x) > 1e-9 || std::fabs(target.y - o.y) > 1e-9;
     if (decelerate && duration <= 0) duration = pagingDuration;
-    if (auto d = delegate()) d->scrollViewDidEndDraggingWillDecelerate(*this, decelerate);
+    for (const auto& d : listeners()) d->scrollViewDidEndDraggingWillDecelerate(*this, decelerate);
     if (!decelerate) {
         if (!dragging_ && motion_ == Motion::none) hideIndicators();
         return;
     }
     // The delegate may have started something of its own meanwhile.
     if (dragging_ || motion_ != Motion::none) return;
-    if (auto d = delegate()) d->scrollViewWillBeginDecelerating(*this);
+    // Content pulled past an edge goes back to where the edge is now: a listener may have moved it
+    // (a refresh header keeps its space open with the top inset).
+    if (bouncesBack && target == proposed) target = clampOffset(contentOffset());
+    for (const auto& d : listeners()) d->scrollViewWillBeginDecelerating(*this);
     if (dragging_ || motion_ != Motion::none) return;
     startMotion(Motion::decelerating, target, duration, false);
 }
@@ -373,7 +397,7 @@ void ScrollView::finishMotion() {
     stopMotion();
     applyOffset(target);
     if (!dragging_ && motion_ == Motion::none) hideIndicators();
-    if (auto d = delegate()) {
+    for (const auto& d : listeners()) {
         if (kind == Motion::animating) {
             d->scrollViewDidEndScrollingAnimation(*this);
         } else {

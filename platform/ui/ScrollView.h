@@ -8,6 +8,7 @@
 #include "platform/ui/View.h"
 
 #include <memory>
+#include <vector>
 
 namespace fnd {
 class Timer;
@@ -82,6 +83,10 @@ public:
 
     std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    // Listeners besides the delegate (refresh controls, pagers inside a table), held weakly and told
+    // everything the delegate is told, after it, in the order they were added.
+    void addObserver(std::weak_ptr<ScrollViewDelegate> observer);
+    void removeObserver(const ScrollViewDelegate* observer);
 
     // A finger is on the content (from touch-down to lift).
     bool isTracking() const { return tracking_; }
@@ -111,6 +116,8 @@ private:
     enum class Motion { none, animating, decelerating };
 
     void setup();
+    // The delegate, then the observers that are still alive.
+    std::vector<std::shared_ptr<ScrollViewDelegate>> listeners();
     void applyOffset(gfx::Point offset);
     void handlePan(PanGestureRecognizer& pan);
     void touchDown();
@@ -137,6 +144,7 @@ private:
     bool showsHorizontal_ = true;
     bool showsVertical_ = true;
     std::weak_ptr<ScrollViewDelegate> delegate_;
+    std::vector<std::weak_ptr<ScrollViewDelegate>> observers_;
 
     std::shared_ptr<PanGestureRecognizer> pan_;
     bool tracking_ = false;

@@ -243,4 +243,40 @@ TEST_F(ScrollViewTest, VerticalDragOnAHorizontalPagerScrollsTheOuterView) {
     EXPECT_GT(outer->contentOffset().y, 50);
 }
 
+// A pull-down header: when released far enough it keeps its space open with the top inset.
+class PullHeader : public ui::ScrollViewDelegate {
+public:
+    int refreshes = 0;
+    void scrollViewDidEndDraggingWillDecelerate(ScrollView& sv, bool) override {
+        if (sv.contentOffset().y <= -54) {
+            ++refreshes;
+            sv.setContentInset({54, 0, 0, 0});
+        }
+    }
+};
+
+TEST_F(ScrollViewTest, ObserversHearEverythingAndMayHoldContentOpen) {
+    auto list = std::make_shared<ScrollView>(gfx::Rect{0, 0, 320, 480});
+    list->setContentSize({320, 2000});
+    window->addSubview(list);
+    auto delegate = std::make_shared<Recorder>();
+    auto header = std::make_shared<PullHeader>();
+    list->setDelegate(delegate);
+    list->addObserver(header);
+
+    drag({160, 100}, {160, 400}, 1.0);
+    fnd::RunLoop::main().advance(1);
+    EXPECT_EQ(header->refreshes, 1);
+    EXPECT_EQ(list->contentOffset(), (gfx::Point{0, -54}));
+    EXPECT_FALSE(delegate->calls.empty());  // the delegate still hears everything
+
+    list->removeObserver(header.get());
+    list->setContentInset({});
+    list->setContentOffset({0, 0});
+    drag({160, 100}, {160, 400}, 1.0);
+    fnd::RunLoop::main().advance(1);
+    EXPECT_EQ(header->refreshes, 1);
+    EXPECT_EQ(list->contentOffset(), (gfx::Point{0, 0}));
+}
+
 }  // namespace
