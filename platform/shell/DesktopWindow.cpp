@@ -11,9 +11,11 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace shell {
 namespace {
@@ -32,9 +34,11 @@ bool& instanceOpen() {
 std::optional<double> DesktopWindow::scaleFromEnvironment() {
     const char* text = std::getenv("ZITONG_WINDOW_SCALE");
     if (!text || !*text) return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || !(value >= 0.25 && value <= 8)) {
+    // from_chars: a "." whatever the process's locale says.
+    const std::string_view view(text);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (ec != std::errc() || end != view.data() + view.size() || !(value >= 0.25 && value <= 8)) {
         fnd::log("ZITONG_WINDOW_SCALE \"{}\" is not a scale from 0.25 to 8; ignored", text);
         return std::nullopt;
     }

@@ -7,6 +7,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -22,6 +25,23 @@ std::shared_ptr<ui::View> depthFirst(const std::shared_ptr<ui::View>& view,
         if (auto found = depthFirst(sub, matches)) return found;
     }
     return nullptr;
+}
+
+// User-perceived characters: a key press types one, whatever its UTF-8 or UTF-16 length.
+std::vector<std::string> characters(std::string_view text) {
+    const auto u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), std::int32_t(text.size())));
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status)) return {std::string(text)};
+    it->setText(u);
+    std::vector<std::string> out;
+    for (std::int32_t start = it->first(), end = it->next(); end != icu::BreakIterator::DONE;
+         start = end, end = it->next()) {
+        std::string piece;
+        u.tempSubStringBetween(start, end).toUTF8String(piece);
+        out.push_back(std::move(piece));
+    }
+    return out;
 }
 
 }  // namespace
@@ -122,6 +142,15 @@ void Headless::swipe(gfx::Point from, gfx::Point to, double velocity) {
 // ---------------------------------------------------------------- keyboard
 
 bool Headless::type(std::string_view text) {
+    if (!Input::hasTextFocus(*window_)) return false;
+    for (const auto& c : characters(text)) {
+        if (!Input::insertText(*window_, c)) return false;
+        runUntilIdle();
+    }
+    return true;
+}
+
+bool Headless::commitText(std::string_view text) {
     const bool done = Input::insertText(*window_, text);
     runUntilIdle();
     return done;

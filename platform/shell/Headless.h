@@ -67,9 +67,12 @@ public:
     void swipe(gfx::Point from, gfx::Point to, double velocity = 1000);
 
     // --- Keyboard (the first responder: a text field or a text view) ---
-    // Typed text, as the keyboard would insert it (the delegate's rules apply). False when no
-    // text input has the focus.
+    // Typed text, one character (grapheme) per key press as the keyboard sends it, so that the
+    // delegate is asked about each. False when no text input has the focus (or it lost the focus
+    // before the last character; the rest is dropped).
     bool type(std::string_view text);
+    // The text as one edit, as an input method commits a phrase or a paste arrives.
+    bool commitText(std::string_view text);
     bool pressReturn();
     bool pressDelete(int times = 1);
 

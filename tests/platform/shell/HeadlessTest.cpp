@@ -150,11 +150,11 @@ TEST_F(HeadlessTest, typingGoesThroughTheFocusedFieldsDelegate) {
     ASSERT_TRUE(h.tap(*field));
     ASSERT_TRUE(field->isFirstResponder());
 
-    EXPECT_TRUE(h.type("138"));
-    EXPECT_TRUE(h.type("abc"));  // offered, refused
-    EXPECT_TRUE(h.type("0"));
+    EXPECT_TRUE(h.type("13a8"));  // key by key: the letter alone is refused
+    EXPECT_TRUE(h.commitText("0x"));  // one edit: refused as a whole
+    EXPECT_TRUE(h.commitText("0"));
     EXPECT_EQ(field->text(), "1380");
-    EXPECT_EQ(rules->offered, (std::vector<std::string>{"138", "abc", "0"}));
+    EXPECT_EQ(rules->offered, (std::vector<std::string>{"1", "3", "a", "8", "0x", "0"}));
 
     EXPECT_TRUE(h.pressDelete(2));
     EXPECT_EQ(field->text(), "13");
@@ -166,6 +166,19 @@ TEST_F(HeadlessTest, typingGoesThroughTheFocusedFieldsDelegate) {
     EXPECT_FALSE(h.type("9"));
     EXPECT_EQ(field->text(), "13");
     EXPECT_TRUE(other->text().empty());
+}
+
+TEST_F(HeadlessTest, typingSendsWholeCharactersOnePerKey) {
+    auto field = ui::View::create<ui::TextField>(gfx::Rect{20, 100, 300, 40});
+    root->addSubview(field);
+    ASSERT_TRUE(h.tap(*field));
+    std::vector<std::string> edits;
+    field->addAction(ui::ControlEvent::editingChanged,
+                     [&](ui::Control& c) { edits.push_back(static_cast<ui::TextField&>(c).text()); });
+
+    // A Chinese character, a flag (two code points) and a family (joined code points) are one key each.
+    ASSERT_TRUE(h.type("房🇨🇳👨‍👩‍👧"));
+    EXPECT_EQ(edits, (std::vector<std::string>{"房", "房🇨🇳", "房🇨🇳👨‍👩‍👧"}));
 }
 
 // A drag through the window's touch routing on a 320-wide pager ends exactly on a page.
