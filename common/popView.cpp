@@ -4,6 +4,7 @@
 #include "common/ViewFrame.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace zt {
@@ -28,10 +29,17 @@ popView::popView(std::shared_ptr<ui::View> contentView) : popView(gfx::Rect{}) {
     contentView_ = std::move(contentView);
 }
 
+popView::popView(const std::shared_ptr<ui::ViewController>& contentVc)
+    : popView(contentVc ? contentVc->view() : std::shared_ptr<ui::View>{}) {}
+
 popView::~popView() = default;
 
 std::shared_ptr<popView> popView::popMenuWithContentView(std::shared_ptr<ui::View> contentView) {
     return std::make_shared<popView>(std::move(contentView));
+}
+
+std::shared_ptr<popView> popView::popMenuWithContentVc(const std::shared_ptr<ui::ViewController>& contentVc) {
+    return std::make_shared<popView>(contentVc);
 }
 
 void popView::setDimBackground(bool dim) {

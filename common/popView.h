@@ -13,6 +13,7 @@
 namespace ui {
 class Button;
 class ImageView;
+class ViewController;
 }  // namespace ui
 
 namespace zt {
@@ -35,9 +36,12 @@ public:
 
     explicit popView(const gfx::Rect& frame = {});
     explicit popView(std::shared_ptr<ui::View> contentView);
+    // The controller's view (loaded now) as the content.
+    explicit popView(const std::shared_ptr<ui::ViewController>& contentVc);
     ~popView() override;
 
     static std::shared_ptr<popView> popMenuWithContentView(std::shared_ptr<ui::View> contentView);
+    static std::shared_ptr<popView> popMenuWithContentVc(const std::shared_ptr<ui::ViewController>& contentVc);
 
     std::weak_ptr<PopMenuDelegate> delegate;
 

@@ -5,6 +5,7 @@
 #include "platform/gfx/Painter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,16 @@ TEST_F(PopMenu, CanBeShownAgainAfterClosing) {
     EXPECT_EQ(recorder->dismissed, 1);
     EXPECT_EQ(menu_->superview(), window_);
     EXPECT_EQ(content_->frame(), (gfx::Rect{5, 17, 310, 75}));
+}
+
+TEST_F(PopMenu, ControllerViewBecomesTheContent) {
+    auto controller = std::make_shared<ui::ViewController>();
+    auto menu = popView::popMenuWithContentVc(controller);
+    ASSERT_TRUE(controller->isViewLoaded());
+    EXPECT_EQ(menu->contentView(), controller->view());
+    menu->showInRect({0, 100, 200, 100});
+    EXPECT_EQ(controller->view()->frame(), (gfx::Rect{5, 17, 190, 75}));
+    menu->dismiss();
 }
 
 TEST_F(PopMenu, ArrowPositionChoosesTheFramePicture) {
