@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using gfx::Point;
 using gfx::Rect;
 
@@ -301,7 +303,10 @@ TEST_P(HeadlessPictureTest, pngHasProfilePixelSize) {
     red->setBackgroundColor(gfx::Color::red());
     root->addSubview(red);
 
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "headless-shots" / "nested";
+    // Cases run in parallel processes: each writes to its own folder.
+    const auto dir = std::filesystem::path(::testing::TempDir()) /
+                     ("headless-shots-" + std::to_string(GetParam().pixelWidth) + "-" + std::to_string(getpid())) /
+                     "nested";
     std::filesystem::remove_all(dir.parent_path());
     const std::string path = (dir / "window.png").string();
     ASSERT_TRUE(h.writePNG(path));  // folders are made on the way
