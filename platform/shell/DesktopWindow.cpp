@@ -65,6 +65,9 @@ DesktopWindow::DesktopWindow(Private, const Options& options) : options_(options
 
 bool DesktopWindow::start(std::string& error) {
     if (!options_.videoDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, options_.videoDriver.c_str());
+    // The input method draws its own candidate list; a click that focuses the window is a tap too.
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return false;
@@ -197,6 +200,11 @@ void DesktopWindow::handle(const SDL_Event& event) {
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 cancelTouch();
             }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            // The texture's pixels may be gone: upload the whole next frame.
+            previous_.clear();
+            window_->setNeedsRedraw();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
