@@ -1,0 +1,48 @@
+#include "platform/kits/MapKit.h"
+
+#include "platform/foundation/Log.h"
+
+#include <mutex>
+
+namespace kits {
+
+namespace {
+std::mutex factoryMutex;
+MapKit::Factory& factorySlot() {
+    static MapKit::Factory slot;
+    return slot;
+}
+}  // namespace
+
+std::shared_ptr<MapKit> MapKit::create() {
+    Factory factory;
+    {
+        std::lock_guard lock(factoryMutex);
+        factory = factorySlot();
+    }
+    if (factory) return factory();
+    return std::make_shared<StandInMapKit>();
+}
+
+void MapKit::setFactory(Factory factory) {
+    std::lock_guard lock(factoryMutex);
+    factorySlot() = std::move(factory);
+}
+
+bool StandInMapKit::start(const std::string& key, std::weak_ptr<MapGeneralDelegate> delegate) {
+    if (key.empty()) {
+        fnd::log("map kit: no map key is configured");
+        return false;
+    }
+    delegate_ = std::move(delegate);
+    started_ = true;
+    return true;
+}
+
+bool RecordingMapKit::start(const std::string& key, std::weak_ptr<MapGeneralDelegate> given) {
+    calls.push_back("start " + key);
+    delegate = std::move(given);
+    return startAnswer;
+}
+
+}  // namespace kits
