@@ -17,6 +17,7 @@ constexpr gfx::Color kGroupedBackground = gfx::Color::rgb(239, 239, 244);
 constexpr gfx::Color kPlainHeaderBackground = gfx::Color::rgb(247, 247, 247);
 constexpr gfx::Color kGroupedTitle = gfx::Color::rgb(109, 109, 114);
 constexpr double kFadeDuration = 0.25;
+constexpr std::size_t kMinimumPool = 8;
 
 // A section header or footer made from a title.
 std::shared_ptr<View> titleView(const std::string& title, bool grouped, bool footer) {
@@ -372,7 +373,12 @@ void TableView::placeSectionViews(const gfx::Rect& visible) {
 void TableView::recycle(const std::shared_ptr<TableViewCell>& cell) {
     if (cell->superviewPtr() == this) cell->removeFromSuperview();
     cell->setAlpha(1);
-    if (const auto& id = cell->reuseIdentifier()) reusePool_[*id].push_back(cell);
+    const auto& id = cell->reuseIdentifier();
+    if (!id) return;
+    // A data source that makes a new cell for every row never takes these back: keep only about
+    // a screenful.
+    auto& pool = reusePool_[*id];
+    if (pool.size() < std::max<std::size_t>(kMinimumPool, visible_.size() + 2)) pool.push_back(cell);
 }
 
 void TableView::layoutVisible() {

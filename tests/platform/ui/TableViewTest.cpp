@@ -23,10 +23,20 @@ using ui::IndexPath;
 using ui::TableView;
 using ui::TableViewCell;
 
+class CountedCell : public TableViewCell {
+public:
+    explicit CountedCell(std::optional<std::string> id) : TableViewCell(ui::TableViewCellStyle::defaultStyle, std::move(id)) {
+        ++alive;
+    }
+    ~CountedCell() override { --alive; }
+    static inline int alive = 0;
+};
+
 class Rows : public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     std::vector<std::vector<std::string>> sections{{}};
     bool reuse = true;
+    bool dequeue = true;  // false: a new cell for every row, even under a reuse identifier
     bool editable = false;
     std::function<double(const IndexPath&)> height;          // none: the table's row height
     std::function<double(int)> headerHeight;                // none: automatic
@@ -48,11 +58,10 @@ public:
     std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& table, const IndexPath& ip) override {
         asked.push_back(ip);
         std::shared_ptr<TableViewCell> cell;
-        if (reuse) cell = table.dequeueReusableCellWithIdentifier("row");
+        if (reuse && dequeue) cell = table.dequeueReusableCellWithIdentifier("row");
         if (!cell) {
             ++created;
-            cell = std::make_shared<TableViewCell>(ui::TableViewCellStyle::defaultStyle,
-                                                   reuse ? std::optional<std::string>("row") : std::nullopt);
+            cell = std::make_shared<CountedCell>(reuse ? std::optional<std::string>("row") : std::nullopt);
         }
         cell->textLabel()->setText(sections[std::size_t(ip.section)][std::size_t(ip.row)]);
         return cell;
@@ -143,10 +152,20 @@ int cellSubviews(const TableView& table) {
 }  // namespace
 
 TEST_F(TableViewTest, ScrollingTenThousandRowsBuildsCellsOnlyForTheRowsInView) {
-    for (bool reuse : {true, false}) {
-        SCOPED_TRACE(reuse ? "cells taken from the reuse queue" : "a new cell for every row");
+    struct Mode {
+        const char* name;
+        bool reuse, dequeue;
+    } modes[] = {
+        {"cells taken from the reuse queue", true, true},
+        {"a new cell for every row", false, false},
+        {"a new cell for every row under a reuse identifier", true, false},
+    };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        const bool reuse = mode.reuse && mode.dequeue;
         rows = std::make_shared<Rows>();
-        rows->reuse = reuse;
+        rows->reuse = mode.reuse;
+        rows->dequeue = mode.dequeue;
         rows->fill(10000);
         auto table = makeTable();  // 440 high: ten rows of 44
         EXPECT_EQ(table->indexPathsForVisibleRows().size(), 10u);
@@ -163,6 +182,7 @@ TEST_F(TableViewTest, ScrollingTenThousandRowsBuildsCellsOnlyForTheRowsInView) {
                 EXPECT_TRUE(std::find(visible.begin(), visible.end(), ip) != visible.end());
             }
             ASSERT_LE(cellSubviews(*table), 11);
+            ASSERT_LE(CountedCell::alive, 11 + 13);  // on screen, plus a bounded reuse queue
         }
         table->setContentOffset({0, end});
         EXPECT_EQ(table->indexPathsForVisibleRows().back(), (IndexPath{0, 9999}));
