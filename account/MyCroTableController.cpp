@@ -1,0 +1,7 @@
+#include "account/MyCroTableController.h"
+
+namespace zt {
+
+MyCroTableController::~MyCroTableController() = default;
+
+}  // namespace zt

@@ -1,0 +1,7 @@
+#include "account/MyViewController.h"
+
+namespace zt {
+
+MyViewController::~MyViewController() = default;
+
+}  // namespace zt

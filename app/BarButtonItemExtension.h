@@ -1,0 +1,34 @@
+#pragma once
+// A bar item made of two named pictures: a plain button the size of its picture that shows the
+// highlighted picture while pressed.
+
+#include "platform/ui/BarButtonItem.h"
+
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace zt {
+
+class BarButtonItemExtension {
+public:
+    // A tap (touch up inside) runs the action.
+    static std::shared_ptr<ui::BarButtonItem> itemWithImageHighlightedImageTargetAction(std::string_view image,
+                                                                                       std::string_view highlightedImage,
+                                                                                       std::function<void()> action);
+
+    // The target is held weakly: once it is gone a tap does nothing.
+    template <class T, class Base>
+        requires std::derived_from<T, Base>
+    static std::shared_ptr<ui::BarButtonItem> itemWithImageHighlightedImageTargetAction(
+        std::string_view image, std::string_view highlightedImage, const std::shared_ptr<T>& target,
+        void (Base::*action)()) {
+        std::weak_ptr<T> weak = target;
+        return itemWithImageHighlightedImageTargetAction(image, highlightedImage, [weak, action] {
+            if (auto strong = weak.lock()) ((*strong).*action)();
+        });
+    }
+};
+
+}  // namespace zt

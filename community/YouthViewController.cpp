@@ -1,0 +1,7 @@
+#include "community/YouthViewController.h"
+
+namespace zt {
+
+YouthViewController::~YouthViewController() = default;
+
+}  // namespace zt

@@ -1,0 +1,7 @@
+#include "friends/FriendViewController.h"
+
+namespace zt {
+
+FriendViewController::~FriendViewController() = default;
+
+}  // namespace zt

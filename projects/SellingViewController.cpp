@@ -1,0 +1,7 @@
+#include "projects/SellingViewController.h"
+
+namespace zt {
+
+SellingViewController::~SellingViewController() = default;
+
+}  // namespace zt
