@@ -224,6 +224,18 @@ void TextField::clearButtonPressed() {
 
 bool TextField::canBecomeFirstResponder() const { return isEnabled(); }
 
+void TextField::setEnabled(bool enabled) {
+    Control::setEnabled(enabled);
+    if (!enabled && isFirstResponder()) {
+        auto keep = weak_from_this().lock();
+        if (!resignFirstResponder()) {
+            // The delegate cannot keep a disabled field in editing.
+            if (Window* w = windowPtr()) w->endEditing(true);
+            finishEditing();
+        }
+    }
+}
+
 bool TextField::becomeFirstResponder() {
     if (isFirstResponder()) return true;
     if (!canBecomeFirstResponder() || !windowPtr()) return false;

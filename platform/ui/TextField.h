@@ -112,6 +112,9 @@ public:
     bool isLeftViewVisible() const;
     bool isRightViewVisible() const;
 
+    // Disabling a field that is being edited ends the editing.
+    void setEnabled(bool enabled) override;
+
     // --- First responder ---
     bool canBecomeFirstResponder() const override;
     bool becomeFirstResponder() override;

@@ -367,4 +367,20 @@ TEST_F(TextFieldTest, DelegateIsHeldWeakly) {
     EXPECT_EQ(field->text(), "ok");
 }
 
+TEST_F(TextFieldTest, DisablingTheEditedFieldEndsEditingEvenAgainstTheDelegate) {
+    class Clingy : public ui::TextFieldDelegate {
+        bool textFieldShouldEndEditing(TextField&) override { return false; }
+    };
+    auto clingy = std::make_shared<Clingy>();
+    field->setDelegate(clingy);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_FALSE(field->resignFirstResponder());
+    field->setEnabled(false);
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(ui::Keyboard::isVisible());
+    EXPECT_EQ(count(ui::Keyboard::willHideNotification), 1);
+    tap(*field);
+    EXPECT_FALSE(field->isFirstResponder());
+}
+
 }  // namespace
