@@ -164,7 +164,9 @@ void Control::touchesEnded(const TouchSet& touches, const Event& event) {
     trackedTouch_ = nullptr;
     tracking_ = false;
     setHighlighted(false);
-    if (wasTracking) endTracking(&touch, event);
+    // A control that stopped following the touch sends nothing for its end.
+    if (!wasTracking) return;
+    endTracking(&touch, event);
     if (!enabled_) return;
     sendActionsForControlEvents(touchInside_ ? ControlEvent::touchUpInside : ControlEvent::touchUpOutside);
 }
