@@ -96,6 +96,11 @@ void Keyboard::inputResigned() {
     hide();
 }
 
+void Keyboard::inputDestroyedWhileEditing() {
+    state().visible = false;
+    state().hidePending = false;
+}
+
 Keyboard::FocusChange::FocusChange() { ++state().focusChanges; }
 
 Keyboard::FocusChange::~FocusChange() {

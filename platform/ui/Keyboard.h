@@ -66,6 +66,9 @@ public:
     // Posts will-hide and did-hide unless a focus change is under way, in which case the decision
     // waits for the change's end.
     static void inputResigned();
+    // A text input destroyed while it was being edited: the keyboard is down again, without a
+    // notification (its observers may be going away in the same teardown).
+    static void inputDestroyedWhileEditing();
 
     // Marks a text input taking the first-responder role, so that the holder it replaces does not
     // hide the keyboard on the way. When the change ends without any text input taking over, the

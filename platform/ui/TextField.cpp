@@ -44,7 +44,9 @@ TextField::TextField() = default;
 
 TextField::TextField(const gfx::Rect& frame) : Control(frame) {}
 
-TextField::~TextField() = default;
+TextField::~TextField() {
+    if (editing_) Keyboard::inputDestroyedWhileEditing();
+}
 
 // ---------------------------------------------------------------- properties
 

@@ -41,7 +41,9 @@ TextView::TextView(const gfx::Rect& frame) : ScrollView(frame) {
     setBackgroundColor(gfx::Color::white());
 }
 
-TextView::~TextView() = default;
+TextView::~TextView() {
+    if (editing_) Keyboard::inputDestroyedWhileEditing();
+}
 
 void TextView::setText(std::string text) {
     text_ = std::move(text);

@@ -383,4 +383,17 @@ TEST_F(TextFieldTest, DisablingTheEditedFieldEndsEditingEvenAgainstTheDelegate) 
     EXPECT_FALSE(field->isFirstResponder());
 }
 
+TEST_F(TextFieldTest, KeyboardShowsAgainAfterTheEditedFieldWasDestroyedWithItsWindow) {
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field.reset();
+    other.reset();
+    window.reset();
+    EXPECT_FALSE(ui::Keyboard::isVisible());
+    auto next = std::make_shared<ui::Window>(gfx::Rect{0, 0, 375, 667});
+    auto input = std::make_shared<TextField>(gfx::Rect{0, 0, 100, 40});
+    next->addSubview(input);
+    ASSERT_TRUE(input->becomeFirstResponder());
+    EXPECT_EQ(count(ui::Keyboard::willShowNotification), 2);
+}
+
 }  // namespace
