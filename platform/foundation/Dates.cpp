@@ -158,7 +158,8 @@ std::optional<double> Dates::parse(std::string_view text, std::string_view patte
     calendar->clear();
     icu::ParsePosition position(0);
     f->parse(u, *calendar, position);
-    if (position.getErrorIndex() >= 0 || position.getIndex() != u.length()) return std::nullopt;
+    // An empty text parses "successfully" to the cleared calendar's epoch; it is no date.
+    if (u.isEmpty() || position.getErrorIndex() >= 0 || position.getIndex() != u.length()) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     const UDate date = calendar->getTime(status);
     if (U_FAILURE(status)) return std::nullopt;

@@ -128,6 +128,7 @@ TEST_P(StrictParsing, AcceptsOnlyRealDatesThatFillTheText) {
 INSTANTIATE_TEST_SUITE_P(Table, StrictParsing, testing::Values(
     StrictCase{"2024-02-29", "yyyy-MM-dd", true},
     StrictCase{"2024-02-30", "yyyy-MM-dd", false},
+    StrictCase{"", "yyyyMMdd", false},
     StrictCase{"2023-02-29", "yyyy-MM-dd", false},
     StrictCase{"2024-13-01", "yyyy-MM-dd", false},
     StrictCase{"2024-00-10", "yyyy-MM-dd", false},
