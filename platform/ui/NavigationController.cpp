@@ -37,6 +37,11 @@ void NavigationController::linkStack() {
     }
 }
 
+void NavigationController::didMoveToParentViewController(const std::shared_ptr<ViewController>& parent) {
+    ViewController::didMoveToParentViewController(parent);
+    linkStack();
+}
+
 std::shared_ptr<ViewController> NavigationController::topViewController() const {
     return stack_.empty() ? nullptr : stack_.back();
 }

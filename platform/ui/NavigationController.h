@@ -28,6 +28,7 @@ public:
     static constexpr double transitionDuration = 0.35;
 
     NavigationController();
+    // The root knows its container once the container is used: shown, given a parent, or pushed on.
     explicit NavigationController(std::shared_ptr<ViewController> root);
     ~NavigationController() override;
 
@@ -61,6 +62,7 @@ public:
 
     void loadView() override;
     std::vector<std::shared_ptr<ViewController>> childrenForAppearance() const override;
+    void didMoveToParentViewController(const std::shared_ptr<ViewController>& parent) override;
 
 private:
     void linkStack();

@@ -83,7 +83,9 @@ void ViewController::addChildViewController(const std::shared_ptr<ViewController
     if (child->parent_.lock().get() == this) return;
     child->removeFromParentViewController();
     children_.push_back(child);
-    child->parent_ = sharedAs<ViewController>();
+    auto self = sharedAs<ViewController>();
+    child->parent_ = self;
+    child->didMoveToParentViewController(self);
 }
 
 void ViewController::removeFromParentViewController() {

@@ -98,6 +98,8 @@ public:
     // Containers call these; a child that has another parent leaves it first.
     virtual void addChildViewController(const std::shared_ptr<ViewController>& child);
     void removeFromParentViewController();
+    // Told after addChildViewController made this screen a child of `parent`.
+    virtual void didMoveToParentViewController(const std::shared_ptr<ViewController>& parent) { (void)parent; }
     // The nearest container of that kind among the ancestors.
     std::shared_ptr<NavigationController> navigationController() const;
     std::shared_ptr<TabBarController> tabBarController() const;

@@ -263,6 +263,13 @@ TEST_F(Screens, replacingTheRootSendsTheOldOneAway) {
     EXPECT_EQ(first->view()->window(), nullptr);
 }
 
+TEST_F(Screens, aTabNotYetShownKnowsItsContainers) {
+    buildTabs();
+    EXPECT_FALSE(rootB->isViewLoaded());
+    EXPECT_EQ(rootB->navigationController(), navB);
+    EXPECT_EQ(rootB->tabBarController(), tabs);
+}
+
 TEST_F(Screens, aTabTapTheDelegateRefusesChangesNothing) {
     struct Gate : TabBarControllerDelegate {
         bool allow = false;
