@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace ui;
 using gfx::Rect;
 
@@ -176,6 +179,49 @@ TEST_F(Stacks, tabsFollowTheirScreensTitlesAndColours) {
     EXPECT_EQ(tabBar->buttons()[0]->titleLabel()->textColor(), TabBar::defaultUnselectedTint());
     EXPECT_EQ(tabBar->buttons()[0]->currentPicture(), root->tabBarItem()->image());
     EXPECT_EQ(tabBar->buttons()[1]->titleLabel()->textColor(), tabBar->tintColor());
+}
+
+bool near(gfx::Color a, gfx::Color b) {
+    return std::abs(a.r - b.r) < 0.02 && std::abs(a.g - b.g) < 0.02 && std::abs(a.b - b.b) < 0.02;
+}
+
+// The colours drawn in a tab's picture area, in the window's pixels.
+std::vector<gfx::Color> pictureArea(shell::Headless& headless, const View& button) {
+    gfx::Canvas canvas = headless.render();
+    const double scale = headless.scale();
+    const Rect area = button.convertRectTo({0, 3, button.width(), 30}, nullptr);
+    std::vector<gfx::Color> colours;
+    for (int y = int(area.minY() * scale); y < int(area.maxY() * scale); ++y) {
+        for (int x = int(area.minX() * scale); x < int(area.maxX() * scale); ++x) colours.push_back(canvas.pixel(x, y));
+    }
+    return colours;
+}
+
+TEST_F(Stacks, unselectedTabPicturesAreTintedAndAnOriginalSelectedPictureKeepsItsColours) {
+    auto own = gfx::Assets::named("首页");
+    ASSERT_NE(own, nullptr);
+    // A colour of the picture's own, taken from its middle row.
+    std::optional<gfx::Color> ownColour;
+    for (int x = 0; x < own->pixelWidth() && !ownColour; ++x) {
+        const gfx::Color c = own->pixel(x, own->pixelHeight() / 2);
+        if (c.a == 1 && std::abs(c.r - c.b) > 0.1) ownColour = c.withAlpha(1);
+    }
+    ASSERT_TRUE(ownColour) << "the picture should have a colour that is not grey";
+    root->tabBarItem()->setImage(gfx::Assets::named("首页a"));
+    root->tabBarItem()->setSelectedImage(own->withRenderingMode(gfx::RenderingMode::original));
+    auto second = tabs->viewControllers()[1]->tabBarItem();
+    second->setImage(gfx::Assets::named("我的众筹"));
+
+    auto tabBar = tabs->tabBar();
+    const auto selected = pictureArea(headless, *tabBar->buttons()[0]);
+    EXPECT_TRUE(std::any_of(selected.begin(), selected.end(), [&](gfx::Color c) { return near(c, *ownColour); }));
+
+    const auto unselected = pictureArea(headless, *tabBar->buttons()[1]);
+    const gfx::Color grey = TabBar::defaultUnselectedTint();
+    EXPECT_TRUE(std::any_of(unselected.begin(), unselected.end(), [&](gfx::Color c) { return near(c, grey); }));
+    EXPECT_TRUE(std::all_of(unselected.begin(), unselected.end(), [](gfx::Color c) {
+        return std::abs(c.r - c.g) < 0.02 && std::abs(c.g - c.b) < 0.02;
+    }));
 }
 
 TEST_F(Stacks, pushingAScreenTwiceIsRefused) {
