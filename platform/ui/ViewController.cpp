@@ -1,6 +1,7 @@
 #include "platform/ui/ViewController.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -250,6 +251,9 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         host->dismissPresentedFrom(animated, std::move(completion));
     } else if (auto presenting = host->presenting_.lock()) {
         presenting->dismissPresentedFrom(animated, std::move(completion));
+    } else if (completion) {
+        // Nothing to close: the caller still hears that nothing is up any more.
+        fnd::RunLoop::main().post(std::move(completion));
     }
 }
 

@@ -32,7 +32,8 @@
 // platform does); its view is hidden while the modal covers it. A screen that already presents
 // cannot present another one: the request is refused and logged, and its completion never runs.
 // Dismissing from the presented screen (or any screen inside it) closes it; dismissing from a
-// screen that presents closes everything it presents, the top-most one sliding away.
+// screen that presents closes everything it presents, the top-most one sliding away. With nothing
+// to close, the completion still runs, at the next pass of the main loop.
 
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/Responder.h"

@@ -131,6 +131,13 @@ TEST_F(Screens, walkThroughTabsStacksAndModalsInThePlatformsOrder) {
     EXPECT_EQ(tabs->presentedViewController(), nullptr);
     EXPECT_EQ(m1->presentingViewController(), nullptr);
 
+    // Closing again finds nothing up; its completion still comes.
+    bool again = false;
+    rootB->dismissViewController(true, [&] { again = true; });
+    headless.runUntilIdle();
+    EXPECT_TRUE(again);
+    EXPECT_EQ(take(), Lines{});
+
     std::weak_ptr<Page> gone = m1;
     m1.reset();
     m2.reset();
