@@ -181,8 +181,13 @@ void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
         if (pagingEnabled_) {
             // Paged content still comes to rest on a page.
             const gfx::Size page = bounds().size;
-            if (page.width > 0) to_.x = std::round(to_.x / page.width) * page.width;
-            if (page.height > 0) to_.y = std::round(to_.y / page.height) * page.height;
+            const gfx::Point min = minimumContentOffset(), max = maximumContentOffset();
+            if (canScrollHorizontally() && page.width > 0) {
+                to_.x = std::clamp(std::round(to_.x / page.width) * page.width, min.x, max.x);
+            }
+            if (canScrollVertically() && page.height > 0) {
+                to_.y = std::clamp(std::round(to_.y / page.height) * page.height, min.y, max.y);
+            }
         }
     }
     applyOffset(offset);
