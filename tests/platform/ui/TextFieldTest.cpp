@@ -396,4 +396,21 @@ TEST_F(TextFieldTest, KeyboardShowsAgainAfterTheEditedFieldWasDestroyedWithItsWi
     EXPECT_EQ(count(ui::Keyboard::willShowNotification), 2);
 }
 
+TEST_F(TextFieldTest, TypingAndDeletingReplaceTheSelection) {
+    field->setText("1😀3800");
+    ASSERT_TRUE(field->becomeFirstResponder());
+    field->setSelectedRange({2, 3});  // starts inside the emoji: widened to take it whole
+    EXPECT_EQ(field->selectedRange(), (TextRange{1, 4}));
+    field->insertText("9");
+    ASSERT_EQ(delegate->asked.size(), 1u);
+    EXPECT_EQ(delegate->asked[0].range, (TextRange{1, 4}));
+    EXPECT_EQ(field->text(), "1900");
+    EXPECT_EQ(field->selectedRange(), (TextRange{2, 0}));
+
+    field->setSelectedRange({0, 2});
+    field->deleteBackward();
+    EXPECT_EQ(delegate->asked.back().range, (TextRange{0, 2}));
+    EXPECT_EQ(field->text(), "00");
+}
+
 }  // namespace
