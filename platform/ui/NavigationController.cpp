@@ -166,7 +166,11 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
     }
     if (old) old->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
-    transition_.begin([old, oldView, controller, frame] {
+    // No second tap lands while the screens slide (a double tap would push twice).
+    std::weak_ptr<View> container = view();
+    if (slide) view()->setUserInteractionEnabled(false);
+    transition_.begin([old, oldView, controller, frame, container] {
+        if (auto v = container.lock()) v->setUserInteractionEnabled(true);
         if (old) {
             oldView->removeFromSuperview();
             Animation::performWithoutAnimation([&] { oldView->setFrame(frame); });
@@ -250,7 +254,10 @@ void NavigationController::popTo(std::size_t index, bool animated) {
     }
     old->beginAppearanceTransition(false, animated);
     target->beginAppearanceTransition(true, animated);
-    transition_.begin([old, oldView, target, popped, detach] {
+    std::weak_ptr<View> container = view();
+    if (slide) view()->setUserInteractionEnabled(false);
+    transition_.begin([old, oldView, target, popped, detach, container] {
+        if (auto v = container.lock()) v->setUserInteractionEnabled(true);
         oldView->removeFromSuperview();
         old->endAppearanceTransition();
         target->endAppearanceTransition();

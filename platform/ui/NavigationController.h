@@ -11,7 +11,7 @@
 // for it (hidesBottomBarWhenPushed), and the container then takes the tab bar's room too.
 //
 // Appearance orders and timing are those documented in ViewController.h; an animated push or pop
-// takes transitionDuration on the clock.
+// takes transitionDuration on the clock, during which the container takes no touches.
 
 #include "platform/ui/Transition.h"
 #include "platform/ui/ViewController.h"

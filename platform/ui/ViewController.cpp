@@ -228,8 +228,12 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
     host->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
 
+    // Touches wait until the slide is over.
+    std::weak_ptr<Window> weakWindow = window;
+    if (animated) window->setUserInteractionEnabled(false);
     auto& transition = modalTransition();
-    transition.begin([host, controller, completion = std::move(completion)] {
+    transition.begin([host, controller, weakWindow, completion = std::move(completion)] {
+        if (auto w = weakWindow.lock()) w->setUserInteractionEnabled(true);
         controller->endAppearanceTransition();
         host->endAppearanceTransition();
         // Nothing of the covered screen shows or takes touches while the modal is up.
@@ -274,8 +278,13 @@ void ViewController::dismissPresentedFrom(bool animated, std::function<void()> c
     top->beginAppearanceTransition(false, animated);
     beginAppearanceTransition(true, animated);
 
+    auto topView = top->view_;
+    const bool slide = animated && topView && topView->superview();
+    std::weak_ptr<Window> weakWindow = topView ? topView->window() : nullptr;
+    if (auto w = weakWindow.lock(); w && slide) w->setUserInteractionEnabled(false);
     auto& transition = modalTransition();
-    transition.begin([self, chain, top, completion = std::move(completion)] {
+    transition.begin([self, chain, top, weakWindow, completion = std::move(completion)] {
+        if (auto w = weakWindow.lock()) w->setUserInteractionEnabled(true);
         if (top->view_) top->view_->removeFromSuperview();
         self->endAppearanceTransition();
         top->endAppearanceTransition();
@@ -286,8 +295,7 @@ void ViewController::dismissPresentedFrom(bool animated, std::function<void()> c
         self->presented_.reset();
         if (completion) completion();
     });
-    auto topView = top->view_;
-    if (animated && topView && topView->superview()) {
+    if (slide) {
         const gfx::Rect bounds = topView->superview()->bounds();
         View::animate(modalTransitionDuration, AnimationOptions{0, AnimationCurve::easeIn},
                       [&] { topView->setFrame(bounds.offset(0, bounds.height())); }, transition.completion());

@@ -24,7 +24,8 @@
 //                                            then presenter.viewDidAppear, presented.viewDidDisappear
 // The "did" half comes when the transition ends: an animated push or pop after 0.35 s on the clock,
 // an animated present or dismiss after 0.3 s; without animation at the next pass of the main run
-// loop. A tab switch and a window's root change are sent at once. A new transition in the same
+// loop. While a modal screen slides the window takes no touches. A tab switch and a window's root
+// change are sent at once. A new transition in the same
 // container (or a new present or dismiss) first ends the one still running.
 //
 // Modal presentation is full screen. The screen that presents is the top-most ancestor of the

@@ -83,6 +83,23 @@ TEST_F(Stacks, theBackButtonShowsTheScreenBelowAndPops) {
     EXPECT_EQ(second->parentViewController(), nullptr);
 }
 
+TEST_F(Stacks, tapsWaitWhileScreensSlide) {
+    nav->pushViewController(std::make_shared<ViewController>(), true);
+    ASSERT_NE(bar().backButton(), nullptr);
+    headless.tap(*bar().backButton());
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    headless.advance(NavigationController::transitionDuration);
+    headless.tap(*bar().backButton());
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+
+    // The same while a modal screen slides up.
+    auto modal = std::make_shared<ViewController>();
+    root->presentViewController(modal, true);
+    EXPECT_FALSE(headless.window()->isUserInteractionEnabled());
+    headless.advance(ViewController::modalTransitionDuration);
+    EXPECT_TRUE(headless.window()->isUserInteractionEnabled());
+}
+
 TEST_F(Stacks, backTitleRules) {
     struct Case {
         const char* name;
