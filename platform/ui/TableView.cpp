@@ -433,6 +433,7 @@ void TableView::layoutVisible() {
         visible_[ip] = cell;
         cell->layoutIfNeeded();
         if (auto d = tableDelegate()) d->tableViewWillDisplayCellForRowAtIndexPath(*this, *cell, ip);
+        if (!geometryValid_) break;
     }
     fadeIn_.clear();
     placeSectionViews(visible);

@@ -51,7 +51,9 @@ public:
                                                               const IndexPath& indexPath);
 };
 
-// Held weakly by the table (as its scroll view delegate). Every operation has a default.
+// Held weakly by the table (as its scroll view delegate). Every operation has a default. It is a
+// scroll view delegate already (a virtual base, shared with the collection delegate): a screen
+// derives from this alone to hear the scroll calls too.
 class TableViewDelegate : public virtual ScrollViewDelegate {
 public:
     ~TableViewDelegate() override;
