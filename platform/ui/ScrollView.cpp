@@ -442,27 +442,28 @@ void ScrollView::updateIndicators() {
             bringSubviewToFront(indicator.get());
         }
     };
-    auto length = [](double visible, double total) {
-        return std::max(kIndicatorMinimumLength, visible * visible / std::max(total, visible)) -
-               2 * kIndicatorInset;
+    auto fraction = [](double pos, double lo, double hi) {
+        return hi > lo ? std::clamp((pos - lo) / (hi - lo), 0.0, 1.0) : 0.0;
     };
-    auto fraction = [](double pos, double lo, double hi) { return hi > lo ? std::clamp((pos - lo) / (hi - lo), 0.0, 1.0) : 0.0; };
-
+    // The indicators run along the visible area, kept off its edges by the indicator insets.
+    const gfx::Rect track = b.inset(indicatorInsets_).inset(kIndicatorInset, kIndicatorInset);
     {
         const double total = contentSize_.width + contentInset_.left + contentInset_.right;
-        const double len = length(b.size.width, total);
-        const double x = b.origin.x + kIndicatorInset +
-                         fraction(b.origin.x, min.x, max.x) * (b.size.width - 2 * kIndicatorInset - len);
-        place(hIndicator_, showsHorizontal_ && canScrollHorizontally() && total > 0,
-              {x, b.origin.y + b.size.height - indicatorThickness - kIndicatorInset, len, indicatorThickness});
+        const double len = std::min(track.size.width, std::max(kIndicatorMinimumLength,
+                                                               track.size.width * b.size.width /
+                                                                   std::max(total, b.size.width)));
+        const double x = track.origin.x + fraction(b.origin.x, min.x, max.x) * (track.size.width - len);
+        place(hIndicator_, showsHorizontal_ && canScrollHorizontally() && total > 0 && len > 0,
+              {x, track.maxY() - indicatorThickness, len, indicatorThickness});
     }
     {
         const double total = contentSize_.height + contentInset_.top + contentInset_.bottom;
-        const double len = length(b.size.height, total);
-        const double y = b.origin.y + kIndicatorInset +
-                         fraction(b.origin.y, min.y, max.y) * (b.size.height - 2 * kIndicatorInset - len);
-        place(vIndicator_, showsVertical_ && canScrollVertically() && total > 0,
-              {b.origin.x + b.size.width - indicatorThickness - kIndicatorInset, y, indicatorThickness, len});
+        const double len = std::min(track.size.height, std::max(kIndicatorMinimumLength,
+                                                                track.size.height * b.size.height /
+                                                                    std::max(total, b.size.height)));
+        const double y = track.origin.y + fraction(b.origin.y, min.y, max.y) * (track.size.height - len);
+        place(vIndicator_, showsVertical_ && canScrollVertically() && total > 0 && len > 0,
+              {track.maxX() - indicatorThickness, y, indicatorThickness, len});
     }
 }
 

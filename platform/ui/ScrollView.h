@@ -80,6 +80,13 @@ public:
     void setShowsHorizontalScrollIndicator(bool shows) { showsHorizontal_ = shows; }
     bool showsVerticalScrollIndicator() const { return showsVertical_; }
     void setShowsVerticalScrollIndicator(bool shows) { showsVertical_ = shows; }
+    // Keeps the indicators this far from the edges of the bounds.
+    gfx::EdgeInsets scrollIndicatorInsets() const { return indicatorInsets_; }
+    void setScrollIndicatorInsets(const gfx::EdgeInsets& insets) { indicatorInsets_ = insets; }
+    // Whether a tap on the status bar would scroll this view to its top; kept for screens that set
+    // it (the desktop has no status bar to tap).
+    bool scrollsToTop() const { return scrollsToTop_; }
+    void setScrollsToTop(bool scrolls) { scrollsToTop_ = scrolls; }
 
     std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -143,6 +150,8 @@ private:
     bool directionalLock_ = false;
     bool showsHorizontal_ = true;
     bool showsVertical_ = true;
+    gfx::EdgeInsets indicatorInsets_;
+    bool scrollsToTop_ = true;
     std::weak_ptr<ScrollViewDelegate> delegate_;
     std::vector<std::weak_ptr<ScrollViewDelegate>> observers_;
 

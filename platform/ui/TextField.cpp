@@ -203,7 +203,7 @@ void TextField::deleteBackward() {
 }
 
 void TextField::pressReturn() {
-    if (!isEditing()) return;
+    if (!isEditing() || (enablesReturnKey_ && text_.empty())) return;
     auto keep = weak_from_this().lock();
     if (auto d = delegate(); d && !d->textFieldShouldReturn(*this)) return;
     // A field whose owner listens for the return key is done with editing once it is pressed.

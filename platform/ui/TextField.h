@@ -88,6 +88,9 @@ public:
     void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
     ReturnKeyType returnKeyType() const override { return returnKeyType_; }
     void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+    // The return key does nothing while there is no text.
+    bool enablesReturnKeyAutomatically() const { return enablesReturnKey_; }
+    void setEnablesReturnKeyAutomatically(bool enables) { enablesReturnKey_ = enables; }
     // Draws a bullet per character; text() keeps the real text.
     bool isSecureTextEntry() const { return secure_; }
     void setSecureTextEntry(bool secure);
@@ -166,6 +169,7 @@ private:
     bool clearsOnBeginEditing_ = false;
     KeyboardType keyboardType_ = KeyboardType::defaultType;
     ReturnKeyType returnKeyType_ = ReturnKeyType::defaultType;
+    bool enablesReturnKey_ = false;
     bool secure_ = false;
     std::weak_ptr<TextFieldDelegate> delegate_;
     bool editing_ = false;

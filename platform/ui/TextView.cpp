@@ -47,6 +47,15 @@ TextView::~TextView() {
 
 void TextView::setText(std::string text) {
     text_ = std::move(text);
+    attributed_.reset();
+    selection_ = {fnd::Text::utf16Length(text_), 0};
+    updateContentSize();
+    setNeedsDisplay();
+}
+
+void TextView::setAttributedText(std::optional<gfx::AttributedText> text) {
+    text_ = text ? text->text : std::string();
+    attributed_ = std::move(text);
     selection_ = {fnd::Text::utf16Length(text_), 0};
     updateContentSize();
     setNeedsDisplay();
@@ -92,7 +101,10 @@ double TextView::textWidth(double viewWidth) const {
 
 gfx::Size TextView::sizeThatFits(gfx::Size size) const {
     const double width = size.width > 0 ? size.width : bounds().size.width;
-    const gfx::Size text = gfx::TextLayout::measure(text_.empty() ? std::string(" ") : text_, style_, textWidth(width));
+    const gfx::Size text = attributed_ && !text_.empty()
+                               ? gfx::TextLayout::measure(*attributed_, style_, textWidth(width))
+                               : gfx::TextLayout::measure(text_.empty() ? std::string(" ") : text_, style_,
+                                                          textWidth(width));
     return {width, std::ceil(text.height + containerInset_.top + containerInset_.bottom)};
 }
 
@@ -116,6 +128,7 @@ bool TextView::replace(TextRange range, const std::string& replacement) {
         range = textediting::clamp(text_, range);
     }
     text_ = fnd::Text::replaceUtf16(text_, range.location, range.length, replacement);
+    attributed_.reset();
     selection_ = {range.location + fnd::Text::utf16Length(replacement), 0};
     updateContentSize();
     // Keeps the end of the text in view while typing at the end.
@@ -147,7 +160,7 @@ void TextView::deleteBackward() {
 }
 
 void TextView::pressReturn() {
-    if (!isEditing()) return;
+    if (!isEditing() || (enablesReturnKey_ && text_.empty())) return;
     replace(selection_, "\n");
 }
 
@@ -212,7 +225,11 @@ void TextView::touchesEnded(const TouchSet& touches, const Event& event) {
 void TextView::draw(gfx::Painter& painter, const gfx::Rect&) {
     const double width = textWidth(bounds().size.width);
     const gfx::Point origin{containerInset_.left + lineFragmentPadding, containerInset_.top};
-    layout_.setText(text_);
+    if (attributed_) {
+        layout_.setAttributedText(*attributed_);
+    } else {
+        layout_.setText(text_);
+    }
     layout_.setStyle(style_);
     layout_.setWidth(width);
     if (!text_.empty()) painter.drawText(layout_, origin);

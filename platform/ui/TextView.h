@@ -9,6 +9,7 @@
 #include "platform/ui/TextInput.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -42,14 +43,19 @@ public:
     ~TextView() override;
 
     const std::string& text() const { return text_; }
-    // From code: no delegate question, no announcement; the caret moves to the end.
-    void setText(std::string text);
+    // From code: no delegate question, no announcement; the caret moves to the end. The setters
+    // redraw; subclasses that draw more (a placeholder) override them and call the base.
+    virtual void setText(std::string text);
+    // Per-range fonts and colours over the base style; the first edit by the user makes the text
+    // plain again.
+    const std::optional<gfx::AttributedText>& attributedText() const { return attributed_; }
+    virtual void setAttributedText(std::optional<gfx::AttributedText> text);
     const gfx::Font& font() const { return style_.font; }
-    void setFont(const gfx::Font& font);
+    virtual void setFont(const gfx::Font& font);
     gfx::Color textColor() const { return style_.color; }
     void setTextColor(gfx::Color color);
     gfx::TextAlignment textAlignment() const { return style_.alignment; }
-    void setTextAlignment(gfx::TextAlignment alignment);
+    virtual void setTextAlignment(gfx::TextAlignment alignment);
     gfx::EdgeInsets textContainerInset() const { return containerInset_; }
     void setTextContainerInset(const gfx::EdgeInsets& inset);
     bool isEditable() const { return editable_; }
@@ -60,6 +66,9 @@ public:
     void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
     ReturnKeyType returnKeyType() const override { return returnKeyType_; }
     void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+    // The return key does nothing while there is no text.
+    bool enablesReturnKeyAutomatically() const { return enablesReturnKey_; }
+    void setEnablesReturnKeyAutomatically(bool enables) { enablesReturnKey_ = enables; }
 
     std::shared_ptr<TextViewDelegate> textViewDelegate() const { return textDelegate_.lock(); }
     void setTextViewDelegate(std::weak_ptr<TextViewDelegate> delegate) { textDelegate_ = std::move(delegate); }
@@ -93,11 +102,13 @@ private:
     double textWidth(double viewWidth) const;
 
     std::string text_;
+    std::optional<gfx::AttributedText> attributed_;
     gfx::TextStyle style_;
     gfx::EdgeInsets containerInset_{8, 0, 8, 0};
     bool editable_ = true;
     KeyboardType keyboardType_ = KeyboardType::defaultType;
     ReturnKeyType returnKeyType_ = ReturnKeyType::defaultType;
+    bool enablesReturnKey_ = false;
     std::weak_ptr<TextViewDelegate> textDelegate_;
     bool editing_ = false;
     TextRange selection_;

@@ -279,4 +279,24 @@ TEST_F(ScrollViewTest, ObserversHearEverythingAndMayHoldContentOpen) {
     EXPECT_EQ(list->contentOffset(), (gfx::Point{0, 0}));
 }
 
+TEST_F(ScrollViewTest, IndicatorStaysWithinItsInsetsWhileScrolling) {
+    auto list = std::make_shared<ScrollView>(gfx::Rect{0, 0, 320, 400});
+    list->setContentSize({320, 4000});
+    list->setScrollIndicatorInsets({10, 0, 10, 8});
+    window->addSubview(list);
+    for (double y : {0.0, 1800.0, 3600.0}) {
+        list->setContentOffset({0, y});
+        list->setContentOffset({0, y + 1}, true);
+        fnd::RunLoop::main().advance(0.1);
+        auto bar = list->verticalScrollIndicator();
+        ASSERT_NE(bar, nullptr);
+        const gfx::Rect visible{0, list->contentOffset().y, 320, 400};
+        EXPECT_GE(bar->frame().minY(), visible.minY() + 10);
+        EXPECT_LE(bar->frame().maxY(), visible.maxY() - 10);
+        EXPECT_LE(bar->frame().maxX(), visible.maxX() - 8);
+        fnd::RunLoop::main().advance(1);
+        EXPECT_EQ(list->verticalScrollIndicator(), nullptr);
+    }
+}
+
 }  // namespace

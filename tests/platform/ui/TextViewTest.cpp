@@ -120,4 +120,23 @@ TEST_F(TextViewTest, TapStartsEditing) {
     EXPECT_EQ(shows, 1);
 }
 
+TEST_F(TextViewTest, AttributedTextTurnsPlainAtTheFirstEdit) {
+    view->setAttributedText(gfx::AttributedText{"回复", {{0, 2, gfx::Font::boldSystem(16), gfx::Color::red()}}});
+    EXPECT_EQ(view->text(), "回复");
+    ASSERT_TRUE(view->becomeFirstResponder());
+    view->insertText("：");
+    EXPECT_EQ(view->text(), "回复：");
+    EXPECT_FALSE(view->attributedText().has_value());
+}
+
+TEST_F(TextViewTest, ReturnKeyWaitsForTextWhenAskedTo) {
+    view->setEnablesReturnKeyAutomatically(true);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    view->pressReturn();
+    EXPECT_TRUE(recorder->asked.empty());
+    view->insertText("发");
+    view->pressReturn();
+    EXPECT_EQ(recorder->asked.back().second, "\n");
+}
+
 }  // namespace
