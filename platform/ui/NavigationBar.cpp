@@ -25,50 +25,65 @@ NavigationBar::Appearance& NavigationBar::appearance() {
 }
 
 NavigationBar::NavigationBar() : View(gfx::Rect(0, 0, Screen::main().size().width, height)) {
-    const Appearance& a = appearance();
-    barTintColor_ = a.barTintColor;
-    if (a.tintColor) tintColor_ = *a.tintColor;
-    titleAttributes_ = a.titleTextAttributes;
-    backgroundImage_ = a.backgroundImage;
-    shadowImage_ = a.shadowImage;
-    if (a.translucent) translucent_ = *a.translucent;
     setAutoresizingMask(AutoresizingMask::flexibleWidth);
-
     titleLabel_ = std::make_shared<Label>();
     titleLabel_->setTextAlignment(gfx::TextAlignment::center);
     addSubview(titleLabel_);
-    restyle();
+    applyAppearance();
 }
 
 NavigationBar::~NavigationBar() = default;
 
+void NavigationBar::applyAppearance() {
+    const Appearance& a = appearance();
+    if (!given_.barTint) barTintColor_ = a.barTintColor;
+    if (!given_.tint) tintColor_ = a.tintColor.value_or(defaultTint());
+    if (!given_.titleAttributes) titleAttributes_ = a.titleTextAttributes;
+    if (!given_.background) backgroundImage_ = a.backgroundImage;
+    if (!given_.shadow) shadowImage_ = a.shadowImage;
+    if (!given_.translucent) translucent_ = a.translucent.value_or(false);
+    restyle();
+    if (top_) rebuild();
+    setNeedsDisplay();
+}
+
+void NavigationBar::didMoveToWindow() {
+    if (windowPtr()) applyAppearance();
+}
+
 void NavigationBar::setBarTintColor(std::optional<gfx::Color> color) {
+    given_.barTint = true;
     barTintColor_ = color;
     setNeedsDisplay();
 }
 
 void NavigationBar::setTintColor(gfx::Color color) {
+    given_.tint = true;
     tintColor_ = color;
     rebuild();
 }
 
 void NavigationBar::setTitleTextAttributes(TitleTextAttributes attributes) {
+    given_.titleAttributes = true;
     titleAttributes_ = std::move(attributes);
     restyle();
     setNeedsLayout();
 }
 
 void NavigationBar::setBackgroundImage(gfx::PictureRef picture) {
+    given_.background = true;
     backgroundImage_ = std::move(picture);
     setNeedsDisplay();
 }
 
 void NavigationBar::setShadowImage(gfx::PictureRef picture) {
+    given_.shadow = true;
     shadowImage_ = std::move(picture);
     setNeedsDisplay();
 }
 
 void NavigationBar::setTranslucent(bool translucent) {
+    given_.translucent = true;
     translucent_ = translucent;
     setNeedsDisplay();
 }

@@ -8,8 +8,9 @@
 // colours the back arrow, the back title and the items' texts and template pictures. The title
 // text attributes give the title's colour and font.
 //
-// A class-wide appearance (appearance()) gives bars made afterwards their starting colours and
-// pictures, as the program sets once for every bar.
+// A class-wide appearance (appearance()) gives bars their colours and pictures, as the program sets
+// once for every bar: it applies when a bar is made and again when it enters a window, to what the
+// bar was not given itself.
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
@@ -50,7 +51,7 @@ public:
         gfx::PictureRef shadowImage;
         std::optional<bool> translucent;
     };
-    // Applied to every bar made after a change; bars that exist keep their look.
+    // Applied to a bar when it is made and when it enters a window.
     static Appearance& appearance();
 
     static constexpr gfx::Color defaultBackground() { return gfx::Color::white(0.97); }
@@ -93,8 +94,14 @@ public:
 
     void layoutSubviews() override;
     void draw(gfx::Painter& painter, const gfx::Rect& rect) override;
+    void didMoveToWindow() override;
 
 private:
+    struct Given {
+        bool barTint = false, tint = false, titleAttributes = false, background = false, shadow = false,
+             translucent = false;
+    };
+    void applyAppearance();
     void rebuild();
     void restyle();
     std::shared_ptr<View> viewForItem(const std::shared_ptr<BarButtonItem>& item);
@@ -105,6 +112,7 @@ private:
     gfx::PictureRef backgroundImage_;
     gfx::PictureRef shadowImage_;
     bool translucent_ = false;
+    Given given_;
 
     std::shared_ptr<NavigationItem> top_;
     std::shared_ptr<NavigationItem> below_;

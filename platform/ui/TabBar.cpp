@@ -93,10 +93,20 @@ TabBar::TabBar()
     : View(gfx::Rect(0, Screen::main().size().height - Screen::tabBarHeight, Screen::main().size().width,
                      Screen::tabBarHeight)) {
     setAutoresizingMask(AutoresizingMask::flexibleWidth | AutoresizingMask::flexibleTopMargin);
+    applyAppearance();
+}
+
+void TabBar::applyAppearance() {
     const Appearance& a = appearance();
-    barTint_ = a.barTintColor;
-    if (a.tintColor) tint_ = *a.tintColor;
-    backgroundImage_ = a.backgroundImage;
+    if (!givenBarTint_) barTint_ = a.barTintColor;
+    if (!givenTint_) tint_ = a.tintColor.value_or(defaultTint());
+    if (!givenBackground_) backgroundImage_ = a.backgroundImage;
+    recolor();
+    setNeedsDisplay();
+}
+
+void TabBar::didMoveToWindow() {
+    if (windowPtr()) applyAppearance();
 }
 
 TabBar::Appearance& TabBar::appearance() {
@@ -118,6 +128,7 @@ void TabBar::setSelectedIndex(std::optional<std::size_t> index) {
 }
 
 void TabBar::setTintColor(gfx::Color color) {
+    givenTint_ = true;
     tint_ = color;
     recolor();
 }
@@ -128,11 +139,13 @@ void TabBar::setUnselectedItemTintColor(gfx::Color color) {
 }
 
 void TabBar::setBarTintColor(std::optional<gfx::Color> color) {
+    givenBarTint_ = true;
     barTint_ = color;
     setNeedsDisplay();
 }
 
 void TabBar::setBackgroundImage(gfx::PictureRef picture) {
+    givenBackground_ = true;
     backgroundImage_ = std::move(picture);
     setNeedsDisplay();
 }

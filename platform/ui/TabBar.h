@@ -55,7 +55,8 @@ public:
     static constexpr gfx::Color defaultTint() { return gfx::Color::rgb(0, 122, 255); }
     static constexpr gfx::Color defaultUnselectedTint() { return gfx::Color::white(0.57); }
 
-    // Applied to every tab bar made after a change.
+    // Applied to a tab bar when it is made and when it enters a window, to what the bar was not
+    // given itself.
     struct Appearance {
         std::optional<gfx::Color> barTintColor;
         std::optional<gfx::Color> tintColor;
@@ -88,8 +89,10 @@ public:
 
     void layoutSubviews() override;
     void draw(gfx::Painter& painter, const gfx::Rect& rect) override;
+    void didMoveToWindow() override;
 
 private:
+    void applyAppearance();
     void rebuild();
     void recolor();
 
@@ -101,6 +104,7 @@ private:
     gfx::Color unselectedTint_ = defaultUnselectedTint();
     std::optional<gfx::Color> barTint_;
     gfx::PictureRef backgroundImage_;
+    bool givenBarTint_ = false, givenTint_ = false, givenBackground_ = false;
 };
 
 }  // namespace ui

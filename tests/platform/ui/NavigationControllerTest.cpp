@@ -163,6 +163,27 @@ TEST_F(Stacks, barAppearanceAppliesToBarsMadeAfterwards) {
     EXPECT_EQ(bar().barTintColor(), std::nullopt);
 }
 
+TEST_F(Stacks, appearanceSetWhileTheViewLoadsReachesBarsAsTheyEnterTheWindow) {
+    struct Tabs : TabBarController {
+        void viewDidLoad() override {
+            TabBar::appearance().barTintColor = gfx::Color::rgb(45, 45, 45);
+            NavigationBar::appearance().tintColor = gfx::Color::white();
+        }
+    };
+    const auto savedNav = NavigationBar::appearance();
+    const auto savedTab = TabBar::appearance();
+    auto stack = std::make_shared<NavigationController>(std::make_shared<ViewController>());
+    stack->navigationBar()->setTintColor(gfx::Color::red());  // its own choice stays
+    auto other = std::make_shared<Tabs>();
+    other->setViewControllers({stack});
+    setRootViewController(*headless.window(), other);
+    NavigationBar::appearance() = savedNav;
+    TabBar::appearance() = savedTab;
+
+    EXPECT_EQ(other->tabBar()->barTintColor(), gfx::Color::rgb(45, 45, 45));
+    EXPECT_EQ(stack->navigationBar()->tintColor(), gfx::Color::red());
+}
+
 TEST_F(Stacks, hidingTheBarGivesItsRoomToTheScreen) {
     nav->setNavigationBarHidden(true, true);
     EXPECT_EQ(root->view()->frame(), Rect(0, 0, 375, 667 - 49));
