@@ -1,0 +1,259 @@
+#include "signin/LoginViewController.h"
+
+#include "app/AppDelegate.h"
+#include "common/Validate.h"
+#include "net/ToolOperation.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Text.h"
+#include "platform/gfx/Assets.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "signin/core/LoginRequest.h"
+#include "signin/core/StoredCredentials.h"
+
+#include <any>
+
+namespace zt {
+namespace {
+
+LoginViewController::ScreenMaker& registeredMaker() {
+    static LoginViewController::ScreenMaker maker;
+    return maker;
+}
+
+LoginViewController::ScreenMaker& forgetPwdMaker() {
+    static LoginViewController::ScreenMaker maker;
+    return maker;
+}
+
+gfx::Point screenCentre() {
+    const gfx::Size size = ui::Screen::main().size();
+    return {size.width / 2, size.height / 2};
+}
+
+}  // namespace
+
+void LoginViewController::setRegisteredViewControllerMaker(ScreenMaker maker) { registeredMaker() = std::move(maker); }
+
+void LoginViewController::setForgetPwdViewControllerMaker(ScreenMaker maker) { forgetPwdMaker() = std::move(maker); }
+
+LoginViewController::LoginViewController() = default;
+
+LoginViewController::~LoginViewController() { fnd::log("页面销毁了"); }
+
+void LoginViewController::viewDidLoad() {
+    ZQViewController::viewDidLoad();
+    initView();
+    auto self = sharedAs<LoginViewController>();
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    centre.addObserver(self, ui::Keyboard::willShowNotification, nullptr, &LoginViewController::keyBoardWillShow);
+    centre.addObserver(self, ui::Keyboard::willHideNotification, nullptr, &LoginViewController::keyBoardWillHide);
+}
+
+void LoginViewController::viewDidDisappear(bool animated) {
+    ZQViewController::viewDidDisappear(animated);
+    setBusy(false);
+    view()->endEditing(true);
+}
+
+void LoginViewController::viewWillAppear(bool animated) {
+    ZQViewController::viewWillAppear(animated);
+    controller = loginControllerCode;
+    setBusy(false);
+}
+
+void LoginViewController::initView() {
+    auto root = view();
+    root->setBackgroundColor(gfx::Color::white());
+    const gfx::Size screen = ui::Screen::main().size();
+    if (!logInView_) logInView_ = ui::View::create<LogInView>(gfx::Rect{{0, 0}, screen});
+
+    auto self = sharedAs<LoginViewController>();
+    std::weak_ptr<LoginViewController> weak = self;
+    logInView_->userNameTF()->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(self));
+    logInView_->userNameTF()->setTag(phoneFieldTag);
+    logInView_->passwordTF()->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(self));
+    logInView_->passwordTF()->setTag(passwordFieldTag);
+
+    logInView_->logOnBtn()->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
+        if (auto s = weak.lock()) s->loginInBtnAction();
+    });
+    logInView_->registerBtn()->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
+        if (auto s = weak.lock()) s->registerBtnAction();
+    });
+    root->addSubview(logInView_);
+    logInView_->forgetBtn()->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
+        if (auto s = weak.lock()) s->forgetBtnAction();
+    });
+
+    backButton_ = ui::View::create<ui::Button>(backButtonFrame);
+    backButton_->setBackgroundImage(gfx::Assets::named("登录返回"));
+    backButton_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
+        if (auto s = weak.lock()) s->backtoPreviousController();
+    });
+    logInView_->addSubview(backButton_);
+
+    logInView_->addGestureRecognizer(ui::GestureRecognizer::make<ui::TapGestureRecognizer>(
+        [weak](ui::TapGestureRecognizer&) {
+            if (auto s = weak.lock()) s->endEditingAction();
+        }));
+
+    if (!kqManager_) kqManager_ = std::make_unique<KQActionManager>();
+
+    const LogInView::Scale scale = LogInView::layoutScale();
+    ActivityIndicatorView_ = ActivityIndicatorView::initWithFrame({0, 0, 100 * scale.x, 100 * scale.y});
+    ActivityIndicatorView_->setCenter(screenCentre());
+    ActivityIndicatorView_->setHidden(true);
+    ActivityIndicatorView_->setCornerRadius(10);
+    root->addSubview(ActivityIndicatorView_);
+
+    loadInBackView_ = ui::View::create(root->bounds());
+    loadInBackView_->setBackgroundColor(gfx::Color::black());
+    loadInBackView_->setAlpha(0.5);
+    loadInBackView_->setHidden(true);
+    root->addSubview(loadInBackView_);
+    loadInBackView_->addGestureRecognizer(ui::GestureRecognizer::make<ui::TapGestureRecognizer>(
+        [weak](ui::TapGestureRecognizer&) {
+            if (auto s = weak.lock()) s->loadingActionDismiss();
+        }));
+}
+
+void LoginViewController::setBusy(bool busy) {
+    if (ActivityIndicatorView_) ActivityIndicatorView_->setHidden(!busy);
+    if (loadInBackView_) loadInBackView_->setHidden(!busy);
+}
+
+void LoginViewController::showFormMessage(const std::string& message) {
+    kqManager_->showAndHideHUDWithTitleDetailTextInView(std::nullopt, message, view());
+}
+
+void LoginViewController::showNetworkMessage(const std::string& message) {
+    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(message, std::nullopt, view());
+}
+
+void LoginViewController::loginInBtnAction() {
+    view()->endEditing(true);
+    const std::string& phone = logInView_->userNameTF()->text();
+    const std::string& password = logInView_->passwordTF()->text();
+    if (phone.empty() || password.empty()) {
+        showFormMessage("用户名或密码不能为空");
+        return;
+    }
+    if (fnd::Text::utf16Length(phone) <= shortPhoneLength) {
+        showFormMessage("手机号长度不能小于11位");
+        return;
+    }
+    if (!Validate::validatePhoneNum(phone)) {
+        showFormMessage("请输入正确有效的手机号");
+        return;
+    }
+    setBusy(true);
+    view()->bringSubviewToFront(ActivityIndicatorView_.get());
+    loginNetworkRequest();
+}
+
+void LoginViewController::presentInNavigation(const ScreenMaker& maker, std::string_view what) {
+    auto screen = maker ? maker() : nullptr;
+    if (!screen) {
+        fnd::log("login: no {} screen is available", what);
+        return;
+    }
+    screen->hidesBottomBarWhenPushed = true;
+    presentViewController(std::make_shared<ui::NavigationController>(screen), true);
+}
+
+void LoginViewController::registerBtnAction() { presentInNavigation(registeredMaker(), "registration"); }
+
+void LoginViewController::forgetBtnAction() { presentInNavigation(forgetPwdMaker(), "password reset"); }
+
+bool LoginViewController::textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField& field,
+                                                                                 ui::TextRange range,
+                                                                                 const std::string& replacement) {
+    const std::string next = fnd::Text::replaceUtf16(field.text(), range.location, range.length, replacement);
+    field.setClearButtonMode(ui::TextFieldViewMode::always);
+    const auto& phoneHint = logInView_->userNameHintLabel();
+
+    if (field.tag() == phoneFieldTag) {
+        const bool accepted =
+            fnd::Text::utf16Length(next) < phoneLengthLimit && (next.empty() || fnd::Text::hasPrefix(next, "1"));
+        phoneHint->setHidden(accepted);
+        return accepted;
+    }
+
+    phoneHint->setHidden(fnd::Text::utf16Length(logInView_->userNameTF()->text()) > shortPhoneLength);
+    const bool shortPassword = fnd::Text::utf16Length(next) <= shortPasswordLength;
+    if (shortPassword) fnd::log("密码长度不能少于六位");
+    logInView_->passwordHintLabel()->setHidden(!shortPassword);
+    return !isContainsEmoji(next);
+}
+
+bool LoginViewController::textFieldShouldClear(ui::TextField&) {
+    logInView_->userNameHintLabel()->setHidden(true);
+    logInView_->passwordHintLabel()->setHidden(true);
+    return true;
+}
+
+void LoginViewController::loginNetworkRequest() {
+    if (ToolOperation::CheckNetWorkStatus() == 0) {
+        // The dimmed overlay stays until the user taps it away.
+        showNetworkMessage("网络不通,请检查网络");
+        return;
+    }
+    view()->bringSubviewToFront(ActivityIndicatorView_.get());
+
+    std::string phone = logInView_->userNameTF()->text();
+    std::string password = logInView_->passwordTF()->text();
+    // The reply is handled also after the screen has closed, so the request keeps the screen.
+    auto self = sharedAs<LoginViewController>();
+    LoginRequest::send(
+        phone, password,
+        [self, phone, password](const LoginModel& model) { self->getLoginWithModel(model, phone, password); },
+        [self](const GatewayError&) { self->showNetworkMessage("网络连接失败，请重试！"); });
+}
+
+void LoginViewController::getLoginWithModel(const LoginModel& model, const std::string& phone,
+                                            const std::string& password) {
+    if (!LoginRequest::succeeded(model)) {
+        setBusy(false);
+        showNetworkMessage(model.message_desc.value_or(""));
+        return;
+    }
+    if (auto app = AppDelegate::shared()) {
+        app->loginBool = true;
+        app->loginUser = std::make_shared<LoginModel>(model);
+    } else {
+        fnd::log("login: no application delegate to keep the login state");
+    }
+    // What was sent, not what the fields hold now: they may have been edited while the request ran.
+    StoredCredentials::store(phone, password);
+    setBusy(false);
+    if (auto d = delegate()) d->loginSuccess();
+    dismissViewController(true);
+}
+
+void LoginViewController::backtoPreviousController() {
+    if (auto d = delegate()) d->loginCancel();
+    dismissViewController(true);
+}
+
+void LoginViewController::endEditingAction() { view()->endEditing(true); }
+
+void LoginViewController::loadingActionDismiss() { setBusy(false); }
+
+void LoginViewController::keyBoardWillShow(const fnd::Notification& note) {
+    double height = ui::Keyboard::height();
+    if (auto it = note.userInfo.find(ui::Keyboard::frameEndKey); it != note.userInfo.end()) {
+        if (const auto* frame = std::any_cast<gfx::Rect>(&it->second)) height = frame->size.height;
+    }
+    const int k = static_cast<int>(height) / 2;
+    const gfx::Point centre = screenCentre();
+    view()->setCenter({centre.x, centre.y - k});
+}
+
+void LoginViewController::keyBoardWillHide(const fnd::Notification&) { view()->setCenter(screenCentre()); }
+
+bool LoginViewController::isContainsEmoji(std::string_view text) { return Validate::isContainsEmoji(text); }
+
+}  // namespace zt
