@@ -2,7 +2,6 @@
 
 #include "platform/gfx/Painter.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
 
 #include <algorithm>
@@ -35,41 +34,27 @@ public:
 
 }  // namespace
 
-// One per scroll view that has refresh controls: it listens to the scroll view's drag once and
-// passes each step on to the header and the footer attached at that moment.
-class RefreshControl::Hub : public View {
+// Hears the scroll view's calls for the control it belongs to (held by the control, observed
+// weakly by the scroll view).
+class RefreshControl::Watcher : public ScrollViewDelegate {
 public:
-    std::weak_ptr<RefreshControl> header;
-    std::weak_ptr<RefreshControl> footer;
+    std::weak_ptr<RefreshControl> control;
 
-    Hub() {
-        setHidden(true);
-        setUserInteractionEnabled(false);
+    void scrollViewDidScroll(ScrollView& scrollView) override {
+        auto c = mine(scrollView);
+        if (c && scrollView.isDragging()) c->dragged();
+    }
+    void scrollViewWillBeginDragging(ScrollView& scrollView) override {
+        if (auto c = mine(scrollView)) c->dragged();
+    }
+    void scrollViewDidEndDraggingWillDecelerate(ScrollView& scrollView, bool) override {
+        if (auto c = mine(scrollView)) c->released();
     }
 
-    static std::shared_ptr<Hub> find(const ScrollView& scrollView) {
-        for (const auto& v : scrollView.subviews()) {
-            if (auto hub = std::dynamic_pointer_cast<Hub>(v)) return hub;
-        }
-        return nullptr;
-    }
-
-    static std::shared_ptr<Hub> of(ScrollView& scrollView) {
-        if (auto hub = find(scrollView)) return hub;
-        auto hub = std::make_shared<Hub>();
-        scrollView.insertSubviewAtIndex(hub, 0);
-        std::weak_ptr<Hub> weak = hub;
-        scrollView.panGestureRecognizer()->addAction([weak](GestureRecognizer& g) {
-            auto hub = weak.lock();
-            if (!hub || hub->superviewPtr() != g.viewPtr()) return;
-            for (const auto& w : {hub->header, hub->footer}) {
-                auto control = w.lock();
-                if (control && control->superviewPtr() == g.viewPtr()) {
-                    control->dragged(static_cast<PanGestureRecognizer&>(g));
-                }
-            }
-        });
-        return hub;
+private:
+    std::shared_ptr<RefreshControl> mine(ScrollView& scrollView) const {
+        auto c = control.lock();
+        return c && c->superviewPtr() == &scrollView ? c : nullptr;
     }
 };
 
@@ -97,8 +82,9 @@ std::shared_ptr<ScrollView> RefreshControl::scrollView() const {
 void RefreshControl::install(ScrollView& scrollView, const std::shared_ptr<RefreshControl>& control) {
     const bool header = control->isHeader();
     if (auto old = attached(scrollView, header)) old->removeFromScrollView();
-    auto hub = Hub::of(scrollView);
-    (header ? hub->header : hub->footer) = control;
+    control->watcher_ = std::make_shared<Watcher>();
+    control->watcher_->control = control;
+    scrollView.addObserver(control->watcher_);
     scrollView.addSubview(control);
     // Short content must still follow a pull.
     scrollView.setAlwaysBounceVertical(true);
@@ -107,16 +93,19 @@ void RefreshControl::install(ScrollView& scrollView, const std::shared_ptr<Refre
 }
 
 std::shared_ptr<RefreshControl> RefreshControl::attached(const ScrollView& scrollView, bool header) {
-    auto hub = Hub::find(scrollView);
-    if (!hub) return nullptr;
-    auto control = (header ? hub->header : hub->footer).lock();
-    return control && control->superviewPtr() == &scrollView ? control : nullptr;
+    for (const auto& v : scrollView.subviews()) {
+        auto control = std::dynamic_pointer_cast<RefreshControl>(v);
+        if (control && control->isHeader() == header && control->watcher_) return control;
+    }
+    return nullptr;
 }
 
 void RefreshControl::removeFromScrollView() {
     auto keep = weak_from_this().lock();
     action_ = {};
     if (isRefreshing()) endRefreshing();
+    if (auto* sv = scrollViewPtr(); sv && watcher_) sv->removeObserver(watcher_.get());
+    watcher_.reset();
     removeFromSuperview();
 }
 
@@ -156,24 +145,19 @@ double RefreshControl::pull() const {
     return sv->contentOffset().y - (sv->maximumContentOffset().y - own);
 }
 
-void RefreshControl::dragged(PanGestureRecognizer& pan) {
+void RefreshControl::dragged() {
     place();
     if (state_ == RefreshState::refreshing || state_ == RefreshState::noMoreData) return;
-    switch (pan.state()) {
-        case GestureState::began:
-        case GestureState::changed:
-            setState(pull() >= height_ ? RefreshState::pulling : RefreshState::idle);
-            break;
-        case GestureState::ended:
-            if (pull() >= height_) {
-                beginRefreshing();
-            } else {
-                setState(RefreshState::idle);
-            }
-            break;
-        default:
-            setState(RefreshState::idle);
-            break;
+    setState(pull() >= height_ ? RefreshState::pulling : RefreshState::idle);
+}
+
+void RefreshControl::released() {
+    place();
+    if (state_ == RefreshState::refreshing || state_ == RefreshState::noMoreData) return;
+    if (pull() >= height_) {
+        start(false);
+    } else {
+        setState(RefreshState::idle);
     }
 }
 
@@ -191,19 +175,21 @@ void RefreshControl::showInset(bool shows) {
     sv->setContentInset(inset);
 }
 
-void RefreshControl::beginRefreshing() {
+void RefreshControl::beginRefreshing() { start(true); }
+
+void RefreshControl::start(bool scroll) {
     auto* sv = scrollViewPtr();
-    if (!sv || state_ == RefreshState::refreshing) return;
+    if (!sv || !watcher_ || state_ == RefreshState::refreshing) return;
     auto keep = weak_from_this().lock();
     auto keepScroll = sv->weak_from_this().lock();
     sv->layoutIfNeeded();
     place();
     setState(RefreshState::refreshing);
     showInset(true);
-    // Bring the control into view (this also stops the bounce back past it after a release).
+    // Bring the control into view.
     const gfx::Point o = sv->contentOffset();
     const double target = isHeader() ? sv->minimumContentOffset().y : sv->maximumContentOffset().y;
-    if (o.y != target && !sv->isDragging()) sv->setContentOffset({o.x, target}, true);
+    if (scroll && o.y != target && !sv->isDragging()) sv->setContentOffset({o.x, target}, true);
     place();
     auto action = action_;
     if (action) action();

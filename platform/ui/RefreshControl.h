@@ -4,10 +4,10 @@
 // when the drag is released far enough, or when refreshing begins from code.
 //
 // A scroll view holds at most one header and one footer: attaching another replaces the old one,
-// whose action never runs again. The controls watch the scroll view through its own drag
-// recogniser, so they work with whatever delegate the scroll view has. While refreshing, the
-// control widens the scroll view's content inset by its height, so that it stays in view; ending
-// gives the inset back.
+// whose action never runs again. The controls watch the scroll view as observers, so they work
+// with whatever delegate the scroll view has. While refreshing, the control widens the scroll
+// view's content inset by its height, so that it stays in view (a released pull bounces back to
+// it); ending gives the inset back.
 
 #include "platform/ui/View.h"
 
@@ -18,7 +18,6 @@
 namespace ui {
 
 class Label;
-class PanGestureRecognizer;
 class ScrollView;
 
 enum class RefreshState { idle, pulling, refreshing, noMoreData };
@@ -62,17 +61,22 @@ protected:
     static std::shared_ptr<RefreshControl> attached(const ScrollView& scrollView, bool header);
 
 private:
-    class Hub;
-    friend class Hub;
+    class Watcher;
+    friend class Watcher;
 
     ScrollView* scrollViewPtr() const;
     void place();
     // How far the content is pulled past the control's edge now.
     double pull() const;
-    void dragged(PanGestureRecognizer& pan);
+    // From the watcher: the finger moved the content, or lifted.
+    void dragged();
+    void released();
+    // Starts refreshing; `scroll` brings the control into view (a released pull bounces there).
+    void start(bool scroll);
     void showInset(bool shows);
 
     double height_;
+    std::shared_ptr<Watcher> watcher_;
     Action action_;
     RefreshState state_ = RefreshState::idle;
     bool insetAdded_ = false;

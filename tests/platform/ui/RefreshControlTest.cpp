@@ -28,6 +28,12 @@ public:
     }
 };
 
+class Settled : public ui::TableViewDelegate {
+public:
+    int decelerations = 0;
+    void scrollViewDidEndDecelerating(ui::ScrollView&) override { ++decelerations; }
+};
+
 class RefreshControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,6 +62,8 @@ protected:
 
 TEST_F(RefreshControlTest, HeaderRefreshesAfterAPullPastItsHeightIsReleased) {
     int runs = 0;
+    auto settled = std::make_shared<Settled>();
+    table->setDelegate(settled);
     auto header = RefreshHeader::attach(*table, [&runs] { ++runs; });
     EXPECT_EQ(header->stateLabel()->text(), "下拉刷新");
 
@@ -78,7 +86,9 @@ TEST_F(RefreshControlTest, HeaderRefreshesAfterAPullPastItsHeightIsReleased) {
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(header->isRefreshing());
     driver.advance(1);
-    EXPECT_EQ(table->contentOffset().y, -RefreshHeader::defaultHeight);  // stays in view while refreshing
+    // The content bounces back to the header, which stays in view while refreshing.
+    EXPECT_EQ(table->contentOffset().y, -RefreshHeader::defaultHeight);
+    EXPECT_EQ(settled->decelerations, 2);  // the short pull's bounce, then this one
     EXPECT_EQ(header->frame().maxY(), 0);
 
     header->endRefreshing();
