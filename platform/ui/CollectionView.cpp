@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
@@ -265,8 +266,14 @@ void CollectionView::clearTouch() {
     touchItem_.reset();
 }
 
+std::shared_ptr<View> CollectionView::hitTest(gfx::Point point) {
+    movingAtTouch_ = isDecelerating() || isScrollAnimating();
+    return ScrollView::hitTest(point);
+}
+
 void CollectionView::touchesBegan(const TouchSet& touches, const Event&) {
-    if (touches.empty() || touch_ || !allowsSelection_) return;
+    const bool stopping = std::exchange(movingAtTouch_, false);
+    if (touches.empty() || touch_ || !allowsSelection_ || stopping) return;
     auto ip = visibleItemAt(touches.front()->locationInView(this));
     if (!ip) return;
     touch_ = touches.front().get();

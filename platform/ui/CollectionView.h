@@ -2,7 +2,8 @@
 // A scrolling grid of items placed by a flow layout, fed by a data source. Cells are built by the
 // factories registered under reuse identifiers and only for the items in view; items that scroll
 // out hand their cells back for dequeueReusableCellWithReuseIdentifierForIndexPath. A tap on an
-// item selects it when the finger lifts, unless the touch turned into a scroll.
+// item selects it when the finger lifts, unless the touch turned into a scroll or only
+// stopped content that was still coasting.
 
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
@@ -101,6 +102,8 @@ public:
     void deselectItemAtIndexPath(const IndexPath& indexPath, bool animated);
 
     void layoutSubviews() override;
+    // Notes whether the content was moving when a finger came down: such a touch only stops it.
+    std::shared_ptr<View> hitTest(gfx::Point point) override;
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesMoved(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
@@ -129,6 +132,7 @@ private:
 
     bool allowsSelection_ = true;
     std::optional<IndexPath> selected_;
+    bool movingAtTouch_ = false;
     const Touch* touch_ = nullptr;
     std::optional<IndexPath> touchItem_;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <set>
 
 namespace ui {
@@ -690,8 +691,14 @@ void TableView::clearTouch() {
     touchRow_.reset();
 }
 
+std::shared_ptr<View> TableView::hitTest(gfx::Point point) {
+    movingAtTouch_ = isDecelerating() || isScrollAnimating();
+    return ScrollView::hitTest(point);
+}
+
 void TableView::touchesBegan(const TouchSet& touches, const Event&) {
-    if (touches.empty() || touch_) return;
+    const bool stopping = std::exchange(movingAtTouch_, false);
+    if (touches.empty() || touch_ || stopping) return;
     const auto& touch = touches.front();
     if (deleteRow_) {
         // This touch only puts the delete button away.

@@ -8,7 +8,7 @@
 // A reload is applied at the next layout; every query below lays out first, so it sees the new data.
 //
 // A tap on a row highlights it while the finger is down and selects it when the finger lifts,
-// unless the touch turned into a scroll. A swipe to the left on a row the data source lets edit
+// unless the touch turned into a scroll or only stopped content that was still coasting. A swipe to the left on a row the data source lets edit
 // reveals a red delete button; tapping it commits the delete to the data source, a tap anywhere
 // else in the table hides it.
 
@@ -173,6 +173,8 @@ public:
     void hideDeleteConfirmation();
 
     void layoutSubviews() override;
+    // Notes whether the content was moving when a finger came down: such a touch only stops it.
+    std::shared_ptr<View> hitTest(gfx::Point point) override;
     void touchesBegan(const TouchSet& touches, const Event& event) override;
     void touchesMoved(const TouchSet& touches, const Event& event) override;
     void touchesEnded(const TouchSet& touches, const Event& event) override;
@@ -242,6 +244,7 @@ private:
     int updateDepth_ = 0;
     PendingUpdate pending_;
 
+    bool movingAtTouch_ = false;
     const Touch* touch_ = nullptr;         // the finger that may select a row
     std::optional<IndexPath> touchRow_;
     std::optional<IndexPath> deleteRow_;   // the row whose delete button shows

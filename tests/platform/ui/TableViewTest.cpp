@@ -305,9 +305,21 @@ TEST_F(TableViewTest, TapSelectsOnLiftButADragDoesNot) {
     EXPECT_EQ(rows->selected.size(), 2u);
     for (const auto& cell : table->visibleCells()) EXPECT_FALSE(cell->isHighlighted());
 
+    // A tap on content that is still coasting only stops it.
+    table->setContentOffset({0, 0});
+    drag({100, 400}, {100, 250}, 0.1, 5);
+    fnd::RunLoop::main().advance(0.05);
+    ASSERT_TRUE(table->isDecelerating());
+    tap({100, 200});
+    EXPECT_FALSE(table->isDecelerating());
+    EXPECT_EQ(rows->selected.size(), 2u);
+    tap({100, 200});
+    EXPECT_EQ(rows->selected.size(), 3u);
+    table->deselectRowAtIndexPath(*table->indexPathForSelectedRow(), false);
+
     // Selecting from code tells the delegate nothing and can scroll the row into view.
     table->selectRowAtIndexPath(IndexPath{0, 29}, false, ui::TableViewScrollPosition::bottom);
-    EXPECT_EQ(rows->selected.size(), 2u);
+    EXPECT_EQ(rows->selected.size(), 3u);
     EXPECT_EQ(table->contentOffset().y, 30 * 44 - 440);
     EXPECT_TRUE(table->cellForRowAtIndexPath({0, 29})->isSelected());
     table->scrollToRowAtIndexPath({0, 10}, ui::TableViewScrollPosition::middle, false);
