@@ -29,6 +29,7 @@ function(zitong_tests folder)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${target} PRIVATE ZITONG_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 30)
+    # Listing the tests when CTest runs, not after every link, keeps the build short.
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30)
   endforeach()
 endfunction()
