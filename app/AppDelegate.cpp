@@ -1,12 +1,49 @@
 #include "app/AppDelegate.h"
 
+#include "app/AppScreens.h"
 #include "app/ZQTabBarController.h"
+#include "net/RozOruzOzeriraRuzi.h"
+#include "net/ToolOperation.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/Text.h"
+#include "platform/kits/MessagingKit.h"
+#include "platform/kits/ShareKit.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include <charconv>
+
 namespace zt {
+namespace {
+
+// Version texts compared component by component as numbers ("10.0" is above "8.0").
+int compareVersions(std::string_view a, std::string_view b) {
+    auto next = [](std::string_view& text) {
+        long value = 0;
+        const auto dot = text.find('.');
+        const std::string_view part = text.substr(0, dot);
+        std::from_chars(part.data(), part.data() + part.size(), value);
+        text = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
+        return value;
+    };
+    while (!a.empty() || !b.empty()) {
+        const long x = next(a);
+        const long y = next(b);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+constexpr unsigned allNotificationTypes =
+    kits::NotificationType::badge | kits::NotificationType::sound | kits::NotificationType::alert;
+
+}  // namespace
 
 AppDelegate::AppDelegate() : loginUser(std::make_shared<LoginModel>()) {}
 
@@ -17,6 +54,152 @@ std::shared_ptr<AppDelegate> AppDelegate::shared() {
 }
 
 void AppDelegate::initData() { loginUser = std::make_shared<LoginModel>(); }
+
+bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions& options) {
+    const fnd::Settings& settings = fnd::Settings::current();
+
+    window = windowMaker ? windowMaker() : std::make_shared<ui::Window>(ui::Screen::main().bounds());
+    window->setBackgroundColor(gfx::Color::white());
+
+    registerPushKitWith(options);
+    registerRemoteNotification();
+
+    mapManager_ = kits::MapKit::create();
+    if (!mapManager_ || !mapManager_->start(settings.mapKey, weak_from_this())) fnd::log("manager start failed!");
+
+    initData();
+
+    // The guide may hand over to the tab bar while it loads, and the tab bar's screens lay
+    // themselves out with the scale as they load: so the scale comes first.
+    computeLayoutScale();
+
+    window->makeKeyAndVisible();
+    if (auto guide = AppScreens::make(AppScreen::yindaoViewController)) {
+        ui::setRootViewController(*window, guide);
+    } else {
+        // Without a guide there is nothing to wait for.
+        loginWithYindao();
+    }
+
+    auto share = kits::ShareKit::shared();
+    share->setAppKey(settings.pushAppKey);
+    share->setWeChatConfiguration(settings.wechatAppId, settings.wechatAppSecret, settings.productWebAddress);
+    share->setQQConfiguration(settings.qqAppId, settings.qqAppKey, settings.productWebAddress);
+    share->openWeiboSingleSignOn(settings.weiboRedirectUrl);
+    return true;
+}
+
+void AppDelegate::loginWithYindao() {
+    if (loginBool) commitDeviceToken();
+    if (!rootViewController) rootViewController = std::make_shared<ZQTabBarController>();
+    if (window && ui::rootViewController(*window) != rootViewController) {
+        ui::setRootViewController(*window, rootViewController);
+    }
+}
+
+void AppDelegate::commitDeviceToken() {
+    Dictionary request{
+        {"d_service", userTokenService},
+        {"userid", encodeField(loginUser ? loginUser->user_id : std::nullopt)},
+        {"businessid", encodeField(fnd::Settings::current().businessId)},
+        {"type", encodeField(std::string("1"))},
+        {"token_id", encodeField(deviceTokenString)},
+    };
+    RozOruzOzeriraRuzi::SendPostRequestWithArgmsAndBaseURLSuccessFailure(
+        request, fnd::Settings::current().gatewayEndpoint(),
+        [](const nlohmann::json& reply) {
+            auto text = [&](const char* key) -> std::string {
+                if (!reply.is_object() || !reply.contains(key)) return {};
+                const auto& value = reply[key];
+                if (value.is_string()) return value.get<std::string>();
+                return value.is_null() ? std::string() : value.dump();
+            };
+            const std::string status = text("status");
+            if (!status.empty() && fnd::Text::toUpper(status) == "SUCCESS") return;
+            fnd::log("send deviceToken faile:{}", text("message"));
+        },
+        [](const GatewayError&) {});
+}
+
+std::string AppDelegate::encodeUrlString(std::string_view text) { return zt::encodeUrlString(text); }
+
+void AppDelegate::registerPushKitWith(const ui::LaunchOptions& options) {
+    const fnd::Settings& settings = fnd::Settings::current();
+    auto push = kits::PushKit::shared();
+    push->start(settings.pushAppKey, options);
+    push->setChannel(settings.pushChannel);
+    push->setBadgeClear(false);
+    if (compareVersions(ui::Application::systemVersion(), "8.0") < 0) {
+        push->registerForRemoteNotificationTypes(allNotificationTypes);
+    } else {
+        push->registerForRemoteNotificationsWithSettings(interactiveNotificationSettings());
+    }
+    push->setLogEnabled(true);
+}
+
+kits::NotificationSettings AppDelegate::interactiveNotificationSettings() {
+    kits::NotificationAction accept{"action1_identifier", "Accept", kits::NotificationActionActivation::foreground,
+                                    false, false};
+    kits::NotificationAction reject{"action2_identifier", "Reject", kits::NotificationActionActivation::background,
+                                    true, true};
+    return {allNotificationTypes, {{"category1", {accept, reject}}}};
+}
+
+void AppDelegate::registerRemoteNotification() { ui::Application::shared().setApplicationIconBadgeNumber(0); }
+
+bool AppDelegate::handleOpenURL(ui::Application&, const std::string& url) {
+    return kits::ShareKit::shared()->handleOpenURL(url);
+}
+
+bool AppDelegate::openURLSourceApplicationAnnotation(ui::Application&, const std::string& url, const std::string&,
+                                                     const fnd::UserInfo&) {
+    return kits::ShareKit::shared()->handleOpenURL(url);
+}
+
+void AppDelegate::willResignActive(ui::Application&) {}
+
+void AppDelegate::didEnterBackground(ui::Application&) { kits::MessagingKit::shared()->applicationDidEnterBackground(); }
+
+void AppDelegate::willEnterForeground(ui::Application&) {
+    kits::MessagingKit::shared()->applicationWillEnterForeground();
+}
+
+void AppDelegate::didBecomeActive(ui::Application&) {}
+
+void AppDelegate::willTerminate(ui::Application&) {
+    auto messaging = kits::MessagingKit::shared();
+    if (messaging->chatManager().logoffWithUnbindDeviceToken(false).succeeded()) fnd::log("退出成功");
+    messaging->applicationWillTerminate();
+}
+
+ui::InterfaceOrientationMask AppDelegate::supportedInterfaceOrientationsForWindow(ui::Application&, ui::Window*) {
+    return ui::InterfaceOrientationMask::portrait;
+}
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(ui::Application&,
+                                                                   const std::vector<std::uint8_t>& token) {
+    kits::PushKit::shared()->registerDeviceToken(token);
+    deviceTokenString = kits::PushKit::tokenText(token);
+    kits::MessagingKit::shared()->applicationDidRegisterForRemoteNotificationsWithDeviceToken(token);
+}
+
+void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(ui::Application&, const std::string& error) {
+    kits::MessagingKit::shared()->applicationDidFailToRegisterForRemoteNotificationsWithError(error);
+    // No translations are carried, so the texts are their keys.
+    auto alert = std::make_shared<ui::AlertView>("apns.failToRegisterApns", error, std::weak_ptr<ui::AlertViewDelegate>{},
+                                                 std::string("ok"));
+    alert->show();
+}
+
+void AppDelegate::didReceiveRemoteNotification(ui::Application&, const fnd::UserInfo&) {
+    fnd::log("远程通知");
+    kits::PushKit::shared()->setAutoAlert(false);
+}
+
+void AppDelegate::didReceiveLocalNotification(ui::Application&, const ui::LocalNotification&) {
+    fnd::log("本地通知");
+    fnd::NotificationCenter::defaultCenter().post(updateConversionNotification);
+}
 
 AppDelegate::LayoutScale AppDelegate::layoutScaleForScreenSize(gfx::Size size) {
     if (size.height > unscaledMaximumHeight) {

@@ -6,16 +6,29 @@
 // Layout scale: screens are laid out for a 320 x 568 design and stretched by autoSizeScaleX (x and
 // widths) and autoSizeScaleY (y and heights). computeLayoutScale() sets both once at launch, before
 // any screen of the tab bar builds its views.
+//
+// Launch: the window, the push kit (and the request for a device token), the map kit, an empty
+// user, the layout scale, the guide screen as the window's root (which may already hand over to
+// the tab bar), then the share kit. Every way out of the guide ends in loginWithYindao(), which
+// uploads the push token for a logged-in user and puts the tab bar in the window for good.
+//
+// The kits are the process-wide ones (kits::PushKit::shared() and the like), so tests install
+// recording fakes before the launch. Configured values come from fnd::Settings.
 
 #include "net/LoginModel.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Picture.h"
+#include "platform/kits/MapKit.h"
+#include "platform/kits/PushKit.h"
 #include "platform/ui/ApplicationDelegate.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ui {
 class View;
@@ -26,7 +39,9 @@ namespace zt {
 
 class ZQTabBarController;
 
-class AppDelegate : public ui::ApplicationDelegate {
+class AppDelegate : public ui::ApplicationDelegate,
+                    public kits::MapGeneralDelegate,
+                    public std::enable_shared_from_this<AppDelegate> {
 public:
     // The design screen the layouts are written for.
     static constexpr double designWidth = 320;
@@ -59,6 +74,61 @@ public:
     // loginUser becomes a new, empty record.
     void initData();
 
+    // Makes the window at launch step 1 (the main screen's bounds). The shell that shows the
+    // program gives its own window here (the desktop window, or a headless driver's); unset, a new
+    // window covering the main screen.
+    std::function<std::shared_ptr<ui::Window>()> windowMaker;
+
+    // The map kit's manager, made and started at launch, kept for the whole run.
+    const std::shared_ptr<kits::MapKit>& mapManager() const { return mapManager_; }
+
+    // --- Launch and leaving the guide ---
+    bool didFinishLaunchingWithOptions(ui::Application& app, const ui::LaunchOptions& options) override;
+    // Uploads the push token when logged in, makes the tab bar (once) and puts it in the window.
+    void loginWithYindao();
+    // Posts "morve.app.api.usertoken" with the user's id and the token known now (unsigned).
+    void commitDeviceToken();
+    static std::string encodeUrlString(std::string_view text);
+    // Starts the push kit with its app key and channel and asks it for a device token.
+    void registerPushKitWith(const ui::LaunchOptions& options);
+    // Clears the badge.
+    void registerRemoteNotification();
+    // The settings the push kit registers on systems from 8.0 on: badge, sound and alert with the
+    // category "category1" of the actions "Accept" and "Reject".
+    static kits::NotificationSettings interactiveNotificationSettings();
+
+    // --- Returning URLs: every one goes to the share kit, whose answer is the answer ---
+    bool handleOpenURL(ui::Application& app, const std::string& url) override;
+    bool openURLSourceApplicationAnnotation(ui::Application& app, const std::string& url,
+                                            const std::string& sourceApplication,
+                                            const fnd::UserInfo& annotation) override;
+
+    // --- Life cycle, handed on to the messaging kit ---
+    void willResignActive(ui::Application& app) override;
+    void didEnterBackground(ui::Application& app) override;
+    void willEnterForeground(ui::Application& app) override;
+    void didBecomeActive(ui::Application& app) override;
+    // Logs the messaging kit off (keeping the device bound), then tells it.
+    void willTerminate(ui::Application& app) override;
+    ui::InterfaceOrientationMask supportedInterfaceOrientationsForWindow(ui::Application& app,
+                                                                         ui::Window* window) override;
+
+    // --- Push ---
+    // The token goes to the push kit, is kept as 64 lower-case hexadecimal digits (for 32 bytes)
+    // and goes to the messaging kit.
+    void didRegisterForRemoteNotificationsWithDeviceToken(ui::Application& app,
+                                                         const std::vector<std::uint8_t>& token) override;
+    // Tells the messaging kit and shows an alert; the token stays unknown.
+    void didFailToRegisterForRemoteNotificationsWithError(ui::Application& app, const std::string& error) override;
+    // Stops the push kit's own alert for received notifications.
+    void didReceiveRemoteNotification(ui::Application& app, const fnd::UserInfo& userInfo) override;
+    // Posts "KNotificationUpdateConversion" (the conversation list refreshes if it is on screen).
+    void didReceiveLocalNotification(ui::Application& app, const ui::LocalNotification& notification) override;
+
+    // The name of the notification a local notification posts.
+    static constexpr const char* updateConversionNotification = "KNotificationUpdateConversion";
+    static constexpr const char* userTokenService = "morve.app.api.usertoken";
+
     // The factors for a screen of that size: width / 320 and height / 568, each divided in double
     // and kept as float, for a screen taller than 480 points; 1 and 1 otherwise.
     static LayoutScale layoutScaleForScreenSize(gfx::Size size);
@@ -78,6 +148,9 @@ public:
     void resetFrameOrignY(ui::View& view, double y) const;
     // The centre moves to (its present x, centerY).
     void resetCenterCenterY(ui::View& view, double centerY) const;
+
+private:
+    std::shared_ptr<kits::MapKit> mapManager_;
 };
 
 }  // namespace zt

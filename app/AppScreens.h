@@ -1,6 +1,6 @@
 #pragma once
-// Screens of other subsystems that the core itself creates: the six screens of the tab bar, the
-// "我的" screen that the base screen can push, and the login screen. Those screens derive from the
+// Screens of other subsystems that the core itself creates: the guide shown at launch, the six
+// screens of the tab bar, the "我的" screen that the base screen can push, and the login screen. Those screens derive from the
 // core's base screen, so the core cannot name their classes without a dependency cycle; instead the
 // program registers one maker per screen at start (registerAppScreens() in app/screens/), and the
 // core creates them here.
@@ -15,6 +15,7 @@ class ViewController;
 namespace zt {
 
 enum class AppScreen {
+    yindaoViewController,
     HomeViewController,
     MyCroTableController,
     FriendViewController,

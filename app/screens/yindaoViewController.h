@@ -1,0 +1,45 @@
+#pragma once
+// The window's first screen at every start. On the first start it shows the guide pages and waits
+// for "立即体验"; on later starts ("ifyindao" = "1") it shows the launch picture with a spinner and
+// logs in silently with the stored credentials, when there are any, with the same request as the
+// login screen. Every way out ends in AppDelegate::loginWithYindao(); the guide shows no message
+// and never changes the stored credentials.
+
+#include "app/screens/ZRQIntroView.h"
+#include "net/LoginModel.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+#include <string>
+
+namespace zt {
+
+class yindaoViewController : public ui::ViewController, public ZRQIntroViewDelegate {
+public:
+    static constexpr const char* guideSeenKey = "ifyindao";
+    static constexpr const char* launchPicture = "default-1";
+    static constexpr double spinnerSize = 30;
+
+    void viewDidLoad() override;
+
+    // Posts the login request with the stored phone number and password.
+    void loginNetworkRequestPassword(const std::string& phone, const std::string& password);
+    // Applies the login reply: logged in as its record when its status is "SUCCESS" (any case),
+    // else logged out; then leaves the guide.
+    void getLoginWithModel(const LoginModel& model);
+    // Stores "ifyindao" = "1" (written to storage first), then leaves the guide.
+    void onDoneButtonPressed() override;
+
+    std::shared_ptr<ZRQIntroView> introView;
+    std::shared_ptr<ui::ActivityIndicatorView> activity;
+    // The launch picture of a later start.
+    std::shared_ptr<ui::ImageView> launchImageView;
+
+private:
+    // Removes the spinner, sets the login state and hands over to the tab bar.
+    void finish(bool loggedIn);
+};
+
+}  // namespace zt

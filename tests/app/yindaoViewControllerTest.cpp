@@ -1,0 +1,254 @@
+// The guide screen: guide pages on a first start, the launch picture and the silent login on later
+// ones, and every way out ending in the tab bar. Logins against a live gateway are in tests/e2e.
+#include "app/screens/yindaoViewController.h"
+
+#include "app/AppDelegate.h"
+#include "app/AppScreens.h"
+#include "app/screens/ZRQIntroView.h"
+#include "app/screens/ZqPageControl.h"
+#include "app/support/AppLaunch.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/ViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using zt::AppScreen;
+using zt::AppScreens;
+using zt::yindaoViewController;
+using zt::ZRQIntroView;
+
+class YindaoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fnd::Settings settings;
+        // Nothing listens here: a login request fails with a refused connection.
+        settings.gatewayPort = 1;
+        fnd::Settings::setCurrent(settings);
+        AppScreens::setMaker(AppScreen::yindaoViewController, [] { return std::make_shared<yindaoViewController>(); });
+        // Plain tab screens: these tests look at the hand-over, not at the screens.
+        for (AppScreen screen : {AppScreen::HomeViewController, AppScreen::MyCroTableController,
+                                 AppScreen::FriendViewController, AppScreen::MyViewController,
+                                 AppScreen::YouthViewController, AppScreen::SellingViewController}) {
+            AppScreens::setMaker(screen, [] { return std::make_shared<ui::ViewController>(); });
+        }
+    }
+
+    std::shared_ptr<yindaoViewController> guide() const {
+        return std::dynamic_pointer_cast<yindaoViewController>(env.root());
+    }
+    std::optional<std::string> storedFlag() {
+        // What a later start reads from the file.
+        env.useFreshDefaults();
+        return fnd::UserDefaults::standard().stringForKey("ifyindao");
+    }
+
+    app_test::AppLaunch env;
+};
+
+class FirstStartFlagTest : public YindaoTest, public ::testing::WithParamInterface<std::optional<std::string>> {};
+
+TEST_P(FirstStartFlagTest, AnyFlagButOneShowsTheGuidePages) {
+    if (GetParam()) fnd::UserDefaults::standard().setString("ifyindao", *GetParam());
+    env.storeCredentials("13800000001", "zitong2026");
+    ASSERT_TRUE(env.launch());
+
+    auto screen = guide();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->introView, nullptr);
+    EXPECT_EQ(screen->activity, nullptr);
+    EXPECT_EQ(env.headless->buttonWithTitle("立即体验"), screen->introView->doneButton());
+    EXPECT_EQ(env.delegate->rootViewController, nullptr);
+    EXPECT_FALSE(env.delegate->loginBool);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, FirstStartFlagTest,
+                         ::testing::Values(std::nullopt, std::optional<std::string>("0"),
+                                           std::optional<std::string>(""), std::optional<std::string>("1 "),
+                                           std::optional<std::string>("true")));
+
+TEST_F(YindaoTest, TheGuideButtonStoresTheFlagAndShowsTheTabBarOnTheHomeTab) {
+    ASSERT_TRUE(env.launch(ui::DeviceProfile::phone375x667, true));
+    auto screen = guide();
+    auto intro = screen->introView;
+    intro->scrollView()->setContentOffset({2 * 375, 0});
+    env.headless->runUntilIdle();
+
+    ASSERT_TRUE(env.headless->tap(*intro->doneButton()));
+    ASSERT_TRUE(env.showsTabBar());
+    EXPECT_EQ(env.delegate->rootViewController->selectedIndex(), 0u);
+    EXPECT_FALSE(env.delegate->loginBool);
+    EXPECT_EQ(storedFlag(), std::optional<std::string>("1"));
+
+    // A second press (the button is gone from the window by now) changes nothing.
+    auto tabs = env.delegate->rootViewController;
+    intro->onFinishedIntroButtonPressed();
+    EXPECT_EQ(env.delegate->rootViewController, tabs);
+    EXPECT_EQ(env.root(), tabs);
+}
+
+TEST_F(YindaoTest, LaterStartShowsTheLaunchPictureWithASpinnerWhileLoggingIn) {
+    fnd::UserDefaults::standard().setString("ifyindao", "1");
+    env.storeCredentials("13800000001", "zitong2026");
+    ASSERT_TRUE(env.launch(ui::DeviceProfile::phone320x568));
+
+    auto screen = guide();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->introView, nullptr);
+    ASSERT_NE(screen->launchImageView, nullptr);
+    EXPECT_EQ(screen->launchImageView->frame(), (gfx::Rect{0, 0, 320, 568}));
+    EXPECT_EQ(screen->launchImageView->contentMode(), gfx::ContentMode::aspectFill);
+    EXPECT_NE(screen->launchImageView->picture(), nullptr);
+    ASSERT_NE(screen->activity, nullptr);
+    EXPECT_EQ(screen->activity->frame(), (gfx::Rect{145, 269, 30, 30}));
+    EXPECT_EQ(screen->activity->superview().get(), screen->launchImageView.get());
+    EXPECT_TRUE(screen->activity->isAnimating());
+
+    // The request fails (nobody listens): logged out, credentials kept for the next start.
+    ASSERT_TRUE(env.waitForTabBar());
+    EXPECT_FALSE(env.delegate->loginBool);
+    EXPECT_EQ(screen->activity->superview(), nullptr);
+    EXPECT_FALSE(env.delegate->loginUser->user_id);
+    EXPECT_EQ(fnd::UserDefaults::standard().stringForKey("username"), std::optional<std::string>("13800000001"));
+    EXPECT_EQ(env.keychain->read("zitong.login", "password"), std::optional<std::string>("zitong2026"));
+}
+
+struct Stored {
+    const char* name;
+    std::optional<std::string> username;
+    std::optional<std::string> keychainPassword;
+    std::optional<std::string> defaultsPassword;
+};
+
+void PrintTo(const Stored& c, std::ostream* os) { *os << c.name; }
+
+class IncompleteCredentialsTest : public YindaoTest, public ::testing::WithParamInterface<Stored> {};
+
+TEST_P(IncompleteCredentialsTest, GoStraightToTheTabBarLoggedOut) {
+    const Stored& c = GetParam();
+    auto& defaults = fnd::UserDefaults::standard();
+    defaults.setString("ifyindao", "1");
+    if (c.username) defaults.setString("username", *c.username);
+    if (c.defaultsPassword) defaults.setString("password", *c.defaultsPassword);
+    if (c.keychainPassword) env.keychain->store("zitong.login", "password", *c.keychainPassword);
+
+    ASSERT_TRUE(env.launch());
+    // Within the launch itself: no request was made.
+    EXPECT_TRUE(env.showsTabBar());
+    EXPECT_FALSE(env.delegate->loginBool);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, IncompleteCredentialsTest,
+    ::testing::Values(Stored{"Nothing", std::nullopt, std::nullopt, std::nullopt},
+                      Stored{"NoPassword", "13800000001", std::nullopt, std::nullopt},
+                      Stored{"EmptyPassword", "13800000001", "", std::nullopt},
+                      Stored{"EmptyUsername", "", "zitong2026", std::nullopt},
+                      Stored{"OnlyPassword", std::nullopt, "zitong2026", std::nullopt},
+                      // A password left in plain text in the defaults is never used.
+                      Stored{"PasswordInDefaultsOnly", "13800000001", std::nullopt, "zitong2026"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(YindaoTest, PagesFollowTheScrollingAndTurnWhiteOnTheSecondPage) {
+    ASSERT_TRUE(env.launch());
+    auto intro = guide()->introView;
+    auto dots = intro->pageControl();
+    const double w = 375;
+
+    struct Case {
+        double offset;
+        int page;
+        bool white;
+    };
+    for (const Case& c : {Case{0.5 * w, 1, true}, Case{0.49 * w, 0, false}, Case{1.2 * w, 1, true},
+                          Case{1.5 * w, 2, false}, Case{2 * w, 2, false}, Case{0, 0, false}}) {
+        intro->scrollView()->setContentOffset({c.offset, 0});
+        EXPECT_EQ(dots->currentPage(), c.page) << c.offset;
+        EXPECT_EQ(dots->currentPageIndicatorTintColor(),
+                  c.white ? gfx::Color::white() : ZRQIntroView::currentDotColor())
+            << c.offset;
+        EXPECT_EQ(dots->pageIndicatorTintColor(), c.white ? gfx::Color::white(1, 0.5) : ZRQIntroView::otherDotColor())
+            << c.offset;
+        auto current = dots->roundViewOfDot(static_cast<std::size_t>(c.page));
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(current->backgroundColor(), dots->currentPageIndicatorTintColor());
+    }
+}
+
+TEST_F(YindaoTest, PageControlDrawsALargeDotForTheCurrentPage) {
+    ASSERT_TRUE(env.launch());
+    auto dots = guide()->introView->pageControl();
+    EXPECT_EQ(dots->frame(), (gfx::Rect{-10, 0.9 * 667, 375, 10}));
+    ASSERT_EQ(dots->numberOfPages(), 3);
+    dots->setCurrentPage(1);
+
+    ASSERT_EQ(dots->dotViews().size(), 3u);
+    const gfx::Rect expected[] = {{2, 12, 8, 8}, {10, 10, 12, 12}, {22, 12, 8, 8}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(dots->dotViews()[i]->frame(), (gfx::Rect{10.0 * static_cast<double>(i), 10, 0, 0})) << i;
+        ASSERT_EQ(dots->dotViews()[i]->subviews().size(), 1u) << "one round view, the old one replaced";
+        auto round = dots->roundViewOfDot(i);
+        EXPECT_EQ(round->frame(), expected[i]) << i;
+        EXPECT_EQ(round->cornerRadius(), i == 1 ? 6 : 4) << i;
+        EXPECT_TRUE(round->clipsToBounds());
+    }
+    EXPECT_EQ(dots->sizeForNumberOfPages(1), (gfx::Size{12, 12}));
+    EXPECT_EQ(dots->sizeForNumberOfPages(3), (gfx::Size{8, 8}));
+
+    // A control without pages has no dots to redraw.
+    auto empty = ui::View::create<zt::ZqPageControl>(gfx::Rect{0, 0, 100, 10});
+    empty->setCurrentPage(0);
+    EXPECT_TRUE(empty->subviews().empty());
+}
+
+struct PictureCase {
+    ui::DeviceProfile profile;
+    gfx::Size screen;
+    gfx::ContentMode mode;
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.screen.width << "x" << c.screen.height; }
+
+class GuidePicturesTest : public YindaoTest, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(GuidePicturesTest, PagesSitSideBySideWithTheButtonOnTheThird) {
+    const PictureCase& c = GetParam();
+    ASSERT_TRUE(env.launch(c.profile));
+    auto intro = guide()->introView;
+    const double w = c.screen.width;
+    const double h = c.screen.height;
+
+    EXPECT_EQ(intro->scrollView()->contentSize(), (gfx::Size{3 * w, h}));
+    EXPECT_TRUE(intro->scrollView()->isPagingEnabled());
+    EXPECT_FALSE(intro->scrollView()->showsHorizontalScrollIndicator());
+    int pages = 0;
+    for (const auto& page : intro->scrollView()->subviews()) {
+        if (page->subviews().empty() || std::dynamic_pointer_cast<ui::Button>(page)) continue;
+        auto image = std::dynamic_pointer_cast<ui::ImageView>(page->subviews().front());
+        if (!image) continue;
+        EXPECT_EQ(page->frame(), (gfx::Rect{pages * w, 0, w, h}));
+        EXPECT_EQ(image->contentMode(), c.mode);
+        EXPECT_NE(image->picture(), nullptr) << "yindao" << pages + 1;
+        ++pages;
+    }
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(intro->doneButton()->frame(), (gfx::Rect{2.15 * w, 0.8 * h, 0.7 * w, 40}));
+    EXPECT_EQ(intro->doneButton()->superview(), intro->scrollView());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GuidePicturesTest,
+                         ::testing::Values(PictureCase{ui::DeviceProfile::phone320x480, {320, 480},
+                                                       gfx::ContentMode::aspectFill},
+                                           PictureCase{ui::DeviceProfile::phone375x667, {375, 667},
+                                                       gfx::ContentMode::scaleToFill}));
+
+}  // namespace
