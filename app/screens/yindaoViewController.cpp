@@ -13,18 +13,7 @@ void yindaoViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     const auto seen = fnd::UserDefaults::standard().stringForKey(guideSeenKey);
     if (seen && *seen == "1") {
-        launchImageView = ui::View::create<ui::ImageView>(view()->frame());
-        launchImageView->setPicture(gfx::Assets::named(launchPicture));
-        launchImageView->setContentMode(gfx::ContentMode::aspectFill);
-        launchImageView->setClipsToBounds(true);
-        view()->addSubview(launchImageView);
-
-        const gfx::Size screen = ui::Screen::main().size();
-        activity = ui::View::create<ui::ActivityIndicatorView>(ui::ActivityIndicatorStyle::whiteLarge);
-        activity->setFrame({(screen.width - spinnerSize) / 2, (screen.height - spinnerSize) / 2, spinnerSize, spinnerSize});
-        launchImageView->addSubview(activity);
-        activity->startAnimating();
-
+        showLaunchPicture();
         // The password comes from the keychain, never from the user defaults.
         const StoredCredentials stored = StoredCredentials::read();
         if (stored.isComplete()) {
@@ -34,6 +23,24 @@ void yindaoViewController::viewDidLoad() {
         }
         return;
     }
+    showGuidePages();
+}
+
+void yindaoViewController::showLaunchPicture() {
+    launchImageView = ui::View::create<ui::ImageView>(view()->frame());
+    launchImageView->setPicture(gfx::Assets::named(launchPicture));
+    launchImageView->setContentMode(gfx::ContentMode::aspectFill);
+    launchImageView->setClipsToBounds(true);
+    view()->addSubview(launchImageView);
+
+    const gfx::Size screen = ui::Screen::main().size();
+    activity = ui::View::create<ui::ActivityIndicatorView>(ui::ActivityIndicatorStyle::whiteLarge);
+    activity->setFrame({(screen.width - spinnerSize) / 2, (screen.height - spinnerSize) / 2, spinnerSize, spinnerSize});
+    launchImageView->addSubview(activity);
+    activity->startAnimating();
+}
+
+void yindaoViewController::showGuidePages() {
     introView = ZRQIntroView::create(view()->frame());
     introView->delegate = sharedAs<yindaoViewController>();
     view()->addSubview(introView);

@@ -23,6 +23,9 @@ public:
     static constexpr double spinnerSize = 30;
 
     void viewDidLoad() override;
+    // The two faces of the screen, chosen by viewDidLoad.
+    void showLaunchPicture();
+    void showGuidePages();
 
     // Posts the login request with the stored phone number and password.
     void loginNetworkRequestPassword(const std::string& phone, const std::string& password);
