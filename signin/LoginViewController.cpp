@@ -230,11 +230,22 @@ void LoginViewController::getLoginWithModel(const LoginModel& model, const std::
     StoredCredentials::store(phone, password);
     setBusy(false);
     if (auto d = delegate()) d->loginSuccess();
-    dismissViewController(true);
+    close();
 }
 
 void LoginViewController::backtoPreviousController() {
     if (auto d = delegate()) d->loginCancel();
+    close();
+}
+
+void LoginViewController::close() {
+    if (!presentingViewController()) {
+        auto navigation = navigationController();
+        if (navigation && navigation->topViewController().get() == this) {
+            navigation->popViewController(true);
+            return;
+        }
+    }
     dismissViewController(true);
 }
 

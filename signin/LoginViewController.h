@@ -88,6 +88,10 @@ public:
 
 private:
     void setBusy(bool busy);
+    // Leaves the screen: dismissed when presented (the login gate), popped when it was pushed on a
+    // navigation stack instead (the base screen's loginUserInfromation), where a dismissal would
+    // close nothing and leave the user on the form.
+    void close();
     void presentInNavigation(const ScreenMaker& maker, std::string_view what);
     // The form's own message: detail text, no title.
     void showFormMessage(const std::string& message);

@@ -5,6 +5,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kits/Reachability.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
@@ -266,6 +267,23 @@ TEST_F(LoginFormTest, EveryAppearanceMarksTheLoginScreenAndReturnsToIdle) {
     EXPECT_FALSE(busy());
     EXPECT_FALSE(dimmed());
     EXPECT_TRUE(loginIsUp());
+}
+
+TEST_F(LoginFormTest, PushedInsteadOfPresentedTheScreenLeavesItsStackByPopping) {
+    auto root = std::make_shared<ui::ViewController>();
+    auto stack = std::make_shared<ui::NavigationController>(root);
+    opener->dismissViewController(false);
+    h.runUntilIdle();
+    ui::setRootViewController(*h.window(), stack);
+    auto pushed = std::make_shared<zt::LoginViewController>();
+    pushed->setDelegate(recorder);
+    stack->pushViewController(pushed, false);
+    h.runUntilIdle();
+
+    pushed->backtoPreviousController();
+    h.advance(ui::NavigationController::transitionDuration + 0.05);
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"loginCancel"}));
+    EXPECT_EQ(stack->topViewController(), root);
 }
 
 // --- Entries to registration and password reset ---
