@@ -1,5 +1,5 @@
-// The login screen as the login gate puts it up: filled in, and busy behind its dimmed overlay
-// after the network check failed.
+// The login screen as the login gate puts it up: filled in, and with its loading overlay over the
+// dimmed form, left up after the network check failed.
 #include "app/AppDelegate.h"
 #include "platform/kits/Reachability.h"
 #include "platform/shell/shots/Shots.h"
@@ -50,8 +50,8 @@ void buildBusy(Headless& h) {
     kits::Reachability::setOverride(kits::NetworkStatus::NotReachable);
     h.tap(*login->logInView()->logOnBtn());
     kits::Reachability::setOverride(std::nullopt);
-    // A few frames into the loading cycle, with the toast fully shown.
-    h.advance(0.45);
+    // The toast has gone; the overlay stays until tapped, a few frames into its cycle.
+    h.advance(1.65);
 }
 
 [[maybe_unused]] const bool filledInRegistered = add("signin-login", buildFilledIn);
