@@ -95,6 +95,7 @@ ReadResult readWholeFile(const fs::path& file) {
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        result.status = ReadStatus::notRegularFile;
         result.error = "not a regular file";
         ::close(fd);
         return result;

@@ -26,7 +26,10 @@ struct AtomicWriteOptions {
 bool writeFileAtomically(const std::filesystem::path& target, std::string_view contents,
                          const AtomicWriteOptions& options = {});
 
-enum class ReadStatus { ok, missing, failed };
+// `failed` is a passing condition (no permission, no file descriptor left, an I/O error): the file
+// may be fine, so callers must neither set it aside nor write over it. `notRegularFile` means
+// something else stands where the file should be.
+enum class ReadStatus { ok, missing, notRegularFile, failed };
 
 struct ReadResult {
     ReadStatus status = ReadStatus::failed;

@@ -71,10 +71,14 @@ namespace {
 
 // The file's items: {"<service>": {"<account>": "<secret>"}}. A missing file is empty; a damaged
 // one is set aside and is empty too. Returns nothing when the file exists but cannot be read at
-// all (then nothing must be written over it either).
+// the moment (then nothing must be written over it either: it may hold every stored secret).
 std::optional<json> loadItems(const fs::path& file) {
     ReadResult read = readWholeFile(file);
     if (read.status == ReadStatus::missing) return json::object();
+    if (read.status == ReadStatus::failed) {
+        fnd::log("keychain file {} cannot be read now ({}); left as it is", file.string(), read.error);
+        return std::nullopt;
+    }
     if (read.status == ReadStatus::ok) {
         auto parsed = json::parse(read.contents, nullptr, /*allow_exceptions=*/false);
         if (!parsed.is_discarded() && parsed.is_object()) return parsed;

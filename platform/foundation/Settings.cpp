@@ -149,7 +149,7 @@ void applyFile(Settings& s, const fs::path& file, bool named) {
         if (named) fnd::log("settings: the file {} named by ZITONG_CONFIG does not exist; using the built-in values", file.string());
         return;
     }
-    if (read.status == ReadStatus::failed) {
+    if (read.status == ReadStatus::failed || read.status == ReadStatus::notRegularFile) {
         fnd::log("settings: could not read {} ({}); using the built-in values", file.string(), read.error);
         return;
     }

@@ -63,9 +63,16 @@ void UserDefaults::load() {
     ReadResult read = readWholeFile(file_);
     if (read.status == ReadStatus::missing) return;  // first start
 
-    std::string problem;
     if (read.status == ReadStatus::failed) {
-        problem = "unreadable: " + read.error;
+        // The file may be fine and hold everything: keep it, and write nothing over it this run.
+        unreadable_ = true;
+        fnd::log("user defaults {} cannot be read now ({}); starting with empty defaults that are not saved",
+                 file_.string(), read.error);
+        return;
+    }
+    std::string problem;
+    if (read.status == ReadStatus::notRegularFile) {
+        problem = "is not a regular file";
     } else {
         auto parsed = nlohmann::json::parse(read.contents, nullptr, /*allow_exceptions=*/false);
         if (parsed.is_discarded()) {
@@ -143,6 +150,7 @@ void UserDefaults::changedLocked() {
 }
 
 bool UserDefaults::writeLocked() {
+    if (unreadable_) return false;
     // Bytes that are not UTF-8 are replaced rather than lost with the whole file.
     std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     text.push_back('\n');

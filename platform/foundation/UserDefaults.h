@@ -63,6 +63,7 @@ private:
     mutable std::mutex mutex_;
     nlohmann::json values_ = nlohmann::json::object();
     bool dirty_ = false;
+    bool unreadable_ = false;  // the file could not be read at start: never written over
     AtomicWriteOptions writeOptions_;
 };
 

@@ -61,7 +61,7 @@ TokenOutcome installationToken() {
         if (auto token = parseToken(read.contents)) return {std::move(*token), {}};
         fnd::log("push kit: the kept device token is damaged; a new one replaces it");
         fnd::setFileAside(file);
-    } else if (read.status == fnd::ReadStatus::failed) {
+    } else if (read.status == fnd::ReadStatus::failed || read.status == fnd::ReadStatus::notRegularFile) {
         fnd::log("push kit: the kept device token cannot be read: {}", read.error);
         return {{}, "The device token of this installation cannot be read."};
     }

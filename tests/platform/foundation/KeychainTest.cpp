@@ -4,6 +4,9 @@
 #include "platform/foundation/Paths.h"
 
 #include <gio/gio.h>
+#include "tests/platform/foundation/support/NoFreeDescriptors.h"
+#include "tests/platform/foundation/support/TempFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -29,23 +32,8 @@ using fnd::MemoryKeychain;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string t = (fs::temp_directory_path() / "zitong-keychain-XXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-mode_t modeOf(const fs::path& p) {
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    return st.st_mode & 07777;
-}
+using testsupport::TempDir;
+using testsupport::modeOf;
 
 const std::string kSecret = "pa55-w0rd&=\"引号\"";
 
@@ -142,6 +130,20 @@ TEST_F(KeychainTest, DamagedFileIsSetAsideWithoutLoggingItsContents) {
         if (e.path().filename().string().rfind("keychain.json.damaged-", 0) == 0) ++damaged;
     }
     EXPECT_EQ(damaged, 1);
+    expectNoSecretLogged();
+}
+
+TEST_F(KeychainTest, AFileThatCannotBeReadNowKeepsEverySecret) {
+    fs::path file = dir.path / "keychain.json";
+    FileKeychain k(file);
+    ASSERT_TRUE(k.store("login", "13800000000", kSecret));
+    {
+        testsupport::NoFreeDescriptors noneLeft;
+        EXPECT_EQ(k.read("login", "13800000000"), std::nullopt);
+        EXPECT_FALSE(k.store("other", "account", "s3cret-2"));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator{}), 1);
+    EXPECT_EQ(k.read("login", "13800000000"), kSecret);
     expectNoSecretLogged();
 }
 

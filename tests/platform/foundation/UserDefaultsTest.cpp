@@ -2,6 +2,9 @@
 
 #include "platform/foundation/Log.h"
 
+#include "tests/platform/foundation/support/NoFreeDescriptors.h"
+#include "tests/platform/foundation/support/TempFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -10,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,33 +23,10 @@ using fnd::UserDefaults;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string t = (fs::temp_directory_path() / "zitong-defaults-XXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void spill(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-mode_t modeOf(const fs::path& p) {
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    return st.st_mode & 07777;
-}
+using testsupport::TempDir;
+using testsupport::slurp;
+using testsupport::spill;
+using testsupport::modeOf;
 
 std::vector<std::string> namesIn(const fs::path& dir) {
     std::vector<std::string> names;
@@ -162,6 +143,28 @@ TEST_F(UserDefaultsTest, SomethingElseThanAFileInTheWayIsSetAsideToo) {
     EXPECT_EQ(logLines.size(), 1u);
     d.setString("ifyindao", "1");
     EXPECT_EQ(UserDefaults(file).stringForKey("ifyindao"), "1");
+}
+
+TEST_F(UserDefaultsTest, AFileThatCannotBeReadNowIsNeitherSetAsideNorWrittenOver) {
+    {
+        UserDefaults d(file);
+        d.setString("username", "13800000000");
+    }
+    const std::string before = slurp(file);
+    {
+        std::optional<UserDefaults> d;
+        {
+            testsupport::NoFreeDescriptors noneLeft;
+            d.emplace(file);
+        }
+        EXPECT_EQ(d->stringForKey("username"), std::nullopt);
+        d->setString("ifyindao", "1");  // kept in memory for this run only
+        EXPECT_EQ(d->stringForKey("ifyindao"), "1");
+        EXPECT_FALSE(d->synchronize());
+    }
+    EXPECT_EQ(namesIn(dir.path), std::vector<std::string>{"defaults.json"});
+    EXPECT_EQ(slurp(file), before);
+    EXPECT_EQ(UserDefaults(file).stringForKey("username"), "13800000000");
 }
 
 TEST_F(UserDefaultsTest, TwoDamagedFilesInOneSecondAreBothKept) {
