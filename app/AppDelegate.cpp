@@ -58,7 +58,8 @@ void AppDelegate::initData() { loginUser = std::make_shared<LoginModel>(); }
 bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions& options) {
     const fnd::Settings& settings = fnd::Settings::current();
 
-    window = windowMaker ? windowMaker() : std::make_shared<ui::Window>(ui::Screen::main().bounds());
+    if (windowMaker) window = windowMaker();
+    if (!window) window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
     window->setBackgroundColor(gfx::Color::white());
 
     registerPushKitWith(options);
