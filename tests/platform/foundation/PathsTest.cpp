@@ -1,5 +1,7 @@
 #include "platform/foundation/Paths.h"
 
+#include "tests/platform/foundation/support/TempFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -17,17 +19,8 @@ using fnd::Paths;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string t = (fs::temp_directory_path() / "zitong-paths-XXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using testsupport::TempDir;
+using testsupport::modeOf;
 
 // Restores the variables it names when it goes.
 struct EnvGuard {
@@ -45,12 +38,6 @@ struct EnvGuard {
         }
     }
 };
-
-mode_t modeOf(const fs::path& p) {
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    return st.st_mode & 07777;
-}
 
 // Every test runs with a home of its own and none of the XDG variables set.
 class PathsTest : public ::testing::Test {

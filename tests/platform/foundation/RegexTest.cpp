@@ -3,6 +3,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
 
+#include "tests/platform/foundation/support/Shown.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -14,22 +16,7 @@ using fnd::Regex;
 
 namespace {
 
-// Readable test names: control characters, quotes and ill-formed bytes are escaped.
-std::string shown(const std::string& s) {
-    const bool wellFormed = fnd::Text::fromUtf16(fnd::Text::toUtf16(s)) == s;
-    std::string out = "\"";
-    for (unsigned char b : s) {
-        if (b < 0x20 || b == 0x7F || b == '"' || b == '\\' || (b >= 0x80 && !wellFormed)) {
-            const char* hex = "0123456789ABCDEF";
-            out += "\\x";
-            out += hex[b >> 4];
-            out += hex[b & 15];
-        } else {
-            out += static_cast<char>(b);
-        }
-    }
-    return out + "\"";
-}
+using testsupport::shown;
 
 const std::string kPhone = "[1-9][0-9]{10}";
 const std::string kWholeNumber = "^([1-9][0-9]*)$";
