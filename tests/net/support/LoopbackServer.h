@@ -20,6 +20,10 @@
 
 namespace testsupport {
 
+inline std::string loopbackUrl(int port, const std::string& path) {
+    return "http://127.0.0.1:" + std::to_string(port) + path;
+}
+
 class LoopbackServer {
 public:
     LoopbackServer() = default;
@@ -47,9 +51,7 @@ public:
     }
 
     int port() const { return port_; }
-    std::string url(const std::string& path = "/") const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string url(const std::string& path = "/") const { return loopbackUrl(port_, path); }
 
 private:
     httplib::Server server_;
@@ -57,66 +59,57 @@ private:
     int port_ = 0;
 };
 
-// A listening socket whose connections are never accepted, so requests wait for a reply forever.
-class SilentServer {
+// A listening socket on 127.0.0.1 with an ephemeral port; it accepts nothing by itself.
+class LoopbackListener {
 public:
-    SilentServer() {
+    LoopbackListener() {
         fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 16) != 0)
+        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 16) != 0) {
+            if (fd_ >= 0) close(fd_);
             throw std::runtime_error("cannot listen on loopback");
+        }
         socklen_t length = sizeof address;
         getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);
     }
-    ~SilentServer() { close(fd_); }
-    SilentServer(const SilentServer&) = delete;
-    SilentServer& operator=(const SilentServer&) = delete;
+    ~LoopbackListener() { close(fd_); }
+    LoopbackListener(const LoopbackListener&) = delete;
+    LoopbackListener& operator=(const LoopbackListener&) = delete;
 
-    std::string url(const std::string& path = "/") const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string url(const std::string& path = "/") const { return loopbackUrl(port_, path); }
+
+protected:
+    int fd() const { return fd_; }
 
 private:
     int fd_ = -1;
     int port_ = 0;
 };
 
+// A listening socket whose connections are never accepted, so requests wait for a reply forever.
+class SilentServer : public LoopbackListener {};
+
 // Reads whatever a client sends, writes `reply`, and closes: a reply cut off mid-way when the
 // reply promises more than it holds.
-class CuttingServer {
+class CuttingServer : public LoopbackListener {
 public:
     explicit CuttingServer(std::string reply) : reply_(std::move(reply)) {
-        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 16) != 0)
-            throw std::runtime_error("cannot listen on loopback");
-        socklen_t length = sizeof address;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
         thread_ = std::thread([this] { serve(); });
     }
     ~CuttingServer() {
         stopping_ = true;
-        shutdown(fd_, SHUT_RDWR);
-        close(fd_);
+        // Wakes the accept loop; the socket itself closes after the thread has gone.
+        shutdown(fd(), SHUT_RDWR);
         thread_.join();
-    }
-    CuttingServer(const CuttingServer&) = delete;
-    CuttingServer& operator=(const CuttingServer&) = delete;
-
-    std::string url(const std::string& path = "/") const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
 
 private:
     void serve() {
         while (!stopping_) {
-            const int client = accept(fd_, nullptr, nullptr);
+            const int client = accept(fd(), nullptr, nullptr);
             if (client < 0) return;
             std::string request;
             char buffer[4096];
@@ -133,8 +126,6 @@ private:
     }
 
     std::string reply_;
-    int fd_ = -1;
-    int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
