@@ -65,4 +65,19 @@ TextRange clamp(std::string_view text, TextRange range) {
     return {start, end - start};
 }
 
+TextRange deletionRange(std::string_view text, TextRange selection) {
+    const TextRange range = clamp(text, selection);
+    return range.length > 0 ? range : characterBefore(text, range.location);
+}
+
+bool replace(std::string& text, TextRange& selection, TextRange range, const std::string& replacement,
+             const std::function<bool(TextRange range)>& accepts) {
+    range = clamp(text, range);
+    if (!accepts(range)) return false;
+    range = clamp(text, range);
+    text = fnd::Text::replaceUtf16(text, range.location, range.length, replacement);
+    selection = {range.location + fnd::Text::utf16Length(replacement), 0};
+    return true;
+}
+
 }  // namespace ui::textediting

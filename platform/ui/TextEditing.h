@@ -5,6 +5,7 @@
 #include "platform/ui/TextInput.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,13 @@ TextRange characterBefore(std::string_view text, std::size_t offset);
 std::size_t characterCount(std::string_view text);
 // The range cut to the text, its ends moved outward off the middle of a surrogate pair.
 TextRange clamp(std::string_view text, TextRange range);
+// What the delete key removes: the selection, else the character before the caret; empty when
+// there is nothing before it.
+TextRange deletionRange(std::string_view text, TextRange selection);
+// Offers the change of `range` to `accepts` (the delegate's question) and, unless it refuses, makes
+// it in `text` and puts the caret after the replacement. The range is cut to the text before the
+// question and again after it, as whoever answers may change the text while deciding.
+bool replace(std::string& text, TextRange& selection, TextRange range, const std::string& replacement,
+             const std::function<bool(TextRange range)>& accepts);
 
 }  // namespace ui::textediting

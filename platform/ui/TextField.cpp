@@ -166,16 +166,12 @@ std::string TextField::displayedText() const {
 
 bool TextField::replace(TextRange range, const std::string& replacement) {
     auto keep = weak_from_this().lock();
-    range = textediting::clamp(text_, range);
-    if (auto d = delegate()) {
-        if (!d->textFieldShouldChangeCharactersInRangeReplacementString(*this, range, replacement)) return false;
-        // The delegate may have changed the text itself while deciding.
-        range = textediting::clamp(text_, range);
-    }
-    text_ = fnd::Text::replaceUtf16(text_, range.location, range.length, replacement);
-    selection_ = {range.location + fnd::Text::utf16Length(replacement), 0};
-    textChanged();
-    return true;
+    const bool accepted = textediting::replace(text_, selection_, range, replacement, [&](TextRange asked) {
+        auto d = delegate();
+        return !d || d->textFieldShouldChangeCharactersInRangeReplacementString(*this, asked, replacement);
+    });
+    if (accepted) textChanged();
+    return accepted;
 }
 
 void TextField::textChanged() {
@@ -194,12 +190,8 @@ void TextField::insertText(std::string_view typed) {
 
 void TextField::deleteBackward() {
     if (!isEditing()) return;
-    TextRange range = textediting::clamp(text_, selection_);
-    if (range.length == 0) {
-        range = textediting::characterBefore(text_, range.location);
-        if (range.length == 0) return;
-    }
-    replace(range, "");
+    const TextRange range = textediting::deletionRange(text_, selection_);
+    if (range.length > 0) replace(range, "");
 }
 
 void TextField::pressReturn() {

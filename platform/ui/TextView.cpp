@@ -27,12 +27,7 @@ bool TextViewDelegate::textViewShouldChangeTextInRangeReplacementText(TextView&,
 }
 void TextViewDelegate::textViewDidChange(TextView&) {}
 
-TextView::TextView() {
-    style_.font = gfx::Font::system(12);
-    style_.numberOfLines = 0;
-    style_.lineBreakMode = gfx::LineBreakMode::wordWrap;
-    setBackgroundColor(gfx::Color::white());
-}
+TextView::TextView() : TextView(gfx::Rect{}) {}
 
 TextView::TextView(const gfx::Rect& frame) : ScrollView(frame) {
     style_.font = gfx::Font::system(12);
@@ -122,14 +117,12 @@ void TextView::layoutSubviews() {
 
 bool TextView::replace(TextRange range, const std::string& replacement) {
     auto keep = weak_from_this().lock();
-    range = textediting::clamp(text_, range);
-    if (auto d = textViewDelegate()) {
-        if (!d->textViewShouldChangeTextInRangeReplacementText(*this, range, replacement)) return false;
-        range = textediting::clamp(text_, range);
-    }
-    text_ = fnd::Text::replaceUtf16(text_, range.location, range.length, replacement);
+    const bool accepted = textediting::replace(text_, selection_, range, replacement, [&](TextRange asked) {
+        auto d = textViewDelegate();
+        return !d || d->textViewShouldChangeTextInRangeReplacementText(*this, asked, replacement);
+    });
+    if (!accepted) return false;
     attributed_.reset();
-    selection_ = {range.location + fnd::Text::utf16Length(replacement), 0};
     updateContentSize();
     // Keeps the end of the text in view while typing at the end.
     if (selection_.location == fnd::Text::utf16Length(text_)) {
@@ -151,12 +144,8 @@ void TextView::insertText(std::string_view typed) {
 
 void TextView::deleteBackward() {
     if (!isEditing()) return;
-    TextRange range = textediting::clamp(text_, selection_);
-    if (range.length == 0) {
-        range = textediting::characterBefore(text_, range.location);
-        if (range.length == 0) return;
-    }
-    replace(range, "");
+    const TextRange range = textediting::deletionRange(text_, selection_);
+    if (range.length > 0) replace(range, "");
 }
 
 void TextView::pressReturn() {
