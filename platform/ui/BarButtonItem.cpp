@@ -1,5 +1,9 @@
 #include "platform/ui/BarButtonItem.h"
 
+#include "platform/ui/Button.h"
+
+#include <algorithm>
+
 namespace ui {
 
 std::shared_ptr<BarButtonItem> BarButtonItem::withTitle(std::string title, BarButtonItemStyle style, Action action) {
@@ -93,6 +97,39 @@ void BarButtonItem::trigger() {
     auto keep = weak_from_this().lock();
     auto action = action_;  // the action may replace itself
     action(*this);
+}
+
+bool BarButtonItem::isSpace() const {
+    return systemItem_ == BarButtonSystemItem::flexibleSpace || systemItem_ == BarButtonSystemItem::fixedSpace;
+}
+
+std::shared_ptr<View> BarButtonItem::makeBarView(gfx::Color barTint, double fontSize, double height) {
+    constexpr double kMinimumButtonWidth = 30;
+    if (customView_) return customView_;
+    if (isSpace()) {
+        auto space = View::create(gfx::Rect(0, 0, width_, height));
+        space->setUserInteractionEnabled(false);
+        return space;
+    }
+    auto button = std::make_shared<Button>(ButtonType::system);
+    button->setTintColor(tintColor_.value_or(barTint));
+    if (image_) {
+        button->setImage(image_);
+    } else {
+        button->setTitle(displayTitle());
+    }
+    button->titleLabel()->setFont(style_ == BarButtonItemStyle::done ? gfx::Font::boldSystem(fontSize)
+                                                                     : gfx::Font::system(fontSize));
+    button->setEnabled(enabled_);
+    button->addAction(ControlEvent::touchUpInside, [weak = weak_from_this()](Control&) {
+        if (auto item = weak.lock()) item->trigger();
+    });
+    button->sizeToFit();
+    gfx::Size size = button->size();
+    size.width = width_ > 0 ? width_ : std::max(size.width, kMinimumButtonWidth);
+    size.height = height;
+    button->setSize(size);
+    return button;
 }
 
 }  // namespace ui

@@ -56,6 +56,8 @@ public:
     // The width of a fixed space; 0 lets a button take the width it needs.
     double width() const { return width_; }
     void setWidth(double width);
+    // A flexible or fixed space: an empty gap, no button.
+    bool isSpace() const;
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
@@ -63,6 +65,9 @@ public:
     bool hasAction() const { return static_cast<bool>(action_); }
     // What a tap on the item's button does: the action, when the item is enabled.
     void trigger();
+    // What a bar shows for the item: its custom view, a gap for a space, else a button in the
+    // item's tint (or the bar's) whose tap triggers the item; `height` tall.
+    std::shared_ptr<View> makeBarView(gfx::Color barTint, double fontSize, double height);
 
     ChangeNotifier& changes() { return changes_; }
 

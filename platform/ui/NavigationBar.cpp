@@ -107,36 +107,6 @@ std::string NavigationBar::backTitleFor(const NavigationItem& below) {
     return "返回";
 }
 
-std::shared_ptr<View> NavigationBar::viewForItem(const std::shared_ptr<BarButtonItem>& item) {
-    if (auto custom = item->customView()) return custom;
-    if (item->systemItem() == BarButtonSystemItem::flexibleSpace ||
-        item->systemItem() == BarButtonSystemItem::fixedSpace) {
-        auto space = View::create(gfx::Rect(0, 0, item->width(), itemAreaHeight));
-        space->setUserInteractionEnabled(false);
-        return space;
-    }
-    auto button = std::make_shared<Button>(ButtonType::system);
-    button->setTintColor(item->tintColor().value_or(tintColor_));
-    if (item->image()) {
-        button->setImage(item->image());
-    } else {
-        button->setTitle(item->displayTitle());
-    }
-    button->titleLabel()->setFont(item->style() == BarButtonItemStyle::done ? gfx::Font::boldSystem(kItemFontSize)
-                                                                           : gfx::Font::system(kItemFontSize));
-    button->setEnabled(item->isEnabled());
-    std::weak_ptr<BarButtonItem> weak = item;
-    button->addAction(ControlEvent::touchUpInside, [weak](Control&) {
-        if (auto i = weak.lock()) i->trigger();
-    });
-    button->sizeToFit();
-    gfx::Size size = button->size();
-    size.width = item->width() > 0 ? item->width() : std::max(size.width, 30.0);
-    size.height = itemAreaHeight;
-    button->setSize(size);
-    return button;
-}
-
 void NavigationBar::rebuild() {
     tokens_.clear();
     for (auto& v : leftViews_) v->removeFromSuperview();
@@ -167,14 +137,14 @@ void NavigationBar::rebuild() {
     for (const auto& item : top_->leftBarButtonItems()) {
         follow(item->changes());
         shownItems_.push_back(item);
-        auto v = viewForItem(item);
+        auto v = item->makeBarView(tintColor_, kItemFontSize, itemAreaHeight);
         leftViews_.push_back(v);
         addSubview(v);
     }
     for (const auto& item : top_->rightBarButtonItems()) {
         follow(item->changes());
         shownItems_.push_back(item);
-        auto v = viewForItem(item);
+        auto v = item->makeBarView(tintColor_, kItemFontSize, itemAreaHeight);
         rightViews_.push_back(v);
         addSubview(v);
     }

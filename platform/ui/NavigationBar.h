@@ -104,7 +104,6 @@ private:
     void applyAppearance();
     void rebuild();
     void restyle();
-    std::shared_ptr<View> viewForItem(const std::shared_ptr<BarButtonItem>& item);
 
     std::optional<gfx::Color> barTintColor_;
     gfx::Color tintColor_ = defaultTint();

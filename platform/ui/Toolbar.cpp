@@ -10,14 +10,9 @@ namespace ui {
 namespace {
 
 constexpr double kItemFontSize = 17;
-constexpr double kMinimumButtonWidth = 30;
 constexpr gfx::Color kDefaultBackground = gfx::Color::white(0.97);
 constexpr gfx::Color kBlackBackground = gfx::Color::white(0.1);
 constexpr gfx::Color kHairline = gfx::Color::rgb(178, 178, 178);
-
-bool isSpace(const BarButtonItem& item) {
-    return item.systemItem() == BarButtonSystemItem::flexibleSpace || item.systemItem() == BarButtonSystemItem::fixedSpace;
-}
 
 }  // namespace
 
@@ -59,35 +54,6 @@ void Toolbar::updateBackground() {
     setBackgroundColor(c);
 }
 
-std::shared_ptr<View> Toolbar::makeView(const std::shared_ptr<BarButtonItem>& item) {
-    if (auto custom = item->customView()) return custom;
-    if (isSpace(*item)) {
-        auto space = View::create(gfx::Rect(0, 0, item->width(), defaultHeight));
-        space->setUserInteractionEnabled(false);
-        return space;
-    }
-    auto button = std::make_shared<Button>(ButtonType::system);
-    button->setTintColor(item->tintColor().value_or(tint_));
-    if (item->image()) {
-        button->setImage(item->image());
-    } else {
-        button->setTitle(item->displayTitle());
-    }
-    button->titleLabel()->setFont(item->style() == BarButtonItemStyle::done ? gfx::Font::boldSystem(kItemFontSize)
-                                                                           : gfx::Font::system(kItemFontSize));
-    button->setEnabled(item->isEnabled());
-    std::weak_ptr<BarButtonItem> weak = item;
-    button->addAction(ControlEvent::touchUpInside, [weak](Control&) {
-        if (auto i = weak.lock()) i->trigger();
-    });
-    button->sizeToFit();
-    gfx::Size size = button->size();
-    size.width = item->width() > 0 ? item->width() : std::max(size.width, kMinimumButtonWidth);
-    size.height = defaultHeight;
-    button->setSize(size);
-    return button;
-}
-
 void Toolbar::rebuild() {
     for (const auto& v : views_) {
         if (v->superviewPtr() == this) v->removeFromSuperview();
@@ -99,7 +65,7 @@ void Toolbar::rebuild() {
         tokens_.push_back(item->changes().observe([weak] {
             if (auto bar = weak.lock()) bar->rebuild();
         }));
-        auto view = makeView(item);
+        auto view = item->makeBarView(tint_, kItemFontSize, defaultHeight);
         views_.push_back(view);
         addSubview(view);
     }
@@ -109,7 +75,7 @@ void Toolbar::rebuild() {
 
 std::shared_ptr<View> Toolbar::viewForItem(const BarButtonItem& item) const {
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i].get() == &item) return isSpace(item) ? nullptr : views_[i];
+        if (items_[i].get() == &item) return item.isSpace() ? nullptr : views_[i];
     }
     return nullptr;
 }

@@ -49,7 +49,6 @@ public:
 
 private:
     void rebuild();
-    std::shared_ptr<View> makeView(const std::shared_ptr<BarButtonItem>& item);
     void updateBackground();
 
     std::vector<std::shared_ptr<BarButtonItem>> items_;
