@@ -212,28 +212,28 @@ void Painter::drawBorder(const Rect& bounds, double cornerRadius, Color color, d
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
 }
 
-void Painter::fillEllipse(const Rect& rectIn, Color color) {
-    Rect r = rectIn.standardized();
-    if (color.isClear() || r.isEmpty()) return;
+void Painter::ellipsePath(const Rect& r) {
+    // The path keeps its shape after restore; only the scaling used to draw it goes.
     cairo_save(cr_);
     cairo_new_path(cr_);
     cairo_translate(cr_, r.midX(), r.midY());
     cairo_scale(cr_, r.size.width / 2, r.size.height / 2);
     cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
     cairo_restore(cr_);
+}
+
+void Painter::fillEllipse(const Rect& rectIn, Color color) {
+    const Rect r = rectIn.standardized();
+    if (color.isClear() || r.isEmpty()) return;
+    ellipsePath(r);
     setColor(color);
     cairo_fill(cr_);
 }
 
 void Painter::strokeEllipse(const Rect& rectIn, Color color, double lineWidth) {
-    Rect r = rectIn.standardized();
+    const Rect r = rectIn.standardized();
     if (color.isClear() || r.isEmpty() || lineWidth <= 0) return;
-    cairo_save(cr_);
-    cairo_new_path(cr_);
-    cairo_translate(cr_, r.midX(), r.midY());
-    cairo_scale(cr_, r.size.width / 2, r.size.height / 2);
-    cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
-    cairo_restore(cr_);
+    ellipsePath(r);
     setColor(color);
     cairo_set_line_width(cr_, lineWidth);
     cairo_stroke(cr_);

@@ -83,6 +83,8 @@ public:
 private:
     void setColor(Color color);
     void roundedRectPath(const Rect& rect, double radius);
+    // A standardized, non-empty rectangle's inscribed ellipse as the current path.
+    void ellipsePath(const Rect& rect);
 
     cairo_t* cr_ = nullptr;
     AffineTransform base_;  // the context's transform when the painter was made
