@@ -4,40 +4,19 @@
 //   /tmp/make-assets assets
 // Pictures are drawn at scale 2 and saved as "<name>@2x.png".
 
+#include "AssetDrawing.h"
+
 #include <cairo.h>
 
 #include <cmath>
-#include <cstdio>
-#include <functional>
 #include <string>
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-
-struct Rgb {
-    double r, g, b;
-};
+using namespace assetdrawing;
 
 constexpr Rgb grey{0.58, 0.58, 0.58};
-constexpr Rgb yellow{253 / 255.0, 212 / 255.0, 14 / 255.0};
 constexpr Rgb white{1, 1, 1};
-
-bool save(const std::string& dir, const std::string& name, double w, double h,
-          const std::function<void(cairo_t*)>& paint) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w * 2), int(h * 2));
-    cairo_t* cr = cairo_create(s);
-    cairo_scale(cr, 2, 2);
-    paint(cr);
-    cairo_destroy(cr);
-    std::string path = dir + "/" + name + "@2x.png";
-    bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(s);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-    return ok;
-}
-
-void setColor(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
 // Outline for the plain tab pictures, filled shape for the selected ones.
 void finish(cairo_t* cr, Rgb c, bool filled) {

@@ -7,41 +7,20 @@
 // The frames are 41 x 41 points and stretch around their centre (caps of 20 points each side), so
 // the arrow sits wholly inside a cap: near the left edge, or near the right one.
 
+#include "AssetDrawing.h"
+
 #include <cairo.h>
 
 #include <cmath>
-#include <cstdio>
-#include <functional>
 #include <string>
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-
-struct Rgb {
-    double r, g, b;
-};
+using namespace assetdrawing;
 
 constexpr Rgb border{0.80, 0.80, 0.80};
 constexpr Rgb panel{1, 1, 1};
-constexpr Rgb yellow{253 / 255.0, 212 / 255.0, 14 / 255.0};
 constexpr Rgb boxGrey{0.62, 0.62, 0.62};
-
-bool save(const std::string& dir, const std::string& name, double w, double h,
-          const std::function<void(cairo_t*)>& paint) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w * 2), int(h * 2));
-    cairo_t* cr = cairo_create(s);
-    cairo_scale(cr, 2, 2);
-    paint(cr);
-    cairo_destroy(cr);
-    std::string path = dir + "/" + name + "@2x.png";
-    bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(s);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-    return ok;
-}
-
-void setColor(cairo_t* cr, Rgb c, double alpha = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
 // A rounded panel below a small arrow whose tip is at x = arrowX on the top edge.
 void frame(cairo_t* cr, double arrowX, Rgb fill, double fillAlpha) {
