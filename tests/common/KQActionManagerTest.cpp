@@ -12,6 +12,8 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include "tests/platform/ui/support/UiTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,18 +31,10 @@ namespace {
 
 using Boxes = std::vector<std::shared_ptr<ProgressHud>>;
 
-class Toasts : public ::testing::Test {
+class Toasts : public testsupport::ManualClockTest {
 protected:
-    void SetUp() override { fnd::setClock(clock); }
-    void TearDown() override {
-        ui::Animation::cancelAll();
-        loop().advance(60);
-        fnd::setClock(nullptr);
-    }
-    static fnd::RunLoop& loop() { return fnd::RunLoop::main(); }
     static Boxes boxes(const View& v) { return ProgressHud::boxesInView(v); }
 
-    std::shared_ptr<fnd::ManualClock> clock = std::make_shared<fnd::ManualClock>();
     std::shared_ptr<View> view = View::create(Rect{0, 0, 320, 568});
     const KQActionManager& toasts = KQActionManager::sharedInstance();
 };

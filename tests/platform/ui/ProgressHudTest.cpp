@@ -6,6 +6,8 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Label.h"
 
+#include "tests/platform/ui/support/UiTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,17 +22,8 @@ using ui::View;
 
 namespace {
 
-class ProgressHudTest : public ::testing::Test {
+class ProgressHudTest : public testsupport::ManualClockTest {
 protected:
-    void SetUp() override { fnd::setClock(clock); }
-    void TearDown() override {
-        ui::Animation::cancelAll();
-        loop().advance(60);
-        fnd::setClock(nullptr);
-    }
-    static fnd::RunLoop& loop() { return fnd::RunLoop::main(); }
-
-    std::shared_ptr<fnd::ManualClock> clock = std::make_shared<fnd::ManualClock>();
     std::shared_ptr<View> view = View::create(Rect{0, 0, 320, 568});
 };
 

@@ -9,6 +9,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
 
+#include "tests/platform/ui/support/UiTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -54,13 +56,7 @@ protected:
 
     // A finger from `from` to `to` in equal steps over `seconds`, then lifted there.
     void drag(gfx::Point from, gfx::Point to, double seconds, int steps = 10) {
-        window->sendTouches(ui::TouchPhase::began, {from});
-        for (int i = 1; i <= steps; ++i) {
-            fnd::RunLoop::main().advance(seconds / steps);
-            const double t = double(i) / steps;
-            window->sendTouches(ui::TouchPhase::moved, {{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}});
-        }
-        window->sendTouches(ui::TouchPhase::ended, {to});
+        testsupport::drag(*window, from, to, seconds, steps);
     }
 
     std::shared_ptr<fnd::ManualClock> clock;

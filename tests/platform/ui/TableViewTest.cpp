@@ -9,6 +9,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
 
+#include "tests/platform/ui/support/UiTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -114,13 +116,7 @@ protected:
     }
 
     void drag(gfx::Point from, gfx::Point to, double seconds = 0.3, int steps = 10) {
-        window->sendTouches(ui::TouchPhase::began, {from});
-        for (int i = 1; i <= steps; ++i) {
-            fnd::RunLoop::main().advance(seconds / steps);
-            const double t = double(i) / steps;
-            window->sendTouches(ui::TouchPhase::moved, {{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}});
-        }
-        window->sendTouches(ui::TouchPhase::ended, {to});
+        testsupport::drag(*window, from, to, seconds, steps);
     }
     void tap(gfx::Point p) {
         window->sendTouches(ui::TouchPhase::began, {p});
