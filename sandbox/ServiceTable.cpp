@@ -54,21 +54,21 @@ std::string_view signatureTypeKey(std::string_view name) {
     return name == kCashPay ? "signType" : "sign_type";
 }
 
-Json success(std::string_view description) {
+namespace {
+
+Json statusReply(std::string_view status, std::string_view description) {
     Json reply;
-    reply["status"] = "SUCCESS";
+    reply["status"] = status;
     reply["message"] = description;
     reply["message_desc"] = description;
     return reply;
 }
 
-Json refusal(std::string_view description) {
-    Json reply;
-    reply["status"] = "FAIL";
-    reply["message"] = description;
-    reply["message_desc"] = description;
-    return reply;
-}
+}  // namespace
+
+Json success(std::string_view description) { return statusReply("SUCCESS", description); }
+
+Json refusal(std::string_view description) { return statusReply("FAIL", description); }
 
 std::optional<std::string> ServiceRequest::field(const std::string& name) const {
     auto it = fields.find(name);

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <functional>
 
 namespace sandbox {
 
@@ -16,7 +17,27 @@ constexpr int kMaxPageSize = 100;
 struct Page {
     int start = 1;  // page number, from 1
     int size = 15;
+    // Rows before this page.
+    std::int64_t offset() const { return static_cast<std::int64_t>(start - 1) * size; }
 };
+
+// The reply for a page of rows. The statement asks for one row more than a page holds: that row
+// is not sent, it only tells that more follow.
+Json pageReply(Statement& rows, const Page& page, const std::function<Json(Statement& row)>& record) {
+    Json result = Json::array();
+    bool more = false;
+    while (rows.step()) {
+        if (static_cast<int>(result.size()) == page.size) {
+            more = true;
+            break;
+        }
+        result.push_back(record(rows));
+    }
+    Json reply = success("查询成功");
+    reply["hasMore"] = more;
+    reply["result"] = std::move(result);
+    return reply;
+}
 
 std::optional<int> positiveNumber(const std::string& text) {
     int value = 0;
@@ -131,20 +152,8 @@ Json chipHome(ServiceContext& ctx, const ServiceRequest& request) {
         "ORDER BY CASE p.status WHEN '3' THEN 0 WHEN '1' THEN 1 WHEN '4' THEN 2 WHEN '2' THEN 3 ELSE 4 END, "
         "p.seq DESC LIMIT ?1 OFFSET ?2",
         kProjectColumns));
-    rows.bind(1, page->size + 1).bind(2, static_cast<std::int64_t>(page->start - 1) * page->size);
-    Json result = Json::array();
-    bool more = false;
-    while (rows.step()) {
-        if (static_cast<int>(result.size()) == page->size) {
-            more = true;
-            break;
-        }
-        result.push_back(projectRecord(ctx, rows));
-    }
-    Json reply = success("查询成功");
-    reply["hasMore"] = more;
-    reply["result"] = std::move(result);
-    return reply;
+    rows.bind(1, page->size + 1).bind(2, page->offset());
+    return pageReply(rows, *page, [&](Statement& row) { return projectRecord(ctx, row); });
 }
 
 Json chipDetail(ServiceContext& ctx, const ServiceRequest& request) {
@@ -171,31 +180,20 @@ Json chipRecords(ServiceContext& ctx, const ServiceRequest& request) {
         "SELECT id, project_id, phone, num, status, create_date, failed_date FROM supports "
         "WHERE project_id = ?1 AND (?2 IS NULL OR status = ?2) ORDER BY create_date DESC, id DESC "
         "LIMIT ?3 OFFSET ?4");
-    rows.bind(1, projectId).bind(2, status).bind(3, page->size + 1);
-    rows.bind(4, static_cast<std::int64_t>(page->start - 1) * page->size);
-    Json result = Json::array();
-    bool more = false;
-    while (rows.step()) {
-        if (static_cast<int>(result.size()) == page->size) {
-            more = true;
-            break;
-        }
+    rows.bind(1, projectId).bind(2, status).bind(3, page->size + 1).bind(4, page->offset());
+    return pageReply(rows, *page, [&](Statement& row) {
         Json record;
         record["businessId"] = ctx.options.businessId;
-        record["createDate"] = rows.text(5);
-        record["failedDate"] = rows.text(6);
-        record["id"] = std::to_string(rows.integer(0));
-        record["num"] = std::to_string(rows.integer(3));
-        record["projectId"] = rows.text(1);
-        record["status"] = rows.text(4);
+        record["createDate"] = row.text(5);
+        record["failedDate"] = row.text(6);
+        record["id"] = std::to_string(row.integer(0));
+        record["num"] = std::to_string(row.integer(3));
+        record["projectId"] = row.text(1);
+        record["status"] = row.text(4);
         // Supporters are shown to everyone: their number is masked and their account id withheld.
-        record["phone"] = maskPhone(rows.text(2));
-        result.push_back(std::move(record));
-    }
-    Json reply = success("查询成功");
-    reply["hasMore"] = more;
-    reply["result"] = std::move(result);
-    return reply;
+        record["phone"] = maskPhone(row.text(2));
+        return record;
+    });
 }
 
 }  // namespace sandbox
