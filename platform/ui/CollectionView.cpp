@@ -259,39 +259,33 @@ std::optional<IndexPath> CollectionView::visibleItemAt(gfx::Point point) {
 }
 
 void CollectionView::clearTouch() {
-    if (touchItem_) {
-        if (auto it = visible_.find(*touchItem_); it != visible_.end()) it->second->setHighlighted(false);
+    if (auto ip = touch_.release()) {
+        if (auto it = visible_.find(*ip); it != visible_.end()) it->second->setHighlighted(false);
     }
-    touch_ = nullptr;
-    touchItem_.reset();
 }
 
 std::shared_ptr<View> CollectionView::hitTest(gfx::Point point) {
-    movingAtTouch_ = isDecelerating() || isScrollAnimating();
+    touch_.noteContentMoving(isDecelerating() || isScrollAnimating());
     return ScrollView::hitTest(point);
 }
 
 void CollectionView::touchesBegan(const TouchSet& touches, const Event&) {
-    const bool stopping = std::exchange(movingAtTouch_, false);
-    if (touches.empty() || touch_ || !allowsSelection_ || stopping) return;
+    if (!touch_.mayBegin(touches) || !allowsSelection_) return;
     auto ip = visibleItemAt(touches.front()->locationInView(this));
     if (!ip) return;
-    touch_ = touches.front().get();
-    touchItem_ = ip;
+    touch_.follow(touches.front().get(), *ip);
     visible_[*ip]->setHighlighted(true);
 }
 
 void CollectionView::touchesMoved(const TouchSet& touches, const Event&) {
     for (const auto& t : touches) {
-        if (t.get() == touch_ && visibleItemAt(t->locationInView(this)) != touchItem_) clearTouch();
+        if (t.get() == touch_.touch() && visibleItemAt(t->locationInView(this)) != touch_.item()) clearTouch();
     }
 }
 
 void CollectionView::touchesEnded(const TouchSet& touches, const Event&) {
-    if (!touch_ || std::none_of(touches.begin(), touches.end(), [&](const auto& t) { return t.get() == touch_; })) {
-        return;
-    }
-    const IndexPath ip = *touchItem_;
+    if (!touch_.isAmong(touches)) return;
+    const IndexPath ip = *touch_.item();
     clearTouch();
     auto keep = weak_from_this().lock();
     auto d = collectionDelegate();
@@ -305,7 +299,7 @@ void CollectionView::touchesEnded(const TouchSet& touches, const Event&) {
 }
 
 void CollectionView::touchesCancelled(const TouchSet& touches, const Event&) {
-    if (std::any_of(touches.begin(), touches.end(), [&](const auto& t) { return t.get() == touch_; })) clearTouch();
+    if (touch_.isAmong(touches)) clearTouch();
 }
 
 }  // namespace ui

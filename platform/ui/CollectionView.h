@@ -8,6 +8,7 @@
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/ItemTouch.h"
 #include "platform/ui/ScrollView.h"
 
 #include <functional>
@@ -132,9 +133,7 @@ private:
 
     bool allowsSelection_ = true;
     std::optional<IndexPath> selected_;
-    bool movingAtTouch_ = false;
-    const Touch* touch_ = nullptr;
-    std::optional<IndexPath> touchItem_;
+    ItemTouch touch_;
 };
 
 }  // namespace ui

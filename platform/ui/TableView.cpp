@@ -684,21 +684,18 @@ std::shared_ptr<TableViewCell> TableView::visibleCellAt(gfx::Point point, IndexP
 }
 
 void TableView::clearTouch() {
-    if (touchRow_) {
-        if (auto it = visible_.find(*touchRow_); it != visible_.end()) it->second->setHighlighted(false, false);
+    if (auto ip = touch_.release()) {
+        if (auto it = visible_.find(*ip); it != visible_.end()) it->second->setHighlighted(false, false);
     }
-    touch_ = nullptr;
-    touchRow_.reset();
 }
 
 std::shared_ptr<View> TableView::hitTest(gfx::Point point) {
-    movingAtTouch_ = isDecelerating() || isScrollAnimating();
+    touch_.noteContentMoving(isDecelerating() || isScrollAnimating());
     return ScrollView::hitTest(point);
 }
 
 void TableView::touchesBegan(const TouchSet& touches, const Event&) {
-    const bool stopping = std::exchange(movingAtTouch_, false);
-    if (touches.empty() || touch_ || stopping) return;
+    if (!touch_.mayBegin(touches)) return;
     const auto& touch = touches.front();
     if (deleteRow_) {
         // This touch only puts the delete button away.
@@ -709,25 +706,21 @@ void TableView::touchesBegan(const TouchSet& touches, const Event&) {
     IndexPath ip;
     auto cell = visibleCellAt(touch->locationInView(this), ip);
     if (!cell) return;
-    touch_ = touch.get();
-    touchRow_ = ip;
+    touch_.follow(touch.get(), ip);
     cell->setHighlighted(true, false);
 }
 
 void TableView::touchesMoved(const TouchSet& touches, const Event&) {
-    if (!touch_) return;
     for (const auto& t : touches) {
-        if (t.get() != touch_) continue;
+        if (t.get() != touch_.touch()) continue;
         IndexPath ip;
-        if (!visibleCellAt(t->locationInView(this), ip) || ip != touchRow_) clearTouch();
+        if (!visibleCellAt(t->locationInView(this), ip) || ip != touch_.item()) clearTouch();
     }
 }
 
 void TableView::touchesEnded(const TouchSet& touches, const Event&) {
-    if (!touch_) return;
-    const bool mine = std::any_of(touches.begin(), touches.end(), [&](const auto& t) { return t.get() == touch_; });
-    if (!mine) return;
-    const IndexPath ip = *touchRow_;
+    if (!touch_.isAmong(touches)) return;
+    const IndexPath ip = *touch_.item();
     clearTouch();
     auto keep = weak_from_this().lock();
     auto d = tableDelegate();
@@ -741,8 +734,7 @@ void TableView::touchesEnded(const TouchSet& touches, const Event&) {
 }
 
 void TableView::touchesCancelled(const TouchSet& touches, const Event&) {
-    if (!touch_) return;
-    if (std::any_of(touches.begin(), touches.end(), [&](const auto& t) { return t.get() == touch_; })) clearTouch();
+    if (touch_.isAmong(touches)) clearTouch();
 }
 
 // ---------------------------------------------------------------- swipe to delete

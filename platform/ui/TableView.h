@@ -13,6 +13,7 @@
 // else in the table hides it.
 
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/ItemTouch.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -244,9 +245,7 @@ private:
     int updateDepth_ = 0;
     PendingUpdate pending_;
 
-    bool movingAtTouch_ = false;
-    const Touch* touch_ = nullptr;         // the finger that may select a row
-    std::optional<IndexPath> touchRow_;
+    ItemTouch touch_;  // the finger that may select a row
     std::optional<IndexPath> deleteRow_;   // the row whose delete button shows
     std::shared_ptr<PanGestureRecognizer> swipe_;
 };
