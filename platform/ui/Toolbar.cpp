@@ -1,7 +1,6 @@
 #include "platform/ui/Toolbar.h"
 
 #include "platform/gfx/Painter.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
