@@ -28,29 +28,9 @@ ActionSheet::ActionSheet(std::optional<std::string> title, std::weak_ptr<ActionS
         cancelIndex_ = static_cast<int>(titles_.size());
         titles_.push_back(std::move(*cancelButtonTitle));
     }
-    setBackgroundColor(gfx::Color::white(0, 0.4));
-    setAutoresizingMask(AutoresizingMask::flexibleSize);
 }
 
 ActionSheet::~ActionSheet() = default;
-
-int ActionSheet::addButtonWithTitle(std::string title) {
-    titles_.push_back(std::move(title));
-    if (panel_) build();
-    return static_cast<int>(titles_.size()) - 1;
-}
-
-std::string ActionSheet::buttonTitleAtIndex(int index) const {
-    if (index < 0 || index >= numberOfButtons()) return {};
-    return titles_[static_cast<std::size_t>(index)];
-}
-
-int ActionSheet::firstOtherButtonIndex() const {
-    for (int i = 0; i < numberOfButtons(); ++i) {
-        if (i != cancelIndex_ && i != destructiveIndex_) return i;
-    }
-    return -1;
-}
 
 bool ActionSheet::dark() const {
     return style_ == ActionSheetStyle::blackTranslucent || style_ == ActionSheetStyle::blackOpaque;

@@ -10,7 +10,7 @@
 // (didDismissWithButtonIndex); closing it from code sends only the latter. The delegate is not kept
 // alive by the sheet; the window keeps the sheet alive while it is shown.
 
-#include "platform/ui/View.h"
+#include "platform/ui/ButtonChoiceView.h"
 
 #include <memory>
 #include <optional>
@@ -38,7 +38,7 @@ public:
 
 enum class ActionSheetStyle { automatic, defaultStyle, blackTranslucent, blackOpaque };
 
-class ActionSheet : public View {
+class ActionSheet : public ButtonChoiceView {
 public:
     static constexpr double buttonHeight = 50;
     static constexpr double slideDuration = 0.3;
@@ -55,39 +55,28 @@ public:
     ActionSheetStyle style() const { return style_; }
     void setStyle(ActionSheetStyle style) { style_ = style; }
 
-    int addButtonWithTitle(std::string title);
-    int numberOfButtons() const { return static_cast<int>(titles_.size()); }
-    std::string buttonTitleAtIndex(int index) const;
-    int cancelButtonIndex() const { return cancelIndex_; }
     int destructiveButtonIndex() const { return destructiveIndex_; }
-    int firstOtherButtonIndex() const;
 
     // Shows the sheet over the window of the view (logged and ignored when the view is in none).
     void showInView(const std::shared_ptr<View>& view);
-    bool isVisible() const { return superviewPtr() != nullptr; }
     void dismissWithClickedButtonIndex(int index, bool animated);
 
     const std::shared_ptr<View>& panel() const { return panel_; }
-    // Buttons in index order (built by showInView).
-    const std::vector<std::shared_ptr<Button>>& buttons() const { return buttons_; }
 
     void layoutSubviews() override;
 
 private:
-    void build();
+    bool isBuilt() const override { return panel_ != nullptr; }
+    void build() override;
     void tapped(int index);
     bool dark() const;
 
     std::optional<std::string> title_;
     std::weak_ptr<ActionSheetDelegate> delegate_;
     ActionSheetStyle style_ = ActionSheetStyle::automatic;
-    std::vector<std::string> titles_;
-    int cancelIndex_ = -1;
-    int destructiveIndex_ = -1;
 
     std::shared_ptr<View> panel_;
     std::shared_ptr<Label> titleLabel_;
-    std::vector<std::shared_ptr<Button>> buttons_;
 };
 
 }  // namespace ui

@@ -24,8 +24,6 @@ AlertView::AlertView(std::string title, std::string message, std::weak_ptr<Alert
         titles_.push_back(std::move(*cancelButtonTitle));
     }
     for (auto& t : otherButtonTitles) titles_.push_back(std::move(t));
-    setBackgroundColor(gfx::Color::white(0, 0.4));
-    setAutoresizingMask(AutoresizingMask::flexibleSize);
 }
 
 AlertView::~AlertView() = default;
@@ -40,24 +38,6 @@ void AlertView::setMessage(std::string message) {
     message_ = std::move(message);
     if (messageLabel_) messageLabel_->setText(message_);
     setNeedsLayout();
-}
-
-int AlertView::addButtonWithTitle(std::string title) {
-    titles_.push_back(std::move(title));
-    if (box_) build();
-    return static_cast<int>(titles_.size()) - 1;
-}
-
-std::string AlertView::buttonTitleAtIndex(int index) const {
-    if (index < 0 || index >= numberOfButtons()) return {};
-    return titles_[static_cast<std::size_t>(index)];
-}
-
-int AlertView::firstOtherButtonIndex() const {
-    for (int i = 0; i < numberOfButtons(); ++i) {
-        if (i != cancelIndex_) return i;
-    }
-    return -1;
 }
 
 void AlertView::build() {

@@ -12,7 +12,7 @@
 // otherwise they are stacked with the cancel button last. The delegate is not kept alive by the
 // alert; the window keeps the alert alive while it is shown.
 
-#include "platform/ui/View.h"
+#include "platform/ui/ButtonChoiceView.h"
 
 #include <memory>
 #include <optional>
@@ -42,7 +42,7 @@ public:
     }
 };
 
-class AlertView : public View {
+class AlertView : public ButtonChoiceView {
 public:
     static constexpr double boxWidth = 270;
 
@@ -58,39 +58,27 @@ public:
     std::shared_ptr<AlertViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<AlertViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    // Answers the new button's index.
-    int addButtonWithTitle(std::string title);
-    int numberOfButtons() const { return static_cast<int>(titles_.size()); }
-    // Empty for an index out of range.
-    std::string buttonTitleAtIndex(int index) const;
-    int cancelButtonIndex() const { return cancelIndex_; }
-    int firstOtherButtonIndex() const;
-
     // Puts the alert over the key window (logged and ignored without one, or when already shown).
     void show();
-    bool isVisible() const { return superviewPtr() != nullptr; }
     void dismissWithClickedButtonIndex(int index, bool animated);
 
-    // The parts on show, buttons in index order (built by show()).
+    // The box on show (built by show()).
     const std::shared_ptr<View>& box() const { return box_; }
-    const std::vector<std::shared_ptr<Button>>& buttons() const { return buttons_; }
 
     void layoutSubviews() override;
 
 private:
-    void build();
+    bool isBuilt() const override { return box_ != nullptr; }
+    void build() override;
     void tapped(int index);
 
     std::string title_;
     std::string message_;
     std::weak_ptr<AlertViewDelegate> delegate_;
-    std::vector<std::string> titles_;
-    int cancelIndex_ = -1;
 
     std::shared_ptr<View> box_;
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<Label> messageLabel_;
-    std::vector<std::shared_ptr<Button>> buttons_;
 };
 
 }  // namespace ui
