@@ -21,6 +21,15 @@ constexpr std::array<std::string_view, 9> kSigned = {
     "morve.app.api.cancelorder",
     kCashPay,
 };
+
+Json statusReply(std::string_view status, std::string_view description) {
+    Json reply;
+    reply["status"] = status;
+    reply["message"] = description;
+    reply["message_desc"] = description;
+    return reply;
+}
+
 }  // namespace
 
 const std::vector<ServiceEntry>& serviceTable() {
@@ -53,18 +62,6 @@ bool isSignedService(std::string_view name) {
 std::string_view signatureTypeKey(std::string_view name) {
     return name == kCashPay ? "signType" : "sign_type";
 }
-
-namespace {
-
-Json statusReply(std::string_view status, std::string_view description) {
-    Json reply;
-    reply["status"] = status;
-    reply["message"] = description;
-    reply["message_desc"] = description;
-    return reply;
-}
-
-}  // namespace
 
 Json success(std::string_view description) { return statusReply("SUCCESS", description); }
 
