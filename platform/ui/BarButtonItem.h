@@ -1,7 +1,8 @@
 #pragma once
 // A button in a navigation bar (or a toolbar): a text, a picture, a view of the caller's own, or
-// one of the platform's system items. The bar builds the button that shows a text or a picture and
-// runs the item's action when it is tapped; a custom view handles its own touches.
+// one of the platform's system items. A bar shows the view the item makes for it: a button that
+// shows the text or the picture and runs the item's action when it is tapped, or the custom view,
+// which handles its own touches.
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Picture.h"
