@@ -12,44 +12,25 @@
 //   default-1 the launch picture: a dark field with the program's round mark; the white spinner
 //             turns in its centre
 
+#include "AssetDrawing.h"
+
 #include <cairo.h>
 
-#include <cmath>
-#include <cstdio>
-#include <functional>
 #include <string>
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-constexpr double W = 375, H = 667;
+using namespace assetdrawing;
 
-struct Rgb {
-    double r, g, b;
-};
+constexpr double W = 375, H = 667;
 
 constexpr Rgb green{126 / 255.0, 219 / 255.0, 124 / 255.0};
 constexpr Rgb teal{50 / 255.0, 185 / 255.0, 145 / 255.0};
 constexpr Rgb mint{175 / 255.0, 231 / 255.0, 230 / 255.0};
 constexpr Rgb darkTeal{18 / 255.0, 74 / 255.0, 70 / 255.0};
-constexpr Rgb gold{253 / 255.0, 212 / 255.0, 14 / 255.0};
+constexpr Rgb gold = yellow;
 constexpr Rgb white{1, 1, 1};
 constexpr Rgb ink{45 / 255.0, 45 / 255.0, 45 / 255.0};
-
-void setColor(cairo_t* cr, Rgb c, double alpha = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
-
-bool save(const std::string& dir, const std::string& name, const std::function<void(cairo_t*)>& paint) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(W * 2), int(H * 2));
-    cairo_t* cr = cairo_create(s);
-    cairo_scale(cr, 2, 2);
-    paint(cr);
-    cairo_destroy(cr);
-    std::string path = dir + "/" + name + "@2x.png";
-    bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(s);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-    return ok;
-}
 
 void verticalGradient(cairo_t* cr, Rgb top, Rgb bottom) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, H);
@@ -181,22 +162,22 @@ void mark(cairo_t* cr) {
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : "assets";
     bool ok = true;
-    ok &= save(dir, "yindao1", [](cairo_t* cr) {
+    ok &= save(dir, "yindao1", W, H, [](cairo_t* cr) {
         verticalGradient(cr, {0.93, 0.98, 0.93}, mint);
         bubbles(cr, white, 0.35);
         house(cr);
     });
-    ok &= save(dir, "yindao2", [](cairo_t* cr) {
+    ok &= save(dir, "yindao2", W, H, [](cairo_t* cr) {
         verticalGradient(cr, teal, darkTeal);
         bubbles(cr, white, 0.08);
         coins(cr);
     });
-    ok &= save(dir, "yindao3", [](cairo_t* cr) {
+    ok &= save(dir, "yindao3", W, H, [](cairo_t* cr) {
         verticalGradient(cr, {0.97, 0.99, 0.97}, {0.86, 0.95, 0.90});
         bubbles(cr, mint, 0.35);
         hands(cr);
     });
-    ok &= save(dir, "default-1", [](cairo_t* cr) {
+    ok &= save(dir, "default-1", W, H, [](cairo_t* cr) {
         verticalGradient(cr, darkTeal, ink);
         mark(cr);
     });
