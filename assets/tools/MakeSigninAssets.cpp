@@ -5,42 +5,25 @@
 //   /tmp/make-signin-assets assets
 // Pictures are drawn at scale 2 and saved as "<name>@2x.png".
 
+#include "AssetDrawing.h"
+
 #include <cairo.h>
 
 #include <cmath>
-#include <cstdio>
-#include <functional>
 #include <string>
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-
-struct Rgb {
-    double r, g, b;
-};
+using assetdrawing::pi;
+using assetdrawing::Rgb;
+using assetdrawing::save;
+using assetdrawing::setColor;
 
 constexpr Rgb white{1, 1, 1};
-constexpr Rgb yellow{1, 217 / 255.0, 22 / 255.0};
+constexpr Rgb yellow{1, 217 / 255.0, 22 / 255.0};  // warmer than the shared accent
 constexpr Rgb deepTeal{0.05, 0.24, 0.27};
 constexpr Rgb night{0.06, 0.10, 0.18};
 constexpr Rgb leafGreen{0.36, 0.66, 0.38};
-
-bool save(const std::string& dir, const std::string& name, double w, double h,
-          const std::function<void(cairo_t*)>& paint) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w * 2), int(h * 2));
-    cairo_t* cr = cairo_create(s);
-    cairo_scale(cr, 2, 2);
-    paint(cr);
-    cairo_destroy(cr);
-    std::string path = dir + "/" + name + "@2x.png";
-    bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(s);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-    return ok;
-}
-
-void setColor(cairo_t* cr, Rgb c, double alpha = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
 // A deep teal to night-blue wash with a few soft, pale discs, dark enough for white text.
 void background(cairo_t* cr) {
