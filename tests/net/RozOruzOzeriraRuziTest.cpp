@@ -2,6 +2,7 @@
 
 #include "net/URLDeal.h"
 #include "net/support/LoopbackServer.h"
+#include "net/support/RefusingPort.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/kits/HttpClient.h"
@@ -173,14 +174,9 @@ TEST_F(GatewayTransportTest, LongAndOddRepliesReachTheMapperWithoutHarm) {
 }
 
 TEST_F(GatewayTransportTest, TransportFailuresCallOnlyTheFailureCallbackOnce) {
-    std::string deadUrl;
-    {
-        testsupport::LoopbackServer gone;
-        gone.start();
-        deadUrl = gone.url(kPath);
-    }
+    testsupport::RefusingPort nobody;
     Dictionary fields{{"d_service", "morve.app.api.login"}};
-    EXPECT_EQ(post(fields, deadUrl).failures, 1);  // nobody listening: the network is off
+    EXPECT_EQ(post(fields, nobody.url(kPath)).failures, 1);  // nobody listening: the network is off
 
     kits::HttpClient::Options quick;
     quick.totalTimeoutSeconds = 0.3;
@@ -229,12 +225,23 @@ TEST_F(GatewayTransportTest, ReachabilityFollowsFlightMode) {
 TEST_F(GatewayTransportTest, UploadRecordsItsOutcomeAndCallsBackOffTheMainThread) {
     std::atomic<int> status{500};
     std::atomic<int> puts{0};
-    std::string contentType;
+    std::string contentType;  // guarded by mutex_: written on the server's thread
+    // Holds the last put's reply until the call that started it has returned.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
     server_.server().Put(R"(/zitong/.*)", [&](const httplib::Request& req, httplib::Response& res) {
         ++puts;
-        contentType = req.get_header_value("Content-Type");
+        {
+            std::lock_guard lock(mutex_);
+            contentType = req.get_header_value("Content-Type");
+        }
+        if (req.path.ends_with("/b")) released.wait();
         res.status = status.load();
     });
+    auto seenType = [&] {
+        std::lock_guard lock(mutex_);
+        return contentType;
+    };
     fnd::Settings settings = fnd::Settings::current();
     settings.storageEndpoint = server_.url("");
     settings.storagePathStyle = true;
@@ -270,7 +277,7 @@ TEST_F(GatewayTransportTest, UploadRecordsItsOutcomeAndCallsBackOffTheMainThread
     status = 200;
     EXPECT_EQ(upload("dev/headphoto/a42"), "success:success");
     EXPECT_EQ(uploader->aa.load(), 1);
-    EXPECT_EQ(contentType, "image/jpeg");
+    EXPECT_EQ(seenType(), "image/jpeg");
 
     puts = 0;
     EXPECT_EQ(upload("../escape"), "failure:failture");
@@ -278,4 +285,11 @@ TEST_F(GatewayTransportTest, UploadRecordsItsOutcomeAndCallsBackOffTheMainThread
 
     auto fresh = RozOruzOzeriraRuzi::rodizOdoVideVuvudidArer();
     EXPECT_TRUE(fresh->uploadObjectAsyncImageWithObjectForKeyWithData("dev/headphoto/b", "x"));
+    release.set_value();
+    // Its outcome must be in before the server goes away with the test.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (fresh->aa.load() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(fresh->aa.load(), 1);
 }

@@ -3,6 +3,7 @@
 // closed.
 #include "tests/signin/support/LoginHarness.h"
 
+#include "net/support/RefusingPort.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
@@ -153,16 +154,8 @@ TEST_F(LoginGatewayTest, UnreachableNetworkSendsNothing) {
 }
 
 TEST_F(LoginGatewayTest, TransportFailureToastsAndLeavesTheOverlayUntilTapped) {
-    int closedPort = 0;
-    {
-        sandbox::Options options;
-        options.gatewayPort = 0;
-        options.invitePagePort = -1;
-        sandbox::Gateway stopped(options);
-        ASSERT_TRUE(stopped.start());
-        closedPort = stopped.port();
-    }
-    useGatewayPort(closedPort);
+    testsupport::RefusingPort nobody;
+    useGatewayPort(nobody.port());
     fillIn(kPhone, kPassword);
     ASSERT_TRUE(h.tap(*login->logInView()->logOnBtn()));
     waitForReply();

@@ -1,6 +1,7 @@
 #include "platform/kits/HttpClient.h"
 
 #include "net/support/LoopbackServer.h"
+#include "net/support/RefusingPort.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <gtest/gtest.h>
@@ -116,14 +117,8 @@ TEST_F(HttpClientTest, TransportFailuresAreReportedOnce) {
     ASSERT_TRUE(cut.error);
     EXPECT_EQ(cut.error->kind, HttpError::Kind::Connection);
 
-    // A port with nobody listening: take one from a server that has gone.
-    std::string deadUrl;
-    {
-        testsupport::LoopbackServer gone;
-        gone.start();
-        deadUrl = gone.url("/");
-    }
-    const auto refused = exchange(client_, HttpRequest::get(deadUrl, {}));
+    testsupport::RefusingPort nobody;
+    const auto refused = exchange(client_, HttpRequest::get(nobody.url("/"), {}));
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(refused.error->kind, HttpError::Kind::Connection);
 }
