@@ -328,6 +328,9 @@ bool Gateway::start() {
     };
     s.gateway.set_socket_options(socketOptions);
     s.invite.set_socket_options(socketOptions);
+    // Small replies must not wait for the peer's delayed acknowledgement (about 40 ms each).
+    s.gateway.set_tcp_nodelay(true);
+    s.invite.set_tcp_nodelay(true);
     s.gateway.set_payload_max_length(kMaxBody);
     s.gateway.set_keep_alive_timeout(1);
     s.gateway.Post(kGatewayPath, route(&State::handleGateway));
