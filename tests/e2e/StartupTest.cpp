@@ -14,6 +14,7 @@
 #include "sandbox/Gateway.h"
 #include "sandbox/SampleData.h"
 #include "signin/core/StoredCredentials.h"
+#include "tests/net/support/RefusingPort.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +160,11 @@ TEST_F(StartupTest, RefusedStoredPasswordEndsLoggedOutAndIsTriedAgainNextStart) 
 }
 
 TEST_F(StartupTest, WithNoGatewayRunningStartUpStillEndsInTheTabBar) {
-    gateway->stop();
+    // A port that refuses every connection; a stopped gateway's port could be taken meanwhile.
+    testsupport::RefusingPort nobody;
+    fnd::Settings settings = fnd::Settings::current();
+    settings.gatewayPort = nobody.port();
+    fnd::Settings::setCurrent(settings);
     guideSeen();
     ASSERT_TRUE(zt::StoredCredentials::store(sandbox::kVerifiedUser.phone, sandbox::kVerifiedUser.password));
     ASSERT_TRUE(env.launch());
