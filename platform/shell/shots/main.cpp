@@ -13,12 +13,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path out = argv[1];
-    std::set<std::string> wanted(argv + 2, argv + argc);
+    const std::set<std::string> wanted(argv + 2, argv + argc);
+    std::set<std::string> notFound = wanted;
 
     int written = 0;
     int failed = 0;
     for (const auto& shot : shell::shots::all()) {
-        if (!wanted.empty() && !wanted.erase(shot.name)) continue;
+        if (!wanted.empty() && !wanted.contains(shot.name)) continue;
+        notFound.erase(shot.name);
         const std::string path = (out / (shot.name + ".png")).string();
         bool ok = false;
         {
@@ -36,7 +38,7 @@ int main(int argc, char** argv) {
             ++failed;
         }
     }
-    for (const auto& name : wanted) {
+    for (const auto& name : notFound) {
         fnd::log("zitong-shots: no shot named \"{}\"", name);
         ++failed;
     }
