@@ -74,6 +74,8 @@ const std::vector<Field>& fields() {
         {"weiboRedirectUrl", &Settings::weiboRedirectUrl},
         {"productWebAddress", &Settings::productWebAddress},
         {"firmWebAddress", &Settings::firmWebAddress},
+        {"userAgreementAddress", &Settings::userAgreementAddress},
+        {"paymentKitKey", &Settings::paymentKitKey},
     };
     return table;
 }

@@ -20,6 +20,8 @@
 //          ZITONG_PUSH_APP_KEY  ZITONG_PUSH_CHANNEL  ZITONG_MAP_KEY  ZITONG_IM_APP_KEY
 //          ZITONG_WECHAT_APP_ID  ZITONG_WECHAT_APP_SECRET  ZITONG_QQ_APP_ID  ZITONG_QQ_APP_KEY
 //          ZITONG_WEIBO_REDIRECT_URL  ZITONG_PRODUCT_WEB_ADDRESS  ZITONG_FIRM_WEB_ADDRESS
+//          ZITONG_USER_AGREEMENT_ADDRESS
+//          ZITONG_PAYMENT_KIT_KEY
 //          Numbers are decimal; flags are 1/0, true/false or yes/no. An empty variable counts as
 //          unset; a value that does not parse is ignored with a log line.
 //
@@ -78,6 +80,10 @@ struct Settings {
     // The product's web address given to the share kit, and the firm's address in the SMS invitation.
     std::string productWebAddress = "http://127.0.0.1:7780/";
     std::string firmWebAddress = "http://127.0.0.1:7780/";
+    // The page of the user agreement that registration links to.
+    std::string userAgreementAddress = "http://127.0.0.1:7771/agreement.html";
+    // The payment kit's app key, an identifier like the other kits' keys; without one it cannot start.
+    std::string paymentKitKey = "000000000000000000000000";
 
     // scheme://host:port/path
     std::string gatewayEndpoint() const;

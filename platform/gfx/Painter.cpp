@@ -250,6 +250,30 @@ void Painter::drawLine(Point from, Point to, Color color, double lineWidth) {
     cairo_stroke(cr_);
 }
 
+void Painter::strokeArc(Point centre, double radius, double startAngle, double endAngle, Color color,
+                        double lineWidth, LineCap cap) {
+    if (color.isClear() || lineWidth <= 0 || !(radius > 0) || !(endAngle > startAngle)) return;
+    if (!std::isfinite(startAngle) || !std::isfinite(endAngle)) return;
+    constexpr double full = 2 * std::numbers::pi;
+    const bool whole = endAngle - startAngle >= full;
+    cairo_new_path(cr_);
+    if (whole) {
+        cairo_arc(cr_, centre.x, centre.y, radius, 0, full);
+        cairo_close_path(cr_);
+    } else {
+        cairo_arc(cr_, centre.x, centre.y, radius, startAngle, endAngle);
+    }
+    setColor(color);
+    cairo_set_line_width(cr_, lineWidth);
+    switch (cap) {
+        case LineCap::butt: cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT); break;
+        case LineCap::round: cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND); break;
+        case LineCap::square: cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE); break;
+    }
+    cairo_stroke(cr_);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+}
+
 void Painter::drawPicture(const Picture& picture, const Rect& bounds, ContentMode mode, std::optional<Color> tint,
                           double alpha) {
     if (alpha <= 0 || picture.pixelWidth() <= 0 || picture.pixelHeight() <= 0) return;

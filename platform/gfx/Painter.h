@@ -17,6 +17,9 @@ namespace gfx {
 
 class Canvas;
 
+// How the open ends of a stroked line or arc look.
+enum class LineCap { butt, round, square };
+
 class Painter {
 public:
     // Paints on the canvas in its points.
@@ -63,6 +66,11 @@ public:
     void fillEllipse(const Rect& rect, Color color);
     void strokeEllipse(const Rect& rect, Color color, double lineWidth);
     void drawLine(Point from, Point to, Color color, double lineWidth);
+    // Strokes the arc of the circle around centre from startAngle to endAngle, in radians, with 0
+    // pointing right and angles growing clockwise on screen (y points down). A sweep of 2π or more
+    // is the whole circle; an end at or before the start draws nothing.
+    void strokeArc(Point centre, double radius, double startAngle, double endAngle, Color color, double lineWidth,
+                   LineCap cap = LineCap::butt);
 
     // Draws the picture in the rect the content mode gives within bounds; parts outside bounds
     // are drawn too (clip first to cut them, as a view that clips to its bounds does). A tint

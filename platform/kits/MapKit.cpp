@@ -2,12 +2,14 @@
 
 #include "platform/foundation/Log.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace kits {
 
 namespace {
 std::mutex factoryMutex;
+std::atomic<int> startedManagers{0};
 MapKit::Factory& factorySlot() {
     static MapKit::Factory slot;
     return slot;
@@ -29,6 +31,18 @@ void MapKit::setFactory(Factory factory) {
     factorySlot() = std::move(factory);
 }
 
+MapKit::~MapKit() {
+    if (countedAsStarted_) --startedManagers;
+}
+
+bool MapKit::isStarted() { return startedManagers.load() > 0; }
+
+void MapKit::markStarted() {
+    if (countedAsStarted_) return;
+    countedAsStarted_ = true;
+    ++startedManagers;
+}
+
 bool StandInMapKit::start(const std::string& key, std::weak_ptr<MapGeneralDelegate> delegate) {
     if (key.empty()) {
         fnd::log("map kit: no map key is configured");
@@ -36,12 +50,14 @@ bool StandInMapKit::start(const std::string& key, std::weak_ptr<MapGeneralDelega
     }
     delegate_ = std::move(delegate);
     started_ = true;
+    markStarted();
     return true;
 }
 
 bool RecordingMapKit::start(const std::string& key, std::weak_ptr<MapGeneralDelegate> given) {
     calls.push_back("start " + key);
     delegate = std::move(given);
+    if (startAnswer) markStarted();
     return startAnswer;
 }
 

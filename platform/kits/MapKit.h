@@ -1,7 +1,7 @@
 #pragma once
 // The map kit's manager: the program makes one at launch, starts it with the map key and keeps it
-// for the whole run. There is no network map here, so starting only checks that a key is given;
-// map views, pins and geocoding come with the screens that show them.
+// for the whole run. There is no network map here, so starting only checks that a key is given.
+// The kit's other services (geocoding, Geocoder.h) work only while a started manager lives.
 
 #include <functional>
 #include <memory>
@@ -23,7 +23,7 @@ class MapKit {
 public:
     using Factory = std::function<std::shared_ptr<MapKit>()>;
 
-    virtual ~MapKit() = default;
+    virtual ~MapKit();
 
     // A new manager: a StandInMapKit, or what the factory makes. Tests set a factory; an empty one
     // goes back to the stand-in.
@@ -32,6 +32,19 @@ public:
 
     // True when the manager started. The delegate is not kept alive by the kit.
     virtual bool start(const std::string& key, std::weak_ptr<MapGeneralDelegate> delegate) = 0;
+
+    // Whether a manager of this process has started and still lives.
+    static bool isStarted();
+
+protected:
+    MapKit() = default;
+    MapKit(const MapKit&) = delete;
+    MapKit& operator=(const MapKit&) = delete;
+    // Counts this manager as started (once); the count drops when it goes.
+    void markStarted();
+
+private:
+    bool countedAsStarted_ = false;
 };
 
 class StandInMapKit : public MapKit {
@@ -46,7 +59,8 @@ private:
     std::weak_ptr<MapGeneralDelegate> delegate_;
 };
 
-// Records each start ("start <key>") and answers startAnswer.
+// Records each start ("start <key>") and answers startAnswer; a start answered true counts as a
+// started manager.
 class RecordingMapKit : public MapKit {
 public:
     bool start(const std::string& key, std::weak_ptr<MapGeneralDelegate> delegate) override;

@@ -3,7 +3,36 @@
 #include "platform/foundation/Timer.h"
 #include "platform/gfx/Painter.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace ui {
+namespace {
+
+ImageView::ImageLoader& defaultImageLoader() {
+    static ImageView::ImageLoader loader;
+    return loader;
+}
+
+}  // namespace
+
+void ImageView::setDefaultImageLoader(ImageLoader loader) { defaultImageLoader() = std::move(loader); }
+
+bool ImageView::isLoadableURL(const std::string& url) {
+    const auto colon = url.find("://");
+    if (colon == std::string::npos) return false;
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (scheme != "http" && scheme != "https") return false;
+    // A host must follow; blanks and controls make no address.
+    const std::string rest = url.substr(colon + 3);
+    const auto hostEnd = rest.find_first_of("/?#");
+    const std::string authority = rest.substr(0, hostEnd);
+    const std::string host = authority.substr(authority.rfind('@') == std::string::npos ? 0 : authority.rfind('@') + 1);
+    if (host.empty() || host[0] == ':') return false;
+    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
+}
 
 ImageView::ImageView() { setUserInteractionEnabled(false); }
 
@@ -19,9 +48,38 @@ ImageView::~ImageView() {
 }
 
 void ImageView::setPicture(gfx::PictureRef picture) {
+    ++imageRequest_;
+    imageURL_.clear();
+    showPicture(std::move(picture));
+}
+
+void ImageView::showPicture(gfx::PictureRef picture) {
     if (picture == picture_) return;
     picture_ = std::move(picture);
     setNeedsDisplay();
+}
+
+void ImageView::setImageWithURL(const std::string& url, gfx::PictureRef placeholder) {
+    setImageWithURL(url, std::move(placeholder), nullptr);
+}
+
+void ImageView::setImageWithURL(const std::string& url, gfx::PictureRef placeholder, Completion completed) {
+    const unsigned request = ++imageRequest_;
+    imageURL_ = url;
+    showPicture(std::move(placeholder));
+    const ImageLoader& load = loader_ ? loader_ : defaultImageLoader();
+    // The answer may come after the view is gone: only a view held by a shared pointer can ask.
+    std::weak_ptr<ImageView> weak = sharedAs<ImageView>();
+    if (!isLoadableURL(url) || !load || weak.expired()) {
+        if (completed) completed(nullptr);
+        return;
+    }
+    load(url, [weak, request, completed = std::move(completed)](gfx::PictureRef picture) {
+        auto self = weak.lock();
+        if (!self || self->imageRequest_ != request) return;
+        if (picture) self->showPicture(picture);
+        if (completed) completed(std::move(picture));
+    });
 }
 
 void ImageView::setHighlightedPicture(gfx::PictureRef picture) {

@@ -1,11 +1,20 @@
 #pragma once
 // A picture in a view: content mode, highlighted picture, tint for template pictures, and simple
 // frame animations on the process clock. Touches pass through unless interaction is turned on.
+//
+// Pictures from the network: setImageWithURL() shows the placeholder and asks the image loader
+// for the picture at the address (the loader lives outside this layer; the program hands it over
+// at start-up). The placeholder stays when the address is empty, malformed or not http(s), and
+// when the loader answers with nothing. Only the last request counts: a new address, or a picture
+// set directly, drops the answer of the one before, so a reused table row never shows the late
+// picture of the record it showed earlier.
 
 #include "platform/gfx/Picture.h"
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace fnd {
@@ -16,13 +25,35 @@ namespace ui {
 
 class ImageView : public View {
 public:
+    // Calls `done` once on the main thread with the picture at the address, or with nothing when it
+    // cannot be had. A picture already in memory may be handed over before the call returns.
+    using ImageLoader =
+        std::function<void(const std::string& url, std::function<void(gfx::PictureRef picture)> done)>;
+
+    // The loader of image views that have none of their own (the program sets it at start-up).
+    static void setDefaultImageLoader(ImageLoader loader);
+    // True for an http or https address with a host, the only ones handed to a loader.
+    static bool isLoadableURL(const std::string& url);
+
     ImageView();
     explicit ImageView(const gfx::Rect& frame);
     explicit ImageView(gfx::PictureRef picture);
     ~ImageView() override;
 
     gfx::PictureRef picture() const { return picture_; }
+    // Also drops the answer of a pending setImageWithURL().
     void setPicture(gfx::PictureRef picture);
+
+    // Shows the placeholder (none clears the picture) until the picture at the address arrives.
+    void setImageWithURL(const std::string& url, gfx::PictureRef placeholder = nullptr);
+    // The same, then `completed` runs once with the picture (already shown) or with nothing when
+    // none can be had (an address that is not loadable and a view without a loader answer at once).
+    // It never runs for a request that a later one or setPicture() replaced, nor after the view.
+    using Completion = std::function<void(gfx::PictureRef picture)>;
+    void setImageWithURL(const std::string& url, gfx::PictureRef placeholder, Completion completed);
+    // The address of the last setImageWithURL(); empty after setPicture().
+    const std::string& imageURL() const { return imageURL_; }
+    void setImageLoader(ImageLoader loader) { loader_ = std::move(loader); }
     gfx::PictureRef highlightedPicture() const { return highlightedPicture_; }
     void setHighlightedPicture(gfx::PictureRef picture);
     bool isHighlighted() const { return highlighted_; }
@@ -60,7 +91,11 @@ public:
 
 private:
     void advanceFrame();
+    void showPicture(gfx::PictureRef picture);
 
+    ImageLoader loader_;
+    std::string imageURL_;
+    unsigned imageRequest_ = 0;  // counts requests, so that only the last one's answer is shown
     gfx::PictureRef picture_;
     gfx::PictureRef highlightedPicture_;
     bool highlighted_ = false;

@@ -58,8 +58,8 @@ void WebView::layoutSubviews() {
     scroll_->setContentSize({b.width(), height + 2 * kMargin});
 }
 
-void WebView::show(const std::string& html) {
-    text_ = textFromHTML(html);
+void WebView::show(const std::string& html, bool plainText) {
+    text_ = plainText ? html : textFromHTML(html);
     label_->setText(text_);
     setNeedsLayout();
     layoutSubviews();
@@ -118,7 +118,7 @@ void WebView::loadURL(const std::string& url) {
             return;
         }
         // A page for an error status is still a page: it is shown, as a browser shows it.
-        self->show(response.body);
+        self->show(response.body, response.mimeType == "text/plain");
         self->loading_ = false;
         if (auto d = self->delegate_.lock()) d->didFinishLoad(*self);
     });

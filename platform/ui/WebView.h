@@ -6,7 +6,8 @@
 // platform's HTTP kit lives outside this layer); tel and sms addresses go to the application's
 // URL opener, as a dialler would take them; about:blank shows nothing; every other kind of address
 // fails. The delegate hears didStartLoad when a fetch starts, then didFinishLoad or
-// didFailLoadWithError. A new load or stopLoading drops the answer of the one before.
+// didFailLoadWithError (the load-failed callback, also sent for an address that cannot be loaded
+// at all). A new load or stopLoading drops the answer of the one before.
 
 #include "platform/ui/View.h"
 
@@ -23,7 +24,8 @@ class WebView;
 struct WebResponse {
     int status = 0;
     std::string body;
-    std::string error;  // set when the transport failed
+    std::string error;  // set when there is no page (the transport failed, the reply is no text)
+    std::string mimeType;  // "text/plain" is shown as it is; anything else is read as HTML
 };
 
 class WebViewDelegate {
@@ -75,7 +77,7 @@ public:
 
 private:
     void setup();
-    void show(const std::string& html);
+    void show(const std::string& html, bool plainText = false);
     void fail(const std::string& error);
 
     Fetcher fetcher_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 using namespace gfx;
@@ -171,5 +172,35 @@ TEST(Painter, tintDrawsThroughThePicturesAlpha) {
         EXPECT_EQ(canvas.pixel(2, 2), c.left) << int(c.mode);
         // The half-transparent half keeps its alpha whatever the colour.
         EXPECT_NEAR(canvas.pixel(7, 2).a, 0.5, 0.01) << int(c.mode);
+    }
+}
+
+TEST(Painter, arcsRunClockwiseFromTheirStartAngle) {
+    // A ring of radius 20 around (25, 25), 6 points wide, sampled on its centre line at the
+    // clock positions 1:30, 4:30, 7:30 and 10:30.
+    constexpr double pi = std::numbers::pi;
+    const auto sample = [](const Canvas& canvas, double clockwiseFromTop) {
+        const double x = 25 + 20 * std::sin(clockwiseFromTop), y = 25 - 20 * std::cos(clockwiseFromTop);
+        return canvas.rawPixel(int(x * 2), int(y * 2)) == opaqueRed;
+    };
+    struct Case {
+        const char* name;
+        double start, end;
+        bool painted[4];
+    } cases[] = {
+        {"a quarter from the top", -pi / 2, 0, {true, false, false, false}},
+        {"half from the right", 0, pi, {false, true, true, false}},
+        {"a sweep of 2π is the whole circle", -pi / 2, 3 * pi / 2, {true, true, true, true}},
+        {"more than 2π too", 0, 7, {true, true, true, true}},
+        {"an end before the start draws nothing", pi, 0, {false, false, false, false}},
+        {"an empty sweep draws nothing", 1, 1, {false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(Size{50, 50}, 2);
+        Painter p(canvas);
+        p.strokeArc({25, 25}, 20, c.start, c.end, Color::red(), 6);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(sample(canvas, pi / 4 + i * pi / 2), c.painted[i]) << "position " << i;
+        EXPECT_EQ(canvas.rawPixel(50, 50), clearPixel);  // the centre stays empty
     }
 }

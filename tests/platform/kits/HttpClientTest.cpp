@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -143,6 +144,51 @@ TEST_F(HttpClientTest, OversizedBodiesFailInsteadOfFillingMemory) {
     const auto outcome = exchange(small, HttpRequest::get(server.url("/big"), {}));
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->kind, HttpError::Kind::TooLarge);
+
+    // A request may set a lower limit of its own, never a higher one.
+    struct Case {
+        std::size_t requestLimit;
+        bool tooLarge;
+    };
+    for (const Case c : {Case{1000, true}, Case{2u << 20, false}, Case{0, false}}) {
+        auto request = HttpRequest::get(server.url("/big"), {});
+        request.maxBodyBytes = c.requestLimit;
+        const auto got = exchange(client_, std::move(request));
+        EXPECT_EQ(got.error.has_value(), c.tooLarge) << c.requestLimit;
+    }
+    auto request = HttpRequest::get(server.url("/big"), {});
+    request.maxBodyBytes = 2u << 20;
+    EXPECT_TRUE(exchange(small, std::move(request)).error);
+}
+
+TEST_F(HttpClientTest, TheWorkerHookPreparesTheOutcomeOffTheMainThread) {
+    testsupport::LoopbackServer server;
+    server.server().Get("/n", [](const httplib::Request&, httplib::Response& res) { res.set_content("41", "text/plain"); });
+    server.start();
+    testsupport::RefusingPort nobody;
+
+    const auto mainThread = std::this_thread::get_id();
+    struct Case {
+        std::string url;
+        std::string prepared;
+    };
+    for (const Case& c : {Case{server.url("/n"), "42"}, Case{nobody.url("/n"), "failed"}}) {
+        std::atomic<bool> offMain{false};
+        auto request = HttpRequest::get(c.url, {});
+        request.onWorker = [&](HttpOutcome& outcome) {
+            offMain = std::this_thread::get_id() != mainThread;
+            outcome.prepared = outcome.response ? std::to_string(std::stoi(outcome.response->body) + 1) : "failed";
+            if (outcome.response) outcome.response->body.clear();
+        };
+        const auto outcome = exchange(client_, std::move(request));
+        EXPECT_TRUE(offMain.load()) << c.url;
+        const auto* prepared = std::any_cast<std::string>(&outcome.prepared);
+        ASSERT_NE(prepared, nullptr) << c.url;
+        EXPECT_EQ(*prepared, c.prepared);
+        if (outcome.response) {
+            EXPECT_TRUE(outcome.response->body.empty());
+        }
+    }
 }
 
 TEST_F(HttpClientTest, RetriesServerErrorsUpToTheLimit) {

@@ -20,6 +20,23 @@ TEST(MapKit, StartsWithAKeyAndNotWithoutOne) {
     EXPECT_TRUE(withoutKey->started());
 }
 
+TEST(MapKit, CountsAsStartedWhileAStartedManagerLives) {
+    EXPECT_FALSE(kits::MapKit::isStarted());
+    auto stopped = std::make_shared<kits::StandInMapKit>();
+    stopped->start("", {});
+    EXPECT_FALSE(kits::MapKit::isStarted());
+
+    auto first = std::make_shared<kits::StandInMapKit>();
+    auto second = std::make_shared<kits::RecordingMapKit>();
+    first->start("key", {});
+    first->start("key", {});  // once, however often it starts
+    second->start("key", {});
+    first.reset();
+    EXPECT_TRUE(kits::MapKit::isStarted());
+    second.reset();
+    EXPECT_FALSE(kits::MapKit::isStarted());
+}
+
 TEST(MapKit, AFactoryReplacesTheManagerTheProgramMakes) {
     auto recording = std::make_shared<kits::RecordingMapKit>();
     recording->startAnswer = false;

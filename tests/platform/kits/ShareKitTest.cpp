@@ -1,9 +1,12 @@
 #include "platform/kits/ShareKit.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "support/ScriptedKitSheets.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +86,112 @@ TEST_F(ShareKitTest, SecretsStayOutOfTheLog) {
         idLogged = idLogged || line.find(kWeChatAppId) != std::string::npos;
     }
     EXPECT_TRUE(idLogged) << "the ids, which are no secret, help whoever reads the log";
+}
+
+// Posting through the stand-in: a preview of what would go out, then one answer.
+class ShareKitPostTest : public ShareKitTest {
+protected:
+    void SetUp() override {
+        ShareKitTest::SetUp();
+        kits::KitSheets::install(sheets_);
+    }
+    void TearDown() override {
+        fnd::RunLoop::main().runUntilIdle();
+        kits::KitSheets::install(nullptr);
+        ShareKitTest::TearDown();
+    }
+
+    // Posts and answers on the preview; the codes the completion got.
+    std::vector<int> post(const kits::SharePost& post, std::optional<bool> answer) {
+        std::vector<int> codes;
+        kit_.post(post, nullptr, [&codes](const kits::ShareResponse& r) { codes.push_back(r.responseCode); });
+        EXPECT_TRUE(codes.empty()) << "never inside post()";
+        fnd::RunLoop::main().runUntilIdle();
+        if (answer) {
+            EXPECT_TRUE(codes.empty()) << "no answer while the preview shows";
+            sheets_->share(*answer);
+            sheets_->share(*answer);  // a preview that answers twice still completes once
+        }
+        fnd::RunLoop::main().runUntilIdle();
+        return codes;
+    }
+
+    std::shared_ptr<testsupport::ScriptedKitSheets> sheets_ = std::make_shared<testsupport::ScriptedKitSheets>();
+};
+
+TEST_F(ShareKitPostTest, ThePreviewShowsWhatEachTargetWouldGetAndItsAnswerCompletesOnce) {
+    const std::string link = "http://127.0.0.1:7780/invite/index.jsp?businessid=b&invitation_code=c&projectId=7";
+    kit_.setWeChatMessageType(kits::WeChatMessageType::webPage);
+    kit_.setPlatformData(kits::SharePlatform::weChatSession, "紫桐房地产众筹", link);
+    kit_.setQQMessageType(kits::QQMessageType::news);
+    kit_.setPlatformData(kits::SharePlatform::qzone, "紫桐房地产众筹", link);
+
+    kits::SharePost post{{"wxsession"}, "快来加入紫桐房地产众筹吧", "轮换1", std::nullopt, std::nullopt};
+    EXPECT_EQ(this->post(post, true), std::vector<int>{kits::ShareResponse::success});
+    post.platforms = {"qzone"};
+    EXPECT_EQ(this->post(post, false), std::vector<int>{kits::ShareResponse::cancelled});
+    // Moments has no title and link of its own yet: the message goes without them.
+    post.platforms = {"wxtimeline"};
+    EXPECT_EQ(this->post(post, true), std::vector<int>{kits::ShareResponse::success});
+
+    ASSERT_EQ(sheets_->previews.size(), 3u);
+    const auto& friends = sheets_->previews[0];
+    EXPECT_EQ(friends.targets, "微信好友");
+    EXPECT_EQ(friends.title, "紫桐房地产众筹");
+    EXPECT_EQ(friends.url, link);
+    EXPECT_EQ(friends.text, "快来加入紫桐房地产众筹吧");
+    EXPECT_EQ(friends.imageName, "轮换1");
+    EXPECT_EQ(sheets_->previews[1].targets, "QQ空间");
+    EXPECT_EQ(sheets_->previews[1].url, link);
+    EXPECT_EQ(sheets_->previews[2].url, "");
+}
+
+TEST_F(ShareKitPostTest, PostsThatCannotBeShownFailWithoutAPreview) {
+    EXPECT_EQ(post({{"facebook"}, "x", "", std::nullopt, std::nullopt}, std::nullopt),
+              std::vector<int>{kits::ShareResponse::failed});
+    EXPECT_EQ(post({{}, "x", "", std::nullopt, std::nullopt}, std::nullopt),
+              std::vector<int>{kits::ShareResponse::failed});
+    sheets_->refuse = true;
+    EXPECT_EQ(post({{"qq"}, "x", "", std::nullopt, std::nullopt}, std::nullopt),
+              std::vector<int>{kits::ShareResponse::failed});
+    kits::KitSheets::install(nullptr);
+    EXPECT_EQ(post({{"qq"}, "x", "", std::nullopt, std::nullopt}, std::nullopt),
+              std::vector<int>{kits::ShareResponse::failed});
+    EXPECT_TRUE(sheets_->previews.empty());
+}
+
+TEST_F(ShareKitPostTest, TheWeiboEditorShowsTheTextAndPictureItWasGiven) {
+    kit_.openEditor(kits::SharePlatform::sina, "http://127.0.0.1:7780/invite/index.jsp?projectId=7", "轮换1", nullptr,
+                    true);
+    ASSERT_EQ(sheets_->previews.size(), 1u);
+    EXPECT_EQ(sheets_->previews[0].targets, "新浪微博");
+    EXPECT_EQ(sheets_->previews[0].text, "http://127.0.0.1:7780/invite/index.jsp?projectId=7");
+    EXPECT_EQ(sheets_->previews[0].imageName, "轮换1");
+    EXPECT_EQ(sheets_->previews[0].title, "");
+    sheets_->share(true);
+    bool logged = false;
+    for (const auto& line : lines_) logged = logged || line.find("sina editor was confirmed") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+TEST(RecordingShareKit, KeepsEveryPostAndEditorAndCompletesWithItsCode) {
+    kits::RecordingShareKit kit;
+    kit.postResponseCode = kits::ShareResponse::cancelled;
+    kit.setWeChatMessageType(4);
+    kit.setPlatformData("wxsession", "标题", "http://x/");
+    std::vector<int> codes;
+    kit.post({{"wxsession"}, "文字", "轮换1", std::nullopt, std::nullopt}, nullptr,
+             [&](const kits::ShareResponse& r) { codes.push_back(r.responseCode); });
+    kit.openEditor("sina", "http://x/", "轮换1", nullptr, true);
+    EXPECT_TRUE(codes.empty());
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(codes, std::vector<int>{kits::ShareResponse::cancelled});
+    EXPECT_EQ(kit.calls, (std::vector<std::string>{"setWeChatMessageType 4", "setPlatformData wxsession 标题 http://x/",
+                                                   "post wxsession", "openEditor sina"}));
+    ASSERT_EQ(kit.posts.size(), 1u);
+    EXPECT_EQ(kit.posts[0].imageName, "轮换1");
+    EXPECT_EQ(kit.editors, (std::vector<kits::RecordingShareKit::EditorOpening>{{"sina", "http://x/", "轮换1", true}}));
+    EXPECT_EQ(kit.platformData.at("wxsession").url, "http://x/");
 }
 
 TEST(ShareKitShared, TestsCanReplaceTheKitTheProgramUses) {

@@ -1,0 +1,157 @@
+#include "platform/kits/Geocoder.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/kits/MapKit.h"
+
+#include <array>
+#include <mutex>
+#include <string_view>
+
+namespace kits {
+
+namespace {
+
+std::mutex factoryMutex;
+Geocoder::Factory& factorySlot() {
+    static Geocoder::Factory slot;
+    return slot;
+}
+
+struct Place {
+    std::string_view city;   // must appear in the city or the address
+    std::string_view place;  // the street or district named in the address
+    Coordinate location;
+};
+
+// Streets first, so that an address that names a street and its district finds the street.
+constexpr std::array<Place, 14> kPlaces = {{
+    {"杭州", "天目山路", {30.2775, 120.1230}},
+    {"苏州", "星湖街", {31.3120, 120.7340}},
+    {"成都", "天府大道", {30.4200, 104.0690}},
+    {"三亚", "海棠北路", {18.3390, 109.7360}},
+    {"上海", "申长路", {31.1960, 121.3170}},
+    {"北京", "科创十三街", {39.7740, 116.5580}},
+    {"广州", "海滨路", {22.7900, 113.6000}},
+    {"西安", "曲江池东路", {34.2010, 108.9880}},
+    {"北京", "建国路", {39.9080, 116.4700}},
+    {"北京", "朝阳区", {39.9215, 116.4434}},
+    {"上海", "浦东新区", {31.2215, 121.5447}},
+    {"深圳", "南山区", {22.5329, 113.9305}},
+    {"广州", "天河区", {23.1246, 113.3612}},
+    {"杭州", "西湖区", {30.2597, 120.1300}},
+}};
+
+// Blanks of every kind an address may carry, the full-width one included.
+std::string withoutBlanks(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+        if (text.compare(i, 3, "\u3000") == 0) {
+            i += 2;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<Geocoder> Geocoder::create() {
+    Factory factory;
+    {
+        std::lock_guard lock(factoryMutex);
+        factory = factorySlot();
+    }
+    if (factory) return factory();
+    return std::make_shared<StandInGeocoder>();
+}
+
+void Geocoder::setFactory(Factory factory) {
+    std::lock_guard lock(factoryMutex);
+    factorySlot() = std::move(factory);
+}
+
+void Geocoder::deliver(GeocodeResult result, double delaySeconds) {
+    auto task = [weak = weak_from_this(), result = std::move(result)] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto delegate = self->delegate()) {
+            delegate->geocoderDidFinish(*self, result);
+        } else {
+            fnd::log("geocoder: nobody hears the answer");
+        }
+    };
+    if (delaySeconds > 0) {
+        fnd::RunLoop::main().after(delaySeconds, std::move(task));
+    } else {
+        fnd::RunLoop::main().post(std::move(task));
+    }
+}
+
+// --- StandInGeocoder ---
+
+std::optional<Coordinate> StandInGeocoder::find(const std::string& address, const std::string& city) {
+    const std::string text = withoutBlanks(city + address);
+    for (const auto& place : kPlaces) {
+        if (text.find(place.city) != std::string::npos && text.find(place.place) != std::string::npos) {
+            return place.location;
+        }
+    }
+    return std::nullopt;
+}
+
+bool StandInGeocoder::geocode(const std::string& address, const std::string& city) {
+    if (!MapKit::isStarted()) {
+        fnd::log("geocoder: the map kit has not started");
+        return false;
+    }
+    if (withoutBlanks(address).empty()) return false;
+    GeocodeResult result;
+    result.address = address;
+    if (auto found = find(address, city)) {
+        result.location = *found;
+    } else {
+        result.error = GeocodeError::notFound;
+    }
+    deliver(std::move(result));
+    return true;
+}
+
+// --- ScriptedGeocoder ---
+
+void ScriptedGeocoder::script(const std::string& address, GeocodeResult result, std::optional<double> delaySeconds) {
+    scripts_[address] = {std::move(result), delaySeconds};
+}
+
+bool ScriptedGeocoder::geocode(const std::string& address, const std::string& city) {
+    (void)city;
+    const std::size_t number = searches.size();
+    searches.push_back(address);
+    if (!acceptAnswer) return false;
+    const auto it = scripts_.find(address);
+    if (it == scripts_.end()) {
+        deliver({GeocodeError::notFound, {}, address});
+        return true;
+    }
+    GeocodeResult result = it->second.result;
+    if (result.address.empty()) result.address = address;
+    if (!it->second.delay) {
+        held_[number] = std::move(result);
+        return true;
+    }
+    deliver(std::move(result), *it->second.delay);
+    return true;
+}
+
+bool ScriptedGeocoder::release(std::size_t search) {
+    const auto it = held_.find(search);
+    if (it == held_.end()) return false;
+    deliver(std::move(it->second));
+    held_.erase(it);
+    return true;
+}
+
+}  // namespace kits

@@ -1,0 +1,115 @@
+#pragma once
+// Pictures by address, for image views: a memory cache of decoded pictures, a disk cache of the
+// downloaded bytes (ImageDiskCache) and downloads through an HTTP client of its own.
+//
+// load() is called on the main thread and calls its completion once, on the main thread, with
+// the picture or with nothing (an address that is not http(s) or does not parse, a failed
+// transfer, a status other than 2xx, a reply over the cap per picture, bytes that are neither PNG
+// nor JPEG by their signature, whatever the reply's content type says). A picture in memory is
+// handed over before load() returns; otherwise the disk is read and the bytes decoded on the
+// loader's own queue, and only on a disk miss is the address fetched. Loads of one address that
+// overlap share one fetch. Failures are not remembered: the next load tries again.
+//
+// The memory cache keeps the most recently used pictures up to its cap of decoded bytes. The
+// settings screen measures the disk cache (diskSize) and clears both caches.
+//
+// Shutdown: when the last owner lets go, fetches in flight are dropped without a callback.
+
+#include "platform/gfx/Picture.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace fnd {
+class SerialQueue;
+}
+
+namespace kits {
+
+class HttpClient;
+class ImageDiskCache;
+
+class ImageLoader : public std::enable_shared_from_this<ImageLoader> {
+public:
+    struct Options {
+        // Empty: "images" in the user's cache folder.
+        std::filesystem::path folder;
+        // A download larger than this is refused and never stored.
+        std::size_t maxPictureBytes = 10u << 20;
+        std::uint64_t maxDiskBytes = 100u << 20;
+        // Decoded pixels (4 bytes each) kept in memory.
+        std::size_t maxMemoryBytes = 64u << 20;
+        double connectTimeoutSeconds = 15;
+        double totalTimeoutSeconds = 60;
+    };
+    using Completion = std::function<void(gfx::PictureRef picture)>;
+
+    static std::shared_ptr<ImageLoader> create();
+    static std::shared_ptr<ImageLoader> create(Options options);
+    ~ImageLoader();
+    ImageLoader(const ImageLoader&) = delete;
+    ImageLoader& operator=(const ImageLoader&) = delete;
+
+    // The process-wide loader, made on first use (on the main thread); tests may replace it.
+    static std::shared_ptr<ImageLoader> shared();
+    static void setShared(std::shared_ptr<ImageLoader> loader);
+
+    // Main thread.
+    void load(const std::string& url, Completion done);
+    // The picture in memory for the address, without loading anything.
+    gfx::PictureRef cachedPicture(const std::string& url) const;
+
+    // Bytes on disk; any thread.
+    std::uint64_t diskSize() const;
+    // Where the bytes of an address are (or would be) stored.
+    std::filesystem::path diskPathFor(const std::string& url) const;
+    void clearDisk();
+    // Main thread.
+    void clearMemory();
+    std::size_t memoryBytes() const { return memoryBytes_; }
+
+private:
+    struct Private {};
+
+public:
+    ImageLoader(Private, Options options);
+
+private:
+    // The address as fetched and as the caches know it; empty when it is none to load.
+    static std::string normalised(const std::string& url);
+    void readFromDisk(const std::string& key);
+    void fetch(const std::string& key);
+    void decodeFetched(const std::string& key, std::string bytes);
+    // Main thread: hands the outcome to every load waiting for the address.
+    void finish(const std::string& key, gfx::PictureRef picture);
+    void remember(const std::string& key, const gfx::PictureRef& picture);
+    void postToMain(std::function<void(ImageLoader&)> task);
+
+    Options options_;
+    std::unique_ptr<ImageDiskCache> disk_;
+
+    // Main thread only.
+    struct Remembered {
+        gfx::PictureRef picture;
+        std::size_t bytes = 0;
+        std::list<std::string>::iterator use;
+    };
+    std::unordered_map<std::string, Remembered> memory_;
+    std::list<std::string> memoryUses_;  // most recent at the back
+    std::size_t memoryBytes_ = 0;
+    std::unordered_map<std::string, std::vector<Completion>> waiting_;
+
+    std::function<bool(std::function<void()>)> toMain_;
+    // The client goes before the queue it delivers to.
+    std::unique_ptr<fnd::SerialQueue> queue_;
+    std::unique_ptr<HttpClient> client_;
+};
+
+}  // namespace kits

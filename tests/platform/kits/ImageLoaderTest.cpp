@@ -1,0 +1,250 @@
+// Pictures by address for image views, against a loopback server: what keeps the placeholder,
+// which answer a reused view shows, and the memory and disk caches.
+#include "platform/kits/ImageLoader.h"
+
+#include "net/support/LoopbackServer.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/support/TempFiles.h"
+#include "platform/gfx/Painter.h"
+#include "platform/kits/ImageDiskCache.h"
+#include "platform/ui/ImageView.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+
+namespace {
+
+using gfx::Color;
+using kits::ImageLoader;
+
+std::string png(Color color, gfx::Size size = {20, 10}) {
+    auto bytes = gfx::Picture::draw(size, 1, [&](gfx::Painter& p) {
+                     p.fillRect({0, 0, size.width, size.height}, color);
+                 })->encodePNG();
+    return {bytes.begin(), bytes.end()};
+}
+
+std::string jpeg(Color color) {
+    auto bytes = gfx::Picture::draw({16, 16}, 1, [&](gfx::Painter& p) {
+                     p.fillRect({0, 0, 16, 16}, color);
+                 })->encodeJPEG(0.9);
+    return {bytes.begin(), bytes.end()};
+}
+
+// Noise compresses badly: a PNG of some 40 KB.
+std::string noisyPNG() {
+    std::mt19937 random(7);
+    auto picture = gfx::Picture::draw({100, 100}, 1, [&](gfx::Painter& p) {
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                p.fillRect({double(x), double(y), 1, 1},
+                           Color::rgb(int(random() % 256), int(random() % 256), int(random() % 256)));
+    });
+    auto bytes = picture->encodePNG();
+    return {bytes.begin(), bytes.end()};
+}
+
+class ImageLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& s = server.server();
+        const auto serve = [this](std::string bytes, std::string type, int status = 200) {
+            return [this, bytes = std::move(bytes), type = std::move(type), status](const httplib::Request& req,
+                                                                                    httplib::Response& res) {
+                count(req.path);
+                res.status = status;
+                res.set_content(bytes, type);
+            };
+        };
+        s.Get("/red.png", serve(png(Color::red()), "image/png"));
+        s.Get("/blue.png", serve(png(Color::blue()), "image/png"));
+        s.Get("/missing.png", serve("<html>not found</html>", "text/html", 404));
+        s.Get("/page.png", serve("<html>a page, whatever the type says</html>", "image/png"));
+        s.Get("/photo", serve(jpeg(Color::green()), "text/plain"));
+        s.Get("/big.png", serve(noisyPNG(), "image/png"));
+        s.Get("/slow.png", [this](const httplib::Request& req, httplib::Response& res) {
+            count(req.path);
+            std::unique_lock lock(mutex);
+            opened.wait(lock, [&] { return gateOpen; });
+            res.set_content(png(Color::green()), "image/png");
+        });
+        server.start();
+
+        ImageLoader::Options options;
+        options.folder = dir.path / "images";
+        options.maxPictureBytes = 20000;
+        loader = ImageLoader::create(options);
+    }
+    void TearDown() override {
+        openGate();
+        loader.reset();
+        server.stop();
+        fnd::RunLoop::main().runUntilIdle();
+    }
+
+    void count(const std::string& path) {
+        {
+            std::lock_guard lock(mutex);
+            ++hits[path];
+        }
+        requested.notify_all();
+    }
+    // Waits for the server thread to have seen the request.
+    bool requestArrived(const std::string& path) {
+        std::unique_lock lock(mutex);
+        return requested.wait_for(lock, std::chrono::seconds(20), [&] { return hits[path] > 0; });
+    }
+    int hitsOf(const std::string& path) {
+        std::lock_guard lock(mutex);
+        return hits[path];
+    }
+    void openGate() {
+        {
+            std::lock_guard lock(mutex);
+            gateOpen = true;
+        }
+        opened.notify_all();
+    }
+
+    std::string url(const std::string& path) { return server.url(path); }
+
+    // Loads through the loader and waits for the answer. Loads of the same address that are still
+    // under way answer before this one.
+    gfx::PictureRef load(const std::string& address) {
+        bool answered = false;
+        gfx::PictureRef picture;
+        loader->load(address, [&](gfx::PictureRef p) {
+            answered = true;
+            picture = std::move(p);
+        });
+        EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return answered; }, 20)) << address;
+        return picture;
+    }
+
+    std::shared_ptr<ui::ImageView> viewOnLoader() {
+        auto view = std::make_shared<ui::ImageView>(gfx::Rect{0, 0, 40, 40});
+        view->setImageLoader(
+            [weak = std::weak_ptr(loader)](const std::string& address, std::function<void(gfx::PictureRef)> done) {
+                if (auto l = weak.lock()) l->load(address, std::move(done));
+            });
+        return view;
+    }
+
+    testsupport::TempDir dir;
+    testsupport::LoopbackServer server;
+    std::shared_ptr<ImageLoader> loader;
+    gfx::PictureRef placeholder = gfx::Picture::draw({4, 4}, 1, [](gfx::Painter& p) {
+        p.fillRect({0, 0, 4, 4}, Color::gray());
+    });
+
+    std::mutex mutex;
+    std::condition_variable opened;
+    std::condition_variable requested;
+    bool gateOpen = false;
+    std::map<std::string, int> hits;
+};
+
+TEST_F(ImageLoaderTest, ThePlaceholderStaysUnlessAPictureArrives) {
+    struct Case {
+        const char* name;
+        std::string address;
+        std::optional<Color> shown;  // none: the placeholder
+    } cases[] = {
+        {"a picture", url("/red.png"), Color::red()},
+        {"told apart by its bytes, not the content type", url("/photo"), Color::green()},
+        {"not found", url("/missing.png"), std::nullopt},
+        {"a page that calls itself a picture", url("/page.png"), std::nullopt},
+        {"over the cap per picture", url("/big.png"), std::nullopt},
+        {"a local file", "file://" + (dir.path / "images").string(), std::nullopt},
+        {"empty", "", std::nullopt},
+        {"malformed", "http://[::1/red.png", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = viewOnLoader();
+        view->setImageWithURL(c.address, placeholder);
+        load(c.address);
+        ASSERT_TRUE(view->picture());
+        if (c.shown) {
+            EXPECT_NE(view->picture(), placeholder);
+            EXPECT_NEAR(view->picture()->pixel(2, 2).g, c.shown->g, 0.05);
+            EXPECT_NEAR(view->picture()->pixel(2, 2).r, c.shown->r, 0.05);
+        } else {
+            EXPECT_EQ(view->picture(), placeholder);
+        }
+    }
+    EXPECT_EQ(loader->diskSize(), std::uint64_t(png(Color::red()).size() + jpeg(Color::green()).size()));
+}
+
+TEST_F(ImageLoaderTest, AReusedViewShowsOnlyTheLastAddress) {
+    auto row = viewOnLoader();
+    row->setImageWithURL(url("/slow.png"), placeholder);  // the record the row showed first
+    ASSERT_TRUE(requestArrived("/slow.png"));
+    row->setImageWithURL(url("/blue.png"), placeholder);  // the row is reused for another record
+    load(url("/blue.png"));
+    EXPECT_EQ(row->picture()->pixel(2, 2), Color::blue());
+
+    openGate();
+    EXPECT_TRUE(load(url("/slow.png")));                    // the late picture has arrived ...
+    EXPECT_EQ(row->picture()->pixel(2, 2), Color::blue());  // ... and is not shown
+}
+
+TEST_F(ImageLoaderTest, ASecondLoadMakesNoRequestAndTheDiskCacheCanBeMeasuredAndCleared) {
+    EXPECT_EQ(loader->diskSize(), 0u);
+    // Overlapping loads share one request.
+    int answers = 0;
+    loader->load(url("/red.png"), [&](gfx::PictureRef p) { answers += p ? 1 : 0; });
+    ASSERT_TRUE(load(url("/red.png")));
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(hitsOf("/red.png"), 1);
+
+    // From memory, at once.
+    gfx::PictureRef again;
+    loader->load(url("/red.png"), [&](gfx::PictureRef p) { again = p; });
+    EXPECT_TRUE(again);
+    EXPECT_EQ(again, loader->cachedPicture(url("/red.png")));
+
+    // From disk, under the SHA-256 of the address.
+    const auto file = loader->diskPathFor(url("/red.png"));
+    EXPECT_EQ(file.filename().string(), kits::ImageDiskCache::keyFor(url("/red.png")));
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(loader->diskSize(), std::filesystem::file_size(file));
+    loader->clearMemory();
+    EXPECT_EQ(loader->cachedPicture(url("/red.png")), nullptr);
+    EXPECT_TRUE(load(url("/red.png")));
+    EXPECT_EQ(hitsOf("/red.png"), 1);
+
+    ASSERT_TRUE(load(url("/blue.png")));
+    EXPECT_EQ(loader->diskSize(), 2 * std::filesystem::file_size(file));
+
+    loader->clearDisk();
+    loader->clearMemory();
+    EXPECT_EQ(loader->diskSize(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(load(url("/red.png")));
+    EXPECT_EQ(hitsOf("/red.png"), 2);
+}
+
+TEST_F(ImageLoaderTest, MemoryKeepsTheMostRecentlyUsedPicturesUpToItsCap) {
+    ImageLoader::Options options;
+    options.folder = dir.path / "small";
+    options.maxMemoryBytes = 2 * 20 * 10 * 4 + 16 * 16 * 4 - 1;  // not quite all three
+    loader = ImageLoader::create(options);
+    load(url("/red.png"));
+    load(url("/blue.png"));
+    load(url("/red.png"));  // red is now the more recent
+    load(url("/photo"));    // 16 x 16: blue must go
+    EXPECT_TRUE(loader->cachedPicture(url("/red.png")));
+    EXPECT_FALSE(loader->cachedPicture(url("/blue.png")));
+    EXPECT_TRUE(loader->cachedPicture(url("/photo")));
+    EXPECT_LE(loader->memoryBytes(), options.maxMemoryBytes);
+}
+
+}  // namespace
