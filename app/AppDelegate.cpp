@@ -1,14 +1,16 @@
 #include "app/AppDelegate.h"
 
-#include "app/AppScreens.h"
+#include "app/Routes.h"
 #include "app/ZQTabBarController.h"
-#include "net/RozOruzOzeriraRuzi.h"
+#include "net/GatewaySettings.h"
+#include "net/Services.h"
+#include "net/StoredCredentials.h"
 #include "net/ToolOperation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
-#include "platform/foundation/Text.h"
 #include "platform/kits/MessagingKit.h"
+#include "platform/kits/Reachability.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -40,6 +42,13 @@ int compareVersions(std::string_view a, std::string_view b) {
     return 0;
 }
 
+// The reply's "message" as text.
+Text replyMessage(const nlohmann::json& reply) {
+    if (!reply.is_object()) return std::nullopt;
+    const auto it = reply.find("message");
+    return it == reply.end() ? std::nullopt : textFromJson(*it);
+}
+
 constexpr unsigned allNotificationTypes =
     kits::NotificationType::badge | kits::NotificationType::sound | kits::NotificationType::alert;
 
@@ -55,6 +64,29 @@ std::shared_ptr<AppDelegate> AppDelegate::shared() {
 
 void AppDelegate::initData() { loginUser = std::make_shared<LoginModel>(); }
 
+void AppDelegate::logIn(const LoginModel& user) {
+    loginBool = true;
+    loginUser = std::make_shared<LoginModel>(user);
+    loginUserChanged();
+}
+
+void AppDelegate::logOut() {
+    loginBool = false;
+    loginUser = std::make_shared<LoginModel>();
+    if (!StoredCredentials::remove()) fnd::log("log-out: the keychain kept the stored password");
+    loginUserChanged();
+}
+
+void AppDelegate::editLoginUser(const std::function<void(LoginModel&)>& edit) {
+    if (!loginUser) loginUser = std::make_shared<LoginModel>();
+    edit(*loginUser);
+    loginUserChanged();
+}
+
+void AppDelegate::loginUserChanged() {
+    fnd::NotificationCenter::defaultCenter().post(loginUserDidChangeNotification, this);
+}
+
 bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::LaunchOptions& options) {
     const fnd::Settings& settings = fnd::Settings::current();
 
@@ -64,6 +96,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::Laun
 
     registerPushKitWith(options);
     registerRemoteNotification();
+    // Forms check the network before they send; the answer is ready by the first press.
+    kits::Reachability::watch(gatewayProbeHost());
 
     mapManager_ = kits::MapKit::create();
     if (!mapManager_ || !mapManager_->start(settings.mapKey, weak_from_this())) fnd::log("manager start failed!");
@@ -75,7 +109,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::Laun
     computeLayoutScale();
 
     window->makeKeyAndVisible();
-    if (auto guide = AppScreens::make(AppScreen::yindaoViewController)) {
+    if (auto guide = routes::yindaoViewController.make()) {
         ui::setRootViewController(*window, guide);
     } else {
         // Without a guide there is nothing to wait for.
@@ -99,27 +133,16 @@ void AppDelegate::loginWithYindao() {
 }
 
 void AppDelegate::commitDeviceToken() {
-    Dictionary request{
-        {"d_service", userTokenService},
-        {"userid", encodeField(loginUser ? loginUser->user_id : std::nullopt)},
-        {"businessid", encodeField(fnd::Settings::current().businessId)},
-        {"type", encodeField(std::string("1"))},
-        {"token_id", encodeField(deviceTokenString)},
-    };
-    RozOruzOzeriraRuzi::SendPostRequestWithArgmsAndBaseURLSuccessFailure(
-        request, fnd::Settings::current().gatewayEndpoint(),
-        [](const nlohmann::json& reply) {
-            auto text = [&](const char* key) -> std::string {
-                if (!reply.is_object() || !reply.contains(key)) return {};
-                const auto& value = reply[key];
-                if (value.is_string()) return value.get<std::string>();
-                return value.is_null() ? std::string() : value.dump();
-            };
-            const std::string status = text("status");
-            if (!status.empty() && fnd::Text::toUpper(status) == "SUCCESS") return;
-            fnd::log("send deviceToken faile:{}", text("message"));
-        },
-        [](const GatewayError&) {});
+    // Only a refusal is noted, with the reply's "message"; a transport failure is let go.
+    deviceTokenTicket_ = GatewayCall(services::usertoken)
+                             .value("userid", loginUser ? loginUser->user_id : std::nullopt)
+                             .value("businessid", fnd::Settings::current().businessId)
+                             .value("type", "1")
+                             .value("token_id", deviceTokenString)
+                             .send([](const nlohmann::json& reply) { return replyMessage(reply); }, nullptr,
+                                   [](const Text& message, const std::string&) {
+                                       fnd::log("send deviceToken faile:{}", message.value_or(""));
+                                   });
 }
 
 std::string AppDelegate::encodeUrlString(std::string_view text) { return zt::encodeUrlString(text); }

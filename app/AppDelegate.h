@@ -14,7 +14,13 @@
 //
 // The kits are the process-wide ones (kits::PushKit::shared() and the like), so tests install
 // recording fakes before the launch. Configured values come from fnd::Settings.
+//
+// The login state has one writer: logIn() (a login or the automatic login succeeded), logOut()
+// (which also forgets the stored credentials) and editLoginUser() (in-place edits: real-name
+// verification, the user centre). Each posts loginUserDidChangeNotification, which per-user screens
+// observe. Nothing else assigns loginBool or loginUser.
 
+#include "net/GatewayCall.h"
 #include "net/LoginModel.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Picture.h"
@@ -74,6 +80,17 @@ public:
     // loginUser becomes a new, empty record.
     void initData();
 
+    // --- The login state's writers ---
+    // Posted (synchronously, sender this delegate) after every change of the logged-in user.
+    static constexpr const char* loginUserDidChangeNotification = "ZTLoginUserDidChange";
+    // Logged in as the login reply's record: loginBool set, loginUser replaced by a copy.
+    void logIn(const LoginModel& user);
+    // Logged out: loginBool cleared, loginUser a new empty record (a screen that kept the old one
+    // sees no change in it), and the stored credentials forgotten.
+    void logOut();
+    // Changes the logged-in user's record in place.
+    void editLoginUser(const std::function<void(LoginModel&)>& edit);
+
     // Makes the window at launch step 1 (the main screen's bounds). The shell that shows the
     // program gives its own window here (the desktop window, or a headless driver's); unset, a new
     // window covering the main screen.
@@ -127,7 +144,6 @@ public:
 
     // The name of the notification a local notification posts.
     static constexpr const char* updateConversionNotification = "KNotificationUpdateConversion";
-    static constexpr const char* userTokenService = "morve.app.api.usertoken";
 
     // The factors for a screen of that size: width / 320 and height / 568, each divided in double
     // and kept as float, for a screen taller than 480 points; 1 and 1 otherwise.
@@ -150,7 +166,10 @@ public:
     void resetCenterCenterY(ui::View& view, double centerY) const;
 
 private:
+    void loginUserChanged();
+
     std::shared_ptr<kits::MapKit> mapManager_;
+    GatewayTicket deviceTokenTicket_;
 };
 
 }  // namespace zt

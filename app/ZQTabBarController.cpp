@@ -1,6 +1,6 @@
 #include "app/ZQTabBarController.h"
 
-#include "app/AppScreens.h"
+#include "app/Routes.h"
 #include "app/ImageImage.h"
 #include "app/ZQNavigationController.h"
 #include "platform/gfx/Assets.h"
@@ -33,15 +33,15 @@ bool ZQTabBarController::hasTabFor(const ui::ViewController& controller) const {
 }
 
 void ZQTabBarController::setupAllChildViewController() {
-    const auto ensure = [](std::shared_ptr<ui::ViewController>& field, AppScreen screen) {
-        if (!field) field = AppScreens::make(screen);
+    const auto ensure = [](std::shared_ptr<ui::ViewController>& field, const Route<>& route) {
+        if (!field) field = route.make();
     };
-    ensure(homeController, AppScreen::HomeViewController);
-    ensure(myCroTableController, AppScreen::MyCroTableController);
-    ensure(friendViewController, AppScreen::FriendViewController);
-    ensure(myViewController, AppScreen::MyViewController);
-    ensure(youthViewController, AppScreen::YouthViewController);
-    ensure(sellingViewController, AppScreen::SellingViewController);
+    ensure(homeController, routes::HomeViewController);
+    ensure(myCroTableController, routes::MyCroTableController);
+    ensure(friendViewController, routes::FriendViewController);
+    ensure(myViewController, routes::MyViewController);
+    ensure(youthViewController, routes::YouthViewController);
+    ensure(sellingViewController, routes::SellingViewController);
 
     setupOneChildViewControllerImageSelectedImageTitle(homeController, "首页a", "首页", "首页");
     setupOneChildViewControllerImageSelectedImageTitle(myCroTableController, "我的众筹", "我的众筹点击", "我的众筹");

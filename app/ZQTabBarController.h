@@ -4,7 +4,7 @@
 // with yellow selected titles. Two more screens (the community feed and the consignment list) are
 // created and kept but get no tab.
 //
-// The six screens come from the makers the program registered (AppScreens); each is created once,
+// The six screens come from their routes (app/Routes.h); each is created once,
 // when the container's view loads.
 
 #include "platform/gfx/Color.h"

@@ -1,6 +1,6 @@
 #include "app/ZQViewController.h"
 
-#include "app/AppScreens.h"
+#include "app/Routes.h"
 #include "net/ToolOperation.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/BarButtonItem.h"
@@ -40,13 +40,13 @@ void ZQViewController::pushWithBottomBarHidden(const std::shared_ptr<ui::ViewCon
 }
 
 void ZQViewController::pushLogUserWithMyController() {
-    pushWithBottomBarHidden(AppScreens::make(AppScreen::MyViewController));
+    pushWithBottomBarHidden(routes::MyViewController.make());
 }
 
 void ZQViewController::loginUserInfromation() {
     if (controller == loginControllerCode) return;
-    // The login screen comes from the sign-in subsystem through its registered maker.
-    pushWithBottomBarHidden(AppScreens::make(AppScreen::LoginViewController));
+    // Pushed, not presented as by the login gate: nobody waits for its outcome.
+    pushWithBottomBarHidden(routes::LoginViewController.make({}));
 }
 
 void ZQViewController::popMenuDidDismissed(popView&) {

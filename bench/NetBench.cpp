@@ -1,7 +1,9 @@
-// The request pipeline and reply mapping: building and signing a request, and mapping a long
-// list reply against a bare parse of the same text.
+// The request pipeline and reply mapping: building and signing a request through the gateway call,
+// and parsing (with the nesting limit) and mapping a long list reply against a bare parse of the
+// same text.
 
-#include "net/ToolOperation.h"
+#include "net/GatewayCall.h"
+#include "net/Services.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/Settings.h"
 #include "platform/kits/HttpClient.h"
@@ -20,18 +22,20 @@ void useSigningKey() {
 
 void BM_BuildAndSignTenFieldRequest(benchmark::State& state) {
     useSigningKey();
-    const zt::Dictionary plain{
-        {"phone", "13800000001"},        {"password", "abc123"},
-        {"businessid", "bus_1000000000000000001"}, {"type", "1"},
-        {"sign_type", "MD5"},            {"user_id", "10024"},
-        {"username", "张三"},            {"idcard", "110101199003074258"},
-        {"card_no", "6222020200112233445"}, {"bankname", "中国工商银行"},
-    };
+    // Ten values signed: nine plain values and the signature type.
     for (auto _ : state) {
-        zt::Dictionary request;
-        request["d_service"] = "morve.app.api.fillfullinfo";
-        for (const auto& [key, value] : plain) request[key] = zt::encodeField(value);
-        request["sign"] = zt::ToolOperation::shareTool().stringWithMD5(plain);
+        const zt::GatewayCall call = zt::GatewayCall(zt::services::fillfullinfo)
+                                         .signedWith()
+                                         .value("phone", "13800000001")
+                                         .value("password", "abc123")
+                                         .value("businessid", "bus_1000000000000000001")
+                                         .value("type", "1")
+                                         .value("user_id", "10024")
+                                         .value("username", "张三")
+                                         .value("idcard", "110101199003074258")
+                                         .value("card_no", "6222020200112233445")
+                                         .value("bankname", "中国工商银行");
+        zt::Dictionary request = call.request();
         request["d_type"] = "ios";
         std::string body = kits::HttpClient::formEncode(kits::HttpFields(request.begin(), request.end()));
         benchmark::DoNotOptimize(body);

@@ -6,7 +6,7 @@
 #include "app/screens/registerAppScreens.h"
 #include "sandbox/Gateway.h"
 #include "sandbox/SampleData.h"
-#include "signin/core/StoredCredentials.h"
+#include "net/StoredCredentials.h"
 #include "tests/app/support/AppLaunch.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,8 @@
 #include "net/KeyRule.h"
 
 #include <charconv>
+#include <utility>
+#include <vector>
 
 namespace zt {
 
@@ -21,8 +23,85 @@ Text textFromJson(const nlohmann::json& value) {
     }
 }
 
+namespace {
+
+using nlohmann::json;
+
+// Builds the value as the library's own parser does, and stops the parse at the first container
+// that would go deeper than the limit. The library parses without recursion; only what is done
+// with a deep value afterwards recurses.
+class BoundedBuilder {
+public:
+    BoundedBuilder(json& root, std::size_t maxDepth) : root_(root), maxDepth_(maxDepth) {}
+
+    bool null() { return put(nullptr); }
+    bool boolean(bool value) { return put(value); }
+    bool number_integer(json::number_integer_t value) { return put(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return put(value); }
+    bool number_float(json::number_float_t value, const json::string_t&) { return put(value); }
+    bool string(json::string_t& value) { return put(std::move(value)); }
+    bool binary(json::binary_t& value) { return put(json::binary(std::move(value))); }
+
+    bool start_object(std::size_t) { return open(json::value_t::object); }
+    bool start_array(std::size_t) { return open(json::value_t::array); }
+    bool key(json::string_t& name) {
+        member_ = &(*open_.back())[name];
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    // Places a value where the parse stands: the root, the next element, or the member just named.
+    template <class Value>
+    json* place(Value&& value) {
+        if (open_.empty()) {
+            root_ = json(std::forward<Value>(value));
+            return &root_;
+        }
+        json& parent = *open_.back();
+        if (parent.is_array()) {
+            parent.emplace_back(std::forward<Value>(value));
+            return &parent.back();
+        }
+        *member_ = json(std::forward<Value>(value));
+        return member_;
+    }
+
+    template <class Value>
+    bool put(Value&& value) {
+        place(std::forward<Value>(value));
+        return true;
+    }
+
+    bool open(json::value_t type) {
+        if (open_.size() >= maxDepth_) return false;
+        open_.push_back(place(type));
+        return true;
+    }
+
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    json& root_;
+    std::size_t maxDepth_;
+    std::vector<json*> open_;
+    json* member_ = nullptr;
+};
+
+}  // namespace
+
 nlohmann::json parseReply(std::string_view text) {
-    return nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    json value;
+    BoundedBuilder builder(value, maxReplyDepth);
+    const bool complete = json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json,
+                                          /*strict=*/true, /*ignore_comments=*/false);
+    if (!complete) return json(json::value_t::discarded);
+    return value;
 }
 
 }  // namespace zt

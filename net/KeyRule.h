@@ -88,8 +88,12 @@ std::vector<Row> recordsFromList(const nlohmann::json& list) {
     return rows;
 }
 
-// Parses a reply text without throwing; a text that is not JSON gives a discarded value, which
-// fills nothing.
+// Replies nest no deeper than this (the outermost object or list counts as 1). Copying or printing
+// a value recurses once per level, so a deeper reply could overflow the stack.
+inline constexpr std::size_t maxReplyDepth = 64;
+
+// Parses a reply text without throwing; a text that is not JSON, or that nests deeper than
+// maxReplyDepth, gives a discarded value, which fills nothing.
 nlohmann::json parseReply(std::string_view text);
 
 }  // namespace zt

@@ -6,7 +6,9 @@
 #include "platform/kits/HttpClient.h"
 #include "platform/kits/Reachability.h"
 
+#include <any>
 #include <mutex>
+#include <optional>
 
 namespace zt {
 
@@ -28,26 +30,51 @@ bool acceptedType(const kits::HttpResponse& response, bool html) {
            (html && type == "text/html");
 }
 
+// What became of one reply: its parsed value, or the failure to report.
+struct Judged {
+    nlohmann::json value;
+    std::optional<GatewayError> error;
+};
+
+Judged judge(const kits::HttpOutcome& outcome, bool acceptHtml) {
+    if (outcome.error) return {{}, GatewayError{outcome.error->message, 0}};
+    if (!outcome.response) return {{}, GatewayError{"no response", 0}};
+    const kits::HttpResponse& response = *outcome.response;
+    if (response.status < 200 || response.status > 299)
+        return {{}, GatewayError{"status " + std::to_string(response.status), response.status}};
+    if (!acceptedType(response, acceptHtml))
+        return {{}, GatewayError{"unaccepted content type " + response.contentType, response.status}};
+    if (response.body.empty() || response.body == " ") return {nlohmann::json(), std::nullopt};
+    nlohmann::json reply = parseReply(response.body);
+    if (reply.is_discarded()) return {{}, GatewayError{"reply is not JSON, or nests too deep", response.status}};
+    return {std::move(reply), std::nullopt};
+}
+
+using JudgedRef = std::shared_ptr<const Judged>;
+
+// Replies are judged and parsed on the HTTP client's worker, so that a large one never holds up
+// the main loop; the main loop only gets the parsed value. No real reply comes near the cap.
+kits::HttpRequest gatewayRequest(kits::HttpRequest request, bool acceptHtml) {
+    request.maxBodyBytes = RozOruzOzeriraRuzi::maxReplyBytes;
+    request.onWorker = [acceptHtml](kits::HttpOutcome& outcome) {
+        outcome.prepared = JudgedRef(std::make_shared<Judged>(judge(outcome, acceptHtml)));
+        if (outcome.response) std::string().swap(outcome.response->body);  // parsed: the text can go
+    };
+    return request;
+}
+
 // Turns one HTTP outcome into exactly one of the two callbacks.
 kits::HttpCompletion replyHandler(RozOruzOzeriraRuzi::Success success, RozOruzOzeriraRuzi::Failure failure,
                                   bool acceptHtml) {
     return [success = std::move(success), failure = std::move(failure), acceptHtml](kits::HttpOutcome outcome) {
-        auto fail = [&](std::string message, long status) {
-            if (failure) failure(GatewayError{std::move(message), status});
-        };
-        if (outcome.error) return fail(outcome.error->message, 0);
-        const kits::HttpResponse& response = *outcome.response;
-        if (response.status < 200 || response.status > 299)
-            return fail("status " + std::to_string(response.status), response.status);
-        if (!acceptedType(response, acceptHtml))
-            return fail("unaccepted content type " + response.contentType, response.status);
-        if (response.body.empty() || response.body == " ") {
-            if (success) success(nlohmann::json());
-            return;
+        const auto* prepared = std::any_cast<JudgedRef>(&outcome.prepared);
+        // A request refused before it was sent never met the worker's hook.
+        const JudgedRef judged = prepared ? *prepared : std::make_shared<Judged>(judge(outcome, acceptHtml));
+        if (judged->error) {
+            if (failure) failure(*judged->error);
+        } else if (success) {
+            success(judged->value);
         }
-        const nlohmann::json reply = parseReply(response.body);
-        if (reply.is_discarded()) return fail("reply is not JSON", response.status);
-        if (success) success(reply);
     };
 }
 
@@ -70,22 +97,24 @@ std::shared_ptr<RozOruzOzeriraRuzi> RozOruzOzeriraRuzi::shared() {
 void RozOruzOzeriraRuzi::SendLoginOrRegistRequestWithArgmsAndBaseURLSuccessFailure(const Dictionary& argms,
                                                                                    const std::string& url,
                                                                                    Success success, Failure failure) {
-    kits::HttpClient::shared()->send(kits::HttpRequest::get(url, fieldsOf(argms)),
+    kits::HttpClient::shared()->send(gatewayRequest(kits::HttpRequest::get(url, fieldsOf(argms)), false),
                                      replyHandler(std::move(success), std::move(failure), false));
 }
 
 void RozOruzOzeriraRuzi::SendGetRequestWithArgmsAndBaseURLSuccessFailure(const Dictionary& argms,
                                                                          const std::string& url, Success success,
                                                                          Failure failure) {
-    kits::HttpClient::shared()->send(kits::HttpRequest::get(kits::HttpClient::escapeUrl(url), fieldsOf(argms)),
-                                     replyHandler(std::move(success), std::move(failure), true));
+    kits::HttpClient::shared()->send(
+        gatewayRequest(kits::HttpRequest::get(kits::HttpClient::escapeUrl(url), fieldsOf(argms)), true),
+        replyHandler(std::move(success), std::move(failure), true));
 }
 
 void RozOruzOzeriraRuzi::SendPostRequestWithArgmsAndBaseURLSuccessFailure(Dictionary& argms, const std::string& url,
                                                                           Success success, Failure failure) {
     argms["d_type"] = "ios";
-    kits::HttpClient::shared()->send(kits::HttpRequest::formPost(kits::HttpClient::escapeUrl(url), fieldsOf(argms)),
-                                     replyHandler(std::move(success), std::move(failure), true));
+    kits::HttpClient::shared()->send(
+        gatewayRequest(kits::HttpRequest::formPost(kits::HttpClient::escapeUrl(url), fieldsOf(argms)), true),
+        replyHandler(std::move(success), std::move(failure), true));
 }
 
 void RozOruzOzeriraRuzi::SendPostFileRequestWithArgmsWithImageDataWithKeyAndBaseURLSuccessFailure(
@@ -93,11 +122,12 @@ void RozOruzOzeriraRuzi::SendPostFileRequestWithArgmsWithImageDataWithKeyAndBase
     Failure failure) {
     auto request = kits::HttpRequest::multipartPost(kits::HttpClient::escapeUrl(url), fieldsOf(argms),
                                                     {{key, "image2.png", "image/png", std::move(imageData)}});
-    kits::HttpClient::shared()->send(std::move(request), replyHandler(std::move(success), std::move(failure), true));
+    kits::HttpClient::shared()->send(gatewayRequest(std::move(request), true),
+                                     replyHandler(std::move(success), std::move(failure), true));
 }
 
 bool RozOruzOzeriraRuzi::isExistenceNetwork() {
-    const auto status = kits::Reachability::statusForHost(gatewayProbeHost());
+    const auto status = kits::Reachability::currentStatusForHost(gatewayProbeHost());
     return status == kits::NetworkStatus::ReachableViaWiFi || status == kits::NetworkStatus::ReachableViaWWAN;
 }
 

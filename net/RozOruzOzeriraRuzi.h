@@ -7,7 +7,11 @@
 // JSON, text/json, text/javascript or text/html, and its body parses as JSON; an empty or
 // single-blank body succeeds with no value (a null JSON). Everything else is a failure: no
 // connection, a time-out (the HTTP client's, so a dead gateway cannot hang a screen), another
-// status, another content type, a body that is not JSON.
+// status, another content type, a body that is not JSON, a body larger than maxReplyBytes or
+// nested deeper than maxReplyDepth (KeyRule.h). Replies are parsed on the HTTP client's worker
+// thread; the callbacks get the parsed value.
+//
+// Screens do not call the gateway operations themselves: they use GatewayCall (net/GatewayCall.h).
 //
 // Upload callbacks run on the storage client's own thread, never on the main thread.
 
@@ -18,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +44,9 @@ public:
     using Success = std::function<void(const nlohmann::json& responseObject)>;
     using Failure = std::function<void(const GatewayError& error)>;
     using UploadCallback = std::function<void(const std::string& outcome)>;  // "success" / "failture"
+
+    // No real reply comes near this; a larger one is a failure, not a burden on memory.
+    static constexpr std::size_t maxReplyBytes = 8u << 20;
 
     // State of the last upload through this instance: 0 none yet, 1 succeeded, 2 failed.
     std::atomic<int> aa{0};
@@ -65,7 +73,8 @@ public:
         const Dictionary& argms, std::string imageData, const std::string& key, const std::string& url,
         Success success, Failure failure);
 
-    // The probe host is reachable (by WiFi or the mobile network).
+    // The probe host is reachable (by WiFi or the mobile network); answers without waiting for the
+    // name server, like ToolOperation::CheckNetWorkStatus.
     static bool isExistenceNetwork();
 
     // Starts the put without callbacks; true when no upload outcome is recorded yet.

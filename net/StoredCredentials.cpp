@@ -1,4 +1,4 @@
-#include "signin/core/StoredCredentials.h"
+#include "net/StoredCredentials.h"
 
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/Log.h"
@@ -26,9 +26,16 @@ bool StoredCredentials::store(std::string_view username, std::string_view passwo
     auto keychain = fnd::Keychain::shared();
     if (!keychain || !keychain->store(keychainService, keychainAccount, password)) {
         fnd::log("login: the password could not be kept in the keychain");
-        ok = false;
+        return false;
     }
+    removeLegacyPassword();
     return ok;
+}
+
+void StoredCredentials::removeLegacyPassword() {
+    auto& defaults = fnd::UserDefaults::standard();
+    defaults.removeObjectForKey(legacyPasswordKey);
+    if (!defaults.synchronize()) fnd::log("login: the user defaults could not be written");
 }
 
 bool StoredCredentials::remove() {

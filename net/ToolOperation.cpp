@@ -98,7 +98,7 @@ ToolOperation& ToolOperation::shareTool() {
 int ToolOperation::CheckNetWorkStatus() {
     // A host that resolves and has a route also implies an internet connection, so one probe of
     // the configured host answers both questions; flight mode answers 0 for both.
-    const auto status = kits::Reachability::statusForHost(gatewayProbeHost());
+    const auto status = kits::Reachability::currentStatusForHost(gatewayProbeHost());
     switch (status) {
     case kits::NetworkStatus::ReachableViaWWAN: return 1;
     case kits::NetworkStatus::ReachableViaWiFi: return 2;

@@ -3,10 +3,8 @@
 // percent-escaped), the request signature, MD5, and the reachability pre-check made before sending.
 // Also the small date, time and text helpers: Unix times are whole seconds (now is fnd::now(), so a
 // test's manual clock sets it), dates are fnd Unix times, and every date text is in the device's time
-// zone and Gregorian calendar.
-
-#include "platform/gfx/Font.h"
-#include "platform/gfx/Geometry.h"
+// zone and Gregorian calendar. The helpers that measure text or read the platform's version need
+// the drawing library and live in net/ToolOperationUi.h.
 
 #include <cstdint>
 #include <map>
@@ -27,6 +25,8 @@ public:
     static ToolOperation& shareTool();
 
     // 0 = not reachable, 1 = reachable by the mobile network, 2 = reachable by WiFi (or loopback).
+    // Answers without waiting for the name server (kits::Reachability::currentStatusForHost), so a
+    // form can ask at every press.
     static int CheckNetWorkStatus();
 
     // Standard Base64 ("+", "/", "=" padding, no line breaks) of the text's UTF-8 bytes; empty for
@@ -85,8 +85,6 @@ public:
     static std::string getLastMonthBeginDate(double date);
     static std::string getLastMonthEndDate(double date);
 
-    // The platform's version text read as a number ("9.3.1" gives 9.3).
-    static float getSystemVersion();
     // The application's documents folder.
     static std::string getImageSavePath();
     // Blanks and tabs (any Unicode space separator) cut at both ends; line breaks stay.
@@ -95,20 +93,10 @@ public:
     static bool isPhoneNumberFormat(std::string_view text);
     // A positive whole number without leading zeros.
     static bool isNumberFormat(std::string_view text);
-
-    // The size the text needs inside a box of viewSize (width and height both limit it; the last
-    // line that fits is truncated), not rounded. Main thread only, like all text layout.
-    gfx::Size getSizeWithStringFontViewSize(std::string_view text, const gfx::Font& font, gfx::Size viewSize) const;
     // Markup tags removed: each "<...>" met walking the original text is removed everywhere from the
     // text as it then stands; a "<" without a later ">" removes nothing.
     static std::string filterHTML(std::string_view text);
-    // The size the text needs in the system font of fontSize, wrapped at words to width, with no
-    // limit to the height. Main thread only.
-    static gfx::Size getSizeWithStrWidthFont(std::string_view text, double width, int fontSize);
 };
-
-// The leading decimal number of a version text ("9.3.1" gives 9.3, no number gives 0).
-float systemVersionNumber(std::string_view versionText);
 
 // Percent-escapes everything but ASCII letters, digits and "-", "_", ".", "~" (upper-case hex per
 // UTF-8 byte). The one escaping routine that every screen uses for field values.

@@ -1,4 +1,4 @@
-// ToolOperation's date, time and text helpers.
+// ToolOperation's date, time and text helpers (none of them draws or measures).
 
 #include "net/ToolOperation.h"
 
@@ -7,9 +7,6 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Regex.h"
 #include "platform/foundation/Text.h"
-#include "platform/gfx/TextLayout.h"
-#include "platform/gfx/TextStyle.h"
-#include "platform/ui/Application.h"
 
 #include <cmath>
 #include <cstdio>
@@ -183,14 +180,6 @@ std::string ToolOperation::getLastMonthEndDate(double date) {
     return compactDay(year, month, daysInMonth(year, month));
 }
 
-float systemVersionNumber(std::string_view versionText) {
-    return fnd::Text::leadingFloat(versionText);
-}
-
-float ToolOperation::getSystemVersion() {
-    return systemVersionNumber(ui::Application::systemVersion());
-}
-
 std::string ToolOperation::getImageSavePath() {
     return fnd::Paths::documents().string();
 }
@@ -207,15 +196,6 @@ bool ToolOperation::isNumberFormat(std::string_view text) {
     return fnd::Regex::fullMatch("^([1-9][0-9]*)$", text);
 }
 
-gfx::Size ToolOperation::getSizeWithStringFontViewSize(std::string_view text, const gfx::Font& font,
-                                                       gfx::Size viewSize) const {
-    gfx::TextStyle style;
-    style.font = font;
-    style.numberOfLines = 0;
-    style.lineBreakMode = gfx::LineBreakMode::truncateTail;
-    return gfx::TextLayout::measure(text, style, viewSize.width, viewSize.height);
-}
-
 std::string ToolOperation::filterHTML(std::string_view text) {
     std::string result(text);
     std::size_t position = 0;
@@ -228,14 +208,6 @@ std::string ToolOperation::filterHTML(std::string_view text) {
         result = removeAll(result, text.substr(open, close - open + 1));
     }
     return result;
-}
-
-gfx::Size ToolOperation::getSizeWithStrWidthFont(std::string_view text, double width, int fontSize) {
-    gfx::TextStyle style;
-    style.font = gfx::Font::system(fontSize);
-    style.numberOfLines = 0;
-    style.lineBreakMode = gfx::LineBreakMode::wordWrap;
-    return gfx::TextLayout::measure(text, style, width, 0);
 }
 
 }  // namespace zt

@@ -1,14 +1,86 @@
 #pragma once
-// The home tab: the project list under the banner. For now only its title, which it sets itself
-// when its view loads (the tab follows it).
+// The home tab "首页", titled "紫桐": the banner (HeaderView) as the header of the project list, and
+// the projects page by page (15 a page), each as a card (HomeTableViewCell). Neither list needs a
+// logged-in user.
+//
+// - Banner: "morve.app.api.getmainlogo", asked at each appearance until a reply has brought
+//   pictures; after that never again. A refusal toasts its message; a transport failure is silent.
+// - List: "morve.app.api.chiphome" through the paged list (PagedList): each appearance starts a
+//   pull-down (page 1), a pull-up asks for the page after the last one that brought rows; an empty
+//   page shows "no more" until the next page 1. A refusal or a transport failure keeps the rows and
+//   toasts the reply's message, or "网络连接失败！".
+// - A row opens the project detail (routes::detailsViewController) with its record, tab bar hidden.
+// - The banner slides only while the tab is on screen.
 
 #include "app/ZQViewController.h"
+#include "net/CrowdInfoModel.h"
+#include "net/CrowdListModel.h"
+#include "net/PagedList.h"
+#include "platform/ui/TableView.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace zt {
 
-class HomeViewController : public ZQViewController {
+class HeaderView;
+
+class HomeViewController : public ZQViewController,
+                           public ui::TableViewDataSource,
+                           public ui::TableViewDelegate {
 public:
+    static constexpr int tableTag = 153;
+    static constexpr int pageSize = 15;
+    static constexpr const char* cellIdentifier = "homeCell";
+    static constexpr const char* networkFailureMessage = "网络连接失败！";
+
+    HomeViewController();
+    ~HomeViewController() override;
+
+    // The project rows in display order, page after page.
+    const std::vector<CrowdInfoModel>& crowdProjects() const { return list_.rows(); }
+    // The banner's picture addresses; only grows.
+    const std::vector<std::string>& headList() const { return headList_; }
+    // The last page that brought rows (0 before any).
+    int page() const { return list_.page(); }
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+    const std::shared_ptr<HeaderView>& headerView() const { return headerView_; }
+
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    void setupNav();
+    void initView();
+    // Attaches the pull-down and load-more controls (once) and starts a pull-down.
+    void setupRefresh();
+    void headerRereshing();
+    void footerRereshing();
+
+    // Asks for the banner while it has no pictures (and no request is under way).
+    void updateHeadData();
+    void getHeadListWithNetWork();
+    void dealHeadPicList(const CrowdListModel& model);
+
+    int tableViewNumberOfRowsInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView,
+                                                                      const ui::IndexPath& indexPath) override;
+    double tableViewHeightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    // Pushes the project detail for the record, tab bar hidden.
+    void openProject(const CrowdInfoModel& record);
+
+private:
+    void crowdFundingListChanged(const PagedList<CrowdInfoModel>::Change& change);
+    void toast(const std::string& title);
+
+    PagedList<CrowdInfoModel> list_{pageSize};
+    std::vector<std::string> headList_;
+    GatewayTicket headTicket_;
+    std::shared_ptr<ui::TableView> tableView_;
+    std::shared_ptr<HeaderView> headerView_;
 };
 
 }  // namespace zt

@@ -95,6 +95,16 @@ bool Statement::isNull(int column) const {
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
+int Statement::columnIndex(std::string_view name) const {
+    // A handful of columns per statement: a scan is as quick as any index.
+    const int count = sqlite3_column_count(stmt_);
+    for (int i = 0; i < count; ++i) {
+        const char* columnName = sqlite3_column_name(stmt_, i);
+        if (columnName && name == columnName) return i;
+    }
+    throw DatabaseError(fmt::format("no column named {}", name));
+}
+
 Database::Database(const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {

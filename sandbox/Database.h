@@ -41,12 +41,26 @@ public:
     // Runs a statement that returns no rows.
     void run();
 
+    // Columns by position, from 0.
     std::string text(int column) const;
     std::optional<std::string> optionalText(int column) const;
     std::int64_t integer(int column) const;
     double real(int column) const;
     std::vector<unsigned char> blob(int column) const;
     bool isNull(int column) const;
+
+    // Columns by the name the statement gives them (a column's name or its "AS" alias), so that a
+    // record reads row.text("name") and survives columns being added or moved. An unknown name
+    // throws DatabaseError.
+    std::string text(std::string_view column) const { return text(columnIndex(column)); }
+    std::optional<std::string> optionalText(std::string_view column) const {
+        return optionalText(columnIndex(column));
+    }
+    std::int64_t integer(std::string_view column) const { return integer(columnIndex(column)); }
+    double real(std::string_view column) const { return real(columnIndex(column)); }
+    std::vector<unsigned char> blob(std::string_view column) const { return blob(columnIndex(column)); }
+    bool isNull(std::string_view column) const { return isNull(columnIndex(column)); }
+    int columnIndex(std::string_view name) const;
 
 private:
     sqlite3* db_;

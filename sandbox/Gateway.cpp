@@ -6,17 +6,24 @@
 #include "sandbox/Passwords.h"
 #include "sandbox/SampleData.h"
 #include "sandbox/Service.h"
+#include "sandbox/ServiceTable.h"
+#include "sandbox/StorageSignature.h"
+#include "sandbox/services/IdentityServices.h"
+#include "sandbox/services/SupportServices.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 
 #include <httplib.h>
+#include <netdb.h>
 #include <openssl/evp.h>
+#include <sys/socket.h>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
@@ -28,7 +35,11 @@ namespace {
 
 constexpr const char* kJson = "application/json;charset=UTF-8";
 constexpr const char* kHtml = "text/html;charset=UTF-8";
-constexpr std::size_t kMaxBody = 8 * 1024 * 1024;
+constexpr std::size_t kMaxControlBody = 64u << 10;
+// Past its cap a body is still read, and thrown away, for this much more: the peer then gets its
+// refusal on a connection that stays in step. A body longer still is cut off.
+constexpr std::size_t kDiscardBeyondCap = 16u << 20;
+constexpr int kInvitePageWorkers = 16;
 constexpr std::size_t kMaxReceived = 10000;  // a long local run keeps the recent requests only
 
 std::string toLower(std::string text) {
@@ -51,18 +62,6 @@ bool validObjectKey(std::string_view key) {
         start = end + 1;
     }
     return true;
-}
-
-// An upload must be signed after AWS Signature Version 4. The sandbox holds no secret to check the
-// signature itself; it checks that one is there and, when it knows the access key id, that the
-// credential names it.
-bool hasAwsSignature(const std::string& authorization, const std::string& accessKeyId) {
-    static constexpr std::string_view scheme = "AWS4-HMAC-SHA256 ";
-    if (authorization.rfind(scheme, 0) != 0) return false;
-    auto credential = authorization.find("Credential=");
-    if (credential == std::string::npos || authorization.find("Signature=") == std::string::npos) return false;
-    if (accessKeyId.empty()) return true;
-    return authorization.compare(credential + 11, accessKeyId.size() + 1, accessKeyId + "/") == 0;
 }
 
 std::string storageError(std::string_view code, std::string_view message) {
@@ -92,6 +91,110 @@ std::string dumpJson(const Json& reply) {
     return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+double wallClock() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+enum class BodyOutcome { Read, TooLarge, Unsupported, Broken };
+
+struct Body {
+    BodyOutcome outcome = BodyOutcome::Read;
+    std::string bytes;
+};
+
+// Reads a request's body, at most `cap` bytes, whether it comes with a length or chunked. A
+// compressed body is refused unread: inflating it could make any size out of a small one.
+Body readBody(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader,
+              std::size_t cap) {
+    Body body;
+    std::string encoding = toLower(request.get_header_value("Content-Encoding"));
+    encoding.erase(0, encoding.find_first_not_of(" \t"));
+    encoding.erase(encoding.find_last_not_of(" \t") + 1);
+    // A multipart body would need a reader of parts; nothing here takes one.
+    if ((!encoding.empty() && encoding != "identity") || request.is_multipart_form_data()) {
+        body.outcome = BodyOutcome::Unsupported;
+        return body;
+    }
+    std::size_t total = 0;
+    bool tooLarge = false;
+    const bool complete = reader([&](const char* data, std::size_t length) {
+        total += length;
+        if (total > cap) {
+            tooLarge = true;
+            std::string().swap(body.bytes);
+            return total - cap <= kDiscardBeyondCap;
+        }
+        body.bytes.append(data, length);
+        return true;
+    });
+    if (tooLarge || response.status == 413) {
+        body.outcome = BodyOutcome::TooLarge;
+        body.bytes.clear();
+    } else if (!complete) {
+        body.outcome = BodyOutcome::Broken;
+    }
+    return body;
+}
+
+int statusOf(BodyOutcome outcome) {
+    switch (outcome) {
+        case BodyOutcome::TooLarge: return 413;
+        case BodyOutcome::Unsupported: return 415;
+        case BodyOutcome::Broken: return 400;
+        case BodyOutcome::Read: break;
+    }
+    return 200;
+}
+
+std::string numericHost(const sockaddr_storage& address, socklen_t length, int& port) {
+    char host[NI_MAXHOST];
+    char service[NI_MAXSERV];
+    if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), length, host, sizeof host, service, sizeof service,
+                    NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
+        return {};
+    }
+    port = std::atoi(service);
+    return host;
+}
+
+// Closes the request's connection at once, without an answer. The server library does not hand
+// out its sockets, so the socket is found among the process's descriptors by its two ends.
+bool dropConnection(const httplib::Request& request) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const int fd = std::stoi(name);
+        sockaddr_storage local{}, peer{};
+        socklen_t localLength = sizeof local, peerLength = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) {
+            continue;
+        }
+        int localPort = -1, peerPort = -1;
+        if (numericHost(local, localLength, localPort) == request.local_addr && localPort == request.local_port &&
+            numericHost(peer, peerLength, peerPort) == request.remote_addr && peerPort == request.remote_port) {
+            shutdown(fd, SHUT_RDWR);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isLoopbackPeer(const httplib::Request& request) {
+    return request.remote_addr.rfind("127.", 0) == 0 || request.remote_addr == "::1" ||
+           request.remote_addr == "::ffff:127.0.0.1";
+}
+
+// Every list in a reply emptied, as a service with nothing to list answers.
+void emptyLists(Json& reply) {
+    for (auto& [key, value] : reply.items()) {
+        if (value.is_array()) value = Json::array();
+    }
+    if (reply.contains("hasMore")) reply["hasMore"] = false;
+}
+
 }  // namespace
 
 struct Gateway::State {
@@ -100,6 +203,8 @@ struct Gateway::State {
     Options options;
     std::unique_ptr<Database> db;
     std::mutex dataMutex;  // one request at a time touches the data
+    const ServiceTable& services = ServiceTable::standard();
+    SwitchBoard switches;
 
     httplib::Server gateway;
     httplib::Server invite;
@@ -108,6 +213,7 @@ struct Gateway::State {
     int port = -1;
     int invitePort = -1;
     std::atomic<int> listenersEnded{0};
+    std::atomic<bool> stopping{false};
     bool started = false;
     bool used = false;
 
@@ -132,21 +238,41 @@ struct Gateway::State {
         }
     }
 
-    // The gateway endpoint: decode, check, dispatch. Every failure is a JSON refusal.
-    void handleGateway(const httplib::Request& request, httplib::Response& response) {
+    // Waits on the process clock, so that a test with a manual clock releases the reply by
+    // advancing it; a stopping gateway waits no more.
+    void waitOnClock(double since, int ms) {
+        const double until = since + ms / 1000.0;
+        while (!stopping && fnd::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+
+    // The gateway endpoint: decode, check, dispatch. Every refusal is a JSON reply.
+    void handleGateway(const httplib::Request& request, httplib::Response& response,
+                       const httplib::ContentReader& reader) {
+        const double arrivedAt = fnd::now();
         Received entry;
         entry.what = "POST " + std::string(kGatewayPath);
-        auto refuse = [&](std::string_view text) {
+        auto refuse = [&](std::string_view text, int status = 200) {
             Json reply = refusal(text);
+            response.status = status;
             response.set_content(dumpJson(reply), kJson);
-            entry.outcome = "FAIL";
+            entry.outcome = status == 200 ? "FAIL" : std::to_string(status);
             entry.messageDesc = std::string(text);
             record(std::move(entry));
         };
 
         const std::string type = toLower(request.get_header_value("Content-Type"));
-        if (type.rfind("application/x-www-form-urlencoded", 0) != 0) return refuse("请求格式不正确");
-        auto form = parseForm(request.body);
+        if (type.rfind("application/x-www-form-urlencoded", 0) != 0) {
+            // Left unread: the peer is told to open a new connection for its next request.
+            response.set_header("Connection", "close");
+            return refuse("请求格式不正确");
+        }
+        const Body body = readBody(request, response, reader, kMaxFormBody);
+        if (body.outcome != BodyOutcome::Read) {
+            response.set_header("Connection", "close");
+            return refuse(body.outcome == BodyOutcome::TooLarge ? "请求内容过大" : "请求格式不正确",
+                          statusOf(body.outcome));
+        }
+        auto form = parseForm(body.bytes);
         if (!form) return refuse("请求格式不正确");
         for (const auto& [name, value] : *form) entry.fieldNames.push_back(printable(name));
 
@@ -154,7 +280,7 @@ struct Gateway::State {
         if (serviceField == form->end() || serviceField->second.empty()) return refuse("缺少服务名称");
         ServiceRequest call;
         call.service = serviceField->second;
-        const ServiceEntry* service = findService(call.service);
+        const ServiceEntry* service = services.find(call.service);
         if (!service) return refuse("服务不存在");
         entry.what = call.service;
 
@@ -179,24 +305,42 @@ struct Gateway::State {
             if (it != call.fields.end() && it->second != options.businessId) return refuse("商户号不正确");
         }
 
-        if (isSignedService(call.service)) {
-            auto signType = call.fields.find(std::string(signatureTypeKey(call.service)));
+        if (services.isSigned(call.service)) {
+            auto signType = call.fields.find(std::string(services.signatureTypeKey(call.service)));
             if (signType == call.fields.end() || signType->second != "MD5") return refuse("签名类型不正确");
             if (!hasSign || sign.empty()) return refuse("缺少签名");
             const std::string expected = signatureOf(call.fields, options.signingKey);
             if (!equalInConstantTime(toLower(sign), expected)) return refuse("签名错误");
         }
 
+        const std::optional<TestSwitch> testSwitch = switches.take(call.service);
+        if (testSwitch) {
+            if (testSwitch->delayMs > 0) waitOnClock(arrivedAt, testSwitch->delayMs);
+            if (testSwitch->action == TestSwitch::Action::Drop) {
+                // Recorded first: the peer may look at the record as soon as its connection ends.
+                entry.outcome = "dropped";
+                record(std::move(entry));
+                if (!dropConnection(request)) fnd::log("sandbox: the connection to drop was not found");
+                return;
+            }
+            if (testSwitch->action == TestSwitch::Action::Refuse) return refuse(testSwitch->message);
+        }
+
         Json reply;
         try {
-            std::lock_guard lock(dataMutex);
-            ServiceContext context{*db, options, base(), fnd::now(),
-                                   [this](const std::string& phone, const std::string& text) { sendSms(phone, text); }};
+            std::unique_lock lock(dataMutex);
+            ServiceContext context{*db,
+                                   options,
+                                   base(),
+                                   fnd::now(),
+                                   [this](const std::string& phone, const std::string& text) { sendSms(phone, text); },
+                                   &lock};
             reply = service->handler(context, call);
         } catch (const std::exception& error) {
             fnd::log("sandbox: {} failed: {}", call.service, error.what());
             return refuse("系统繁忙，请稍后再试");
         }
+        if (testSwitch && testSwitch->action == TestSwitch::Action::EmptyList) emptyLists(reply);
         response.set_content(dumpJson(reply), service->replyType == ReplyType::Html ? kHtml : kJson);
         entry.outcome = reply.value("status", "");
         if (entry.outcome != "SUCCESS") entry.messageDesc = reply.value("message_desc", "");
@@ -212,11 +356,12 @@ struct Gateway::State {
             response.set_content("not found\n", "text/plain");
             return;
         }
-        auto bytes = row.blob(1);
-        response.set_content(std::string(bytes.begin(), bytes.end()), row.text(0).c_str());
+        auto bytes = row.blob("data");
+        response.set_content(std::string(bytes.begin(), bytes.end()), row.text("content_type").c_str());
     }
 
-    void handlePut(const httplib::Request& request, httplib::Response& response) {
+    void handlePut(const httplib::Request& request, httplib::Response& response,
+                   const httplib::ContentReader& reader) {
         const std::string bucket = request.matches[1], key = request.matches[2];
         Received entry{printable("PUT /" + bucket + "/" + key), {}, "", ""};
         auto finish = [&](int status, std::string_view code, std::string_view message) {
@@ -225,11 +370,32 @@ struct Gateway::State {
             entry.outcome = std::to_string(status);
             record(std::move(entry));
         };
+        const Body body = readBody(request, response, reader, kMaxObjectBody);
+        switch (body.outcome) {
+            case BodyOutcome::Read: break;
+            case BodyOutcome::TooLarge:
+                response.set_header("Connection", "close");
+                return finish(413, "EntityTooLarge", "The object is larger than the sandbox keeps");
+            case BodyOutcome::Unsupported:
+                response.set_header("Connection", "close");
+                return finish(415, "InvalidRequest", "Compressed or multipart bodies are not accepted");
+            case BodyOutcome::Broken:
+                response.set_header("Connection", "close");
+                return finish(400, "IncompleteBody", "The body did not arrive whole");
+        }
         if (bucket != options.storageBucket) return finish(404, "NoSuchBucket", "The bucket does not exist");
         if (!validObjectKey(key)) return finish(400, "InvalidObjectName", "The object key is not valid");
-        if (!hasAwsSignature(request.get_header_value("Authorization"), options.storageAccessKeyId)) {
-            return finish(403, "AccessDenied", "The request is not signed");
+
+        StorageRequest signedRequest{request.method, request.target, {}, body.bytes};
+        for (const auto& [name, value] : request.headers) signedRequest.headers.emplace_back(name, value);
+        const StorageCredentials credentials{options.storageAccessKeyId, options.storageSecretKey,
+                                             options.storageRegion};
+        const SignatureVerdict verdict = verifyStorageSignature(signedRequest, credentials, wallClock());
+        if (!verdict.valid) {
+            entry.messageDesc = verdict.reason;
+            return finish(403, verdict.code, "The request signature is not valid");
         }
+
         std::string type = request.get_header_value("Content-Type");
         if (type.empty()) type = "application/octet-stream";
         try {
@@ -241,13 +407,13 @@ struct Gateway::State {
                 .bind(1, bucket)
                 .bind(2, key)
                 .bind(3, type)
-                .bindBlob(4, std::vector<unsigned char>(request.body.begin(), request.body.end()))
+                .bindBlob(4, std::vector<unsigned char>(body.bytes.begin(), body.bytes.end()))
                 .run();
         } catch (const std::exception& error) {
             fnd::log("sandbox: storing an object failed: {}", error.what());
             return finish(500, "InternalError", "The object could not be stored");
         }
-        response.set_header("ETag", "\"" + md5Hex(request.body) + "\"");
+        response.set_header("ETag", "\"" + md5Hex(body.bytes) + "\"");
         finish(200, "", "");
     }
 
@@ -261,8 +427,33 @@ struct Gateway::State {
             response.set_content(storageError("NoSuchKey", "The object does not exist"), "application/xml");
             return;
         }
-        auto bytes = row.blob(1);
-        response.set_content(std::string(bytes.begin(), bytes.end()), row.text(0).c_str());
+        auto bytes = row.blob("data");
+        response.set_content(std::string(bytes.begin(), bytes.end()), row.text("content_type").c_str());
+    }
+
+    // The payment processor's notification: a plain form, answered with the processor's JSON.
+    void handlePayNotify(const httplib::Request& request, httplib::Response& response,
+                         const httplib::ContentReader& reader) {
+        Received entry{"POST " + std::string(kPayNotifyPath), {}, "", ""};
+        const Body body = readBody(request, response, reader, kMaxFormBody);
+        const auto form = body.outcome == BodyOutcome::Read ? parseForm(body.bytes) : std::nullopt;
+        if (!form) {
+            response.status = body.outcome == BodyOutcome::Read ? 400 : statusOf(body.outcome);
+            response.set_header("Connection", "close");
+            entry.outcome = std::to_string(response.status);
+            return record(std::move(entry));
+        }
+        for (const auto& [name, value] : *form) entry.fieldNames.push_back(printable(name));
+        try {
+            std::lock_guard lock(dataMutex);
+            response.set_content(payNotification(*db, *form, fnd::now()), kJson);
+            entry.outcome = "200";
+        } catch (const std::exception& error) {
+            fnd::log("sandbox: a payment notification failed: {}", error.what());
+            response.status = 500;
+            entry.outcome = "500";
+        }
+        record(std::move(entry));
     }
 
     void handleInvite(const httplib::Request& request, httplib::Response& response) {
@@ -280,6 +471,61 @@ struct Gateway::State {
         response.set_content(page.html, kHtml);
         record(Received{"GET /invite/index.jsp", {}, std::to_string(page.status), ""});
     }
+
+    // The control path of the test switches.
+    void controlReply(httplib::Response& response, int status, const nlohmann::json& body) {
+        response.status = status;
+        response.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+                             "application/json");
+    }
+
+    nlohmann::json switchList() const {
+        nlohmann::json out = nlohmann::json::object();
+        for (const auto& [service, s] : switches.all()) out[service] = s.toJson();
+        return out;
+    }
+
+    bool controlAllowed(const httplib::Request& request, httplib::Response& response) {
+        if (isLoopbackPeer(request)) return true;
+        controlReply(response, 403, {{"error", "the switches answer loopback peers only"}});
+        return false;
+    }
+
+    void handleSwitchList(const httplib::Request& request, httplib::Response& response) {
+        if (controlAllowed(request, response)) controlReply(response, 200, switchList());
+    }
+
+    void handleSwitchSet(const httplib::Request& request, httplib::Response& response,
+                         const httplib::ContentReader& reader) {
+        const Body body = readBody(request, response, reader, kMaxControlBody);
+        if (body.outcome != BodyOutcome::Read) {
+            response.set_header("Connection", "close");
+            return controlReply(response, statusOf(body.outcome), {{"error", "the body was not read"}});
+        }
+        if (!controlAllowed(request, response)) return;
+        const std::string service = request.matches[1];
+        if (!services.find(service)) return controlReply(response, 404, {{"error", "no such service"}});
+        const auto parsed = nlohmann::json::parse(body.bytes, nullptr, false);
+        const auto s = TestSwitch::fromJson(parsed);
+        if (!s) {
+            return controlReply(response, 400,
+                                {{"error", "expected {\"action\": \"answer|refuse|empty|drop\", \"message\": text, "
+                                           "\"delayMs\": n, \"times\": n}; refuse needs a message"}});
+        }
+        switches.set(service, *s);
+        fnd::log("sandbox: switch for {} set", service);
+        controlReply(response, 200, switchList());
+    }
+
+    void handleSwitchClear(const httplib::Request& request, httplib::Response& response) {
+        if (!controlAllowed(request, response)) return;
+        if (request.matches.size() > 1) {
+            switches.clear(request.matches[1]);
+        } else {
+            switches.clearAll();
+        }
+        controlReply(response, 200, switchList());
+    }
 };
 
 Gateway::Gateway(Options options) : state_(std::make_shared<State>(std::move(options))) {}
@@ -293,6 +539,10 @@ bool Gateway::start() {
     if (s.started) return true;
     if (s.used) return false;  // a stopped gateway stays stopped: make a new one
     s.used = true;
+    if (const auto problems = s.services.problems(); !problems.empty()) {
+        for (const auto& problem : problems) fnd::log("sandbox: {}", problem);
+        return false;
+    }
     try {
         if (s.options.database != ":memory:") {
             auto folder = std::filesystem::path(s.options.database).parent_path();
@@ -304,13 +554,16 @@ bool Gateway::start() {
             std::filesystem::permissions(s.options.database,
                                          std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         }
-        prepareDatabase(*s.db, fnd::now());
+        prepareDatabase(*s.db, fnd::now(), s.services.modules());
     } catch (const std::exception& error) {
         fnd::log("sandbox: the data could not be opened: {}", error.what());
         return false;
     }
     if (s.options.signingKey.empty()) {
         fnd::log("sandbox: no signing key is configured; signed requests are checked against the empty key");
+    }
+    if (s.options.storageAccessKeyId.empty() || s.options.storageSecretKey.empty()) {
+        fnd::log("sandbox: no storage key id and secret are configured; every upload is refused");
     }
 
     // Handlers hold the state weakly: a request that outlives the gateway finds nothing to act on.
@@ -320,24 +573,46 @@ bool Gateway::start() {
             if (auto state = weak.lock()) ((*state).*handler)(request, response);
         };
     };
+    auto routeWithBody = [weak](void (State::*handler)(const httplib::Request&, httplib::Response&,
+                                                       const httplib::ContentReader&)) {
+        return [weak, handler](const httplib::Request& request, httplib::Response& response,
+                               const httplib::ContentReader& reader) {
+            if (auto state = weak.lock()) ((*state).*handler)(request, response, reader);
+        };
+    };
     // Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, with which a second sandbox
     // would share the port of a running one instead of being told it is taken.
     auto socketOptions = [](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     };
-    s.gateway.set_socket_options(socketOptions);
-    s.invite.set_socket_options(socketOptions);
-    // Small replies must not wait for the peer's delayed acknowledgement (about 40 ms each).
-    s.gateway.set_tcp_nodelay(true);
-    s.invite.set_tcp_nodelay(true);
-    s.gateway.set_payload_max_length(kMaxBody);
-    s.gateway.set_keep_alive_timeout(1);
-    s.gateway.Post(kGatewayPath, route(&State::handleGateway));
+    for (httplib::Server* server : {&s.gateway, &s.invite}) {
+        server->set_socket_options(socketOptions);
+        // Small replies must not wait for the peer's delayed acknowledgement (about 40 ms each).
+        server->set_tcp_nodelay(true);
+        server->set_keep_alive_timeout(1);
+        server->set_read_timeout(kReadTimeoutSeconds);
+    }
+    s.gateway.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    s.invite.new_task_queue = [] { return new httplib::ThreadPool(kInvitePageWorkers); };
+    // A body with a length above this is skipped by the library; the handlers cap the others.
+    s.gateway.set_payload_max_length(kMaxObjectBody + kDiscardBeyondCap);
+
+    // The control path comes first: the object routes would take its paths as a bucket's.
+    const std::string control = kControlPath;
+    s.gateway.Get(control, route(&State::handleSwitchList));
+    s.gateway.Delete(control, route(&State::handleSwitchClear));
+    s.gateway.Put(control + R"(/([A-Za-z0-9_.]+))", routeWithBody(&State::handleSwitchSet));
+    s.gateway.Delete(control + R"(/([A-Za-z0-9_.]+))", route(&State::handleSwitchClear));
+    s.gateway.Post(kGatewayPath, routeWithBody(&State::handleGateway));
     s.gateway.Get(R"(/pictures/[A-Za-z0-9_.-]+)", route(&State::handlePicture));
-    s.gateway.Put(R"(/([^/]+)/(.+))", route(&State::handlePut));
+    s.gateway.Get(R"(/test/logo/[A-Za-z0-9_.-]+)", route(&State::handlePicture));
+    s.gateway.Post(kPayNotifyPath, routeWithBody(&State::handlePayNotify));
+    s.gateway.Get(kAgreementPath, [](const httplib::Request&, httplib::Response& r) {
+        r.set_content(agreementPage(), kHtml);
+    });
+    s.gateway.Put(R"(/([^/]+)/(.+))", routeWithBody(&State::handlePut));
     s.gateway.Get(R"(/([^/]+)/(.+))", route(&State::handleGetObject));
-    s.invite.set_keep_alive_timeout(1);
     s.invite.Get("/invite/index.jsp", route(&State::handleInvite));
 
     auto bind = [&](httplib::Server& server, int wanted) {
@@ -387,6 +662,7 @@ bool Gateway::start() {
 void Gateway::stop() {
     State& s = *state_;
     if (!s.started) return;
+    s.stopping = true;
     s.gateway.stop();
     s.invite.stop();
     if (s.gatewayThread.joinable()) s.gatewayThread.join();
@@ -410,6 +686,24 @@ std::string Gateway::endpoint() const {
 std::vector<Received> Gateway::received() const {
     std::lock_guard lock(state_->logMutex);
     return state_->log;
+}
+
+bool Gateway::setSwitch(std::string_view service, TestSwitch s) {
+    if (!state_->services.find(service)) return false;
+    state_->switches.set(std::string(service), std::move(s));
+    return true;
+}
+
+void Gateway::clearSwitch(std::string_view service) {
+    state_->switches.clear(std::string(service));
+}
+
+void Gateway::clearSwitches() {
+    state_->switches.clearAll();
+}
+
+std::map<std::string, TestSwitch> Gateway::switches() const {
+    return state_->switches.all();
 }
 
 }  // namespace sandbox

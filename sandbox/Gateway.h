@@ -1,25 +1,49 @@
 #pragma once
 // The sandbox gateway: a loopback peer that speaks the gateway protocol, serves the sample data's
-// pictures, keeps uploaded objects (path-style "/<bucket>/<key>") and shows the invitation page on
-// a second listener. Used by the end-to-end tests (started inside the test process) and by the
-// program zitong-sandbox for a local run.
+// pictures, keeps uploaded objects (path-style "/<bucket>/<key>", signed after AWS Signature
+// Version 4) and shows the invitation page on a second listener. Used by the end-to-end tests
+// (started inside the test process) and by the program zitong-sandbox for a local run.
+//
+// Test switches (TestSwitch.h) make a service refuse, answer empty lists, answer late or drop
+// the connection: in the process through setSwitch(), from outside through the control path on
+// the gateway's port, answered to loopback peers only:
+//   PUT    /_sandbox/switches/<service>   body: the switch as JSON (TestSwitch::fromJson)
+//   DELETE /_sandbox/switches/<service>   clears one
+//   DELETE /_sandbox/switches             clears all
+//   GET    /_sandbox/switches             lists them
+//
+// Bodies: a gateway form may hold kMaxFormBody bytes and an object kMaxObjectBody, however they
+// are sent (chunked included); more is refused with 413. Compressed bodies (a Content-Encoding
+// other than identity) are refused with 415, before anything is inflated.
 
 #include "sandbox/Options.h"
+#include "sandbox/TestSwitch.h"
 
+#include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sandbox {
 
 inline constexpr const char* kGatewayPath = "/gateway-web/gateway/api";
+inline constexpr const char* kControlPath = "/_sandbox/switches";
+
+inline constexpr std::size_t kMaxFormBody = 8u << 20;
+inline constexpr std::size_t kMaxObjectBody = 16u << 20;
+// A peer that sends nothing for this long loses its connection, so that slow peers cannot hold
+// the workers; there are enough workers for many slow peers at once.
+inline constexpr int kReadTimeoutSeconds = 2;
+inline constexpr int kWorkerThreads = 64;
 
 // One request as the sandbox saw it: what was asked and how it ended. Field names only: values
 // can be passwords, signatures or codes.
 struct Received {
     std::string what;                     // the service name, or "PUT /zitong/<key>" and the like
     std::vector<std::string> fieldNames;  // sorted
-    std::string outcome;                  // "SUCCESS", "FAIL" or an HTTP status
+    std::string outcome;                  // "SUCCESS", "FAIL", "dropped" or an HTTP status
     std::string messageDesc;              // the refusal's text, empty on success
 };
 
@@ -30,11 +54,13 @@ public:
     Gateway(const Gateway&) = delete;
     Gateway& operator=(const Gateway&) = delete;
 
-    // Opens (and on first use seeds) the data, binds the listeners to loopback and starts serving.
-    // False when the data cannot be opened or a port cannot be bound (the reason is logged), and
-    // for a gateway that was started before: a stopped gateway is not restarted.
+    // Opens the data (creating the tables and adding the sample data it lacks), binds the
+    // listeners to loopback and starts serving. False when the data cannot be opened, the service
+    // modules do not fit together or a port cannot be bound (the reason is logged), and for a
+    // gateway that was started before: a stopped gateway is not restarted.
     bool start();
-    // Stops both listeners and waits for requests under way. Safe to call twice.
+    // Stops both listeners and waits for requests under way; delayed replies stop waiting. Safe
+    // to call twice.
     void stop();
 
     int port() const;             // the gateway's port, once started
@@ -44,6 +70,12 @@ public:
 
     // The requests received so far, oldest first (a long run keeps the most recent ones).
     std::vector<Received> received() const;
+
+    // Test switches, by service name. False for a service the gateway does not serve.
+    bool setSwitch(std::string_view service, TestSwitch s);
+    void clearSwitch(std::string_view service);
+    void clearSwitches();
+    std::map<std::string, TestSwitch> switches() const;
 
 private:
     struct State;

@@ -67,29 +67,29 @@ Page renderInvitePage(Database& db, const Options& options, const std::string& p
     if (!invitationCode.empty()) {
         auto user = db.prepare("SELECT nickname FROM users WHERE invitation_code = ?1");
         user.bind(1, invitationCode);
-        if (user.step()) inviter = user.text(0);
+        if (user.step()) inviter = user.text("nickname");
     }
-    const std::string pictures = project.text(6);
+    const std::string pictures = project.text("picurl");
     const std::string cover = pictures.substr(0, pictures.find(';'));
     long remaining = 0;
-    if (auto end = dayNumber(project.text(5))) remaining = std::max(0L, *end - chinaDayNumber(now));
-    const auto total = project.integer(2), sold = project.integer(3);
+    if (auto end = dayNumber(project.text("active_end"))) remaining = std::max(0L, *end - chinaDayNumber(now));
+    const auto total = project.integer("total_num"), sold = project.integer("saled_num");
     const std::string percent = total > 0 ? fmt::format("{:.2f}%", 100.0 * static_cast<double>(sold) / total) : "0.00%";
 
     std::string body = "<div class=\"card\">";
     if (!cover.empty()) body += fmt::format("<img src=\"{}\" alt=\"\">", escapeHtml(pictureBase + cover));
     body += "<div>";
     if (!inviter.empty()) body += fmt::format("<p>{} 邀请您为这个项目助力</p>", escapeHtml(inviter));
-    body += fmt::format("<h2>{}</h2>", escapeHtml(project.text(0)));
+    body += fmt::format("<h2>{}</h2>", escapeHtml(project.text("name")));
     body += fmt::format(
         "<div class=\"figures\"><div><div>￥{}</div>每份</div><div><div>{}份</div>目标</div>"
         "<div><div class=\"gold\">{}</div>收益</div></div>",
-        project.integer(1), total, escapeHtml(project.text(4)));
+        project.integer("price"), total, escapeHtml(project.text("rate")));
     body += fmt::format("<p>已认筹 {}，剩余 {} 天</p>", percent, remaining);
-    body += fmt::format("<p>{}</p>", escapeHtml(project.text(7)));
+    body += fmt::format("<p>{}</p>", escapeHtml(project.text("project_desc")));
     if (!invitationCode.empty()) body += fmt::format("<p>邀请码：{}</p>", escapeHtml(invitationCode));
     body += "</div></div>";
-    return Page{200, frame(project.text(0), body)};
+    return Page{200, frame(project.text("name"), body)};
 }
 
 }  // namespace sandbox

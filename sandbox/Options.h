@@ -13,12 +13,19 @@ struct Options {
     int invitePagePort = 7780;       // 0 = any free port, -1 = no invitation page
     std::string signingKey;          // secret, shared with the program through the settings
     std::string businessId = "bus_1000000000000000001";
+    // Object storage. An upload must be signed (AWS Signature Version 4) with this key id and
+    // secret for this region; without a key id and a secret every upload is refused.
     std::string storageBucket = "zitong";
-    std::string storageAccessKeyId;     // when set, an upload's credential must name it
+    std::string storageRegion = "us-east-1";
+    std::string storageAccessKeyId;
+    std::string storageSecretKey;       // secret
     std::string database = ":memory:";  // a file name, created and seeded when new
     // Where a "sent" text message goes: the sandbox sends no SMS, it shows the text to the local
     // user. Unset: standard output.
     std::function<void(const std::string& phone, const std::string& text)> smsSink;
+    // Tests only: called on the request's thread each time a password is hashed or checked, with
+    // the data lock released (a test holds it to show that other requests go on meanwhile).
+    std::function<void()> duringPasswordWork;
 };
 
 }  // namespace sandbox

@@ -1,6 +1,7 @@
 #include "sandbox/Pictures.h"
 
 #include <cairo.h>
+#include <fmt/format.h>
 
 #include <array>
 #include <stdexcept>
@@ -112,6 +113,19 @@ std::vector<unsigned char> drawPicture(PictureKind kind, int index) {
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error("picture could not be encoded");
     return png;
+}
+
+std::string picturePath(const char* kind, int n) {
+    return fmt::format("/pictures/{}-{}.png", kind, n);
+}
+
+void storePictures(Database& db, const char* kind, PictureKind pictureKind, int count) {
+    for (int i = 1; i <= count; ++i) {
+        db.prepare("INSERT INTO pictures (path, content_type, data) VALUES (?1, 'image/png', ?2)")
+            .bind(1, picturePath(kind, i))
+            .bindBlob(2, drawPicture(pictureKind, i))
+            .run();
+    }
 }
 
 }  // namespace sandbox

@@ -1,367 +1,97 @@
 #include "sandbox/SampleData.h"
 
 #include "sandbox/Checks.h"
-#include "sandbox/Passwords.h"
-#include "sandbox/Pictures.h"
+#include "sandbox/ServiceTable.h"
+
+#include "platform/foundation/Log.h"
 
 #include <fmt/format.h>
 
-#include <array>
-#include <random>
+#include <set>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace sandbox {
 
 namespace {
 
-constexpr const char* kSchema = R"SQL(
+// The gateway's own tables; each module brings its own.
+constexpr const char* kGatewaySchema = R"SQL(
 CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
-CREATE TABLE IF NOT EXISTS users (
-  user_id TEXT PRIMARY KEY, phone TEXT NOT NULL UNIQUE,
-  password_salt TEXT NOT NULL, password_hash TEXT NOT NULL, password_iterations INTEGER NOT NULL,
-  type TEXT NOT NULL DEFAULT '1', nickname TEXT, username TEXT, idcard TEXT, email TEXT, address TEXT,
-  picurl TEXT, invitation_code TEXT UNIQUE, card_no TEXT, bankcode TEXT, bankname TEXT,
-  user_status TEXT NOT NULL DEFAULT '0', user_level TEXT NOT NULL DEFAULT '1',
-  createdate TEXT NOT NULL, modifydate TEXT NOT NULL, token_id TEXT);
-CREATE TABLE IF NOT EXISTS verify_codes (
-  phone TEXT NOT NULL, purpose TEXT NOT NULL, code TEXT NOT NULL, sent_at REAL NOT NULL,
-  attempts INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (phone, purpose));
-CREATE TABLE IF NOT EXISTS banks (
-  bank_code TEXT PRIMARY KEY, bank_name TEXT NOT NULL, bank_type TEXT NOT NULL, sort INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS banners (
-  logoid TEXT PRIMARY KEY, picurl TEXT NOT NULL, order_num INTEGER NOT NULL, logodesc TEXT, create_date TEXT);
-CREATE TABLE IF NOT EXISTS products (
-  sku_id TEXT PRIMARY KEY, spu_id TEXT NOT NULL, spu_name TEXT NOT NULL, name TEXT NOT NULL, skudesc TEXT,
-  inner_desc TEXT, address TEXT, province TEXT, city TEXT, county TEXT, support_detail TEXT, picurl TEXT,
-  price TEXT, rate TEXT, merchant_id TEXT, linkman TEXT, persion_limit TEXT, deposit_amt TEXT,
-  create_date TEXT, modify_date TEXT, expiry_date TEXT, status TEXT);
-CREATE TABLE IF NOT EXISTS projects (
-  project_id TEXT PRIMARY KEY, seq INTEGER NOT NULL UNIQUE, user_id TEXT, sku_id TEXT REFERENCES products(sku_id),
-  name TEXT NOT NULL, price INTEGER NOT NULL, total_num INTEGER NOT NULL, saled_num INTEGER NOT NULL,
-  num INTEGER NOT NULL, active_start TEXT NOT NULL, active_end TEXT NOT NULL, create_date TEXT, modify_date TEXT,
-  exp_date TEXT, picurl TEXT, income_type TEXT, project_desc TEXT, status TEXT NOT NULL, remark TEXT,
-  merchant_id TEXT, rate TEXT, years TEXT, deposit_amt TEXT, deposit_type TEXT, channel_type TEXT,
-  fast_channel TEXT);
-CREATE TABLE IF NOT EXISTS supports (
-  id INTEGER PRIMARY KEY, project_id TEXT NOT NULL REFERENCES projects(project_id), user_id TEXT,
-  phone TEXT NOT NULL, num INTEGER NOT NULL, status TEXT NOT NULL, create_date TEXT NOT NULL, failed_date TEXT);
-CREATE INDEX IF NOT EXISTS supports_by_project ON supports (project_id, status, create_date);
 CREATE TABLE IF NOT EXISTS pictures (path TEXT PRIMARY KEY, content_type TEXT NOT NULL, data BLOB NOT NULL);
 CREATE TABLE IF NOT EXISTS objects (
   bucket TEXT NOT NULL, object_key TEXT NOT NULL, content_type TEXT, data BLOB NOT NULL,
   PRIMARY KEY (bucket, object_key));
 )SQL";
 
-struct Product {
-    const char* short_name;
-    const char* name;
-    const char* spu;
-    const char* province;
-    const char* city;
-    const char* county;
-    const char* address;
-    const char* description;
-    const char* documents;
-    const char* facilities;
-};
+constexpr const char* kStepsSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS seed_steps (
+  module TEXT NOT NULL, step INTEGER NOT NULL, done_at TEXT NOT NULL, PRIMARY KEY (module, step));
+)SQL";
 
-constexpr std::array<Product, 8> kProducts = {{
-    {"西溪湿地度假公寓", "杭州西溪·紫桐湿地度假公寓", "度假公寓", "浙江省", "杭州市", "西湖区",
-     "浙江省杭州市西湖区天目山路518号",
-     "项目紧邻西溪国家湿地公园，精装修一室一厅度假公寓，交付后统一委托酒店管理公司运营，租金收益按季分配。",
-     "国有土地使用证、建设工程规划许可证、商品房预售许可证齐全，委托运营合同已备案。",
-     "地铁2号线五常站步行8分钟；周边有西溪印象城、浙大附属医院、杭州绿城育华学校。"},
-    {"金鸡湖湖景住宅", "苏州金鸡湖·桐园湖景住宅", "住宅", "江苏省", "苏州市", "苏州工业园区",
-     "江苏省苏州市工业园区星湖街328号", "金鸡湖东岸湖景住宅，建筑面积89至128平方米，现房销售，众筹份额对应房产收益权。",
-     "不动产权证、竣工验收备案表、物业服务合同齐全。", "地铁1号线星湖街站；苏州中心、圆融时代广场、苏州大学附属医院。"},
-    {"天府新区商业街铺", "成都天府新区·紫桐商业街铺", "商铺", "四川省", "成都市", "双流区",
-     "四川省成都市双流区天府大道南段1688号", "天府新区核心商圈临街铺面，已与连锁餐饮品牌签订十年租约，租金每年递增3%。",
-     "商铺产权证、十年期租赁合同、租金担保函齐全。", "地铁1号线天府五街站；环球中心、天府软件园、世纪城会展中心。"},
-    {"海棠湾海景别墅", "三亚海棠湾·海景度假别墅", "别墅", "海南省", "三亚市", "海棠区",
-     "海南省三亚市海棠区海棠北路66号", "一线海景独栋别墅群，由国际酒店品牌托管，旺季入住率超过85%。",
-     "土地出让合同、建设工程规划许可证、酒店托管协议齐全。",
-     "距三亚凤凰国际机场40分钟车程；免税城、蜈支洲岛码头、海棠湾高尔夫球场。"},
-    {"虹桥国际写字楼", "上海虹桥·紫桐国际写字楼", "写字楼", "上海市", "上海市", "闵行区", "上海市闵行区申长路988弄",
-     "虹桥商务区甲级写字楼整层物业，现有租户为跨国企业区域总部，出租率98%。",
-     "房地产权证、租赁合同、物业管理合同齐全。", "地铁2号线、10号线虹桥火车站；虹桥天地、国家会展中心。"},
-    {"亦庄科技园厂房", "北京亦庄·桐城科技园厂房", "厂房", "北京市", "北京市", "大兴区",
-     "北京市大兴区经济技术开发区科创十三街18号",
-     "经济技术开发区标准化研发厂房，层高6米，承重每平方米1.5吨，已整体出租给医疗器械企业。",
-     "工业用地土地证、房屋所有权证、整体租赁合同齐全。", "地铁亦庄线荣京东街站；京津塘高速出口、亦庄同仁医院。"},
-    {"南沙滨海公寓", "广州南沙·紫桐滨海公寓", "公寓", "广东省", "广州市", "南沙区", "广东省广州市南沙区海滨路171号",
-     "南沙自贸区滨海长租公寓，整栋168套，由专业长租公寓品牌运营。", "不动产权证、消防验收合格证、长租运营协议齐全。",
-     "地铁4号线南沙客运港站；南沙万达广场、中山大学附属第一医院南沙院区。"},
-    {"曲江养老社区", "西安曲江·桐苑养老社区", "养老社区", "陕西省", "西安市", "雁塔区",
-     "陕西省西安市雁塔区曲江池东路1号", "医养结合型养老社区，配备护理院与康复中心，床位收费稳定。",
-     "养老机构设立许可、医疗机构执业许可证、房产证齐全。",
-     "曲江池遗址公园、大唐芙蓉园；西安交通大学第二附属医院曲江院区。"},
-}};
-
-struct Bank {
-    const char* code;
-    const char* name;
-};
-
-constexpr std::array<Bank, 8> kBanks = {{
-    {"0102", "ICBC"},
-    {"0103", "ABC"},
-    {"0104", "BOC"},
-    {"0105", "CCB"},
-    {"0301", "BOCOM"},
-    {"0308", "CMB"},
-    {"0305", "CMBC"},
-    {"0403", "PSBC"},
-}};
-
-constexpr int kCovers = 12, kPhotos = 8, kBanners = 4, kHeads = 2;
-
-std::string dayText(long day) {
-    return chinaDate(static_cast<double>(day) * 86400.0);
+bool hasTable(Database& db, const char* name) {
+    auto statement = db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    statement.bind(1, std::string_view(name));
+    return statement.step();
 }
 
-std::string picturePath(const char* kind, int n) {
-    return fmt::format("/pictures/{}-{}.png", kind, n);
-}
-
-void seedPictures(Database& db) {
-    auto add = [&](const char* kind, PictureKind pictureKind, int count) {
-        for (int i = 1; i <= count; ++i) {
-            auto statement = db.prepare("INSERT INTO pictures (path, content_type, data) VALUES (?1, 'image/png', ?2)");
-            statement.bind(1, picturePath(kind, i)).bindBlob(2, drawPicture(pictureKind, i)).run();
-        }
-    };
-    add("banner", PictureKind::Banner, kBanners);
-    add("cover", PictureKind::Cover, kCovers);
-    add("photo", PictureKind::Photo, kPhotos);
-    add("head", PictureKind::Head, kHeads);
-}
-
-void seedBanks(Database& db) {
-    int sort = 0;
-    for (const Bank& bank : kBanks) {
-        db.prepare("INSERT INTO banks (bank_code, bank_name, bank_type, sort) VALUES (?1, ?2, '1', ?3)")
-            .bind(1, std::string_view(bank.code))
-            .bind(2, std::string_view(bank.name))
-            .bind(3, ++sort)
-            .run();
-    }
-}
-
-void seedBanners(Database& db, double now) {
-    static constexpr std::array<const char*, kBanners> texts = {
-        "紫桐众筹：一份起投，人人都能投资的房产", "西溪湿地度假公寓第五期火热认筹中", "邀请亲友助力，认筹更轻松",
-        "实名认证后即可参与支持与提现"};
-    for (int i = 1; i <= kBanners; ++i) {
-        db.prepare("INSERT INTO banners (logoid, picurl, order_num, logodesc, create_date) VALUES (?1, ?2, ?3, ?4, ?5)")
-            .bind(1, std::to_string(i))
-            .bind(2, picturePath("banner", i))
-            .bind(3, i)
-            .bind(4, std::string_view(texts[static_cast<std::size_t>(i - 1)]))
-            .bind(5, chinaDateTime(now - 86400.0 * (30 + i)))
-            .run();
-    }
-}
-
-void seedUsers(Database& db, double now) {
-    auto insert = [&](const SampleUser& sample, const char* id, int head, bool verified, const char* code) {
-        PasswordHash hash = hashPassword(sample.password);
-        std::string phone = sample.phone;
-        std::string idFirst = "11010519900307123";
-        std::string card = "622202100203040506";
-        auto statement = db.prepare(
-            "INSERT INTO users (user_id, phone, password_salt, password_hash, password_iterations, type, nickname, "
-            "username, idcard, email, address, picurl, invitation_code, card_no, bankcode, bankname, user_status, "
-            "user_level, createdate, modifydate) VALUES (?1, ?2, ?3, ?4, ?5, '1', ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
-            "?14, ?15, ?16, '1', ?17, ?17)");
-        statement.bind(1, std::string_view(id)).bind(2, phone).bind(3, hash.salt).bind(4, hash.hash);
-        statement.bind(5, hash.iterations).bind(6, "桐友" + phone.substr(7)).bind(11, picturePath("head", head));
-        statement.bind(12, std::string_view(code)).bind(17, chinaDateTime(now - 86400.0 * 90));
-        if (verified) {
-            statement.bind(7, std::string_view("张伟"))
-                .bind(8, idFirst + identityCheckCharacter(idFirst))
-                .bind(9, std::string_view("zhangwei@example.com"))
-                .bind(10, std::string_view("北京市朝阳区建国路88号"))
-                .bind(13, card + luhnCheckDigit(card))
-                .bind(14, std::string_view("0102"))
-                .bind(15, std::string_view("icbc"))
-                .bind(16, std::string_view("1"));
-        } else {
-            for (int column : {7, 8, 9, 10, 13, 14, 15}) statement.bindNull(column);
-            statement.bind(16, std::string_view("0"));
-        }
-        statement.run();
-    };
-    insert(kVerifiedUser, "10000001", 1, true, "ZT8K2M");
-    insert(kUnverifiedUser, "10000002", 2, false, "ZT4P7Q");
-}
-
-void seedProducts(Database& db, double now) {
-    int n = 0;
-    for (const Product& p : kProducts) {
-        ++n;
-        std::string pictures =
-            picturePath("cover", n) + ";" + picturePath("photo", n) + ";" + picturePath("photo", n % kPhotos + 1);
-        db.prepare(
-              "INSERT INTO products (sku_id, spu_id, spu_name, name, skudesc, inner_desc, address, province, city, "
-              "county, support_detail, picurl, price, rate, merchant_id, linkman, persion_limit, deposit_amt, "
-              "create_date, modify_date, expiry_date, status) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
-              "?12, ?13, ?14, 'M0001', '王经理', '200', '10000', ?15, ?15, ?16, '1')")
-            .bind(1, fmt::format("SKU{:04}", n))
-            .bind(2, fmt::format("SPU{:03}", (n + 1) / 2))
-            .bind(3, std::string_view(p.spu))
-            .bind(4, std::string_view(p.name))
-            .bind(5, std::string_view(p.description))
-            .bind(6, std::string_view(p.documents))
-            .bind(7, std::string_view(p.address))
-            .bind(8, std::string_view(p.province))
-            .bind(9, std::string_view(p.city))
-            .bind(10, std::string_view(p.county))
-            .bind(11, std::string_view(p.facilities))
-            .bind(12, pictures)
-            .bind(13, std::to_string(1000 * n))
-            .bind(14, fmt::format("{}.{}0%", 6 + n % 4, n % 10))
-            .bind(15, chinaDateTime(now - 86400.0 * 400))
-            .bind(16, dayText(chinaDayNumber(now) + 3650))
-            .run();
-    }
-}
-
-struct Phase {
-    const char* status;
-    int startFrom, startTo;  // days relative to today
-    int lengthFrom, lengthTo;
-    int soldFromPercent, soldToPercent;
-};
-
-// 47 projects: every status, with most of them open, as on a live home list.
-constexpr std::array<int, 47> kStatusPlan = {3, 3, 1, 3, 4, 3, 2, 3, 5, 3, 1, 3, 4, 3, 3, 2, 3, 1, 4, 3, 5, 3, 3, 1,
-                                             4, 2, 3, 3, 5, 3, 1, 4, 3, 2, 3, 5, 3, 1, 4, 3, 3, 2, 5, 3, 4, 3, 1};
-
-Phase phaseOf(int status) {
-    switch (status) {
-        case 1:
-            return {"1", 3, 20, 30, 90, 0, 0};
-        case 2:
-            return {"2", -150, -80, 40, 70, 20, 80};
-        case 4:
-            return {"4", -200, -100, 30, 60, 100, 100};
-        case 5:
-            return {"5", -600, -420, 30, 60, 100, 100};
-        default:
-            return {"3", -40, -3, 20, 80, 5, 95};
-    }
-}
-
-void seedProjects(Database& db, double now) {
-    std::mt19937 random(20260101u);
-    auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-    static constexpr std::array<int, 4> prices = {1000, 2000, 5000, 10000};
-    static constexpr std::array<int, 4> shareCounts = {100, 200, 300, 500};
-    static constexpr std::array<int, 3> limits = {10, 20, 50};
-    static constexpr std::array<const char*, 6> rates = {"6.80%", "7.20%", "8.00%", "8.50%", "9.60%", "10.00%"};
-
-    std::vector<std::string> supporters;
-    static constexpr std::array<const char*, 6> prefixes = {"138", "139", "150", "158", "186", "188"};
-    for (int i = 0; i < 60; ++i) {
-        supporters.push_back(
-            fmt::format("{}{:08}", prefixes[static_cast<std::size_t>(i) % prefixes.size()], between(0, 99999999)));
-    }
-
-    const long today = chinaDayNumber(now);
-    std::array<int, kProducts.size()> phaseNumbers{};
-    for (std::size_t i = 0; i < kStatusPlan.size(); ++i) {
-        const int seq = static_cast<int>(i) + 1;
-        const std::size_t productIndex = i % kProducts.size();
-        const Product& product = kProducts[productIndex];
-        const Phase phase = phaseOf(kStatusPlan[i]);
-        const int price = prices[static_cast<std::size_t>(between(0, 3))];
-        const int total = shareCounts[static_cast<std::size_t>(between(0, 3))];
-        const int limit = limits[static_cast<std::size_t>(between(0, 2))];
-        const long start = today + between(phase.startFrom, phase.startTo);
-        long end = start + between(phase.lengthFrom, phase.lengthTo);
-        if (phase.status == std::string_view("3") && end <= today) end = today + between(5, 40);
-        const int sold = total * between(phase.soldFromPercent, phase.soldToPercent) / 100;
-        const int years = between(1, 3);
-        const std::string projectId = fmt::format("{}", 20260000 + seq);
-        const std::string pictures = picturePath("cover", (seq - 1) % kCovers + 1) + ";" +
-                                     picturePath("photo", seq % kPhotos + 1) + ";" +
-                                     picturePath("photo", (seq + 3) % kPhotos + 1);
-        const std::string name = fmt::format("{}·第{}期", product.short_name, ++phaseNumbers[productIndex]);
-        const std::string description = fmt::format("{}每份{}元，共{}份，年化收益{}，期限{}年。{}", product.name, price,
-                                                    total, rates[i % rates.size()], years, product.description);
-
-        db.prepare(
-              "INSERT INTO projects (project_id, seq, user_id, sku_id, name, price, total_num, saled_num, num, "
-              "active_start, active_end, create_date, modify_date, exp_date, picurl, income_type, project_desc, "
-              "status, remark, merchant_id, rate, years, deposit_amt, deposit_type, channel_type, fast_channel) "
-              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?12, ?13, ?14, '1', ?15, ?16, ?17, 'M0001', "
-              "?18, ?19, ?20, '1', '1', '0')")
-            .bind(1, projectId)
-            .bind(2, seq)
-            .bind(3, std::string_view(seq % 9 == 0 ? "10000001" : "0"))
-            .bind(4, fmt::format("SKU{:04}", productIndex + 1))
-            .bind(5, name)
-            .bind(6, price)
-            .bind(7, total)
-            .bind(8, sold)
-            .bind(9, limit)
-            .bind(10, dayText(start))
-            .bind(11, dayText(end))
-            .bind(12, chinaDateTime(static_cast<double>(start - 10) * 86400.0 + 2 * 3600.0))
-            .bind(13, dayText(end + 365L * years))
-            .bind(14, pictures)
-            .bind(15, description)
-            .bind(16, std::string_view(phase.status))
-            .bind(17, std::string_view(kStatusPlan[i] == 2 ? "未在期限内达到目标，已全额退款" : ""))
-            .bind(18, std::string_view(rates[i % rates.size()]))
-            .bind(19, std::to_string(years))
-            .bind(20, std::to_string(price * 10))
-            .run();
-
-        // Support records that add up to the shares sold, plus a few payments that failed.
-        int remaining = sold;
-        const long lastDay = std::min(end, today);
-        while (remaining > 0) {
-            const int n = std::min(remaining, between(1, limit));
-            remaining -= n;
-            const std::size_t who = static_cast<std::size_t>(between(0, static_cast<int>(supporters.size()) - 1));
-            const double when =
-                static_cast<double>(between(static_cast<int>(start), static_cast<int>(lastDay))) * 86400.0 +
-                between(0, 86399) - 8 * 3600.0;
-            double moment = when;
-            if (moment > now) moment = now - between(60, 6 * 3600);  // today's supports lie in the past
-            const bool failed = between(0, 9) == 0;
-            db.prepare(
-                  "INSERT INTO supports (project_id, user_id, phone, num, status, create_date, failed_date) "
-                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
-                .bind(1, projectId)
-                .bind(2, fmt::format("{}", 20000000 + who))
-                .bind(3, supporters[who])
-                .bind(4, n)
-                .bind(5, std::string_view(failed ? "2" : "1"))
-                .bind(6, chinaDateTime(moment))
-                .bind(7, failed ? std::optional<std::string>(chinaDateTime(moment + 900)) : std::nullopt)
-                .run();
-            if (failed) remaining += n;  // a failed payment sold nothing
-        }
-    }
+void markDone(Database& db, std::string_view module, int step, double now) {
+    db.prepare("INSERT INTO seed_steps (module, step, done_at) VALUES (?1, ?2, ?3)")
+        .bind(1, module)
+        .bind(2, step)
+        .bind(3, chinaDateTime(now))
+        .run();
 }
 
 }  // namespace
 
 void prepareDatabase(Database& db, double now) {
-    db.execute(kSchema);
-    if (db.prepare("SELECT value FROM meta WHERE key = 'seeded'").step()) return;
-    Transaction transaction(db);
-    seedPictures(db);
-    seedBanks(db);
-    seedBanners(db, now);
-    seedUsers(db, now);
-    seedProducts(db, now);
-    seedProjects(db, now);
-    db.prepare("INSERT INTO meta (key, value) VALUES ('seeded', ?1)").bind(1, chinaDateTime(now)).run();
-    transaction.commit();
+    prepareDatabase(db, now, ServiceTable::standard().modules());
+}
+
+void prepareDatabase(Database& db, double now, const std::vector<const ServiceModule*>& modules) {
+    const bool numbered = hasTable(db, "seed_steps");
+    db.execute(kGatewaySchema);
+    for (const ServiceModule* module : modules) {
+        if (module->schema && *module->schema) db.execute(module->schema);
+    }
+
+    if (!numbered) {
+        // Made before steps were numbered (it has the "seeded" mark), or brand new: the table of
+        // steps comes in one transaction with what an unnumbered database already holds.
+        auto seeded = db.prepare("SELECT 1 FROM meta WHERE key = 'seeded'");
+        const bool unnumbered = seeded.step();
+        Transaction transaction(db);
+        db.execute(kStepsSchema);
+        if (unnumbered) {
+            for (const ServiceModule* module : modules) {
+                for (const SeedStep& step : module->seedSteps) {
+                    if (step.inUnnumberedDatabases) markDone(db, module->name, step.number, now);
+                }
+            }
+        }
+        transaction.commit();
+    }
+
+    std::set<std::pair<std::string, std::int64_t>> done;
+    {
+        auto rows = db.prepare("SELECT module, step FROM seed_steps");
+        while (rows.step()) done.emplace(rows.text("module"), rows.integer("step"));
+    }
+    for (const ServiceModule* module : modules) {
+        for (const SeedStep& step : module->seedSteps) {
+            if (done.count({std::string(module->name), step.number})) continue;
+            try {
+                Transaction transaction(db);
+                step.run(db, now);
+                markDone(db, module->name, step.number, now);
+                transaction.commit();
+            } catch (const std::exception& error) {
+                throw DatabaseError(fmt::format("sample data {} step {}: {}", module->name, step.number, error.what()));
+            }
+            fnd::log("sandbox: sample data {} step {} added ({})", module->name, step.number, step.what);
+        }
+    }
 }
 
 }  // namespace sandbox

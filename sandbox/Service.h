@@ -1,14 +1,16 @@
 #pragma once
-// The gateway's services: one handler function per service name, listed in one table
-// (ServiceTable.cpp). Adding a service is a handler plus a table entry.
+// The gateway's services, by area: each file in services/ defines one ServiceModule (its entries,
+// its tables and its numbered sample-data steps), and ServiceTable joins the modules.
 
 #include "sandbox/Database.h"
 #include "sandbox/Options.h"
+#include "sandbox/Passwords.h"
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,16 +29,24 @@ struct ServiceRequest {
     std::string value(const std::string& name) const;  // empty when absent
 };
 
-// What a handler may use. Calls are serialised: a handler never runs beside another.
+// What a handler may use. A handler runs holding the data lock, so handlers never touch the data
+// side by side; slow work that needs no data (password hashing) runs without it.
 struct ServiceContext {
     Database& db;
     const Options& options;
     std::string pictureBase;  // "http://127.0.0.1:<port>", prefixed to stored picture paths
     double now = 0;           // seconds since 1970, from the process clock
     std::function<void(const std::string& phone, const std::string& text)> sendSms;
+    std::unique_lock<std::mutex>* dataLock = nullptr;  // the lock the handler runs under, if any
 
     std::string pictureUrl(const std::string& path) const;
     std::string pictureList(const std::string& paths) const;  // ";"-joined paths -> ";"-joined URLs
+
+    // Password hashing and checking, with the data lock released meanwhile: they take tens of
+    // milliseconds each and must not stall every other request. What was read before may have
+    // changed when they return; no statement or transaction may be open across them.
+    PasswordHash hashPassword(std::string_view password);
+    bool checkPassword(std::string_view password, const PasswordHash& stored);
 };
 
 // Gateways of this kind answer their list services as "text/html" and the rest as JSON.
@@ -45,33 +55,34 @@ enum class ReplyType { Json, Html };
 using ServiceHandler = Json (*)(ServiceContext&, const ServiceRequest&);
 
 struct ServiceEntry {
-    std::string_view name;  // the full "d_service" value
-    ServiceHandler handler;
-    ReplyType replyType;
+    std::string_view name;  // the full "d_service" value, from net/Services.h
+    ServiceHandler handler = nullptr;
+    // A signed service's request must carry "sign" and "MD5" under its signature-type field.
+    bool isSigned = false;
+    std::string_view signTypeKey = "sign_type";
+    ReplyType replyType = ReplyType::Json;
 };
 
-const std::vector<ServiceEntry>& serviceTable();
-const ServiceEntry* findService(std::string_view name);
+// One numbered step of a module's sample data. A step runs once per database, in a transaction of
+// its own; a later version adds steps with higher numbers and never changes or renumbers one that
+// has shipped, so that a database keeps what its users changed and gains only what is new.
+struct SeedStep {
+    int number = 0;  // from 1
+    const char* what = "";
+    void (*run)(Database& db, double now) = nullptr;
+    // Databases seeded before steps were numbered hold this step's data already.
+    bool inUnnumberedDatabases = false;
+};
 
-// Services whose requests must carry a valid signature, and the name of their signature-type field.
-bool isSignedService(std::string_view name);
-std::string_view signatureTypeKey(std::string_view name);
+struct ServiceModule {
+    std::string_view name;  // names the module's seed steps in the database: never renamed
+    const char* schema = "";  // CREATE ... IF NOT EXISTS: run at every start
+    std::vector<ServiceEntry> services;
+    std::vector<SeedStep> seedSteps;
+};
 
 // Reply envelopes: "status", "message", "message_desc" first, the payload after them.
 Json success(std::string_view description = "操作成功");
 Json refusal(std::string_view description);
-
-// Handlers, by area.
-Json login(ServiceContext&, const ServiceRequest&);
-Json userToken(ServiceContext&, const ServiceRequest&);
-Json getVerifyMessage(ServiceContext&, const ServiceRequest&);
-Json registerUser(ServiceContext&, const ServiceRequest&);
-Json forgetPassword(ServiceContext&, const ServiceRequest&);
-Json queryBankList(ServiceContext&, const ServiceRequest&);
-Json fillFullInfo(ServiceContext&, const ServiceRequest&);
-Json mainLogo(ServiceContext&, const ServiceRequest&);
-Json chipHome(ServiceContext&, const ServiceRequest&);
-Json chipDetail(ServiceContext&, const ServiceRequest&);
-Json chipRecords(ServiceContext&, const ServiceRequest&);
 
 }  // namespace sandbox

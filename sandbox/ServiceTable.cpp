@@ -1,101 +1,117 @@
-#include "sandbox/Service.h"
+#include "sandbox/ServiceTable.h"
+
+#include "net/Services.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 namespace sandbox {
 
-namespace {
-constexpr std::string_view kCashPay = "morve.app.cashpay";
+// Each module is defined in its own file in services/. A new area of services is one file there,
+// defining `const ServiceModule& <name>()`, and one line in this list.
+#define SANDBOX_SERVICE_MODULES(MODULE) \
+    MODULE(accountServices)             \
+    MODULE(projectServices)             \
+    MODULE(homeServices)                \
+    MODULE(identityServices)            \
+    MODULE(communityServices)           \
+    MODULE(holdingServices)             \
+    MODULE(supportServices)             \
+    MODULE(friendHelpServices)
 
-// Every service that changes an account, its money or its projects is signed, whether or not the
-// sandbox serves it yet, so that a later handler cannot forget the check.
-constexpr std::array<std::string_view, 9> kSigned = {
-    "morve.app.api.login",
-    "morve.app.api.regest",
-    "morve.app.api.modifypassword",
-    "morve.app.api.forgectpassword",
-    "morve.app.api.fillfullinfo",
-    "morve.app.api.chipadd",
-    "morve.app.api.pay",
-    "morve.app.api.cancelorder",
-    kCashPay,
+#define SANDBOX_DECLARE_MODULE(name) const ServiceModule& name();
+SANDBOX_SERVICE_MODULES(SANDBOX_DECLARE_MODULE)
+#undef SANDBOX_DECLARE_MODULE
+
+namespace {
+
+struct MustBeSigned {
+    std::string_view name;
+    std::string_view signTypeKey;
 };
 
-Json statusReply(std::string_view status, std::string_view description) {
-    Json reply;
-    reply["status"] = status;
-    reply["message"] = description;
-    reply["message_desc"] = description;
-    return reply;
+// Every service that changes an account, its money or its projects.
+constexpr std::array<MustBeSigned, 9> kMustBeSigned = {{
+    {zt::services::login, "sign_type"},
+    {zt::services::regest, "sign_type"},
+    {zt::services::modifypassword, "sign_type"},
+    {zt::services::forgectpassword, "sign_type"},
+    {zt::services::fillfullinfo, "sign_type"},
+    {zt::services::chipadd, "sign_type"},
+    {zt::services::pay, "sign_type"},
+    {zt::services::cancelorder, "sign_type"},
+    {zt::services::cashpay, "signType"},
+}};
+
+const MustBeSigned* mustBeSigned(std::string_view service) {
+    auto it = std::find_if(kMustBeSigned.begin(), kMustBeSigned.end(),
+                           [&](const MustBeSigned& m) { return m.name == service; });
+    return it == kMustBeSigned.end() ? nullptr : &*it;
 }
 
 }  // namespace
 
-const std::vector<ServiceEntry>& serviceTable() {
-    static const std::vector<ServiceEntry> table = {
-        {"morve.app.api.login", login, ReplyType::Json},
-        {"morve.app.api.usertoken", userToken, ReplyType::Json},
-        {"morve.app.api.getverifymessage", getVerifyMessage, ReplyType::Json},
-        {"morve.app.api.regest", registerUser, ReplyType::Json},
-        {"morve.app.api.forgectpassword", forgetPassword, ReplyType::Json},
-        {"morve.app.api.querybanklist", queryBankList, ReplyType::Html},
-        {"morve.app.api.fillfullinfo", fillFullInfo, ReplyType::Json},
-        {"morve.app.api.getmainlogo", mainLogo, ReplyType::Html},
-        {"morve.app.api.chiphome", chipHome, ReplyType::Html},
-        {"morve.app.api.chipdetail", chipDetail, ReplyType::Json},
-        {"morve.app.api.chiprecords", chipRecords, ReplyType::Html},
-    };
+ServiceTable::ServiceTable(std::vector<const ServiceModule*> modules) : modules_(std::move(modules)) {}
+
+const ServiceTable& ServiceTable::standard() {
+#define SANDBOX_LIST_MODULE(name) &name(),
+    static const ServiceTable table({SANDBOX_SERVICE_MODULES(SANDBOX_LIST_MODULE)});
+#undef SANDBOX_LIST_MODULE
     return table;
 }
 
-const ServiceEntry* findService(std::string_view name) {
-    const auto& table = serviceTable();
-    auto it = std::find_if(table.begin(), table.end(), [&](const ServiceEntry& e) { return e.name == name; });
-    return it == table.end() ? nullptr : &*it;
-}
-
-bool isSignedService(std::string_view name) {
-    return std::find(kSigned.begin(), kSigned.end(), name) != kSigned.end();
-}
-
-std::string_view signatureTypeKey(std::string_view name) {
-    return name == kCashPay ? "signType" : "sign_type";
-}
-
-Json success(std::string_view description) { return statusReply("SUCCESS", description); }
-
-Json refusal(std::string_view description) { return statusReply("FAIL", description); }
-
-std::optional<std::string> ServiceRequest::field(const std::string& name) const {
-    auto it = fields.find(name);
-    if (it == fields.end()) return std::nullopt;
-    return it->second;
-}
-
-std::string ServiceRequest::value(const std::string& name) const {
-    return field(name).value_or(std::string());
-}
-
-std::string ServiceContext::pictureUrl(const std::string& path) const {
-    if (path.empty()) return {};
-    return pictureBase + path;
-}
-
-std::string ServiceContext::pictureList(const std::string& paths) const {
-    std::string out;
-    std::size_t start = 0;
-    while (start <= paths.size()) {
-        std::size_t end = paths.find(';', start);
-        if (end == std::string::npos) end = paths.size();
-        std::string one = paths.substr(start, end - start);
-        if (!one.empty()) {
-            if (!out.empty()) out += ';';
-            out += pictureUrl(one);
+const ServiceEntry* ServiceTable::find(std::string_view service) const {
+    for (const ServiceModule* module : modules_) {
+        for (const ServiceEntry& entry : module->services) {
+            if (entry.name == service) return &entry;
         }
-        start = end + 1;
     }
-    return out;
+    return nullptr;
+}
+
+bool ServiceTable::isSigned(std::string_view service) const {
+    if (mustBeSigned(service)) return true;
+    const ServiceEntry* entry = find(service);
+    return entry && entry->isSigned;
+}
+
+std::string_view ServiceTable::signatureTypeKey(std::string_view service) const {
+    if (const MustBeSigned* m = mustBeSigned(service)) return m->signTypeKey;
+    const ServiceEntry* entry = find(service);
+    return entry ? entry->signTypeKey : "sign_type";
+}
+
+std::vector<std::string> ServiceTable::problems() const {
+    std::vector<std::string> found;
+    std::set<std::string_view> services, moduleNames;
+    for (const ServiceModule* module : modules_) {
+        if (module->name.empty() || !moduleNames.insert(module->name).second) {
+            found.push_back(fmt::format("module name \"{}\" is empty or used twice", module->name));
+        }
+        for (const ServiceEntry& entry : module->services) {
+            if (!services.insert(entry.name).second) {
+                found.push_back(fmt::format("{} is served twice", entry.name));
+            }
+            if (!entry.handler) found.push_back(fmt::format("{} has no handler", entry.name));
+            if (const MustBeSigned* m = mustBeSigned(entry.name)) {
+                if (!entry.isSigned) found.push_back(fmt::format("{} must be signed", entry.name));
+                if (entry.signTypeKey != m->signTypeKey) {
+                    found.push_back(fmt::format("{} carries its signature type as \"{}\"", entry.name, m->signTypeKey));
+                }
+            }
+        }
+        for (std::size_t i = 0; i < module->seedSteps.size(); ++i) {
+            const SeedStep& step = module->seedSteps[i];
+            if (step.number != static_cast<int>(i) + 1 || !step.run) {
+                found.push_back(fmt::format("{}: seed step {} is not step {} or does nothing", module->name,
+                                            step.number, i + 1));
+            }
+        }
+    }
+    return found;
 }
 
 }  // namespace sandbox

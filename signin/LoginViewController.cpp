@@ -1,7 +1,9 @@
 #include "signin/LoginViewController.h"
 
 #include "app/AppDelegate.h"
+#include "app/Routes.h"
 #include "common/Validate.h"
+#include "net/StoredCredentials.h"
 #include "net/ToolOperation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
@@ -10,23 +12,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "signin/ForgetPwdViewController.h"
 #include "signin/core/LoginRequest.h"
-#include "signin/core/StoredCredentials.h"
 
 #include <any>
 
 namespace zt {
 namespace {
-
-LoginViewController::ScreenMaker& registeredMaker() {
-    static LoginViewController::ScreenMaker maker;
-    return maker;
-}
-
-LoginViewController::ScreenMaker& forgetPwdMaker() {
-    static LoginViewController::ScreenMaker maker;
-    return maker;
-}
 
 gfx::Point screenCentre() {
     const gfx::Size size = ui::Screen::main().size();
@@ -34,10 +26,6 @@ gfx::Point screenCentre() {
 }
 
 }  // namespace
-
-void LoginViewController::setRegisteredViewControllerMaker(ScreenMaker maker) { registeredMaker() = std::move(maker); }
-
-void LoginViewController::setForgetPwdViewControllerMaker(ScreenMaker maker) { forgetPwdMaker() = std::move(maker); }
 
 LoginViewController::LoginViewController() = default;
 
@@ -50,7 +38,12 @@ void LoginViewController::viewDidLoad() {
     auto& centre = fnd::NotificationCenter::defaultCenter();
     centre.addObserver(self, ui::Keyboard::willShowNotification, nullptr, &LoginViewController::keyBoardWillShow);
     centre.addObserver(self, ui::Keyboard::willHideNotification, nullptr, &LoginViewController::keyBoardWillHide);
+    // A password reset while this screen waits below it: the old password would only be refused.
+    centre.addObserver(self, ForgetPwdViewController::passwordDidResetNotification, nullptr,
+                       &LoginViewController::passwordDidReset);
 }
+
+void LoginViewController::passwordDidReset(const fnd::Notification&) { logInView_->passwordTF()->setText(""); }
 
 void LoginViewController::viewDidDisappear(bool animated) {
     ZQViewController::viewDidDisappear(animated);
@@ -154,19 +147,15 @@ void LoginViewController::loginInBtnAction() {
     loginNetworkRequest();
 }
 
-void LoginViewController::presentInNavigation(const ScreenMaker& maker, std::string_view what) {
-    auto screen = maker ? maker() : nullptr;
-    if (!screen) {
-        fnd::log("login: no {} screen is available", what);
-        return;
-    }
+void LoginViewController::presentInNavigation(const std::shared_ptr<ui::ViewController>& screen) {
+    if (!screen) return;
     screen->hidesBottomBarWhenPushed = true;
     presentViewController(std::make_shared<ui::NavigationController>(screen), true);
 }
 
-void LoginViewController::registerBtnAction() { presentInNavigation(registeredMaker(), "registration"); }
+void LoginViewController::registerBtnAction() { presentInNavigation(routes::RegisteredViewController.make()); }
 
-void LoginViewController::forgetBtnAction() { presentInNavigation(forgetPwdMaker(), "password reset"); }
+void LoginViewController::forgetBtnAction() { presentInNavigation(routes::ForgetPwdViewController.make()); }
 
 bool LoginViewController::textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField& field,
                                                                                  ui::TextRange range,
@@ -205,35 +194,40 @@ void LoginViewController::loginNetworkRequest() {
 
     std::string phone = logInView_->userNameTF()->text();
     std::string password = logInView_->passwordTF()->text();
-    // The reply is handled also after the screen has closed, so the request keeps the screen.
+    cancelled_ = false;
+    // The reply is handled also after the screen has closed, so the request keeps the screen. A
+    // second press supersedes the first request: only the latest reply counts.
     auto self = sharedAs<LoginViewController>();
-    LoginRequest::send(
+    loginTicket_ = LoginRequest::send(
         phone, password,
         [self, phone, password](const LoginModel& model) { self->getLoginWithModel(model, phone, password); },
+        [self](const LoginModel&, const std::string& message) { self->loginRefused(message); },
         [self](const GatewayError&) { self->showNetworkMessage("网络连接失败，请重试！"); });
 }
 
 void LoginViewController::getLoginWithModel(const LoginModel& model, const std::string& phone,
                                             const std::string& password) {
-    if (!LoginRequest::succeeded(model)) {
-        setBusy(false);
-        showNetworkMessage(model.message_desc.value_or(""));
-        return;
-    }
     if (auto app = AppDelegate::shared()) {
-        app->loginBool = true;
-        app->loginUser = std::make_shared<LoginModel>(model);
+        app->logIn(model);
     } else {
         fnd::log("login: no application delegate to keep the login state");
     }
     // What was sent, not what the fields hold now: they may have been edited while the request ran.
     StoredCredentials::store(phone, password);
     setBusy(false);
+    // The user gave up on this screen already: nobody asked for more.
+    if (cancelled_) return;
     if (auto d = delegate()) d->loginSuccess();
     close();
 }
 
+void LoginViewController::loginRefused(const std::string& message) {
+    setBusy(false);
+    showNetworkMessage(message);
+}
+
 void LoginViewController::backtoPreviousController() {
+    cancelled_ = true;
     if (auto d = delegate()) d->loginCancel();
     close();
 }

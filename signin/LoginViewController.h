@@ -5,23 +5,27 @@
 // screen's own dismissal starts; a refused login, an unreachable network or a transport failure
 // send none and leave the screen up.
 //
-// A successful login sets loginBool and replaces loginUser with the reply's record, and stores the
-// credentials that were sent for the next start's automatic login (StoredCredentials: the phone
-// number in the user defaults, the password in the keychain).
+// A successful login goes through AppDelegate::logIn (loginBool, loginUser and the notification of
+// a new user), and stores the credentials that were sent for the next start's automatic login
+// (StoredCredentials: the phone number in the user defaults, the password in the keychain). A
+// refusal toasts the reply's message ("登录失败" when it carries none).
 //
-// Registration and password reset are opened through makers that their screens register
-// (setRegisteredViewControllerMaker, setForgetPwdViewControllerMaker); until then the entries do
-// nothing but log.
+// Leaving with the back button (loginCancel) while a login is under way does not stop it: its reply
+// may still log the user in, but sends the delegate nothing more.
+//
+// "快速注册" and "忘记密码" open registration and password reset through their routes, each inside a
+// navigation stack of its own; a password reset meanwhile empties the password field.
 
 #include "app/ZQViewController.h"
 #include "common/KQActionManager.h"
+#include "net/GatewayCall.h"
 #include "net/LoginModel.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "signin/ActivityIndicatorView.h"
 #include "signin/LogInView.h"
-#include "signin/LoginDelegate.h"
+#include "app/LoginDelegate.h"
 
 #include <functional>
 #include <memory>
@@ -41,11 +45,6 @@ public:
     static constexpr std::size_t shortPhoneLength = 10;
     static constexpr std::size_t shortPasswordLength = 5;
     static constexpr gfx::Rect backButtonFrame{20, 40, 20, 25};
-
-    using ScreenMaker = std::function<std::shared_ptr<ui::ViewController>()>;
-    // The registration and password-reset screens; an empty maker takes the entry away again.
-    static void setRegisteredViewControllerMaker(ScreenMaker maker);
-    static void setForgetPwdViewControllerMaker(ScreenMaker maker);
 
     LoginViewController();
     ~LoginViewController() override;
@@ -69,8 +68,10 @@ public:
 
     // Checks the network, then sends the login request with what the fields hold.
     void loginNetworkRequest();
-    // Applies a login reply; `phone` and `password` are the values the request carried.
+    // Applies a successful login reply; `phone` and `password` are the values the request carried.
     void getLoginWithModel(const LoginModel& model, const std::string& phone, const std::string& password);
+    // Applies a refused one.
+    void loginRefused(const std::string& message);
 
     void backtoPreviousController();
     void endEditingAction();
@@ -92,13 +93,18 @@ private:
     // navigation stack instead (the base screen's loginUserInfromation), where a dismissal would
     // close nothing and leave the user on the form.
     void close();
-    void presentInNavigation(const ScreenMaker& maker, std::string_view what);
+    // Inside a plain navigation stack of its own; nothing when the route has no screen.
+    void presentInNavigation(const std::shared_ptr<ui::ViewController>& screen);
+    void passwordDidReset(const fnd::Notification& notification);
     // The form's own message: detail text, no title.
     void showFormMessage(const std::string& message);
     // A network outcome: title, no detail.
     void showNetworkMessage(const std::string& message);
 
     std::weak_ptr<LoginDelegate> delegate_;
+    GatewayTicket loginTicket_;
+    // The user left with the back button since the login in flight was sent.
+    bool cancelled_ = false;
     std::shared_ptr<LogInView> logInView_;
     std::unique_ptr<KQActionManager> kqManager_;
     std::shared_ptr<ActivityIndicatorView> ActivityIndicatorView_;

@@ -9,6 +9,7 @@
 #include "app/screens/registerAppScreens.h"
 #include "platform/foundation/Log.h"
 #include "platform/kits/PushKit.h"
+#include "platform/kitviews/KitWiring.h"
 #include "platform/shell/DesktopWindow.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -32,6 +33,9 @@ ui::DeviceProfile profileFromEnvironment() {
 
 int main() {
     zt::registerAppScreens();
+    // The payment, share and SMS stand-ins show what would happen in sheets of their own; image and
+    // web views fetch through the kits.
+    kitviews::installKitsIntoViews();
 
     // The platform hands the device token (or why there is none) to the application, which hands it
     // to its delegate.
@@ -59,5 +63,10 @@ int main() {
     });
     const int status = app.run(delegate);
     app.setLoopRunner({});
-    return status;
+    // Picture downloads may still be under way on the kits' threads, and the libraries they use
+    // (OpenSSL, cairo) tear themselves down at exit: leave without the exit handlers. Everything the
+    // program keeps (user defaults, keychain) is written when it changes, not at exit.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }

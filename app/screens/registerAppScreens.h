@@ -1,5 +1,5 @@
 #pragma once
-// Registers the makers of the screens that the core creates (see app/AppScreens.h). The program
+// Fills every route (app/Routes.h): the guide here, the rest through each folder's registration. The program
 // calls it once before the launch; tests and the screenshot program call it too.
 
 namespace zt {

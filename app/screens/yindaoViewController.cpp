@@ -1,11 +1,11 @@
 #include "app/screens/yindaoViewController.h"
 
 #include "app/AppDelegate.h"
+#include "net/StoredCredentials.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gfx/Assets.h"
 #include "platform/ui/Screen.h"
 #include "signin/core/LoginRequest.h"
-#include "signin/core/StoredCredentials.h"
 
 namespace zt {
 
@@ -19,7 +19,7 @@ void yindaoViewController::viewDidLoad() {
         if (stored.isComplete()) {
             loginNetworkRequestPassword(*stored.username, *stored.password);
         } else {
-            finish(false);
+            finish();
         }
         return;
     }
@@ -47,19 +47,22 @@ void yindaoViewController::showGuidePages() {
 }
 
 void yindaoViewController::loginNetworkRequestPassword(const std::string& phone, const std::string& password) {
-    // Each callback keeps the guide alive until it has run.
+    // Each callback keeps the guide alive until it has run. A refusal and a transport failure
+    // both leave the user logged out.
     auto self = sharedAs<yindaoViewController>();
-    LoginRequest::send(
+    loginTicket_ = LoginRequest::send(
         phone, password, [self](const LoginModel& model) { self->getLoginWithModel(model); },
-        [self](const GatewayError&) { self->finish(false); });
+        [self](const LoginModel& model, const std::string&) { self->getLoginWithModel(model); },
+        [self](const GatewayError&) { self->finish(); });
 }
 
 void yindaoViewController::getLoginWithModel(const LoginModel& model) {
-    const bool loggedIn = LoginRequest::succeeded(model);
-    if (loggedIn) {
-        if (auto app = AppDelegate::shared()) app->loginUser = std::make_shared<LoginModel>(model);
+    if (LoginRequest::succeeded(model)) {
+        // The keychain's password worked: a plain copy an earlier version kept has had its day.
+        StoredCredentials::removeLegacyPassword();
+        if (auto app = AppDelegate::shared()) app->logIn(model);
     }
-    finish(loggedIn);
+    finish();
 }
 
 void yindaoViewController::onDoneButtonPressed() {
@@ -69,15 +72,13 @@ void yindaoViewController::onDoneButtonPressed() {
     if (auto app = AppDelegate::shared()) app->loginWithYindao();
 }
 
-void yindaoViewController::finish(bool loggedIn) {
+void yindaoViewController::finish() {
     if (activity) {
         activity->stopAnimating();
         activity->removeFromSuperview();
     }
-    auto app = AppDelegate::shared();
-    if (!app) return;
-    app->loginBool = loggedIn;
-    app->loginWithYindao();
+    // The launch left the user logged out; only a successful login has changed that.
+    if (auto app = AppDelegate::shared()) app->loginWithYindao();
 }
 
 }  // namespace zt

@@ -3,9 +3,11 @@
 // for "立即体验"; on later starts ("ifyindao" = "1") it shows the launch picture with a spinner and
 // logs in silently with the stored credentials, when there are any, with the same request as the
 // login screen. Every way out ends in AppDelegate::loginWithYindao(); the guide shows no message
-// and never changes the stored credentials.
+// and never writes the stored credentials (a successful login only removes a password that an
+// earlier version left in plain text in the user defaults).
 
 #include "app/screens/ZRQIntroView.h"
+#include "net/GatewayCall.h"
 #include "net/LoginModel.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ImageView.h"
@@ -29,8 +31,8 @@ public:
 
     // Posts the login request with the stored phone number and password.
     void loginNetworkRequestPassword(const std::string& phone, const std::string& password);
-    // Applies the login reply: logged in as its record when its status is "SUCCESS" (any case),
-    // else logged out; then leaves the guide.
+    // Applies the login reply: logged in as its record (AppDelegate::logIn) when its status is
+    // "SUCCESS" (any case), else logged out; then leaves the guide.
     void getLoginWithModel(const LoginModel& model);
     // Stores "ifyindao" = "1" (written to storage first), then leaves the guide.
     void onDoneButtonPressed() override;
@@ -41,8 +43,10 @@ public:
     std::shared_ptr<ui::ImageView> launchImageView;
 
 private:
-    // Removes the spinner, sets the login state and hands over to the tab bar.
-    void finish(bool loggedIn);
+    // Removes the spinner and hands over to the tab bar.
+    void finish();
+
+    GatewayTicket loginTicket_;
 };
 
 }  // namespace zt

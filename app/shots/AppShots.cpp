@@ -1,40 +1,37 @@
-// The program's own containers: the tab bar with its four tabs, and the progress box on a screen.
-#include "app/ZQTabBarController.h"
+// The program's own containers: the tab bar with its four tabs, the progress box on a screen, and
+// a toast over the tab bar.
 #include "app/ZQViewController.h"
-#include "app/screens/registerAppScreens.h"
-#include "platform/shell/shots/Shots.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/NavigationController.h"
+#include "common/KQActionManager.h"
+#include "fixture/Shot.h"
+#include "platform/ui/ProgressHud.h"
 
 #include <memory>
 
-namespace shell::shots {
 namespace {
 
-void buildTabBar(Headless& h) {
-    zt::registerAppScreens();
-    auto tabs = std::make_shared<zt::ZQTabBarController>();
-    ui::setRootViewController(*h.window(), tabs);
-    h.runUntilIdle();
-}
+const fixture::Options kNoGateway{.gateway = false};
 
-void buildProgressBox(Headless& h) {
-    zt::registerAppScreens();
-    auto tabs = std::make_shared<zt::ZQTabBarController>();
-    ui::setRootViewController(*h.window(), tabs);
+void buildTabBar(fixture::ScreenFixture& f) { f.showTabBar(); }
+
+void buildProgressBox(fixture::ScreenFixture& f) {
     auto screen = std::make_shared<zt::ZQViewController>();
     screen->setTitle("项目详情");
-    screen->hidesBottomBarWhenPushed = true;
-    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController());
-    stack->pushViewController(screen, false);
-    h.runUntilIdle();
+    f.push(screen);
     screen->showHUDWithViewTitle(screen->view(), "正在加载");
     // Part-way through the dots' swell, so that they differ in size.
-    h.advance(0.9);
+    f.h().advance(0.9);
 }
 
-[[maybe_unused]] const bool tabBarRegistered = add("app-tab-bar", buildTabBar);
-[[maybe_unused]] const bool progressBoxRegistered = add("app-progress-box", buildProgressBox);
+void buildToast(fixture::ScreenFixture& f) {
+    f.showTabBar();
+    zt::KQActionManager::sharedInstance().showHUDWithTitleDetailText("网络连接失败，请重试！", std::nullopt);
+    // Past the fade-in, well before the toast's hiding starts.
+    static_assert(ui::ProgressHud::fadeDuration + 0.1 < zt::KQActionManager::hideDelay);
+    f.h().advance(ui::ProgressHud::fadeDuration + 0.1);
+}
+
+[[maybe_unused]] const bool tabBarRegistered = fixture::addShot("app-tab-bar", buildTabBar, kNoGateway);
+[[maybe_unused]] const bool progressBoxRegistered = fixture::addShot("app-progress-box", buildProgressBox, kNoGateway);
+[[maybe_unused]] const bool toastRegistered = fixture::addShot("app-toast", buildToast, kNoGateway);
 
 }  // namespace
-}  // namespace shell::shots

@@ -260,6 +260,8 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
         auto transfer = std::make_unique<Transfer>();
         transfer->job = std::move(job);
         transfer->maxBody = options.maxBodyBytes;
+        if (transfer->job.request.maxBodyBytes > 0)
+            transfer->maxBody = std::min(transfer->maxBody, transfer->job.request.maxBodyBytes);
         CURL* easy = curl_easy_init();
         transfer->easy = easy;
         if (!easy) return transfer;
@@ -330,20 +332,27 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
         return transfer;
     }
 
+    // The request's worker hook, then the delivery.
+    void conclude(Job& job, HttpOutcome outcome) {
+        if (job.request.onWorker && !isStopping()) job.request.onWorker(outcome);
+        deliver(std::move(job.completion), std::move(outcome));
+    }
+
     void begin(Job job) {
         if (job.preset) {
-            deliver(std::move(job.completion), HttpOutcome{std::nullopt, std::move(job.preset)});
+            auto error = std::move(job.preset);
+            conclude(job, HttpOutcome{std::nullopt, std::move(error), {}});
             return;
         }
         auto transfer = prepare(std::move(job));
         if (!transfer->easy) {
-            deliver(std::move(transfer->job.completion),
-                    HttpOutcome{std::nullopt, HttpError{HttpError::Kind::Other, "cannot create a transfer"}});
+            conclude(transfer->job,
+                     HttpOutcome{std::nullopt, HttpError{HttpError::Kind::Other, "cannot create a transfer"}, {}});
             return;
         }
         if (curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
-            deliver(std::move(transfer->job.completion),
-                    HttpOutcome{std::nullopt, HttpError{HttpError::Kind::Other, "cannot start a transfer"}});
+            conclude(transfer->job,
+                     HttpOutcome{std::nullopt, HttpError{HttpError::Kind::Other, "cannot start a transfer"}, {}});
             return;
         }
         active.push_back(std::move(transfer));
@@ -402,9 +411,9 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
         } else {
             outcome.error = errorFor(code, transfer);
         }
-        HttpCompletion completion = std::move(transfer.job.completion);
+        Job job = std::move(transfer.job);
         active.erase(it);
-        deliver(std::move(completion), std::move(outcome));
+        conclude(job, std::move(outcome));
     }
 
     void run() {

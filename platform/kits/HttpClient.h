@@ -9,7 +9,12 @@
 //
 // Shutdown: destroying a client stops its worker and joins it; requests still in flight then are
 // dropped without a callback (whatever they would report to may be gone by then).
+//
+// Heavy work on a response (parsing a large body, say) belongs on the worker, not on the main loop:
+// a request's onWorker hook runs there once the outcome is known and may leave its product in the
+// outcome's `prepared` slot for the completion.
 
+#include <any>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -30,6 +35,8 @@ struct HttpFilePart {
     std::string data;
 };
 
+struct HttpOutcome;
+
 struct HttpRequest {
     enum class Method { Get, Post, Put };
     Method method = Method::Get;
@@ -47,6 +54,11 @@ struct HttpRequest {
     std::string secretKey;
     // Further attempts after a transport failure or a 5xx status.
     int maxRetries = 0;
+    // A limit to the body below the client's own (Options::maxBodyBytes); 0 = the client's.
+    std::size_t maxBodyBytes = 0;
+    // Runs on the client's worker thread with the final outcome (after any retries), before it is
+    // handed to the delivery. It may change the outcome, and should not touch the main loop's state.
+    std::function<void(HttpOutcome&)> onWorker;
 
     // application/x-www-form-urlencoded POST of the fields, in the given order.
     static HttpRequest formPost(std::string url, const HttpFields& fields);
@@ -77,6 +89,8 @@ struct HttpError {
 struct HttpOutcome {
     std::optional<HttpResponse> response;
     std::optional<HttpError> error;
+    // Whatever the request's onWorker hook made of the outcome; empty without a hook.
+    std::any prepared;
 };
 
 using HttpCompletion = std::function<void(HttpOutcome)>;

@@ -206,7 +206,9 @@ void RefreshControl::endRefreshing() {
     showInset(false);
     const gfx::Point o = sv->contentOffset();
     if (!sv->isDragging()) {
-        if (isHeader() && o.y < sv->minimumContentOffset().y) {
+        // The scroll that brought the header into view may still be under way (a reply quicker
+        // than its animation): it would end above the content once the inset is gone.
+        if (isHeader() && (o.y < sv->minimumContentOffset().y || sv->isScrollAnimating())) {
             sv->setContentOffset({o.x, sv->minimumContentOffset().y}, true);
         } else if (!isHeader() && o.y > sv->maximumContentOffset().y) {
             sv->setContentOffset({o.x, sv->maximumContentOffset().y}, true);

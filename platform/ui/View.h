@@ -25,6 +25,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace gfx {
@@ -97,6 +99,10 @@ public:
     // --- Identity and interaction ---
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    // A name for a view that shows no text (an icon button, a picture), by which a person's
+    // assistive tools, and the headless driver, can find it.
+    const std::string& accessibilityLabel() const { return accessibilityLabel_; }
+    void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
     // This view or the first descendant (depth first, in subview order) with the tag.
     std::shared_ptr<View> viewWithTag(int tag);
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
@@ -260,6 +266,7 @@ private:
     gfx::Color borderColor_ = gfx::Color::black();
     bool clipsToBounds_ = false;
     int tag_ = 0;
+    std::string accessibilityLabel_;
     bool userInteractionEnabled_ = true;
     bool exclusiveTouch_ = false;
     AutoresizingMask autoresizingMask_ = AutoresizingMask::none;

@@ -1,15 +1,36 @@
 // Sign-in and identity: login, push token, SMS codes, registration, password reset, banks and the
-// real-name data.
+// real-name data; the users, their codes and the banks, with the two sample accounts.
 
 #include "sandbox/Checks.h"
 #include "sandbox/Passwords.h"
+#include "sandbox/Pictures.h"
+#include "sandbox/SampleData.h"
 #include "sandbox/Service.h"
 
+#include "net/Services.h"
+
 #include <fmt/format.h>
+
+#include <array>
 
 namespace sandbox {
 
 namespace {
+
+constexpr const char* kSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS users (
+  user_id TEXT PRIMARY KEY, phone TEXT NOT NULL UNIQUE,
+  password_salt TEXT NOT NULL, password_hash TEXT NOT NULL, password_iterations INTEGER NOT NULL,
+  type TEXT NOT NULL DEFAULT '1', nickname TEXT, username TEXT, idcard TEXT, email TEXT, address TEXT,
+  picurl TEXT, invitation_code TEXT UNIQUE, card_no TEXT, bankcode TEXT, bankname TEXT,
+  user_status TEXT NOT NULL DEFAULT '0', user_level TEXT NOT NULL DEFAULT '1',
+  createdate TEXT NOT NULL, modifydate TEXT NOT NULL, token_id TEXT);
+CREATE TABLE IF NOT EXISTS verify_codes (
+  phone TEXT NOT NULL, purpose TEXT NOT NULL, code TEXT NOT NULL, sent_at REAL NOT NULL,
+  attempts INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (phone, purpose));
+CREATE TABLE IF NOT EXISTS banks (
+  bank_code TEXT PRIMARY KEY, bank_name TEXT NOT NULL, bank_type TEXT NOT NULL, sort INTEGER NOT NULL);
+)SQL";
 
 constexpr double kCodeLifetime = 600;  // a code is good for ten minutes
 constexpr double kCodeInterval = 60;   // and a new one is sent at most once a minute
@@ -18,9 +39,26 @@ constexpr int kCodeAttempts = 5;       // wrong guesses before the code is void
 constexpr const char* kPurposeRegister = "1";
 constexpr const char* kPurposeReset = "2";
 
-constexpr const char* kUserColumns =
-    "user_id, type, idcard, username, nickname, phone, modifydate, user_status, user_level, createdate, address, "
-    "email, picurl, invitation_code, card_no, bankcode, bankname";
+// The login reply's user record: reply key, and the users column it comes from.
+constexpr std::array<std::pair<const char*, const char*>, 17> kUserRecord = {{
+    {"user_id", "user_id"},
+    {"type", "type"},
+    {"idcard", "idcard"},
+    {"username", "username"},
+    {"nickname", "nickname"},
+    {"phone", "phone"},
+    {"modifydate", "modifydate"},
+    {"userStatus", "user_status"},
+    {"user_level", "user_level"},
+    {"createdate", "createdate"},
+    {"address", "address"},
+    {"email", "email"},
+    {"picurl", "picurl"},
+    {"invitation_code", "invitation_code"},
+    {"card_no", "card_no"},
+    {"bankcode", "bankcode"},
+    {"bankname", "bankname"},
+}};
 
 bool userExists(Database& db, const std::string& column, const std::string& value) {
     // column is one of two fixed names, never request data
@@ -28,18 +66,6 @@ bool userExists(Database& db, const std::string& column, const std::string& valu
                                                   : "SELECT 1 FROM users WHERE user_id = ?1");
     statement.bind(1, value);
     return statement.step();
-}
-
-void addUserRecord(Json& reply, const ServiceContext& ctx, const Statement& row) {
-    static constexpr const char* keys[] = {"user_id",  "type",       "idcard",     "username",        "nickname",
-                                           "phone",    "modifydate", "userStatus", "user_level",      "createdate",
-                                           "address",  "email",      "picurl",     "invitation_code", "card_no",
-                                           "bankcode", "bankname"};
-    int column = 0;
-    for (const char* key : keys) {
-        std::string value = row.text(column++);
-        reply[key] = std::string_view(key) == "picurl" ? ctx.pictureUrl(value) : value;
-    }
 }
 
 bool passwordLengthOk(const std::string& password) {
@@ -53,9 +79,9 @@ std::optional<std::string> spendCode(ServiceContext& ctx, const std::string& pho
     auto row = ctx.db.prepare("SELECT code, sent_at, attempts FROM verify_codes WHERE phone = ?1 AND purpose = ?2");
     row.bind(1, phone).bind(2, std::string_view(purpose));
     if (!row.step()) return "请先获取验证码";
-    const std::string expected = row.text(0);
-    const double sentAt = row.real(1);
-    const auto attempts = row.integer(2);
+    const std::string expected = row.text("code");
+    const double sentAt = row.real("sent_at");
+    const auto attempts = row.integer("attempts");
     auto forget = [&] {
         ctx.db.prepare("DELETE FROM verify_codes WHERE phone = ?1 AND purpose = ?2")
             .bind(1, phone)
@@ -81,34 +107,25 @@ std::optional<std::string> spendCode(ServiceContext& ctx, const std::string& pho
     return std::nullopt;
 }
 
-void setPassword(Database& db, const std::string& phone, const std::string& password, const std::string& now) {
-    PasswordHash hash = hashPassword(password);
-    db.prepare(
-          "UPDATE users SET password_salt = ?1, password_hash = ?2, password_iterations = ?3, modifydate = ?4 "
-          "WHERE phone = ?5")
-        .bind(1, hash.salt)
-        .bind(2, hash.hash)
-        .bind(3, hash.iterations)
-        .bind(4, now)
-        .bind(5, phone)
-        .run();
-}
-
-}  // namespace
-
 Json login(ServiceContext& ctx, const ServiceRequest& request) {
     const std::string phone = request.value("phone");
     const std::string password = request.value("password");
     if (phone.empty() || password.empty()) return refusal("手机号和密码不能为空");
-    auto row = ctx.db.prepare(fmt::format(
-        "SELECT {}, password_salt, password_hash, password_iterations FROM users WHERE phone = ?1", kUserColumns));
-    row.bind(1, phone);
-    // One answer for an unknown number and a wrong password: the reply does not tell which numbers exist.
-    if (!row.step()) return refusal("手机号或密码错误");
-    PasswordHash stored{row.text(17), row.text(18), static_cast<int>(row.integer(19))};
-    if (!verifyPassword(password, stored)) return refusal("手机号或密码错误");
     Json reply = success("登录成功");
-    addUserRecord(reply, ctx, row);
+    PasswordHash stored;
+    {
+        auto row = ctx.db.prepare("SELECT * FROM users WHERE phone = ?1");
+        row.bind(1, phone);
+        // One answer for an unknown number and a wrong password: the reply does not tell which numbers exist.
+        if (!row.step()) return refusal("手机号或密码错误");
+        stored = PasswordHash{row.text("password_salt"), row.text("password_hash"),
+                              static_cast<int>(row.integer("password_iterations"))};
+        for (const auto& [key, column] : kUserRecord) {
+            std::string value = row.text(column);
+            reply[key] = std::string_view(key) == "picurl" ? ctx.pictureUrl(value) : value;
+        }
+    }
+    if (!ctx.checkPassword(password, stored)) return refusal("手机号或密码错误");
     return reply;
 }
 
@@ -135,7 +152,9 @@ Json getVerifyMessage(ServiceContext& ctx, const ServiceRequest& request) {
     }
     auto last = ctx.db.prepare("SELECT sent_at FROM verify_codes WHERE phone = ?1 AND purpose = ?2");
     last.bind(1, phone).bind(2, purpose);
-    if (last.step() && ctx.now - last.real(0) < kCodeInterval) return refusal("验证码发送太频繁，请稍后再试");
+    if (last.step() && ctx.now - last.real("sent_at") < kCodeInterval) {
+        return refusal("验证码发送太频繁，请稍后再试");
+    }
 
     const std::string code = randomDigits(6);
     ctx.db
@@ -162,10 +181,13 @@ Json registerUser(ServiceContext& ctx, const ServiceRequest& request) {
     if (auto problem = spendCode(ctx, phone, kPurposeRegister, request.value("msgverify_code"))) {
         return refusal(*problem);
     }
+    const PasswordHash hash = ctx.hashPassword(password);
+    // Another registration of the number may have ended while the hash was made.
+    if (userExists(ctx.db, "phone", phone)) return refusal("该手机号已注册");
 
-    auto next = ctx.db.prepare("SELECT COALESCE(MAX(CAST(user_id AS INTEGER)), 10000000) + 1 FROM users");
+    auto next = ctx.db.prepare("SELECT COALESCE(MAX(CAST(user_id AS INTEGER)), 10000000) + 1 AS next_id FROM users");
     next.step();
-    const std::string userId = std::to_string(next.integer(0));
+    const std::string userId = std::to_string(next.integer("next_id"));
     std::string invitation;
     do {
         invitation = "ZT" + randomFrom("ABCDEFGHJKLMNPQRSTUVWXYZ23456789", 4);
@@ -175,7 +197,6 @@ Json registerUser(ServiceContext& ctx, const ServiceRequest& request) {
     } while (true);
     const std::string nickname = "桐友" + phone.substr(7);
     const std::string now = chinaDateTime(ctx.now);
-    PasswordHash hash = hashPassword(password);
     ctx.db
         .prepare(
             "INSERT INTO users (user_id, phone, password_salt, password_hash, password_iterations, type, nickname, "
@@ -206,7 +227,17 @@ Json forgetPassword(ServiceContext& ctx, const ServiceRequest& request) {
     if (!passwordLengthOk(password)) return refusal("密码长度应为6-20位");
     if (!userExists(ctx.db, "phone", phone)) return refusal("该手机号尚未注册");
     if (auto problem = spendCode(ctx, phone, kPurposeReset, request.value("verify_code"))) return refusal(*problem);
-    setPassword(ctx.db, phone, password, chinaDateTime(ctx.now));
+    const PasswordHash hash = ctx.hashPassword(password);
+    ctx.db
+        .prepare(
+            "UPDATE users SET password_salt = ?1, password_hash = ?2, password_iterations = ?3, modifydate = ?4 "
+            "WHERE phone = ?5")
+        .bind(1, hash.salt)
+        .bind(2, hash.hash)
+        .bind(3, hash.iterations)
+        .bind(4, chinaDateTime(ctx.now))
+        .bind(5, phone)
+        .run();
     return success("密码修改成功");
 }
 
@@ -215,7 +246,9 @@ Json queryBankList(ServiceContext& ctx, const ServiceRequest&) {
     Json banks = Json::array();
     auto rows = ctx.db.prepare("SELECT bank_code, bank_name, bank_type FROM banks ORDER BY sort");
     while (rows.step()) {
-        banks.push_back({{"bank_code", rows.text(0)}, {"bank_name", rows.text(1)}, {"bankType", rows.text(2)}});
+        banks.push_back({{"bank_code", rows.text("bank_code")},
+                         {"bank_name", rows.text("bank_name")},
+                         {"bankType", rows.text("bank_type")}});
     }
     reply["banks"] = std::move(banks);
     return reply;
@@ -240,10 +273,10 @@ Json fillFullInfo(ServiceContext& ctx, const ServiceRequest& request) {
     if (cardNo && !validCardNumber(*cardNo)) return refusal("银行卡号不正确");
     std::string bankName;
     if (bankCode) {
-        auto bank = ctx.db.prepare("SELECT lower(bank_name) FROM banks WHERE bank_code = ?1");
+        auto bank = ctx.db.prepare("SELECT lower(bank_name) AS name FROM banks WHERE bank_code = ?1");
         bank.bind(1, *bankCode);
         if (!bank.step()) return refusal("不支持该银行");
-        bankName = bank.text(0);
+        bankName = bank.text("name");
     }
     if (email && !email->empty() && !validEmail(*email)) return refusal("邮箱格式不正确");
     if (address && utf8Length(*address) > 100) return refusal("地址太长");
@@ -275,6 +308,102 @@ Json fillFullInfo(ServiceContext& ctx, const ServiceRequest& request) {
         .run();
     transaction.commit();
     return success("资料提交成功");
+}
+
+// Sample data.
+
+struct Bank {
+    const char* code;
+    const char* name;
+};
+
+constexpr std::array<Bank, 8> kBanks = {{
+    {"0102", "ICBC"},
+    {"0103", "ABC"},
+    {"0104", "BOC"},
+    {"0105", "CCB"},
+    {"0301", "BOCOM"},
+    {"0308", "CMB"},
+    {"0305", "CMBC"},
+    {"0403", "PSBC"},
+}};
+
+constexpr int kHeads = 2;
+
+void seedBanks(Database& db) {
+    int sort = 0;
+    for (const Bank& bank : kBanks) {
+        db.prepare("INSERT INTO banks (bank_code, bank_name, bank_type, sort) VALUES (?1, ?2, '1', ?3)")
+            .bind(1, std::string_view(bank.code))
+            .bind(2, std::string_view(bank.name))
+            .bind(3, ++sort)
+            .run();
+    }
+}
+
+void seedUsers(Database& db, double now) {
+    auto insert = [&](const SampleUser& sample, const char* id, int head, bool verified, const char* code) {
+        PasswordHash hash = hashPassword(sample.password);
+        std::string phone = sample.phone;
+        std::string idFirst = "11010519900307123";
+        std::string card = "622202100203040506";
+        auto statement = db.prepare(
+            "INSERT INTO users (user_id, phone, password_salt, password_hash, password_iterations, type, nickname, "
+            "username, idcard, email, address, picurl, invitation_code, card_no, bankcode, bankname, user_status, "
+            "user_level, createdate, modifydate) VALUES (?1, ?2, ?3, ?4, ?5, '1', ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
+            "?14, ?15, ?16, '1', ?17, ?17)");
+        statement.bind(1, std::string_view(id)).bind(2, phone).bind(3, hash.salt).bind(4, hash.hash);
+        statement.bind(5, hash.iterations).bind(6, "桐友" + phone.substr(7)).bind(11, picturePath("head", head));
+        statement.bind(12, std::string_view(code)).bind(17, chinaDateTime(now - 86400.0 * 90));
+        if (verified) {
+            statement.bind(7, std::string_view("张伟"))
+                .bind(8, idFirst + identityCheckCharacter(idFirst))
+                .bind(9, std::string_view("zhangwei@example.com"))
+                .bind(10, std::string_view("北京市朝阳区建国路88号"))
+                .bind(13, card + luhnCheckDigit(card))
+                .bind(14, std::string_view("0102"))
+                .bind(15, std::string_view("icbc"))
+                .bind(16, std::string_view("1"));
+        } else {
+            for (int column : {7, 8, 9, 10, 13, 14, 15}) statement.bindNull(column);
+            statement.bind(16, std::string_view("0"));
+        }
+        statement.run();
+    };
+    insert(kVerifiedUser, "10000001", 1, true, "ZT8K2M");
+    insert(kUnverifiedUser, "10000002", 2, false, "ZT4P7Q");
+}
+
+void seedAccounts(Database& db, double now) {
+    storePictures(db, "head", PictureKind::Head, kHeads);
+    seedBanks(db);
+    seedUsers(db, now);
+}
+
+}  // namespace
+
+const ServiceModule& accountServices() {
+    namespace svc = zt::services;
+    static const ServiceModule module{
+        .name = "accounts",
+        .schema = kSchema,
+        .services =
+            {
+                {.name = svc::login, .handler = login, .isSigned = true},
+                {.name = svc::usertoken, .handler = userToken},
+                {.name = svc::getverifymessage, .handler = getVerifyMessage},
+                {.name = svc::regest, .handler = registerUser, .isSigned = true},
+                {.name = svc::forgectpassword, .handler = forgetPassword, .isSigned = true},
+                {.name = svc::querybanklist, .handler = queryBankList, .replyType = ReplyType::Html},
+                {.name = svc::fillfullinfo, .handler = fillFullInfo, .isSigned = true},
+            },
+        .seedSteps =
+            {
+                {.number = 1, .what = "banks and the two sample accounts", .run = seedAccounts,
+                 .inUnnumberedDatabases = true},
+            },
+    };
+    return module;
 }
 
 }  // namespace sandbox

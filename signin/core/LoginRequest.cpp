@@ -1,45 +1,40 @@
 #include "signin/core/LoginRequest.h"
 
+#include "net/Services.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/Settings.h"
-#include "platform/foundation/Text.h"
 
+#include <string>
 #include <utility>
 
 namespace zt {
 
+GatewayCall LoginRequest::call(std::string_view phone, std::string_view password) {
+    GatewayCall call(services::login);
+    call.signedWith()
+        .value("phone", std::string(phone))
+        .value("password", std::string(password))
+        .value("businessid", fnd::Settings::current().businessId)
+        .value("type", loginType)
+        .refusalFallback(refusalFallback);
+    return call;
+}
+
 Dictionary LoginRequest::signatureSource(std::string_view phone, std::string_view password) {
-    return {
-        {"phone", std::string(phone)},
-        {"password", std::string(password)},
-        {"businessid", fnd::Settings::current().businessId},
-        {"type", loginType},
-        {"sign_type", "MD5"},
-    };
+    return call(phone, password).signatureSource();
 }
 
 Dictionary LoginRequest::arguments(std::string_view phone, std::string_view password) {
-    const Dictionary source = signatureSource(phone, password);
-    Dictionary request{{"d_service", service}};
-    for (const auto& [key, value] : source) request[key] = encodeField(value);
-    request["sign"] = ToolOperation::shareTool().stringWithMD5(source);
-    return request;
+    return call(phone, password).request();
 }
 
-void LoginRequest::send(std::string_view phone, std::string_view password, Success success, Failure failure) {
-    Dictionary request = arguments(phone, password);
-    RozOruzOzeriraRuzi::SendPostRequestWithArgmsAndBaseURLSuccessFailure(
-        request, fnd::Settings::current().gatewayEndpoint(),
-        [success = std::move(success)](const nlohmann::json& reply) {
-            if (success) success(URLDeal::shareURLDeal().getLoginWithJsonInfo(reply));
-        },
-        [failure = std::move(failure)](const GatewayError& error) {
-            if (failure) failure(error);
-        });
+GatewayTicket LoginRequest::send(std::string_view phone, std::string_view password,
+                                 GatewayCall::OnSuccess<LoginModel> success, GatewayCall::OnRefusal<LoginModel> refused,
+                                 GatewayCall::OnFailure failed) {
+    return call(phone, password)
+        .send(&URLDeal::getLoginWithJsonInfo, std::move(success), std::move(refused), std::move(failed));
 }
 
-bool LoginRequest::succeeded(const LoginModel& model) {
-    return model.status && fnd::Text::toUpper(*model.status) == "SUCCESS";
-}
+bool LoginRequest::succeeded(const LoginModel& model) { return statusSucceeded(model.status); }
 
 }  // namespace zt

@@ -1,9 +1,10 @@
 // The application delegate's launch, its hand-over to the tab bar, and the platform's callbacks it
 // passes on to the kits.
 #include "app/AppDelegate.h"
-#include "app/AppScreens.h"
+#include "app/Routes.h"
 #include "app/ZQTabBarController.h"
 #include "app/support/AppLaunch.h"
+#include "app/support/PlainTabScreens.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-using zt::AppScreen;
-using zt::AppScreens;
 
 // One list of what happened, across the kits and the guide.
 std::vector<std::string> events;
@@ -58,14 +57,6 @@ public:
     }
 };
 
-void registerPlainScreens() {
-    for (AppScreen screen : {AppScreen::HomeViewController, AppScreen::MyCroTableController,
-                             AppScreen::FriendViewController, AppScreen::MyViewController,
-                             AppScreen::YouthViewController, AppScreen::SellingViewController}) {
-        AppScreens::setMaker(screen, [] { return std::make_shared<ui::ViewController>(); });
-    }
-}
-
 class AppDelegateLaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,10 +74,14 @@ protected:
         // Nothing listens here: a stray request fails at once.
         settings.gatewayPort = 1;
         fnd::Settings::setCurrent(settings);
-        registerPlainScreens();
     }
 
+    // The guide to show, if any; none unless a test puts one.
+    void useGuide(zt::Route<>::Maker maker) { guide.emplace(zt::routes::yindaoViewController, std::move(maker)); }
+
     app_test::AppLaunch env;
+    app_test::PlainTabScreens plainScreens;
+    std::optional<zt::Route<>::Scoped> guide{std::in_place, zt::routes::yindaoViewController, zt::Route<>::Maker{}};
 };
 
 TEST_F(AppDelegateLaunchTest, LaunchStartsTheKitsInOrderWithTheConfiguredValues) {
@@ -96,7 +91,7 @@ TEST_F(AppDelegateLaunchTest, LaunchStartsTheKitsInOrderWithTheConfiguredValues)
     kits::PushKit::setShared(push);
     kits::ShareKit::setShared(share);
     kits::MapKit::setFactory([map] { return map; });
-    AppScreens::setMaker(AppScreen::yindaoViewController, [] { return std::make_shared<ProbeGuide>(); });
+    useGuide([] { return std::make_shared<ProbeGuide>(); });
     ui::Application::shared().setApplicationIconBadgeNumber(5);
 
     ASSERT_TRUE(env.launch());
@@ -146,7 +141,7 @@ TEST_F(AppDelegateLaunchTest, AMapKitThatDoesNotStartIsOnlyLogged) {
 }
 
 TEST_F(AppDelegateLaunchTest, LeavingTheGuideBuildsTheTabBarOnceAndKeepsIt) {
-    AppScreens::setMaker(AppScreen::yindaoViewController, [] { return std::make_shared<ui::ViewController>(); });
+    useGuide([] { return std::make_shared<ui::ViewController>(); });
     ASSERT_TRUE(env.launch());
     auto guide = env.root();
 

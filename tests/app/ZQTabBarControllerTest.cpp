@@ -2,8 +2,8 @@
 // base screen's back item.
 #include "account/MyCroTableController.h"
 #include "account/MyViewController.h"
-#include "app/AppScreens.h"
 #include "app/GKZViewController.h"
+#include "app/Routes.h"
 #include "app/ZQNavigationController.h"
 #include "app/ZQTabBarController.h"
 #include "app/ZQViewController.h"
@@ -36,7 +36,6 @@ protected:
         zt::registerAppScreens();
         headless.installManualClock();
     }
-    void TearDown() override { zt::AppScreens::clear(); }
 
     std::shared_ptr<ZQTabBarController> showTabs() {
         auto tabs = std::make_shared<ZQTabBarController>();
@@ -141,7 +140,7 @@ TEST_F(ZQTabBarControllerTest, SettingUpAgainCreatesNoScreenAndNoTab) {
 }
 
 TEST_F(ZQTabBarControllerTest, AScreenWithoutAMakerGetsNoTab) {
-    zt::AppScreens::setMaker(zt::AppScreen::FriendViewController, {});
+    auto none = zt::routes::FriendViewController.replaceForScope({});
     auto tabs = showTabs();
     EXPECT_EQ(tabs->friendViewController, nullptr);
     ASSERT_EQ(tabs->viewControllers().size(), 3u);
@@ -150,8 +149,9 @@ TEST_F(ZQTabBarControllerTest, AScreenWithoutAMakerGetsNoTab) {
 
 TEST_F(ZQTabBarControllerTest, AScreenPushedOnABaseScreenShowsTheArrowWithoutText) {
     auto tabs = showTabs();
-    headless.tap(*tabs->tabBar()->buttons().at(1));
-    auto nav = stack(*tabs, 1);
+    // The home tab: the holdings tab would put up the login gate over the stack, logged out.
+    headless.tap(*tabs->tabBar()->buttons().at(0));
+    auto nav = stack(*tabs, 0);
     auto next = std::make_shared<zt::ZQViewController>();
     next->setTitle("详情");
     nav->pushViewController(next, false);

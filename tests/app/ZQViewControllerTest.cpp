@@ -1,6 +1,6 @@
 // The base screen: the progress box with its dotted indicator on the clock, the screens it pushes,
 // and the pop-up menu's dismissal.
-#include "app/AppScreens.h"
+#include "app/Routes.h"
 #include "app/ZQNavigationController.h"
 #include "app/ZQViewController.h"
 #include "common/popView.h"
@@ -28,7 +28,6 @@ protected:
     void TearDown() override {
         fnd::RunLoop::main().advance(20);
         fnd::setClock(nullptr);
-        zt::AppScreens::clear();
     }
 
     static std::shared_ptr<ui::DottedActivityIndicatorView> dotsIn(const ui::View& box) {
@@ -190,7 +189,7 @@ TEST_F(ZQViewControllerTest, PushesTheMyScreenAndTheLoginScreenWithTheBottomBarH
     auto stack = std::make_shared<zt::ZQNavigationController>(screen);
     stack->view();
     std::shared_ptr<ui::ViewController> made;
-    zt::AppScreens::setMaker(zt::AppScreen::MyViewController, [&] { return made = std::make_shared<ZQViewController>(); });
+    auto myScreen = zt::routes::MyViewController.replaceForScope([&] { return made = std::make_shared<ZQViewController>(); });
 
     screen->pushLogUserWithMyController();
     fnd::RunLoop::main().advance(1);
@@ -200,14 +199,15 @@ TEST_F(ZQViewControllerTest, PushesTheMyScreenAndTheLoginScreenWithTheBottomBarH
     stack->popViewController(false);
     fnd::RunLoop::main().advance(1);
 
-    // Without a registered login screen nothing is pushed.
+    // Without a login screen to open nothing is pushed.
+    auto noLogin = zt::routes::LoginViewController.replaceForScope({});
     screen->loginUserInfromation();
     fnd::RunLoop::main().advance(1);
     EXPECT_EQ(stack->viewControllers().size(), 1u);
 
     std::shared_ptr<ui::ViewController> login;
-    zt::AppScreens::setMaker(zt::AppScreen::LoginViewController,
-                             [&] { return login = std::make_shared<ZQViewController>(); });
+    auto loginScreen = zt::routes::LoginViewController.replaceForScope(
+        [&](std::weak_ptr<zt::LoginDelegate>) { return login = std::make_shared<ZQViewController>(); });
     screen->controller = ZQViewController::loginControllerCode;
     screen->loginUserInfromation();
     EXPECT_EQ(login, nullptr);

@@ -3,7 +3,8 @@
 #include "app/screens/yindaoViewController.h"
 
 #include "app/AppDelegate.h"
-#include "app/AppScreens.h"
+#include "app/Routes.h"
+#include "app/support/PlainTabScreens.h"
 #include "app/screens/ZRQIntroView.h"
 #include "app/screens/ZqPageControl.h"
 #include "app/support/AppLaunch.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-using zt::AppScreen;
-using zt::AppScreens;
 using zt::yindaoViewController;
 using zt::ZRQIntroView;
 
@@ -34,13 +33,6 @@ protected:
         // Nothing listens here: a login request fails with a refused connection.
         settings.gatewayPort = 1;
         fnd::Settings::setCurrent(settings);
-        AppScreens::setMaker(AppScreen::yindaoViewController, [] { return std::make_shared<yindaoViewController>(); });
-        // Plain tab screens: these tests look at the hand-over, not at the screens.
-        for (AppScreen screen : {AppScreen::HomeViewController, AppScreen::MyCroTableController,
-                                 AppScreen::FriendViewController, AppScreen::MyViewController,
-                                 AppScreen::YouthViewController, AppScreen::SellingViewController}) {
-            AppScreens::setMaker(screen, [] { return std::make_shared<ui::ViewController>(); });
-        }
     }
 
     std::shared_ptr<yindaoViewController> guide() const {
@@ -53,6 +45,10 @@ protected:
     }
 
     app_test::AppLaunch env;
+    // Plain tab screens: these tests look at the hand-over, not at the screens.
+    app_test::PlainTabScreens plainScreens;
+    zt::Route<>::Scoped guideRoute =
+        zt::routes::yindaoViewController.replaceForScope([] { return std::make_shared<yindaoViewController>(); });
 };
 
 class FirstStartFlagTest : public YindaoTest, public ::testing::WithParamInterface<std::optional<std::string>> {};

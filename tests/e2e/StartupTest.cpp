@@ -13,7 +13,7 @@
 #include "platform/ui/NavigationController.h"
 #include "sandbox/Gateway.h"
 #include "sandbox/SampleData.h"
-#include "signin/core/StoredCredentials.h"
+#include "net/StoredCredentials.h"
 #include "tests/net/support/RefusingPort.h"
 
 #include <gtest/gtest.h>

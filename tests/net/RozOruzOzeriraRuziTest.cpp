@@ -173,6 +173,23 @@ TEST_F(GatewayTransportTest, LongAndOddRepliesReachTheMapperWithoutHarm) {
     EXPECT_TRUE(list.result.is_array());
 }
 
+TEST_F(GatewayTransportTest, HostileRepliesFailInsteadOfHarmingTheProgram) {
+    struct Case {
+        const char* name;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"nested 100,000 levels", std::string(100000, '[') + std::string(100000, ']')},
+        {"larger than any real reply", "[" + std::string(RozOruzOzeriraRuzi::maxReplyBytes, ' ') + "]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reply(200, "application/json", c.body);
+        Dictionary fields{{"d_service", "morve.app.api.chiphome"}};
+        EXPECT_EQ(post(fields, endpoint()).failures, 1);
+    }
+}
+
 TEST_F(GatewayTransportTest, TransportFailuresCallOnlyTheFailureCallbackOnce) {
     testsupport::RefusingPort nobody;
     Dictionary fields{{"d_service", "morve.app.api.login"}};

@@ -197,15 +197,6 @@ TEST(ToolOperationText, StringBeforePoint) {
     EXPECT_EQ(ToolOperation::getStringBeforePoint(""), "");
 }
 
-TEST(ToolOperationText, SystemVersionReadsTheLeadingNumber) {
-    EXPECT_FLOAT_EQ(zt::systemVersionNumber("9.3.1"), 9.3f);
-    EXPECT_FLOAT_EQ(zt::systemVersionNumber("10.0.2"), 10.0f);
-    EXPECT_FLOAT_EQ(zt::systemVersionNumber("8.4"), 8.4f);
-    EXPECT_FLOAT_EQ(zt::systemVersionNumber("11"), 11.0f);
-    EXPECT_FLOAT_EQ(zt::systemVersionNumber("beta"), 0.0f);
-    EXPECT_FLOAT_EQ(ToolOperation::getSystemVersion(), 9.3f);
-}
-
 TEST(ToolOperationText, WhiteSpaceIsCutAtBothEndsButLineBreaksStay) {
     const ToolOperation& tool = ToolOperation::shareTool();
     EXPECT_EQ(tool.getStringWithoutWhiteSpace(" \t紫 桐\t "), "紫 桐");
@@ -221,38 +212,4 @@ TEST(ToolOperationText, ImageSavePathIsTheDocumentsFolder) {
     EXPECT_EQ(ToolOperation::getImageSavePath().rfind(root.string(), 0), 0u);
     fnd::Paths::setRootForTesting(std::nullopt);
     std::filesystem::remove_all(root);
-}
-
-TEST(ToolOperationText, MeasuredTextGrowsWithTheTextAndWrapsAtTheWidth) {
-    const gfx::Size one = ToolOperation::getSizeWithStrWidthFont("众筹", 200, 14);
-    const gfx::Size wider = ToolOperation::getSizeWithStrWidthFont("众筹房产", 200, 14);
-    EXPECT_GT(one.width, 0);
-    EXPECT_GT(wider.width, one.width);
-    EXPECT_DOUBLE_EQ(wider.height, one.height);
-
-    const std::string paragraph =
-        "Every outcome that a screen tells the user is shown as a small box over the view, "
-        "which hides itself after one second.";
-    const gfx::Size wrapped = ToolOperation::getSizeWithStrWidthFont(paragraph, 200, 14);
-    EXPECT_LE(wrapped.width, 200);
-    EXPECT_GT(wrapped.height, 2 * one.height);
-
-    const gfx::Size larger = ToolOperation::getSizeWithStrWidthFont("众筹", 200, 28);
-    EXPECT_GT(larger.height, one.height);
-    EXPECT_GT(larger.width, one.width);
-
-    EXPECT_EQ(ToolOperation::getSizeWithStrWidthFont("", 200, 14), (gfx::Size{0, 0}));
-}
-
-TEST(ToolOperationText, SizeInABoxIsLimitedByBothSides) {
-    const ToolOperation& tool = ToolOperation::shareTool();
-    const std::string paragraph(400, 'x');
-    const gfx::Font font = gfx::Font::system(15);
-    const gfx::Size free = tool.getSizeWithStringFontViewSize(paragraph, font, {120, 10000});
-    const gfx::Size boxed = tool.getSizeWithStringFontViewSize(paragraph, font, {120, 60});
-    EXPECT_LE(free.width, 120);
-    EXPECT_GT(free.height, 60);
-    EXPECT_LE(boxed.height, 60);
-    EXPECT_GT(boxed.height, 0);
-    EXPECT_LE(boxed.width, 120);
 }

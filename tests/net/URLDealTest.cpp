@@ -73,6 +73,37 @@ TEST(KeyRule, FillingAgainKeepsFieldsTheReplyLacks) {
     EXPECT_EQ(pay.status, "FAIL");
 }
 
+TEST(KeyRule, RepliesNestedDeeperThanTheLimitAreRefused) {
+    // Objects and lists alike, `depth` levels in all, closed properly.
+    auto nested = [](std::size_t depth, bool objects) {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i) text += objects ? R"({"a":)" : "[";
+        text += "1";
+        for (std::size_t i = 0; i < depth; ++i) text += objects ? "}" : "]";
+        return text;
+    };
+    struct Case {
+        std::size_t depth;
+        bool objects;
+        bool parsed;
+    };
+    const Case cases[] = {{1, true, true},      {zt::maxReplyDepth, true, true},   {zt::maxReplyDepth, false, true},
+                          {zt::maxReplyDepth + 1, true, false}, {zt::maxReplyDepth + 1, false, false},
+                          {100000, false, false}, {100000, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.depth) + (c.objects ? " objects" : " lists"));
+        const json reply = zt::parseReply(nested(c.depth, c.objects));
+        EXPECT_EQ(!reply.is_discarded(), c.parsed);
+        if (c.parsed) {
+            // What a mapper and a log line do with a reply: copy it and print it.
+            const json copy = reply;
+            EXPECT_EQ(copy.dump(), nested(c.depth, c.objects));
+        }
+    }
+    // Within the limit the parse is the library's own: duplicate keys keep the last value.
+    EXPECT_EQ(zt::parseReply(R"({"a":1,"a":[2,{"b":null}],"c":"x"})"), json::parse(R"({"a":[2,{"b":null}],"c":"x"})"));
+}
+
 TEST(URLDeal, RepliesThatAreNotObjectsFillNothing) {
     const json replies[] = {
         json(),                                         // no reply (empty body)

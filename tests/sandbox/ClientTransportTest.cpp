@@ -22,6 +22,7 @@ protected:
         options.signingKey = sandbox_test::kSigningKey;
         options.businessId = sandbox_test::kBusinessId;
         options.storageAccessKeyId = "SANDBOXKEY0000AB";
+        options.storageSecretKey = "sandboxsecretsandboxsecret0000";
         gateway_ = std::make_unique<sandbox::Gateway>(options);
         ASSERT_TRUE(gateway_->start());
 
@@ -32,7 +33,7 @@ protected:
         settings.storageEndpoint = gateway_->baseUrl();
         settings.storagePathStyle = true;
         settings.storageAccessKeyId = options.storageAccessKeyId;
-        settings.storageSecretKey = "sandboxsecretsandboxsecret0000";
+        settings.storageSecretKey = options.storageSecretKey;
         fnd::Settings::setCurrent(settings);
     }
 

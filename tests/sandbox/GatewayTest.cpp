@@ -37,6 +37,7 @@ protected:
         options.signingKey = sandbox_test::kSigningKey;
         options.businessId = sandbox_test::kBusinessId;
         options.storageAccessKeyId = "SANDBOXKEY";
+        options.storageSecretKey = "sandboxsecret";
         options.smsSink = [this](const std::string& phone, const std::string& text) {
             std::lock_guard lock(mutex_);
             sms_[phone] = text;

@@ -1,8 +1,10 @@
-// The program zitong-sandbox: starts on the settings it is given, answers, and stops on SIGTERM.
+// The program zitong-sandbox: starts on the settings it is given, answers, takes test switches
+// through its control path, and stops on SIGTERM.
 
 #include "tests/sandbox/support/SandboxClient.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -113,6 +115,16 @@ TEST_P(ProgramTest, StartsAnswersAndStopsCleanlyOnTheSignal) {
                               {"type", "1"}},
                              sandbox_test::Signing::Signed);
     EXPECT_EQ(reply.status(), "SUCCESS") << reply.desc();
+
+    // A switch set from outside, as a whole-program test sets it.
+    const int port = std::stoi(endpoint.substr(endpoint.rfind(':') + 1));
+    auto set = httplib::Client("127.0.0.1", port)
+                   .Put("/_sandbox/switches/morve.app.api.getmainlogo",
+                        R"({"action": "refuse", "message": "维护中", "times": 1})", "application/json");
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->status, 200);
+    EXPECT_EQ(client.call("morve.app.api.getmainlogo", {}).desc(), "维护中");
+    EXPECT_EQ(client.call("morve.app.api.getmainlogo", {}).status(), "SUCCESS");
 
     EXPECT_EQ(program.stopWith(GetParam()), 0);
     EXPECT_EQ(program.readLine(5000), "zitong-sandbox: stopped");

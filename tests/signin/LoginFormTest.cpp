@@ -2,6 +2,10 @@
 // the keyboard move, the dimmed overlay, the back button and the entries to the other screens.
 #include "tests/signin/support/LoginHarness.h"
 
+#include "app/Routes.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "signin/ForgetPwdViewController.h"
+
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kits/Reachability.h"
 #include "platform/ui/Keyboard.h"
@@ -24,11 +28,6 @@ protected:
     void SetUp() override {
         LoginHarness::SetUp();
         presentLogin(recorder);
-    }
-    void TearDown() override {
-        zt::LoginViewController::setRegisteredViewControllerMaker({});
-        zt::LoginViewController::setForgetPwdViewControllerMaker({});
-        LoginHarness::TearDown();
     }
 };
 
@@ -288,7 +287,17 @@ TEST_F(LoginFormTest, PushedInsteadOfPresentedTheScreenLeavesItsStackByPopping) 
 
 // --- Entries to registration and password reset ---
 
-TEST_F(LoginFormTest, EntriesDoNothingUntilTheirScreensAreRegistered) {
+TEST_F(LoginFormTest, APasswordResetMeanwhileEmptiesThePasswordField) {
+    typeInto(phoneField(), "13800000002");
+    typeInto(passwordField(), "zitong2026");
+    fnd::NotificationCenter::defaultCenter().post(zt::ForgetPwdViewController::passwordDidResetNotification);
+    EXPECT_EQ(passwordField().text(), "");
+    EXPECT_EQ(phoneField().text(), "13800000002");
+}
+
+TEST_F(LoginFormTest, EntriesDoNothingWhileTheirRoutesOpenNothing) {
+    auto noRegistration = zt::routes::RegisteredViewController.replaceForScope({});
+    auto noReset = zt::routes::ForgetPwdViewController.replaceForScope({});
     ASSERT_TRUE(h.tap(*login->logInView()->registerBtn()));
     ASSERT_TRUE(h.tap(*login->logInView()->forgetBtn()));
     h.runUntilIdle();
@@ -298,16 +307,16 @@ TEST_F(LoginFormTest, EntriesDoNothingUntilTheirScreensAreRegistered) {
 
 TEST_F(LoginFormTest, EntriesPresentTheirScreenInAPlainNavigationStack) {
     struct Entry {
-        std::function<void(zt::LoginViewController::ScreenMaker)> registerMaker;
+        zt::Route<>& route;
         std::shared_ptr<ui::Button> button;
     };
     const Entry entries[] = {
-        {zt::LoginViewController::setRegisteredViewControllerMaker, login->logInView()->registerBtn()},
-        {zt::LoginViewController::setForgetPwdViewControllerMaker, login->logInView()->forgetBtn()},
+        {zt::routes::RegisteredViewController, login->logInView()->registerBtn()},
+        {zt::routes::ForgetPwdViewController, login->logInView()->forgetBtn()},
     };
     for (const auto& entry : entries) {
         auto screen = std::make_shared<ui::ViewController>();
-        entry.registerMaker([screen] { return screen; });
+        auto opens = entry.route.replaceForScope([screen] { return screen; });
         ASSERT_TRUE(h.tap(*entry.button));
         finishTransition();
 

@@ -10,7 +10,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kits/Reachability.h"
 #include "sandbox/Gateway.h"
-#include "signin/core/StoredCredentials.h"
+#include "net/StoredCredentials.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +209,22 @@ TEST_F(LoginGatewayTest, ReplyAfterTheScreenClosedIsStillHandledSafely) {
 
     // The user did log in at the gateway: the state and the stored credentials say so.
     EXPECT_TRUE(app->loginBool);
+    EXPECT_EQ(zt::StoredCredentials::read().username, std::optional<std::string>(kPhone));
+    EXPECT_EQ(opener->presentedViewController(), nullptr);
+}
+
+TEST_F(LoginGatewayTest, AfterCancelTheReplyLogsInButTheDelegateHearsNoMore) {
+    fillIn(kPhone, kPassword);
+    login->loginInBtnAction();
+    login->backtoPreviousController();
+    finishTransition();
+    ASSERT_EQ(opener->presentedViewController(), nullptr);
+
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return app->loginBool; }, 20));
+    h.runUntilIdle();
+    finishTransition();
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"loginCancel"}));
+    EXPECT_EQ(app->loginUser->phone, std::optional<std::string>(kPhone));
     EXPECT_EQ(zt::StoredCredentials::read().username, std::optional<std::string>(kPhone));
     EXPECT_EQ(opener->presentedViewController(), nullptr);
 }

@@ -1,6 +1,6 @@
 // The stored credentials of the automatic login: the phone number in the user defaults, the
 // password in the keychain, both gone at log-out.
-#include "signin/core/StoredCredentials.h"
+#include "net/StoredCredentials.h"
 
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/UserDefaults.h"
@@ -80,6 +80,28 @@ TEST_F(StoredCredentialsTest, RemoveForgetsBothPartsAndAnOldPlainPassword) {
     EXPECT_FALSE(fnd::UserDefaults::standard().stringForKey("password"));
     EXPECT_EQ(defaultsFileText().find("plain"), std::string::npos);
     EXPECT_TRUE(StoredCredentials::remove());
+}
+
+TEST_F(StoredCredentialsTest, APlainPasswordGoesOnceTheKeychainHoldsOne) {
+    struct Case {
+        const char* name;
+        bool keychainKeeps;
+        bool plainLeft;
+    };
+    for (const Case c : {Case{"kept", true, false}, Case{"refused", false, true}}) {
+        SCOPED_TRACE(c.name);
+        if (c.keychainKeeps) {
+            fnd::Keychain::setShared(keychain);
+        } else {
+            fnd::Keychain::setShared(std::make_shared<RefusingKeychain>());
+        }
+        fnd::UserDefaults::standard().setString("password", "plain-old");
+        EXPECT_EQ(StoredCredentials::store("13800000001", "zitong2026"), c.keychainKeeps);
+        EXPECT_EQ(fnd::UserDefaults::standard().stringForKey("password").has_value(), c.plainLeft);
+        EXPECT_EQ(defaultsFileText().find("plain-old") != std::string::npos, c.plainLeft);
+    }
+    StoredCredentials::removeLegacyPassword();
+    EXPECT_FALSE(fnd::UserDefaults::standard().stringForKey("password"));
 }
 
 TEST_F(StoredCredentialsTest, CompleteOnlyWithBothPartsNotEmpty) {

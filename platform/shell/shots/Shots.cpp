@@ -13,6 +13,16 @@ std::vector<Shot>& registry() {
 }  // namespace
 
 bool add(std::string name, std::function<void(Headless&)> build, ui::DeviceProfile profile) {
+    return addHolding(
+        std::move(name),
+        [build = std::move(build)](Headless& h) {
+            build(h);
+            return std::shared_ptr<void>();
+        },
+        profile);
+}
+
+bool addHolding(std::string name, std::function<std::shared_ptr<void>(Headless&)> build, ui::DeviceProfile profile) {
     registry().push_back({std::move(name), std::move(build), profile});
     return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/shell/Headless.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,17 @@ namespace shell::shots {
 
 struct Shot {
     std::string name;
-    std::function<void(Headless&)> build;
+    // What it answers is kept until the picture has been written (the set-up around the screen).
+    std::function<std::shared_ptr<void>(Headless&)> build;
     ui::DeviceProfile profile = ui::DeviceProfile::phone375x667;
 };
 
 // Registers a shot (usually from a namespace-scope initialiser); answers true.
 bool add(std::string name, std::function<void(Headless&)> build,
          ui::DeviceProfile profile = ui::DeviceProfile::phone375x667);
+// A shot whose build answers what must live until the picture has been written.
+bool addHolding(std::string name, std::function<std::shared_ptr<void>(Headless&)> build,
+                ui::DeviceProfile profile = ui::DeviceProfile::phone375x667);
 // In the order of their names.
 std::vector<Shot> all();
 

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         {
             shell::Headless headless(shot.profile);
             headless.installManualClock();
-            shot.build(headless);
+            auto held = shot.build(headless);
             headless.runUntilIdle();
             ok = headless.writePNG(path);
         }

@@ -5,7 +5,6 @@
 // end-to-end tests. Header only, so that it links into no test that does not include it.
 
 #include "app/AppDelegate.h"
-#include "app/AppScreens.h"
 #include "app/ZQTabBarController.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/Log.h"
@@ -69,7 +68,6 @@ public:
         kits::MessagingKit::setShared(nullptr);
         kits::MapKit::setFactory({});
         fnd::Keychain::setShared(nullptr);
-        zt::AppScreens::clear();
         fnd::Settings::setCurrent(fnd::Settings{});
         ui::Screen::main().setProfile(ui::DeviceProfile::phone375x667);
         fnd::Paths::setRootForTesting(std::nullopt);

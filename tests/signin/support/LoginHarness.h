@@ -6,7 +6,7 @@
 #include "app/AppDelegate.h"
 #include "platform/shell/Headless.h"
 #include "platform/ui/ProgressHud.h"
-#include "signin/LoginDelegate.h"
+#include "app/LoginDelegate.h"
 #include "signin/LoginViewController.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,10 @@
 // "zitong.login", account "password": one stored password at a time, whatever the phone number).
 // The password never goes into the user defaults or the log.
 //
-// The login screen stores them, the guide screen's automatic login reads them, log-out removes
-// them. Main thread (like the user defaults' other users).
+// The login screen stores them, the guide screen's automatic login reads them, log-out
+// (AppDelegate::logOut) removes them. A password that an earlier version left in plain text in the
+// user defaults goes at the first successful login. Main thread (like the user defaults' other
+// users).
 
 #include <optional>
 #include <string>
@@ -30,9 +32,12 @@ public:
 
     // What is stored now (absent parts stay absent).
     static StoredCredentials read();
-    // Replaces the stored credentials and writes the defaults to storage. False when either part
-    // could not be kept (the reason is logged, never the password).
+    // Replaces the stored credentials and writes the defaults to storage; once the keychain holds
+    // the password, a plain one in the defaults is removed. False when either part could not be
+    // kept (the reason is logged, never the password).
     static bool store(std::string_view username, std::string_view password);
+    // Removes a plain password from the defaults (a login with the keychain's password succeeded).
+    static void removeLegacyPassword();
     // Forgets both parts (log-out). False when the keychain kept the password.
     static bool remove();
 };

@@ -1,0 +1,110 @@
+#pragma once
+// Where one screen opens a screen of another folder: one typed route per such screen, with the
+// record it is handed. The folder that owns a screen fills its route at start (registerAppScreens
+// calls each folder's registration); the opener only names the route, so no folder includes
+// another folder's screens.
+//
+//     if (auto detail = routes::detailsViewController.make(row)) navigationController()->push...
+//
+// A route without a maker logs and makes nothing. Tests replace a route for their own scope:
+//
+//     auto fake = routes::HomeViewController.replaceForScope([] { return std::make_shared<Probe>(); });
+//
+// Main thread only, like every screen.
+
+#include "platform/foundation/Log.h"
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+namespace ui {
+class ViewController;
+}
+
+namespace zt {
+
+struct CrowdInfoModel;
+struct CrowdDetailInfoModel;
+class LoginDelegate;
+class RealAuthenDelegate;
+
+template <class... Args>
+class Route {
+public:
+    using Maker = std::function<std::shared_ptr<ui::ViewController>(Args...)>;
+
+    explicit Route(std::string_view name) : name_(name) {}
+    Route(const Route&) = delete;
+    Route& operator=(const Route&) = delete;
+
+    std::string_view name() const { return name_; }
+    bool has() const { return static_cast<bool>(maker_); }
+
+    // The owning folder's maker; an empty one takes the route away.
+    void set(Maker maker) { maker_ = std::move(maker); }
+
+    // A new screen, or none (logged) while nothing fills the route.
+    std::shared_ptr<ui::ViewController> make(Args... args) const {
+        if (!maker_) {
+            fnd::log("routes: nothing opens {} yet", name_);
+            return nullptr;
+        }
+        return maker_(std::forward<Args>(args)...);
+    }
+
+    // Puts `maker` in place until the returned object goes, then brings back what was there.
+    class Scoped {
+    public:
+        Scoped(Route& route, Maker maker) : route_(&route), previous_(std::move(route.maker_)) {
+            route.maker_ = std::move(maker);
+        }
+        ~Scoped() {
+            if (route_) route_->maker_ = std::move(previous_);
+        }
+        Scoped(Scoped&& other) noexcept : route_(std::exchange(other.route_, nullptr)), previous_(std::move(other.previous_)) {}
+        Scoped(const Scoped&) = delete;
+        Scoped& operator=(const Scoped&) = delete;
+        Scoped& operator=(Scoped&&) = delete;
+
+    private:
+        Route* route_;
+        Maker previous_;
+    };
+    [[nodiscard]] Scoped replaceForScope(Maker maker) { return Scoped(*this, std::move(maker)); }
+
+private:
+    std::string_view name_;
+    Maker maker_;
+};
+
+namespace routes {
+
+// Start-up and the tab bar's screens (the core creates these).
+inline Route<> yindaoViewController{"yindaoViewController"};
+inline Route<> HomeViewController{"HomeViewController"};
+inline Route<> MyCroTableController{"MyCroTableController"};
+inline Route<> FriendViewController{"FriendViewController"};
+inline Route<> MyViewController{"MyViewController"};
+inline Route<> YouthViewController{"YouthViewController"};
+inline Route<> SellingViewController{"SellingViewController"};
+
+// Sign-in. The login screen reports to the screen that put it up, held weakly.
+inline Route<std::weak_ptr<LoginDelegate>> LoginViewController{"LoginViewController"};
+inline Route<> RegisteredViewController{"RegisteredViewController"};
+inline Route<> ForgetPwdViewController{"ForgetPwdViewController"};
+// Real-name verification, to present in a navigation controller of its own; it reports to the
+// screen that put it up, held weakly (app/Gates.h puts it up for every folder).
+inline Route<std::weak_ptr<RealAuthenDelegate>> RealAuthenViewController{"RealAuthenViewController"};
+
+// Projects: the detail opened from a row of the home list.
+inline Route<const CrowdInfoModel&> detailsViewController{"detailsViewController"};
+
+// Opened from the project detail with its record, for a project open for support.
+inline Route<const CrowdDetailInfoModel&> SureSpurtViewController{"SureSpurtViewController"};
+inline Route<const CrowdDetailInfoModel&> ShareViewController{"ShareViewController"};
+
+}  // namespace routes
+
+}  // namespace zt

@@ -1,0 +1,45 @@
+#pragma once
+// The numbers every community view lays itself out with: the layout scale of the application
+// delegate (1 and 1 without one) and the main screen's size, and the two frame operations of the
+// application delegate that the community views use, done with them.
+
+#include "app/AppDelegate.h"
+#include "platform/gfx/Picture.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Screen.h"
+
+namespace zt {
+
+struct YouthMetrics {
+    double sx = 1;
+    double sy = 1;
+    double W = 0;  // the main screen's width in points
+    double H = 0;
+
+    static YouthMetrics current() {
+        YouthMetrics m;
+        if (auto app = AppDelegate::shared()) {
+            m.sx = app->autoSizeScaleX.load();
+            m.sy = app->autoSizeScaleY.load();
+        }
+        const gfx::Size screen = ui::Screen::main().size();
+        m.W = screen.width;
+        m.H = screen.height;
+        return m;
+    }
+
+    // The frame of a view placed in design points: x and widths by sx, y and heights by sy.
+    void scale(ui::View& view) const {
+        const gfx::Rect f = view.frame();
+        view.setFrame({f.minX() * sx, f.minY() * sy, f.width() * sx, f.height() * sy});
+    }
+
+    // The view's height follows the picture's aspect at its present width; without a picture, or
+    // with one of no width, nothing changes.
+    static void fitHeightToPicture(ui::View& view, const gfx::PictureRef& picture) {
+        if (!picture || !(picture->size().width > 0)) return;
+        view.setHeight(view.width() * picture->size().height / picture->size().width);
+    }
+};
+
+}  // namespace zt

@@ -1,0 +1,134 @@
+#include "friends/help/HelpLists.h"
+
+#include "net/Services.h"
+#include "platform/foundation/Settings.h"
+
+#include <algorithm>
+
+namespace zt {
+
+namespace {
+
+bool validSegment(int segment) { return segment >= 0 && segment < HelpLists::segmentCount; }
+
+}  // namespace
+
+HelpLists::HelpLists(std::function<std::string()> userId)
+    : HelpLists(Fetch([userId = std::move(userId)](int segment, int page, List::Reply reply) {
+          return callFor(segment, userId ? userId() : std::string())
+              .value("pageStart", std::to_string(page))
+              .value("pageSize", std::to_string(pageSize))
+              .send(
+                  &HelpListReply::fromReply,
+                  [segment, reply](const HelpListReply& record) { reply.rows(rowsOf(segment, record)); },
+                  [reply](const HelpListReply& record, const std::string& message) {
+                      reply.refused(record.message && !record.message->empty() ? *record.message : message);
+                  },
+                  [reply](const GatewayError&) { reply.failed(); });
+      })) {}
+
+HelpLists::HelpLists(Fetch fetch) : fetch_(std::move(fetch)) { build(); }
+
+GatewayCall HelpLists::callFor(int segment, const std::string& userId) {
+    const std::string& businessId = fnd::Settings::current().businessId;
+    switch (segment) {
+    case 0: return GatewayCall(services::guaranteereqlist).value("business_id", businessId).value("user_id", userId);
+    case 1:
+        return GatewayCall(services::myguaranteelist).value("businessid", businessId).value("userid_accept", userId);
+    default: return GatewayCall(services::guaranteemelist).value("business_id", businessId).value("user_id", userId);
+    }
+}
+
+std::vector<HelpModel> HelpLists::rowsOf(int segment, const HelpListReply& reply) {
+    return recordsFromList<HelpModel>(segment == 0 ? reply.guaranteeReqList : reply.result);
+}
+
+void HelpLists::build() {
+    for (int segment = 0; segment < segmentCount; ++segment) {
+        auto list = std::make_unique<List>(pageSize);
+        list->setFetch([this, segment](int page, List::Reply reply) {
+            return fetch_ ? fetch_(segment, page, std::move(reply)) : GatewayTicket();
+        });
+        // The lists live and die with this object, so they may call back into it.
+        list->setOnChange([this, segment](const List::Change& change) {
+            rebuild(segment);
+            if (auto handler = onChange_) handler(segment, change);
+        });
+        lists_[static_cast<std::size_t>(segment)] = std::move(list);
+        shown_[static_cast<std::size_t>(segment)].clear();
+    }
+}
+
+void HelpLists::reset() {
+    sending_.clear();
+    confirmedIds_.clear();
+    confirmedRows_.clear();
+    build();
+}
+
+void HelpLists::reload(int segment) {
+    if (validSegment(segment)) lists_[static_cast<std::size_t>(segment)]->reload();
+}
+
+void HelpLists::loadMore(int segment) {
+    if (validSegment(segment)) lists_[static_cast<std::size_t>(segment)]->loadMore();
+}
+
+bool HelpLists::loading(int segment) const {
+    return validSegment(segment) && lists_[static_cast<std::size_t>(segment)]->loading();
+}
+
+int HelpLists::page(int segment) const {
+    return validSegment(segment) ? lists_[static_cast<std::size_t>(segment)]->page() : 0;
+}
+
+const std::vector<HelpModel>& HelpLists::rows(int segment) const {
+    static const std::vector<HelpModel> none;
+    return validSegment(segment) ? shown_[static_cast<std::size_t>(segment)] : none;
+}
+
+void HelpLists::setIndexPath(int segment, const ui::IndexPath& indexPath) {
+    if (!validSegment(segment)) return;
+    auto& shown = shown_[static_cast<std::size_t>(segment)];
+    if (indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < shown.size()) {
+        shown[static_cast<std::size_t>(indexPath.row)].indexPath = indexPath;
+    }
+}
+
+void HelpLists::rebuild(int segment) {
+    auto& shown = shown_[static_cast<std::size_t>(segment)];
+    const auto& paged = lists_[static_cast<std::size_t>(segment)]->rows();
+    shown.clear();
+    if (segment == 0) {
+        for (const auto& row : paged) {
+            if (!confirmedIds_.contains(key(row))) shown.push_back(row);
+        }
+    } else if (segment == 1) {
+        shown = confirmedRows_;
+        for (const auto& row : paged) {
+            if (!confirmedIds_.contains(key(row))) shown.push_back(row);
+        }
+    } else {
+        shown = paged;
+    }
+}
+
+bool HelpLists::canConfirm(const HelpModel& record) const {
+    return !sending_.contains(key(record)) && !confirmedIds_.contains(key(record));
+}
+
+void HelpLists::confirmationSent(const HelpModel& record) { sending_.insert(key(record)); }
+
+void HelpLists::confirmationEnded(const HelpModel& record) { sending_.erase(key(record)); }
+
+void HelpLists::confirmed(const HelpModel& record) {
+    sending_.erase(key(record));
+    if (!confirmedIds_.insert(key(record)).second) return;
+    HelpModel row = record;
+    row.indexPath.reset();
+    confirmedRows_.insert(confirmedRows_.begin(), std::move(row));
+    rebuild(0);
+    rebuild(1);
+}
+
+}  // namespace zt

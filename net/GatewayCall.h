@@ -1,0 +1,171 @@
+#pragma once
+// One gateway call: how a screen asks the gateway for a service, built and judged the same way for
+// every service.
+//
+//     auto self = sharedAs<ProductDetailViewController>();
+//     ticket_ = GatewayCall(services::productdetail)
+//                   .value("productId", productId)
+//                   .value("businessid", fnd::Settings::current().businessId)
+//                   .refusalFallback("加载失败")
+//                   .send(&URLDeal::getCrowdDetailInforWithJsonInfo,
+//                         [self](const CrowdDetailModel& detail) { self->show(detail); },
+//                         [self](const CrowdDetailModel&, const std::string& message) { self->toast(message); },
+//                         [self](const GatewayError&) { self->toast("网络连接失败！"); });
+//
+// A signed service adds .signedWith() (its signature type under "sign_type"), or
+// .signedWith("signType") for "morve.app.cashpay". A service answered to a GET adds .get(). A value
+// that a service takes as it is, not field-encoded, goes in with .unencoded().
+//
+// The rules it applies:
+// - Signature source: the plain values and the signature-type field = "MD5". A service whose
+//   fields carry the business id lists it as a value under the service's own name for it
+//   ("businessid", "businessId" or "business_id"), so it is signed like every other value.
+// - Request: "d_service" = the service name, plain; every value in field encoding (no text is the
+//   empty text); for a signed service the signature-type field in field encoding and "sign" plain.
+//   It goes to the gateway endpoint through RozOruzOzeriraRuzi, which adds "d_type" to a POST.
+// - Reply: mapped by the mapper (a URLDeal operation, or any function from the reply to a record).
+//   It succeeds when its "status", upper-cased, is "SUCCESS"; otherwise it is refused, with the
+//   message "message_desc", else "message", else the fallback (an empty text counts as none).
+//   A transport failure goes to the failure callback. Each callback may be empty.
+//
+// The ticket: the callbacks run only while the ticket is current, that is, neither cancelled nor
+// destroyed nor superseded (assigning a new ticket to the variable that held it). A reply for a
+// ticket no longer current is dropped before any callback runs, and cancelling lets go of the
+// callbacks, with whatever they captured, at once. So a callback may capture its screen's
+// shared_ptr: the screen stays alive until the reply, and not after a cancel.
+//
+// Main thread only, like the screens.
+
+#include "net/KeyRule.h"
+#include "net/RozOruzOzeriraRuzi.h"
+#include "net/ToolOperation.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace zt {
+
+// The one status rule: "status", upper-cased, is "SUCCESS".
+bool statusSucceeded(const Text& status);
+bool replySucceeded(const nlohmann::json& reply);
+// The one refusal-message rule: "message_desc", else "message", else the fallback.
+std::string refusalMessage(const nlohmann::json& reply, std::string_view fallback);
+
+namespace detail {
+
+// A call in flight: what to do with its outcome, until it comes or the ticket lets go.
+struct PendingCall {
+    std::function<void(const nlohmann::json* reply, const GatewayError* error)> deliver;
+    void finish(const nlohmann::json* reply, const GatewayError* error);
+};
+
+template <class M>
+struct MapperClass {};
+template <class R, class C>
+struct MapperClass<R (C::*)(const nlohmann::json&) const> {
+    using type = C;
+};
+
+// A URLDeal operation runs on the shared mapper; any other mapper is called as it is.
+template <class Mapper>
+auto boundMapper(Mapper mapper) {
+    if constexpr (std::is_member_function_pointer_v<Mapper>) {
+        return [mapper](const nlohmann::json& reply) {
+            return (MapperClass<Mapper>::type::shareURLDeal().*mapper)(reply);
+        };
+    } else {
+        return mapper;
+    }
+}
+
+template <class Mapper>
+using MappedRecord =
+    std::decay_t<std::invoke_result_t<decltype(boundMapper(std::declval<Mapper>())), const nlohmann::json&>>;
+
+}  // namespace detail
+
+class [[nodiscard]] GatewayTicket {
+public:
+    GatewayTicket() = default;
+    explicit GatewayTicket(std::weak_ptr<detail::PendingCall> pending) : pending_(std::move(pending)) {}
+    GatewayTicket(GatewayTicket&& other) noexcept = default;
+    // The ticket held before is superseded: its reply is dropped.
+    GatewayTicket& operator=(GatewayTicket&& other) noexcept;
+    GatewayTicket(const GatewayTicket&) = delete;
+    GatewayTicket& operator=(const GatewayTicket&) = delete;
+    ~GatewayTicket() { cancel(); }
+
+    // The reply will be dropped; the callbacks are released now.
+    void cancel();
+    // Sent, current, and not answered yet.
+    bool pending() const;
+
+private:
+    std::weak_ptr<detail::PendingCall> pending_;
+};
+
+class GatewayCall {
+public:
+    template <class Record>
+    using OnSuccess = std::function<void(const Record& reply)>;
+    template <class Record>
+    using OnRefusal = std::function<void(const Record& reply, const std::string& message)>;
+    using OnFailure = std::function<void(const GatewayError& error)>;
+
+    explicit GatewayCall(std::string_view service);
+
+    // Signed, with the signature type "MD5" under `signTypeField`.
+    GatewayCall& signedWith(std::string signTypeField = "sign_type");
+    // A plain value, sent in field encoding.
+    GatewayCall& value(std::string name, Text text);
+    // A value sent as it is (still part of the signature source of a signed call).
+    GatewayCall& unencoded(std::string name, std::string text);
+    // A GET with the request as its query, instead of a form POST.
+    GatewayCall& get();
+    // The message of a refusal whose reply carries none.
+    GatewayCall& refusalFallback(std::string message);
+
+    // The signature source (empty for an unsigned call) and the request as the rules above build
+    // them (before the transport adds "d_type").
+    Dictionary signatureSource() const;
+    Dictionary request() const;
+    const std::string& service() const { return service_; }
+
+    template <class Mapper, class Record = detail::MappedRecord<Mapper>>
+    GatewayTicket send(Mapper mapper, std::type_identity_t<OnSuccess<Record>> success,
+                       std::type_identity_t<OnRefusal<Record>> refused = {}, OnFailure failed = {}) const {
+        return dispatch([map = detail::boundMapper(std::move(mapper)), success = std::move(success),
+                         refused = std::move(refused), failed = std::move(failed),
+                         fallback = fallback_](const nlohmann::json* reply, const GatewayError* error) {
+            if (error) {
+                if (failed) failed(*error);
+                return;
+            }
+            const Record record = map(*reply);
+            if (replySucceeded(*reply)) {
+                if (success) success(record);
+            } else if (refused) {
+                refused(record, refusalMessage(*reply, fallback));
+            }
+        });
+    }
+
+private:
+    GatewayTicket dispatch(std::function<void(const nlohmann::json*, const GatewayError*)> deliver) const;
+
+    std::string service_;
+    Dictionary values_;
+    std::set<std::string> unencoded_;
+    std::string signTypeField_;  // empty: unsigned
+    bool get_ = false;
+    std::string fallback_;
+};
+
+}  // namespace zt

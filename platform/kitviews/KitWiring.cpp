@@ -1,0 +1,29 @@
+#include "platform/kitviews/KitWiring.h"
+
+#include "platform/kits/HttpClient.h"
+#include "platform/kits/ImageLoader.h"
+#include "platform/kits/WebPageFetcher.h"
+#include "platform/kitviews/KitSheetViews.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/WebView.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace kitviews {
+
+void installKitsIntoViews() {
+    installKitSheets();
+    // The loader is looked up at each load, so that a test may put one of its own in place.
+    ui::ImageView::setDefaultImageLoader([](const std::string& url, std::function<void(gfx::PictureRef)> done) {
+        kits::ImageLoader::shared()->load(url, std::move(done));
+    });
+    ui::WebView::setDefaultFetcher([](const std::string& url, std::function<void(ui::WebResponse)> done) {
+        kits::WebPageFetcher(kits::HttpClient::shared()).fetch(url, [done = std::move(done)](kits::WebPage page) {
+            done({static_cast<int>(page.status), std::move(page.body), std::move(page.error), std::move(page.mimeType)});
+        });
+    });
+}
+
+}  // namespace kitviews

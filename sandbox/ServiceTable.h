@@ -1,0 +1,35 @@
+#pragma once
+// The modules of services joined into one table: entries found by service name, and which
+// services must be signed. Services that change an account, its money or its projects must be
+// signed whether or not a module serves them yet, so that a later module cannot forget the check.
+
+#include "sandbox/Service.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sandbox {
+
+class ServiceTable {
+public:
+    explicit ServiceTable(std::vector<const ServiceModule*> modules);
+
+    // Every module in services/, in the order their sample data is seeded.
+    static const ServiceTable& standard();
+
+    const std::vector<const ServiceModule*>& modules() const { return modules_; }
+    const ServiceEntry* find(std::string_view service) const;  // nullptr when not served
+    bool isSigned(std::string_view service) const;
+    std::string_view signatureTypeKey(std::string_view service) const;
+
+    // What is wrong with the modules, one line each: a service served twice or by no handler, one
+    // that must be signed but is declared unsigned or with another signature-type field, a module
+    // name used twice, seed steps not numbered 1, 2, 3 ... A gateway with problems does not start.
+    std::vector<std::string> problems() const;
+
+private:
+    std::vector<const ServiceModule*> modules_;
+};
+
+}  // namespace sandbox

@@ -1,0 +1,386 @@
+// Support and payment: the help-credit quota, the order with its trader information, the order
+// query and the cancel, and the payment processor's notification (SupportServices.h); the friends'
+// guarantees (shared with the friends' help screens) and the orders, every amount in cents.
+//
+// Guarantee status: "0" asked of the friend, "1" given, "2" refused. Only given guarantees make
+// credit; credit held by orders waiting, processing or paid is spent.
+// Order status (trade_result): "1" initialised, "2" paid, "3" failed, "4" processing, "5" cancelled.
+//
+// Sample data: the verified sample user holds three given guarantees (kSampleGuaranteeCents in
+// all); the unverified one holds none. Two open projects settle processing payments otherwise than
+// by default (see kProcessingFailsOpenRow, kProcessingNeverOpenRow).
+
+#include "sandbox/services/SupportServices.h"
+
+#include "sandbox/Checks.h"
+#include "sandbox/Service.h"
+
+#include "net/Money.h"
+#include "net/Services.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+namespace sandbox {
+
+namespace {
+
+constexpr const char* kSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS guarantees (
+  id INTEGER PRIMARY KEY, userid_invite TEXT NOT NULL, userid_accept TEXT NOT NULL, project_id TEXT,
+  credit_cents INTEGER NOT NULL, status TEXT NOT NULL, create_date TEXT NOT NULL, modify_date TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS guarantees_by_invite ON guarantees (userid_invite, status);
+CREATE TABLE IF NOT EXISTS orders (
+  order_no TEXT PRIMARY KEY, serial_no TEXT NOT NULL UNIQUE, user_id TEXT NOT NULL, project_id TEXT NOT NULL,
+  chip_num INTEGER NOT NULL, amount_cents INTEGER NOT NULL, credit_cents INTEGER NOT NULL,
+  credit_num INTEGER NOT NULL, pay_cents INTEGER NOT NULL, trade_status TEXT NOT NULL,
+  queries INTEGER NOT NULL DEFAULT 0, create_date TEXT NOT NULL, modify_date TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS processing_plans (project_id TEXT PRIMARY KEY, settles_to TEXT);
+)SQL";
+
+constexpr const char* kWaiting = "1";
+constexpr const char* kPaid = "2";
+constexpr const char* kFailed = "3";
+constexpr const char* kProcessing = "4";
+constexpr const char* kCancelled = "5";
+
+constexpr std::int64_t kMaxShares = 1000000;
+
+std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t lowest, std::int64_t highest) {
+    std::int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < lowest ||
+        value > highest) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string amountText(std::int64_t cents) { return zt::Money::fromCents(cents).format(); }
+
+// The credit a user may still spend: given guarantees less the credit of his live orders.
+std::int64_t availableCredit(Database& db, const std::string& userId) {
+    auto given = db.prepare(
+        "SELECT COALESCE(SUM(credit_cents), 0) FROM guarantees WHERE userid_invite = ?1 AND status = '1'");
+    given.bind(1, userId);
+    given.step();
+    auto spent = db.prepare(
+        "SELECT COALESCE(SUM(credit_cents), 0) FROM orders WHERE user_id = ?1 AND trade_status IN ('1', '2', '4')");
+    spent.bind(1, userId);
+    spent.step();
+    return std::max<std::int64_t>(given.integer(0) - spent.integer(0), 0);
+}
+
+struct User {
+    std::string phone;
+    std::string status;
+    std::string name;
+    std::string idcard;
+};
+
+std::optional<User> findUser(Database& db, const std::string& userId) {
+    if (userId.empty()) return std::nullopt;
+    auto row = db.prepare("SELECT phone, user_status, username, idcard FROM users WHERE user_id = ?1");
+    row.bind(1, userId);
+    if (!row.step()) return std::nullopt;
+    return User{row.text(0), row.text(1), row.text(2), row.text(3)};
+}
+
+Json quota(ServiceContext& ctx, const ServiceRequest& request) {
+    const std::string userId = request.value("user_invite");
+    if (!findUser(ctx.db, userId)) return refusal("用户不存在");
+    const auto shares = wholeNumber(request.value("chipNum"), 1, kMaxShares);
+    if (!shares) return refusal("认筹份数不正确");
+    const std::int64_t available = availableCredit(ctx.db, userId);
+    Json reply = success("查询成功");
+    reply["user_guarantee_amt"] = amountText(available);
+    reply["guarantee_amt"] = amountText(kGuaranteeCentsPerShare);
+    reply["valid_maxguarantee_num"] = std::to_string(std::min(*shares, available / kGuaranteeCentsPerShare));
+    reply["result"] = Json::array();
+    return reply;
+}
+
+// "yyyyMMddHHmmss" in China's time.
+std::string compactTime(double now) {
+    std::string out;
+    for (const char c : chinaDateTime(now)) {
+        if (c >= '0' && c <= '9') out += c;
+    }
+    return out;
+}
+
+Json pay(ServiceContext& ctx, const ServiceRequest& request) {
+    const std::string userId = request.value("chip_userid");
+    const auto user = findUser(ctx.db, userId);
+    if (!user) return refusal("用户不存在");
+    if (user->status != "1") return refusal("请先完成实名认证");
+    if (request.value("pay_type") != "1" || request.value("chip_currency") != "CNY") return refusal("支付参数不正确");
+
+    const std::string projectId = request.value("chip_id");
+    auto project =
+        ctx.db.prepare("SELECT name, price, total_num, saled_num, num, status FROM projects WHERE project_id = ?1");
+    project.bind(1, projectId);
+    if (projectId.empty() || !project.step()) return refusal("项目不存在");
+    if (project.text("status") != "3") return refusal("项目不在认筹期");
+
+    const auto shares = wholeNumber(request.value("chip_num"), 1, kMaxShares);
+    if (!shares) return refusal("认筹份数不正确");
+    if (*shares > project.integer("num")) return refusal("超过单次认筹上限");
+    if (*shares > project.integer("total_num") - project.integer("saled_num")) return refusal("剩余份数不足");
+    const std::int64_t amountCents = project.integer("price") * 100 * *shares;
+
+    const auto creditNum = request.field("credit_num");
+    const auto creditAmt = request.field("credit_amt");
+    if (creditNum.has_value() != creditAmt.has_value()) return refusal("助力参数不正确");
+    std::int64_t creditShares = 0, creditCents = 0;
+    if (creditNum) {
+        const auto n = wholeNumber(*creditNum, 1, *shares);
+        const auto amount = zt::Money::parseTyped(*creditAmt);
+        if (!n || !amount || amount->cents() != *n * kGuaranteeCentsPerShare) return refusal("助力金额不正确");
+        if (amount->cents() > availableCredit(ctx.db, userId)) return refusal("助力额度不足");
+        creditShares = *n;
+        creditCents = amount->cents();
+    }
+    const auto payAmount = zt::Money::parseTyped(request.value("pay_amt"));
+    if (!payAmount || payAmount->cents() != amountCents - creditCents || payAmount->cents() <= 0) {
+        return refusal("支付金额不正确");
+    }
+
+    auto next = ctx.db.prepare("SELECT COUNT(*) + 1 FROM orders");
+    next.step();
+    const std::string stamp = compactTime(ctx.now);
+    const std::string orderNo = fmt::format("ZT{}{:06}", stamp, next.integer(0));
+    const std::string serialNo = fmt::format("SN{}{:06}", stamp, next.integer(0));
+    const std::string when = chinaDateTime(ctx.now);
+    ctx.db
+        .prepare(
+            "INSERT INTO orders (order_no, serial_no, user_id, project_id, chip_num, amount_cents, credit_cents, "
+            "credit_num, pay_cents, trade_status, create_date, modify_date) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?11)")
+        .bind(1, orderNo)
+        .bind(2, serialNo)
+        .bind(3, userId)
+        .bind(4, projectId)
+        .bind(5, *shares)
+        .bind(6, amountCents)
+        .bind(7, creditCents)
+        .bind(8, creditShares)
+        .bind(9, payAmount->cents())
+        .bind(10, kWaiting)
+        .bind(11, when)
+        .run();
+
+    // The trader information the payment kit is handed, as the processor's merchant writes it.
+    Json trader;
+    trader["oid_partner"] = "201512080000001";
+    trader["sign_type"] = "MD5";
+    trader["busi_partner"] = "101001";
+    trader["no_order"] = orderNo;
+    trader["dt_order"] = stamp;
+    trader["name_goods"] = project.text("name");
+    trader["info_order"] = fmt::format("{}份", *shares);
+    trader["money_order"] = static_cast<double>(payAmount->cents()) / 100.0;
+    trader["notify_url"] = ctx.pictureBase + kPayNotifyPath;
+    trader["valid_order"] = "10080";
+    trader["user_id"] = userId;
+    trader["id_no"] = user->idcard;
+    trader["acct_name"] = user->name;
+    trader["risk_item"] = Json{{"user_info_dt_register", "20131030122130"}}.dump();
+
+    Json reply = success("下单成功");
+    reply["orderNo"] = orderNo;
+    reply["orderSerialNo"] = serialNo;
+    reply["trade_result"] = kWaiting;
+    reply["trade_type"] = "1";
+    reply["platform_order_details"] = "";
+    reply["payUrl"] = trader.dump();
+    return reply;
+}
+
+struct Order {
+    std::string orderNo;
+    std::string serialNo;
+    std::string userId;
+    std::string projectId;
+    std::int64_t shares = 0;
+    std::int64_t payCents = 0;
+    std::string status;
+    std::int64_t queries = 0;
+};
+
+std::optional<Order> findOrder(Database& db, const char* column, const std::string& key) {
+    if (key.empty()) return std::nullopt;
+    auto row = db.prepare(fmt::format(
+        "SELECT order_no, serial_no, user_id, project_id, chip_num, pay_cents, trade_status, queries FROM orders "
+        "WHERE {} = ?1",
+        column));
+    row.bind(1, key);
+    if (!row.step()) return std::nullopt;
+    return Order{row.text(0), row.text(1), row.text(2), row.text(3), row.integer(4), row.integer(5), row.text(6),
+                 row.integer(7)};
+}
+
+void setStatus(Database& db, const Order& order, const char* status, double now) {
+    db.prepare("UPDATE orders SET trade_status = ?1, modify_date = ?2 WHERE order_no = ?3")
+        .bind(1, status)
+        .bind(2, chinaDateTime(now))
+        .bind(3, order.orderNo)
+        .run();
+}
+
+// Paid: the support is recorded and the project has sold the shares.
+void settlePaid(Database& db, const Order& order, double now) {
+    setStatus(db, order, kPaid, now);
+    db.prepare(
+          "INSERT INTO supports (project_id, user_id, phone, num, status, create_date) "
+          "VALUES (?1, ?2, (SELECT phone FROM users WHERE user_id = ?2), ?3, '1', ?4)")
+        .bind(1, order.projectId)
+        .bind(2, order.userId)
+        .bind(3, order.shares)
+        .bind(4, chinaDateTime(now))
+        .run();
+    db.prepare("UPDATE projects SET saled_num = saled_num + ?1 WHERE project_id = ?2")
+        .bind(1, order.shares)
+        .bind(2, order.projectId)
+        .run();
+}
+
+const char* statusText(const std::string& status) {
+    if (status == kPaid) return "支付成功！";
+    if (status == kFailed) return "支付失败";
+    if (status == kProcessing) return "支付处理中";
+    if (status == kCancelled) return "订单已取消";
+    return "等待支付";
+}
+
+Json queryOrder(ServiceContext& ctx, const ServiceRequest& request) {
+    auto order = findOrder(ctx.db, "serial_no", request.value("order_serial_no"));
+    if (!order) return refusal("订单不存在");
+    if (order->status == kProcessing) {
+        Transaction transaction(ctx.db);
+        const std::int64_t queries = order->queries + 1;
+        ctx.db.prepare("UPDATE orders SET queries = ?1 WHERE order_no = ?2").bind(1, queries).bind(2, order->orderNo).run();
+        auto plan = ctx.db.prepare("SELECT settles_to FROM processing_plans WHERE project_id = ?1");
+        plan.bind(1, order->projectId);
+        // No plan: paid; a plan without an outcome: never settles.
+        const std::optional<std::string> settlesTo =
+            plan.step() ? plan.optionalText(0) : std::optional<std::string>(kPaid);
+        if (settlesTo && queries >= kProcessingQueries) {
+            if (*settlesTo == kPaid) {
+                settlePaid(ctx.db, *order, ctx.now);
+            } else {
+                setStatus(ctx.db, *order, kFailed, ctx.now);
+            }
+            order->status = *settlesTo == kPaid ? kPaid : kFailed;
+        }
+        transaction.commit();
+    }
+    Json reply = success(statusText(order->status));
+    reply["orderNo"] = order->orderNo;
+    reply["orderSerialNo"] = order->serialNo;
+    reply["trade_result"] = order->status;
+    return reply;
+}
+
+Json cancelOrder(ServiceContext& ctx, const ServiceRequest& request) {
+    auto order = findOrder(ctx.db, "order_no", request.value("orderNo"));
+    if (!order) return refusal("订单不存在");
+    // Only an order that no payment has reached, or whose payment failed, can be cancelled.
+    if (order->status == kPaid) return refusal("订单已支付，不能取消");
+    if (order->status == kProcessing) return refusal("订单处理中，不能取消");
+    if (order->status == kCancelled) return refusal("订单已取消");
+    setStatus(ctx.db, *order, kCancelled, ctx.now);
+    return success("取消成功");
+}
+
+std::string processorAnswer(const char* code, const char* text) {
+    return Json{{"ret_code", code}, {"ret_msg", text}}.dump();
+}
+
+void seedGuarantees(Database& db, double now) {
+    // Friends of the verified sample user who have given him their guarantee.
+    constexpr std::int64_t given[] = {100000, 100000, 50000};
+    int friendNumber = 0;
+    for (const std::int64_t cents : given) {
+        ++friendNumber;
+        const std::string when = chinaDateTime(now - 86400.0 * (20 - friendNumber));
+        db.prepare(
+              "INSERT INTO guarantees (userid_invite, userid_accept, project_id, credit_cents, status, create_date, "
+              "modify_date) VALUES ('10000001', ?1, NULL, ?2, '1', ?3, ?3)")
+            .bind(1, fmt::format("{}", 30000000 + friendNumber))
+            .bind(2, cents)
+            .bind(3, when)
+            .run();
+    }
+}
+
+void seedProcessingPlans(Database& db, double) {
+    constexpr const char* openRowAt =
+        "(SELECT project_id FROM projects WHERE status = '3' ORDER BY seq DESC LIMIT 1 OFFSET ?1)";
+    db.prepare(fmt::format("INSERT OR IGNORE INTO processing_plans (project_id, settles_to) SELECT {}, ?2", openRowAt))
+        .bind(1, kProcessingFailsOpenRow)
+        .bind(2, kFailed)
+        .run();
+    db.prepare(fmt::format("INSERT OR IGNORE INTO processing_plans (project_id, settles_to) SELECT {}, NULL", openRowAt))
+        .bind(1, kProcessingNeverOpenRow)
+        .run();
+}
+
+void seedSupportData(Database& db, double now) {
+    seedGuarantees(db, now);
+    seedProcessingPlans(db, now);
+}
+
+}  // namespace
+
+std::string payNotification(Database& db, const std::map<std::string, std::string>& form, double now) {
+    auto field = [&](const char* name) {
+        auto it = form.find(name);
+        return it == form.end() ? std::string() : it->second;
+    };
+    auto order = findOrder(db, "order_no", field("no_order"));
+    if (!order) return processorAnswer("9999", "订单不存在");
+    const auto amount = zt::Money::parseGateway(field("money_order"));
+    if (!amount || amount->cents() != order->payCents) return processorAnswer("9999", "金额不符");
+    // A notification comes once per payment; later ones, or one for a settled order, change nothing.
+    if (order->status != kWaiting) return processorAnswer("0000", "交易已处理");
+    const std::string outcome = field("result_pay");
+    Transaction transaction(db);
+    if (outcome == "SUCCESS") {
+        settlePaid(db, *order, now);
+    } else if (outcome == "FAILURE") {
+        setStatus(db, *order, kFailed, now);
+    } else if (outcome == "PROCESSING") {
+        setStatus(db, *order, kProcessing, now);
+    } else {
+        return processorAnswer("9999", "支付结果不正确");
+    }
+    transaction.commit();
+    return processorAnswer("0000", "交易成功");
+}
+
+const ServiceModule& supportServices() {
+    namespace svc = zt::services;
+    static const ServiceModule module{
+        .name = "support",
+        .schema = kSchema,
+        .services =
+            {
+                {.name = svc::prepayguaranteeamt, .handler = quota},
+                {.name = svc::pay, .handler = pay, .isSigned = true},
+                {.name = svc::queryorder, .handler = queryOrder},
+                {.name = svc::cancelorder, .handler = cancelOrder, .isSigned = true},
+            },
+        .seedSteps =
+            {
+                {.number = 1, .what = "the verified sample user's guarantees, processing plans of two open projects",
+                 .run = seedSupportData},
+            },
+    };
+    return module;
+}
+
+}  // namespace sandbox

@@ -1,0 +1,78 @@
+#pragma once
+// Password reset ("忘记密码"): the mobile number, an SMS code (purpose "2"), the new password twice.
+// Opened by the login screen as the root of a navigation controller of its own, presented modally;
+// it closes back to the login screen.
+//
+// The form is checked as registration checks it (AccountForm::resetProblem) before the signed
+// "morve.app.api.forgectpassword" goes out; "确定" takes no second press until the reply. A
+// refusal shows the reply's "message_desc" ("修改密码失败" when it has none). After a successful
+// reset the stored password of the automatic login, when it belongs to this number, becomes the
+// new one, and passwordDidResetNotification tells the login screen (user info: the phone number
+// under "phone") that a password it may hold is stale.
+
+#include "app/ZQViewController.h"
+#include "common/KQActionManager.h"
+#include "net/ForgetModel.h"
+#include "net/GatewayCall.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Countdown.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "signin/ForgetPwd.h"
+
+#include <memory>
+#include <string>
+
+namespace zt {
+
+class ForgetPwdViewController : public ZQViewController, public ui::TextFieldDelegate {
+public:
+    static constexpr const char* countdownFormat = "%d秒重新获取";
+    // Posted (sender: the screen) after a successful reset.
+    static constexpr const char* passwordDidResetNotification = "ZTPasswordDidReset";
+    static constexpr const char* phoneKey = "phone";
+
+    ForgetPwdViewController();
+    ~ForgetPwdViewController() override;
+
+    void viewDidLoad() override;
+
+    void initView();
+    void getValidateCode();
+    void backBarButtonItemAction();
+    bool textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField& field, ui::TextRange range,
+                                                                const std::string& replacement) override;
+    void buttonpress1();
+    void keyBoardWillShow(const fnd::Notification& note);
+    void keyBoardWillHide(const fnd::Notification& note);
+    // The form's own code button, reached only while the countdown button above it counts (and so
+    // takes no touches): it sends nothing then.
+    void verificationAction();
+    // "确定": the checks, then the request.
+    void forgetThePasswordWithBtn();
+    void getSMSCodeNetworkRequest();
+    void getForgetPasswordWithNetWorkRequest();
+    void forgetPassWordWithModel(const ForgetModel& model, const std::string& phone, const std::string& password);
+
+    const std::shared_ptr<ForgetPwd>& forPwdView() const { return forPwdView_; }
+    const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
+    const std::shared_ptr<ui::Button>& countdownButton() const { return countdownButton_; }
+    const ui::Countdown* countdown() const { return countdown_.get(); }
+
+private:
+    void showFormMessage(const std::string& message, const std::shared_ptr<ui::View>& where);
+    void showNetworkMessage(const std::string& message);
+    void setSubmitting(bool submitting);
+    gfx::Point restingCentre();
+
+    std::shared_ptr<ForgetPwd> forPwdView_;
+    std::shared_ptr<ui::ScrollView> scrollView_;
+    std::unique_ptr<KQActionManager> kqManager_;
+    std::shared_ptr<ui::Button> countdownButton_;
+    std::unique_ptr<ui::Countdown> countdown_;
+    GatewayTicket codeTicket_;
+    GatewayTicket resetTicket_;
+};
+
+}  // namespace zt

@@ -1,0 +1,259 @@
+#include "signin/registration/RegisteredViewController.h"
+
+#include "app/BarButtonItemExtension.h"
+#include "common/Validate.h"
+#include "net/Services.h"
+#include "net/ToolOperation.h"
+#include "net/URLDeal.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "signin/AccountForm.h"
+#include "signin/SmsCodeRequest.h"
+#include "signin/realname/RealAuthenViewController.h"
+#include "signin/registration/UserReadController.h"
+
+#include <any>
+
+namespace zt {
+namespace {
+
+constexpr gfx::Color accent = gfx::Color::rgb(255, 217, 22);
+
+// The keyboard's height from a will-show notification, truncated and halved.
+int halfKeyboardHeight(const fnd::Notification& note) {
+    double height = ui::Keyboard::height();
+    if (auto it = note.userInfo.find(ui::Keyboard::frameEndKey); it != note.userInfo.end()) {
+        if (const auto* frame = std::any_cast<gfx::Rect>(&it->second)) height = frame->size.height;
+    }
+    return static_cast<int>(height) / 2;
+}
+
+}  // namespace
+
+RegisteredViewController::RegisteredViewController() = default;
+
+RegisteredViewController::~RegisteredViewController() = default;
+
+void RegisteredViewController::viewDidLoad() {
+    ZQViewController::viewDidLoad();
+    initView();
+}
+
+void RegisteredViewController::viewWillAppear(bool animated) {
+    ZQViewController::viewWillAppear(animated);
+    if (scrollview_) scrollview_->setCenter(restingCentre());
+}
+
+gfx::Point RegisteredViewController::restingCentre() const {
+    const gfx::Rect b = const_cast<RegisteredViewController*>(this)->view()->bounds();
+    return {b.width() / 2, b.height() / 2};
+}
+
+void RegisteredViewController::initView() {
+    auto self = sharedAs<RegisteredViewController>();
+    std::weak_ptr<RegisteredViewController> weak = self;
+    setTitle("注册");
+    navigationItem()->setLeftBarButtonItem(BarButtonItemExtension::itemWithImageHighlightedImageTargetAction(
+        "注册返回", "", self, &RegisteredViewController::backBarButtonItemAction));
+
+    registeredView_ = registeredView::initWithFun();
+    const gfx::Size screen = ui::Screen::main().size();
+
+    countdownButton_ = ui::View::create<ui::Button>(ui::ButtonType::custom);
+    countdownButton_->setTitle(SmsCodeRequest::idleTitle);
+    countdownButton_->setFrame(registeredView_->getNumberbtn->bounds());
+    countdownButton_->setBackgroundColor(accent);
+    countdownButton_->setTitleColor(gfx::Color::white(), ui::ControlState::normal);
+    countdownButton_->setTitleColor(gfx::Color::white(), ui::ControlState::highlighted);
+    countdownButton_->titleLabel()->setFont(gfx::Font::system(12));
+    countdownButton_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
+        if (auto s = weak.lock()) s->getValidateCode();
+    });
+    registeredView_->getNumberbtn->addSubview(countdownButton_);
+    countdown_ = std::make_unique<ui::Countdown>(countdownButton_, countdownFormat);
+
+    const double navigationBarHeight = 44;
+    registeredView_->setFrame({0, screen.width > 320 ? -10.0 : 0.0, screen.width, screen.height - navigationBarHeight});
+
+    const auto delegate = std::static_pointer_cast<ui::TextFieldDelegate>(self);
+    const std::shared_ptr<ui::TextField> fields[] = {registeredView_->nameText, registeredView_->pwdText,
+                                                     registeredView_->inPutPwd, registeredView_->putAgean};
+    const int tags[] = {AccountForm::phoneTag, AccountForm::codeTag, AccountForm::passwordTag, AccountForm::repeatTag};
+    for (int i = 0; i < 4; ++i) {
+        fields[i]->setDelegate(delegate);
+        fields[i]->setTag(tags[i]);
+    }
+
+    registeredView_->termsBtn->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
+        if (auto s = weak.lock()) s->getTermsBtn();
+    });
+    registeredView_->upLoadBtn->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
+        if (auto s = weak.lock()) s->UploadInformation();
+    });
+
+    auto root = view();
+    root->setBackgroundColor(gfx::Color::white());
+
+    scrollview_ = ui::View::create<ui::ScrollView>(root->bounds());
+    scrollview_->setContentSize({0, 1.5 * screen.height});
+    // It keeps the size of the screen's view, whose middle is where it rests.
+    scrollview_->setAutoresizingMask(ui::AutoresizingMask::flexibleSize);
+    root->addSubview(scrollview_);
+    scrollview_->addSubview(registeredView_);
+    scrollview_->addGestureRecognizer(ui::GestureRecognizer::make<ui::TapGestureRecognizer>(
+        [weak](ui::TapGestureRecognizer&) {
+            if (auto s = weak.lock()) s->buttonpress1();
+        }));
+    scrollview_->setShowsVerticalScrollIndicator(false);
+    scrollview_->setScrollEnabled(false);
+
+    if (!kqManager_) kqManager_ = std::make_unique<KQActionManager>();
+
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    centre.addObserver(self, ui::Keyboard::willShowNotification, nullptr, &RegisteredViewController::keyBoardWillShow);
+    centre.addObserver(self, ui::Keyboard::willHideNotification, nullptr, &RegisteredViewController::keyBoardWillHide);
+}
+
+void RegisteredViewController::showFormMessage(const std::string& message) {
+    kqManager_->showAndHideHUDWithTitleDetailTextInView(std::nullopt, message, scrollview_);
+}
+
+void RegisteredViewController::showNetworkMessage(const std::string& message) {
+    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(message, std::nullopt, view());
+}
+
+void RegisteredViewController::getValidateCode() {
+    if (countdown_->isRunning()) return;
+    if (!Validate::validatePhoneNum(registeredView_->nameText->text())) {
+        showFormMessage("请输入正确有效的手机号");
+        return;
+    }
+    countdown_->start(SmsCodeRequest::countdownSeconds);
+    getSMSCodeNetworkRequest();
+}
+
+void RegisteredViewController::getSMSCodeNetworkRequest() {
+    std::weak_ptr<RegisteredViewController> weak = sharedAs<RegisteredViewController>();
+    codeTicket_ = SmsCodeRequest::send(registeredView_->nameText->text(), SmsCodeRequest::registration,
+                                       [weak](const std::string& message) {
+                                           if (auto s = weak.lock()) s->showNetworkMessage(message);
+                                       });
+}
+
+void RegisteredViewController::backBarButtonItemAction() {
+    view()->endEditing(true);
+    closeRegistration();
+}
+
+void RegisteredViewController::closeRegistration() { dismissViewController(true); }
+
+bool RegisteredViewController::textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField& field,
+                                                                                      ui::TextRange range,
+                                                                                      const std::string& replacement) {
+    const std::string next = fnd::Text::replaceUtf16(field.text(), range.location, range.length, replacement);
+    const int tag = field.tag();
+    if (tag == AccountForm::phoneTag || tag == AccountForm::codeTag || tag == AccountForm::passwordTag) {
+        field.setClearButtonMode(ui::TextFieldViewMode::always);
+    }
+    const AccountForm::Edit edit = AccountForm::edit(tag, next, registeredView_->inPutPwd->text());
+    if (edit.message) showFormMessage(*edit.message);
+    if (tag == AccountForm::repeatTag && !edit.message) fnd::log("正确");
+    return edit.accepted;
+}
+
+void RegisteredViewController::getTermsBtn() {
+    if (auto navigation = navigationController()) {
+        navigation->pushViewController(std::make_shared<UserReadController>(), true);
+    }
+}
+
+void RegisteredViewController::UploadInformation() {
+    if (registerTicket_.pending()) return;
+    const AccountForm::Values values{registeredView_->nameText->text(), registeredView_->pwdText->text(),
+                                     registeredView_->inPutPwd->text(), registeredView_->putAgean->text()};
+    if (auto problem = AccountForm::registrationProblem(values, registeredView_->hadReadBtn->checked())) {
+        showFormMessage(*problem);
+        return;
+    }
+    getRegisteredwithRequestNetWork();
+}
+
+void RegisteredViewController::buttonpress1() { view()->endEditing(true); }
+
+void RegisteredViewController::keyBoardWillShow(const fnd::Notification& note) {
+    scrollview_->setScrollEnabled(true);
+    const gfx::Point centre = restingCentre();
+    scrollview_->setCenter({centre.x, centre.y - halfKeyboardHeight(note)});
+}
+
+void RegisteredViewController::keyBoardWillHide(const fnd::Notification&) {
+    scrollview_->setCenter(restingCentre());
+    scrollview_->setScrollEnabled(false);
+}
+
+void RegisteredViewController::setSubmitting(bool submitting) {
+    registeredView_->upLoadBtn->setEnabled(!submitting);
+}
+
+void RegisteredViewController::getRegisteredwithRequestNetWork() {
+    if (ToolOperation::CheckNetWorkStatus() == 0) {
+        showNetworkMessage("网络不通,请检查网络");
+        return;
+    }
+    showHUDWithViewTitle(view(), "正在注册！");
+    setSubmitting(true);
+
+    // The reply is handled also after the screen has closed: the request keeps the screen.
+    auto self = sharedAs<RegisteredViewController>();
+    registerTicket_ = GatewayCall(services::regest)
+                          .signedWith()
+                          .value("phone", registeredView_->nameText->text())
+                          .value("password", registeredView_->inPutPwd->text())
+                          .value("msgverify_code", registeredView_->pwdText->text())
+                          .value("businessid", fnd::Settings::current().businessId)
+                          .refusalFallback("注册失败")
+                          .send(
+                              &URLDeal::registeredModelWithJson,
+                              [self](const RegisteredModel& model) {
+                                  self->registNetworkRequestResultHandleWithModel(model);
+                              },
+                              [self](const RegisteredModel&, const std::string& message) {
+                                  self->dismissHUDView();
+                                  self->setSubmitting(false);
+                                  self->showNetworkMessage(message);
+                              },
+                              [self](const GatewayError&) {
+                                  self->dismissHUDView();
+                                  self->setSubmitting(false);
+                                  self->showNetworkMessage("网络连接失败！请重试！");
+                              });
+}
+
+void RegisteredViewController::registNetworkRequestResultHandleWithModel(const RegisteredModel& model) {
+    dismissHUDView();
+    setSubmitting(false);
+    // The new account is verified on its own record; the shared login state stays as it was, so
+    // a registration that ends without a login leaves nothing of itself behind.
+    LoginModel account;
+    account.user_id = model.user_id;
+    account.nickname = model.nickname;
+    account.invitation_code = model.invitation_code;
+    account.phone = registeredView_->nameText->text();
+
+    auto real = std::make_shared<RealAuthenViewController>();
+    real->setDelegate(std::static_pointer_cast<RealAuthenDelegate>(sharedAs<RegisteredViewController>()));
+    real->setAccount(std::move(account));
+    presentViewController(std::make_shared<ui::NavigationController>(real), true);
+}
+
+void RegisteredViewController::closeRealAuthen() { closeRegistration(); }
+
+void RegisteredViewController::commitRealAuten() { closeRegistration(); }
+
+}  // namespace zt

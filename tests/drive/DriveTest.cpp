@@ -1,0 +1,148 @@
+// The headless driver runs the real program against a sandbox gateway from a script: the script
+// under tests/drive logs in from the login screen and dumps the tab bar.
+#include "sandbox/Gateway.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kKey = "drive-test-signing-key";
+constexpr const char* kBusinessId = "bus_1000000000000000042";
+
+struct DriveRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class DriveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zitong-drive-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+
+        sandbox::Options options;
+        options.gatewayPort = 0;
+        options.invitePagePort = -1;
+        options.signingKey = kKey;
+        options.businessId = kBusinessId;
+        gateway = std::make_unique<sandbox::Gateway>(options);
+        ASSERT_TRUE(gateway->start());
+
+        nlohmann::json settings{{"gatewayHost", "127.0.0.1"},
+                                {"gatewayPort", gateway->port()},
+                                {"signingKey", kKey},
+                                {"businessId", kBusinessId}};
+        std::ofstream(folder / "settings.json") << settings.dump();
+    }
+
+    void TearDown() override {
+        gateway.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    // Runs the driver with the script on its standard input and the settings above.
+    DriveRun drive(const std::filesystem::path& script) {
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 0, script.c_str(), O_RDONLY, 0);
+        const std::string out = (folder / "out.txt").string();
+        const std::string err = (folder / "err.txt").string();
+        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+        env.push_back("ZITONG_CONFIG=" + (folder / "settings.json").string());
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = ZITONG_DRIVE_PROGRAM;
+        char* argv[] = {program.data(), nullptr};
+
+        DriveRun run;
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&files);
+        if (spawned != 0) return run;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = readFile(out);
+        run.err = readFile(err);
+        return run;
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<sandbox::Gateway> gateway;
+};
+
+TEST_F(DriveTest, TheLoginScriptLogsInAndDumpsTheTabBar) {
+    const DriveRun run = drive(ZITONG_SOURCE_DIR "/tests/drive/login.jsonl");
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    std::vector<std::string> texts;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto view = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(view.is_object()) << line;
+        ASSERT_TRUE(view.contains("class") && view["frame"].size() == 4) << line;
+        if (view.contains("text")) texts.push_back(view["text"]);
+    }
+    for (const char* tab : {"紫桐", "我的众筹", "亲友助力", "我的"}) {
+        EXPECT_NE(std::find(texts.begin(), texts.end(), tab), texts.end()) << tab;
+    }
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "登录"), texts.end());
+
+    // It logged in through the gateway, and nothing it printed holds the password.
+    bool loggedIn = false;
+    for (const auto& r : gateway->received()) loggedIn |= r.what == "morve.app.api.login" && r.outcome == "SUCCESS";
+    EXPECT_TRUE(loggedIn);
+    EXPECT_EQ(run.out.find("zitong2026"), std::string::npos);
+    EXPECT_EQ(run.err.find("zitong2026"), std::string::npos);
+}
+
+TEST_F(DriveTest, AStepThatCannotBeDoneEndsTheRunAndSaysWhich) {
+    struct Case {
+        const char* script;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"{\"advance\": 1}\n{\"tap\": \"没有这个按钮\"}\n", "line 2: nothing visible shows \"没有这个按钮\""},
+        {"{\"wait\": \"没有这段文字\", \"timeout\": 0.2}\n", "line 1: \"没有这段文字\" did not appear"},
+        {"{\"tap\": \n", "line 1: not a JSON object"},
+        {"{\"jump\": true}\n", "line 1: unknown step"},
+        {"{\"type\": \"123\"}\n", "line 1: no text field has the focus"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(folder / "script.jsonl") << c.script;
+        const DriveRun run = drive(folder / "script.jsonl");
+        EXPECT_EQ(run.status, 1) << c.script;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.script << " said: " << run.err;
+    }
+}
+
+}  // namespace

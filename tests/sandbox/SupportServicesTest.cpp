@@ -1,0 +1,168 @@
+// The support module of the sandbox over loopback: what a pay request must satisfy, and an order's
+// way through the processor's notification, the query and the cancel.
+
+#include "sandbox/Gateway.h"
+#include "sandbox/services/SupportServices.h"
+#include "tests/sandbox/support/SandboxClient.h"
+
+#include "net/Money.h"
+#include "net/Services.h"
+
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+using sandbox_test::Reply;
+using sandbox_test::SandboxClient;
+using sandbox_test::Signing;
+
+namespace {
+
+namespace svc = zt::services;
+
+class SupportServicesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        SandboxClient::useTestSettings();
+        gateway_ = std::make_unique<sandbox::Gateway>(SandboxClient::testOptions());
+        ASSERT_TRUE(gateway_->start());
+        client_ = std::make_unique<SandboxClient>(gateway_->endpoint());
+        const Reply list = client_->call(std::string(svc::chiphome),
+                                         {{"businessId", sandbox_test::kBusinessId}, {"pageSize", "50"}});
+        for (const auto& p : list.body["result"]) {
+            if (p["status"] == "3" && open_.empty()) open_ = p;
+            if (p["status"] == "1" && announced_.empty()) announced_ = p.value("projectId", "");
+        }
+        ASSERT_FALSE(open_.empty());
+    }
+
+    // A pay request for the open project, with the fields changed as given ("" removes one).
+    Reply pay(zt::Dictionary changes = {}, const char* user = "10000001") {
+        const std::int64_t price = std::stoll(open_.value("price", "0"));
+        zt::Dictionary fields{{"businessid", sandbox_test::kBusinessId},
+                              {"chip_id", open_.value("projectId", "")},
+                              {"chip_userid", user},
+                              {"chip_num", "3"},
+                              {"pay_amt", zt::Money::fromCents(price * 300 - 100000).format()},
+                              {"credit_amt", "1000.00"},
+                              {"credit_num", "2"},
+                              {"pay_type", "1"},
+                              {"chip_currency", "CNY"}};
+        for (const auto& [key, value] : changes) {
+            if (value.empty()) {
+                fields.erase(key);
+            } else {
+                fields[key] = value;
+            }
+        }
+        return client_->call(std::string(svc::pay), fields, Signing::Signed);
+    }
+
+    std::string notify(const Reply& order, const std::string& outcome) {
+        const auto trader = nlohmann::json::parse(order.text("payUrl"));
+        const std::string url = trader["notify_url"];
+        EXPECT_EQ(url, gateway_->baseUrl() + sandbox::kPayNotifyPath);
+        httplib::Client http(gateway_->baseUrl());
+        auto answer = http.Post(sandbox::kPayNotifyPath,
+                                httplib::Params{{"no_order", trader["no_order"]},
+                                                {"money_order", zt::Money::fromJson(trader["money_order"])->format()},
+                                                {"result_pay", outcome}});
+        return answer ? answer->body : std::string();
+    }
+
+    std::string query(const Reply& order) {
+        return client_->call(std::string(svc::queryorder), {{"order_serial_no", order.text("orderSerialNo")}})
+            .text("trade_result");
+    }
+
+    Reply cancel(const Reply& order) {
+        return client_->call(std::string(svc::cancelorder),
+                             {{"businessid", sandbox_test::kBusinessId}, {"orderNo", order.text("orderNo")}},
+                             Signing::Signed);
+    }
+
+    std::unique_ptr<sandbox::Gateway> gateway_;
+    std::unique_ptr<SandboxClient> client_;
+    nlohmann::json open_;
+    std::string announced_;
+};
+
+TEST_F(SupportServicesTest, PayChecksUserProjectSharesCreditAndAmountToTheCent) {
+    const std::int64_t price = std::stoll(open_.value("price", "0"));
+    const std::string limit = open_.value("num", "0");
+    const struct {
+        const char* what;
+        zt::Dictionary changes;
+        const char* user;
+        const char* refusal;
+    } cases[] = {
+        {"unverified user", {}, "10000002", "请先完成实名认证"},
+        {"unknown user", {}, "99999999", "用户不存在"},
+        {"project not open", {{"chip_id", announced_}}, "10000001", "项目不在认筹期"},
+        {"shares not whole", {{"chip_num", "2.5"}}, "10000001", "认筹份数不正确"},
+        {"shares zero", {{"chip_num", "0"}}, "10000001", "认筹份数不正确"},
+        {"above the limit", {{"chip_num", std::to_string(std::stoi(limit) + 1)}}, "10000001", "超过单次认筹上限"},
+        {"credit without its count", {{"credit_num", ""}}, "10000001", "助力参数不正确"},
+        {"credit not per share", {{"credit_amt", "999.99"}}, "10000001", "助力金额不正确"},
+        {"credit above the quota",
+         {{"credit_num", "6"}, {"chip_num", "6"}, {"credit_amt", "3000.00"}},
+         "10000001",
+         "助力额度不足"},
+        {"amount one cent off", {{"pay_amt", zt::Money::fromCents(price * 300 - 100001).format()}}, "10000001",
+         "支付金额不正确"},
+        {"amount without credit taken off", {{"pay_amt", zt::Money::fromCents(price * 300).format()}}, "10000001",
+         "支付金额不正确"},
+        {"other currency", {{"chip_currency", "USD"}}, "10000001", "支付参数不正确"},
+    };
+    for (const auto& c : cases) {
+        const Reply reply = pay(c.changes, c.user);
+        EXPECT_EQ(reply.status(), "FAIL") << c.what;
+        EXPECT_EQ(reply.desc(), c.refusal) << c.what;
+    }
+
+    const Reply order = pay();
+    ASSERT_EQ(order.status(), "SUCCESS") << order.desc();
+    EXPECT_EQ(order.text("trade_result"), "1");
+    const auto trader = nlohmann::json::parse(order.text("payUrl"));
+    ASSERT_TRUE(trader.is_object());
+    EXPECT_TRUE(trader["money_order"].is_number());
+    EXPECT_EQ(zt::Money::fromJson(trader["money_order"])->cents(), price * 300 - 100000);
+    EXPECT_EQ(trader["no_order"], order.text("orderNo"));
+
+    // The credit of a live order is spent.
+    const Reply quota = client_->call(std::string(svc::prepayguaranteeamt),
+                                      {{"user_invite", "10000001"}, {"business_id", sandbox_test::kBusinessId}, {"chipNum", "9"}});
+    EXPECT_EQ(quota.text("user_guarantee_amt"), "1500.00");
+    EXPECT_EQ(quota.text("guarantee_amt"), "500.00");
+    EXPECT_EQ(quota.text("valid_maxguarantee_num"), "3");
+}
+
+TEST_F(SupportServicesTest, AnOrderSettlesOnceAndOnlyUnpaidOrdersCancel) {
+    const Reply paid = pay();
+    ASSERT_EQ(paid.status(), "SUCCESS");
+    EXPECT_NE(notify(paid, "SUCCESS").find("0000"), std::string::npos);
+    EXPECT_EQ(query(paid), "2");
+    EXPECT_NE(notify(paid, "FAILURE").find("已处理"), std::string::npos) << "a settled order stays settled";
+    EXPECT_EQ(query(paid), "2");
+    EXPECT_EQ(cancel(paid).desc(), "订单已支付，不能取消");
+
+    const Reply failed = pay({{"credit_amt", ""}, {"credit_num", ""},
+                              {"pay_amt", zt::Money::fromCents(std::stoll(open_.value("price", "0")) * 300).format()}});
+    ASSERT_EQ(failed.status(), "SUCCESS") << failed.desc();
+    notify(failed, "FAILURE");
+    EXPECT_EQ(query(failed), "3");
+    EXPECT_EQ(cancel(failed).status(), "SUCCESS");
+    EXPECT_EQ(query(failed), "5");
+    EXPECT_EQ(cancel(failed).desc(), "订单已取消");
+
+    const Reply processing = pay({{"credit_amt", ""}, {"credit_num", ""},
+                                  {"pay_amt", zt::Money::fromCents(std::stoll(open_.value("price", "0")) * 300).format()}});
+    notify(processing, "PROCESSING");
+    EXPECT_EQ(cancel(processing).desc(), "订单处理中，不能取消");
+    for (int q = 1; q < sandbox::kProcessingQueries; ++q) EXPECT_EQ(query(processing), "4");
+    EXPECT_EQ(query(processing), "2") << "settles at the planned query";
+
+    EXPECT_EQ(client_->call(std::string(svc::queryorder), {{"order_serial_no", "SN0"}}).desc(), "订单不存在");
+}
+
+}  // namespace

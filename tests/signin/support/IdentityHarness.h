@@ -1,0 +1,135 @@
+#pragma once
+// Registration, password reset and real-name verification against the sandbox, through the screen
+// fixture: a plain opener screen as the window's root, the screens presented from it as the login
+// screen presents them, and helpers to read toasts and the text messages the sandbox "sends".
+
+#include "fixture/ScreenFixture.h"
+#include "net/GatewayCall.h"
+#include "net/Services.h"
+#include "net/URLDeal.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/TextField.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace identity_test {
+
+struct Toast {
+    std::string title;
+    std::string detail;
+    friend bool operator==(const Toast&, const Toast&) = default;
+};
+inline void PrintTo(const Toast& t, std::ostream* os) { *os << "{\"" << t.title << "\", \"" << t.detail << "\"}"; }
+
+class IdentityHarness : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f = std::make_unique<fixture::ScreenFixture>(options());
+        opener = std::make_shared<ui::ViewController>();
+        ui::setRootViewController(f->window(), opener);
+        f->h().runUntilIdle();
+    }
+    void TearDown() override {
+        ui::setRootViewController(f->window(), nullptr);
+        opener.reset();
+        f.reset();
+    }
+    virtual fixture::Options options() { return {}; }
+
+    // Presents the screen as the root of a navigation controller of its own from `from` (the
+    // opener by default), and lets the slide end.
+    template <class T>
+    std::shared_ptr<T> presentInNavigation(std::shared_ptr<T> screen, std::shared_ptr<ui::ViewController> from = {}) {
+        auto navigation = std::make_shared<ui::NavigationController>(screen);
+        (from ? from : opener)->presentViewController(navigation, true);
+        finishTransition();
+        return screen;
+    }
+    void finishTransition() { f->h().advance(ui::ViewController::modalTransitionDuration + 0.05); }
+
+    // Types into the field key by key, then puts the keyboard away (as a tap on the form does), so
+    // that the form is back where it rests for the next tap.
+    void type(ui::TextField& field, std::string_view text) {
+        ASSERT_TRUE(f->h().tap(field)) << "field not on screen";
+        f->h().type(text);
+        f->window().endEditing(true);
+        f->h().runUntilIdle();
+    }
+
+    // The toasts over a view (its own boxes), oldest first.
+    static std::vector<Toast> toastsIn(const ui::View& view) {
+        std::vector<Toast> out;
+        for (const auto& box : ui::ProgressHud::boxesInView(view)) out.push_back({box->labelText(), box->detailsLabelText()});
+        return out;
+    }
+    // Waits (real time) for the toast; with `moveClock` the manual clock runs meanwhile, for replies
+    // that the sandbox holds back until it has moved.
+    bool waitForToastIn(const ui::View& view, const Toast& toast, bool moveClock = false) {
+        return f->waitUntil(
+            [&] {
+                const auto shown = toastsIn(view);
+                return std::find(shown.begin(), shown.end(), toast) != shown.end();
+            },
+            20, moveClock);
+    }
+
+    // The code in the last text message the sandbox sent to the number.
+    std::optional<std::string> smsCodeFor(const std::string& phone) const {
+        std::optional<std::string> code;
+        const std::regex pattern("sandbox sms to " + phone + ": .*?([0-9]{6})");
+        for (const auto& line : f->logLines()) {
+            std::smatch m;
+            if (std::regex_search(line, m, pattern)) code = m[1];
+        }
+        return code;
+    }
+    std::string waitForSmsCode(const std::string& phone) {
+        std::optional<std::string> code;
+        f->waitUntil([&] { return (code = smsCodeFor(phone)).has_value(); });
+        return code.value_or("");
+    }
+
+    // How many requests of the service the sandbox has seen.
+    std::size_t received(std::string_view service) {
+        std::size_t n = 0;
+        for (const auto& r : f->gateway().received()) n += r.what == service;
+        return n;
+    }
+
+    // Logs in through the gateway directly; the reply's record, when it succeeded.
+    std::optional<zt::LoginModel> loginReply(const std::string& phone, const std::string& password) {
+        std::optional<zt::LoginModel> user;
+        bool done = false;
+        auto ticket = zt::GatewayCall(zt::services::login)
+                          .signedWith()
+                          .value("phone", phone)
+                          .value("password", password)
+                          .value("businessid", fnd::Settings::current().businessId)
+                          .value("type", "1")
+                          .send(
+                              &zt::URLDeal::getLoginWithJsonInfo,
+                              [&](const zt::LoginModel& m) {
+                                  user = m;
+                                  done = true;
+                              },
+                              [&](const zt::LoginModel&, const std::string&) { done = true; },
+                              [&](const zt::GatewayError&) { done = true; });
+        f->waitUntil([&] { return done; });
+        return user;
+    }
+
+    std::unique_ptr<fixture::ScreenFixture> f;
+    std::shared_ptr<ui::ViewController> opener;
+};
+
+}  // namespace identity_test
