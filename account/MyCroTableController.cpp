@@ -4,6 +4,7 @@
 #include "account/holdings/MyCroTableViewCell.h"
 #include "app/AppDelegate.h"
 #include "app/Gates.h"
+#include "app/PagedTable.h"
 #include "common/KQActionManager.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
@@ -65,17 +66,14 @@ void MyCroTableController::viewWillDisappear(bool animated) {
 
 void MyCroTableController::setupRefresh() {
     std::weak_ptr<MyCroTableController> weak = sharedAs<MyCroTableController>();
-    auto header = ui::RefreshHeader::attachedTo(*tableView_);
-    if (!header) {
-        header = ui::RefreshHeader::attach(*tableView_, [weak] {
+    auto header = pagedtable::attachRefreshControls(
+        *tableView_,
+        [weak] {
             if (auto self = weak.lock()) self->headerRereshing();
-        });
-    }
-    if (!ui::RefreshFooter::attachedTo(*tableView_)) {
-        ui::RefreshFooter::attach(*tableView_, [weak] {
+        },
+        [weak] {
             if (auto self = weak.lock()) self->footerRereshing();
         });
-    }
     // Nothing when a pull-down is under way already.
     header->beginRefreshing();
 }
@@ -109,17 +107,7 @@ void MyCroTableController::loginUserDidChange(const fnd::Notification&) { follow
 
 void MyCroTableController::holdingsChanged(const HoldingsList::Change& change) {
     if (change.rows != HoldingsList::List::Rows::unchanged) tableView_->reloadData();
-    if (change.endHeader) {
-        if (auto header = ui::RefreshHeader::attachedTo(*tableView_)) header->endRefreshing();
-    }
-    if (auto footer = ui::RefreshFooter::attachedTo(*tableView_)) {
-        if (change.noMoreData) {
-            footer->endRefreshingWithNoMoreData();
-        } else {
-            if (change.endFooter) footer->endRefreshing();
-            footer->resetNoMoreData();
-        }
-    }
+    pagedtable::endRefreshing(*tableView_, change);
     if (change.failed) toast(change.refusal ? *change.refusal : networkFailureMessage);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/Gates.h"
+#include "app/PagedTable.h"
 #include "common/KQActionManager.h"
 #include "friends/help/FriendTableViewCell.h"
 #include "friends/help/RecordTableViewCell.h"
@@ -129,12 +130,14 @@ void FriendViewController::setupRefresh() {
     std::weak_ptr<FriendViewController> weak = sharedAs<FriendViewController>();
     for (int i = 0; i < 3; ++i) {
         auto& table = *tables_[static_cast<std::size_t>(i)];
-        ui::RefreshHeader::attach(table, [weak, i] {
-            if (auto self = weak.lock()) self->headerRereshing(i);
-        });
-        ui::RefreshFooter::attach(table, [weak, i] {
-            if (auto self = weak.lock()) self->footerRereshing(i);
-        });
+        pagedtable::attachRefreshControls(
+            table,
+            [weak, i] {
+                if (auto self = weak.lock()) self->headerRereshing(i);
+            },
+            [weak, i] {
+                if (auto self = weak.lock()) self->footerRereshing(i);
+            });
     }
 }
 
@@ -146,17 +149,7 @@ void FriendViewController::listChanged(int segment, const HelpLists::List::Chang
     auto& table = tables_[static_cast<std::size_t>(segment)];
     if (!table) return;
     table->reloadData();
-    if (change.endHeader) {
-        if (auto header = ui::RefreshHeader::attachedTo(*table)) header->endRefreshing();
-    }
-    if (auto footer = ui::RefreshFooter::attachedTo(*table)) {
-        if (change.noMoreData) {
-            footer->endRefreshingWithNoMoreData();
-        } else {
-            if (change.endFooter) footer->endRefreshing();
-            footer->resetNoMoreData();
-        }
-    }
+    pagedtable::endRefreshing(*table, change);
     if (change.failed) toast(change.refusal && !change.refusal->empty() ? *change.refusal : networkFailureMessage);
 }
 

@@ -1,5 +1,6 @@
 #include "projects/HomeViewController.h"
 
+#include "app/PagedTable.h"
 #include "app/Routes.h"
 #include "common/KQActionManager.h"
 #include "net/HeadPicListModel.h"
@@ -74,17 +75,14 @@ void HomeViewController::initView() {
 
 void HomeViewController::setupRefresh() {
     std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
-    auto header = ui::RefreshHeader::attachedTo(*tableView_);
-    if (!header) {
-        header = ui::RefreshHeader::attach(*tableView_, [weak] {
+    auto header = pagedtable::attachRefreshControls(
+        *tableView_,
+        [weak] {
             if (auto self = weak.lock()) self->headerRereshing();
-        });
-    }
-    if (!ui::RefreshFooter::attachedTo(*tableView_)) {
-        ui::RefreshFooter::attach(*tableView_, [weak] {
+        },
+        [weak] {
             if (auto self = weak.lock()) self->footerRereshing();
         });
-    }
     // Nothing when a pull-down is under way already.
     header->beginRefreshing();
 }
@@ -95,17 +93,7 @@ void HomeViewController::footerRereshing() { list_.loadMore(); }
 
 void HomeViewController::crowdFundingListChanged(const PagedList<CrowdInfoModel>::Change& change) {
     if (change.rows != PagedList<CrowdInfoModel>::Rows::unchanged) tableView_->reloadData();
-    if (change.endHeader) {
-        if (auto header = ui::RefreshHeader::attachedTo(*tableView_)) header->endRefreshing();
-    }
-    if (auto footer = ui::RefreshFooter::attachedTo(*tableView_)) {
-        if (change.noMoreData) {
-            footer->endRefreshingWithNoMoreData();
-        } else {
-            if (change.endFooter) footer->endRefreshing();
-            footer->resetNoMoreData();
-        }
-    }
+    pagedtable::endRefreshing(*tableView_, change);
     if (change.failed) toast(change.refusal && !change.refusal->empty() ? *change.refusal : networkFailureMessage);
 }
 

@@ -12,24 +12,15 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "signin/AccountForm.h"
+#include "signin/FormScroll.h"
 #include "signin/SmsCodeRequest.h"
 
-#include <any>
 
 namespace zt {
 namespace {
 
 constexpr gfx::Color accent = gfx::Color::rgb(255, 217, 22);
-
-int halfKeyboardHeight(const fnd::Notification& note) {
-    double height = ui::Keyboard::height();
-    if (auto it = note.userInfo.find(ui::Keyboard::frameEndKey); it != note.userInfo.end()) {
-        if (const auto* frame = std::any_cast<gfx::Rect>(&it->second)) height = frame->size.height;
-    }
-    return static_cast<int>(height) / 2;
-}
 
 }  // namespace
 
@@ -40,11 +31,6 @@ ForgetPwdViewController::~ForgetPwdViewController() = default;
 void ForgetPwdViewController::viewDidLoad() {
     ZQViewController::viewDidLoad();
     initView();
-}
-
-gfx::Point ForgetPwdViewController::restingCentre() {
-    const gfx::Rect b = view()->bounds();
-    return {b.width() / 2, b.height() / 2};
 }
 
 void ForgetPwdViewController::initView() {
@@ -90,18 +76,9 @@ void ForgetPwdViewController::initView() {
 
     auto root = view();
     root->setBackgroundColor(gfx::Color::white());
-    scrollView_ = ui::View::create<ui::ScrollView>(root->bounds());
-    scrollView_->setContentSize({0, 1.5 * screen.height});
-    // It keeps the size of the screen's view, whose middle is where it rests.
-    scrollView_->setAutoresizingMask(ui::AutoresizingMask::flexibleSize);
-    root->addSubview(scrollView_);
-    scrollView_->addSubview(forPwdView_);
-    scrollView_->addGestureRecognizer(ui::GestureRecognizer::make<ui::TapGestureRecognizer>(
-        [weak](ui::TapGestureRecognizer&) {
-            if (auto s = weak.lock()) s->buttonpress1();
-        }));
-    scrollView_->setShowsVerticalScrollIndicator(false);
-    scrollView_->setScrollEnabled(false);
+    scrollView_ = formscroll::make(*root, forPwdView_, [weak] {
+        if (auto s = weak.lock()) s->buttonpress1();
+    });
 
     if (!kqManager_) kqManager_ = std::make_unique<KQActionManager>();
 
@@ -168,14 +145,11 @@ bool ForgetPwdViewController::textFieldShouldChangeCharactersInRangeReplacementS
 void ForgetPwdViewController::buttonpress1() { view()->endEditing(true); }
 
 void ForgetPwdViewController::keyBoardWillShow(const fnd::Notification& note) {
-    scrollView_->setScrollEnabled(true);
-    const gfx::Point centre = restingCentre();
-    scrollView_->setCenter({centre.x, centre.y - halfKeyboardHeight(note)});
+    formscroll::keyboardWillShow(*scrollView_, *view(), note);
 }
 
 void ForgetPwdViewController::keyBoardWillHide(const fnd::Notification&) {
-    scrollView_->setCenter(restingCentre());
-    scrollView_->setScrollEnabled(false);
+    formscroll::keyboardWillHide(*scrollView_, *view());
 }
 
 void ForgetPwdViewController::forgetThePasswordWithBtn() {

@@ -64,7 +64,6 @@ private:
     void showFormMessage(const std::string& message, const std::shared_ptr<ui::View>& where);
     void showNetworkMessage(const std::string& message);
     void setSubmitting(bool submitting);
-    gfx::Point restingCentre();
 
     std::shared_ptr<ForgetPwd> forPwdView_;
     std::shared_ptr<ui::ScrollView> scrollView_;

@@ -15,8 +15,6 @@
 #include "signin/ForgetPwdViewController.h"
 #include "signin/core/LoginRequest.h"
 
-#include <any>
-
 namespace zt {
 namespace {
 
@@ -248,11 +246,7 @@ void LoginViewController::endEditingAction() { view()->endEditing(true); }
 void LoginViewController::loadingActionDismiss() { setBusy(false); }
 
 void LoginViewController::keyBoardWillShow(const fnd::Notification& note) {
-    double height = ui::Keyboard::height();
-    if (auto it = note.userInfo.find(ui::Keyboard::frameEndKey); it != note.userInfo.end()) {
-        if (const auto* frame = std::any_cast<gfx::Rect>(&it->second)) height = frame->size.height;
-    }
-    const int k = static_cast<int>(height) / 2;
+    const int k = static_cast<int>(ui::Keyboard::endHeight(note)) / 2;
     const gfx::Point centre = screenCentre();
     view()->setCenter({centre.x, centre.y - k});
 }

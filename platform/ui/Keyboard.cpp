@@ -5,6 +5,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextInput.h"
 
+#include <any>
+
 namespace ui {
 namespace {
 
@@ -35,6 +37,13 @@ bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 TextInput::~TextInput() = default;
 
 double Keyboard::height() { return state().height; }
+
+double Keyboard::endHeight(const fnd::Notification& note) {
+    if (auto it = note.userInfo.find(frameEndKey); it != note.userInfo.end()) {
+        if (const auto* frame = std::any_cast<gfx::Rect>(&it->second)) return frame->size.height;
+    }
+    return height();
+}
 
 void Keyboard::setHeight(double height) { state().height = height > 0 ? height : 0; }
 

@@ -8,6 +8,10 @@
 
 #include "platform/gfx/Geometry.h"
 
+namespace fnd {
+struct Notification;
+}
+
 #include <string>
 #include <string_view>
 
@@ -44,6 +48,8 @@ public:
     static constexpr double animationDuration = 0.25;
 
     static double height();
+    // The height of the keyboard a will-show notification announces (its end frame), else height().
+    static double endHeight(const fnd::Notification& note);
     // For tests and device profiles; takes effect at the next showing.
     static void setHeight(double height);
     static bool isVisible();

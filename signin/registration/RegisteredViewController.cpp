@@ -12,27 +12,17 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "signin/AccountForm.h"
+#include "signin/FormScroll.h"
 #include "signin/SmsCodeRequest.h"
 #include "signin/realname/RealAuthenViewController.h"
 #include "signin/registration/UserReadController.h"
 
-#include <any>
 
 namespace zt {
 namespace {
 
 constexpr gfx::Color accent = gfx::Color::rgb(255, 217, 22);
-
-// The keyboard's height from a will-show notification, truncated and halved.
-int halfKeyboardHeight(const fnd::Notification& note) {
-    double height = ui::Keyboard::height();
-    if (auto it = note.userInfo.find(ui::Keyboard::frameEndKey); it != note.userInfo.end()) {
-        if (const auto* frame = std::any_cast<gfx::Rect>(&it->second)) height = frame->size.height;
-    }
-    return static_cast<int>(height) / 2;
-}
 
 }  // namespace
 
@@ -47,12 +37,7 @@ void RegisteredViewController::viewDidLoad() {
 
 void RegisteredViewController::viewWillAppear(bool animated) {
     ZQViewController::viewWillAppear(animated);
-    if (scrollview_) scrollview_->setCenter(restingCentre());
-}
-
-gfx::Point RegisteredViewController::restingCentre() const {
-    const gfx::Rect b = const_cast<RegisteredViewController*>(this)->view()->bounds();
-    return {b.width() / 2, b.height() / 2};
+    if (scrollview_) scrollview_->setCenter(formscroll::restingCentre(*view()));
 }
 
 void RegisteredViewController::initView() {
@@ -100,18 +85,9 @@ void RegisteredViewController::initView() {
     auto root = view();
     root->setBackgroundColor(gfx::Color::white());
 
-    scrollview_ = ui::View::create<ui::ScrollView>(root->bounds());
-    scrollview_->setContentSize({0, 1.5 * screen.height});
-    // It keeps the size of the screen's view, whose middle is where it rests.
-    scrollview_->setAutoresizingMask(ui::AutoresizingMask::flexibleSize);
-    root->addSubview(scrollview_);
-    scrollview_->addSubview(registeredView_);
-    scrollview_->addGestureRecognizer(ui::GestureRecognizer::make<ui::TapGestureRecognizer>(
-        [weak](ui::TapGestureRecognizer&) {
-            if (auto s = weak.lock()) s->buttonpress1();
-        }));
-    scrollview_->setShowsVerticalScrollIndicator(false);
-    scrollview_->setScrollEnabled(false);
+    scrollview_ = formscroll::make(*root, registeredView_, [weak] {
+        if (auto s = weak.lock()) s->buttonpress1();
+    });
 
     if (!kqManager_) kqManager_ = std::make_unique<KQActionManager>();
 
@@ -187,14 +163,11 @@ void RegisteredViewController::UploadInformation() {
 void RegisteredViewController::buttonpress1() { view()->endEditing(true); }
 
 void RegisteredViewController::keyBoardWillShow(const fnd::Notification& note) {
-    scrollview_->setScrollEnabled(true);
-    const gfx::Point centre = restingCentre();
-    scrollview_->setCenter({centre.x, centre.y - halfKeyboardHeight(note)});
+    formscroll::keyboardWillShow(*scrollview_, *view(), note);
 }
 
 void RegisteredViewController::keyBoardWillHide(const fnd::Notification&) {
-    scrollview_->setCenter(restingCentre());
-    scrollview_->setScrollEnabled(false);
+    formscroll::keyboardWillHide(*scrollview_, *view());
 }
 
 void RegisteredViewController::setSubmitting(bool submitting) {

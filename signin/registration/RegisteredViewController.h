@@ -69,7 +69,6 @@ private:
     void showNetworkMessage(const std::string& message);
     void closeRegistration();
     void setSubmitting(bool submitting);
-    gfx::Point restingCentre() const;
 
     std::shared_ptr<registeredView> registeredView_;
     std::shared_ptr<ui::ScrollView> scrollview_;
