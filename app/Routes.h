@@ -105,6 +105,16 @@ inline Route<const CrowdInfoModel&> detailsViewController{"detailsViewController
 inline Route<const CrowdDetailInfoModel&> SureSpurtViewController{"SureSpurtViewController"};
 inline Route<const CrowdDetailInfoModel&> ShareViewController{"ShareViewController"};
 
+// Projects: the product introduction, opened by the detail header's arrow with the home list's row;
+// the catalogue of products from which a project is launched.
+inline Route<const CrowdInfoModel&> BeganChipsViewController{"BeganChipsViewController"};
+inline Route<> CrowdListViewController{"CrowdListViewController"};
+
+// Opened from the "我的" tab's rows.
+inline Route<> MyFriendViewController{"MyFriendViewController"};
+inline Route<> UserCenterViewController{"UserCenterViewController"};
+inline Route<> AlterPasswordViewController{"AlterPasswordViewController"};
+
 }  // namespace routes
 
 }  // namespace zt
