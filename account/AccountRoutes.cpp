@@ -3,6 +3,8 @@
 #include "app/Routes.h"
 #include "account/MyCroTableController.h"
 #include "account/MyViewController.h"
+#include "account/password/AlterPasswordViewController.h"
+#include "account/usercenter/UserCenterViewController.h"
 
 #include <memory>
 
@@ -11,6 +13,8 @@ namespace zt {
 void registerAccountRoutes() {
     routes::MyCroTableController.set([] { return std::make_shared<MyCroTableController>(); });
     routes::MyViewController.set([] { return std::make_shared<MyViewController>(); });
+    routes::UserCenterViewController.set([] { return std::make_shared<UserCenterViewController>(); });
+    routes::AlterPasswordViewController.set([] { return std::make_shared<AlterPasswordViewController>(); });
 }
 
 }  // namespace zt

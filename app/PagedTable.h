@@ -1,6 +1,7 @@
 #pragma once
-// A paged list's table with its pull-down and pull-up controls: attaching the two controls once,
-// and ending them as a reply of the list says (see net/PagedList.h), the same way on every screen.
+// A paged list's table with its pull-down and pull-up controls: attaching the two controls once
+// (and starting a pull-down), and ending them as a reply of the list says (see net/PagedList.h),
+// the same way on every screen.
 
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
@@ -19,6 +20,22 @@ inline std::shared_ptr<ui::RefreshHeader> attachRefreshControls(ui::TableView& t
     if (!header) header = ui::RefreshHeader::attach(table, std::move(pullDown));
     if (!ui::RefreshFooter::attachedTo(table)) ui::RefreshFooter::attach(table, std::move(pullUp));
     return header;
+}
+
+// What a list screen does at each appearance: attaches the controls it does not have yet, wired to
+// its headerRereshing() and footerRereshing() for as long as it lives, and starts a pull-down
+// (nothing when one is under way already).
+template <class Screen>
+void attachAndPullDown(ui::TableView& table, const std::weak_ptr<Screen>& screen) {
+    auto header = attachRefreshControls(
+        table,
+        [screen] {
+            if (auto self = screen.lock()) self->headerRereshing();
+        },
+        [screen] {
+            if (auto self = screen.lock()) self->footerRereshing();
+        });
+    header->beginRefreshing();
 }
 
 // Ends the refreshing that the reply answered; the pull-up control says "no more data" while the

@@ -111,8 +111,9 @@ GatewayTicket GatewayCall::dispatch(std::function<void(const nlohmann::json*, co
         RozOruzOzeriraRuzi::SendGetRequestWithArgmsAndBaseURLSuccessFailure(arguments, endpoint, std::move(onReply),
                                                                             std::move(onFailure));
     } else {
-        RozOruzOzeriraRuzi::SendPostRequestWithArgmsAndBaseURLSuccessFailure(arguments, endpoint, std::move(onReply),
-                                                                             std::move(onFailure));
+        // The signed services are the ones that change data (log in, pay, withdraw, ...).
+        RozOruzOzeriraRuzi::SendPostRequestWithArgmsAndBaseURLSuccessFailure(
+            arguments, endpoint, std::move(onReply), std::move(onFailure), !signTypeField_.empty());
     }
     return GatewayTicket(pending);
 }

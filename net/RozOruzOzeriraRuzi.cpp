@@ -110,11 +110,13 @@ void RozOruzOzeriraRuzi::SendGetRequestWithArgmsAndBaseURLSuccessFailure(const D
 }
 
 void RozOruzOzeriraRuzi::SendPostRequestWithArgmsAndBaseURLSuccessFailure(Dictionary& argms, const std::string& url,
-                                                                          Success success, Failure failure) {
+                                                                          Success success, Failure failure,
+                                                                          bool changesData) {
     argms["d_type"] = "ios";
-    kits::HttpClient::shared()->send(
-        gatewayRequest(kits::HttpRequest::formPost(kits::HttpClient::escapeUrl(url), fieldsOf(argms)), true),
-        replyHandler(std::move(success), std::move(failure), true));
+    auto request = kits::HttpRequest::formPost(kits::HttpClient::escapeUrl(url), fieldsOf(argms));
+    request.freshConnection = changesData;
+    kits::HttpClient::shared()->send(gatewayRequest(std::move(request), true),
+                                     replyHandler(std::move(success), std::move(failure), true));
 }
 
 void RozOruzOzeriraRuzi::SendPostFileRequestWithArgmsWithImageDataWithKeyAndBaseURLSuccessFailure(

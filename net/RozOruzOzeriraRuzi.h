@@ -64,9 +64,11 @@ public:
     static void SendGetRequestWithArgmsAndBaseURLSuccessFailure(const Dictionary& argms, const std::string& url,
                                                                 Success success, Failure failure);
     // Sets "d_type" = "ios" in the caller's dictionary, then posts it as a form, fields in
-    // ascending order of their names.
+    // ascending order of their names. A request that changes data goes out on a connection of its
+    // own, so that it is never sent twice (see kits::HttpRequest::freshConnection).
     static void SendPostRequestWithArgmsAndBaseURLSuccessFailure(Dictionary& argms, const std::string& url,
-                                                                 Success success, Failure failure);
+                                                                 Success success, Failure failure,
+                                                                 bool changesData = false);
     // Multipart POST: the entries as parts, then the image as a file part named `key`
     // ("image2.png", "image/png"); no "d_type" is added.
     static void SendPostFileRequestWithArgmsWithImageDataWithKeyAndBaseURLSuccessFailure(

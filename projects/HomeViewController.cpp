@@ -8,8 +8,6 @@
 #include "net/URLDeal.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/RefreshFooter.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
 #include "projects/home/HeaderView.h"
 #include "projects/home/HomeTableViewCell.h"
@@ -74,17 +72,7 @@ void HomeViewController::initView() {
 }
 
 void HomeViewController::setupRefresh() {
-    std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
-    auto header = pagedtable::attachRefreshControls(
-        *tableView_,
-        [weak] {
-            if (auto self = weak.lock()) self->headerRereshing();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->footerRereshing();
-        });
-    // Nothing when a pull-down is under way already.
-    header->beginRefreshing();
+    pagedtable::attachAndPullDown(*tableView_, std::weak_ptr<HomeViewController>(sharedAs<HomeViewController>()));
 }
 
 void HomeViewController::headerRereshing() { list_.reload(); }

@@ -3,6 +3,9 @@
 #include "app/Routes.h"
 #include "projects/HomeViewController.h"
 #include "projects/SellingViewController.h"
+#include "projects/catalogue/CrowdListViewController.h"
+#include "projects/detail/detailsViewController.h"
+#include "projects/launch/BeganChipsViewController.h"
 
 #include <memory>
 
@@ -11,6 +14,11 @@ namespace zt {
 void registerProjectsRoutes() {
     routes::HomeViewController.set([] { return std::make_shared<HomeViewController>(); });
     routes::SellingViewController.set([] { return std::make_shared<SellingViewController>(); });
+    routes::detailsViewController.set(
+        [](const CrowdInfoModel& row) { return std::make_shared<detailsViewController>(row); });
+    routes::CrowdListViewController.set([] { return std::make_shared<CrowdListViewController>(); });
+    routes::BeganChipsViewController.set(
+        [](const CrowdInfoModel& row) { return std::make_shared<BeganChipsViewController>(row); });
 }
 
 }  // namespace zt

@@ -20,7 +20,12 @@ namespace sandbox {
     MODULE(communityServices)           \
     MODULE(holdingServices)             \
     MODULE(supportServices)             \
-    MODULE(friendHelpServices)
+    MODULE(friendHelpServices)          \
+    MODULE(friendsServices)             \
+    MODULE(walletServices)              \
+    MODULE(invitationServices)          \
+    MODULE(userCentreServices)          \
+    MODULE(catalogueServices)
 
 #define SANDBOX_DECLARE_MODULE(name) const ServiceModule& name();
 SANDBOX_SERVICE_MODULES(SANDBOX_DECLARE_MODULE)

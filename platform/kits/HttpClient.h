@@ -54,6 +54,10 @@ struct HttpRequest {
     std::string secretKey;
     // Further attempts after a transport failure or a 5xx status.
     int maxRetries = 0;
+    // For a request that changes data on the server (a payment, a withdrawal): sent on a connection
+    // of its own. libcurl silently sends a request again when a kept connection turns out to have
+    // died before an answer, and the server may have acted on the first one.
+    bool freshConnection = false;
     // A limit to the body below the client's own (Options::maxBodyBytes); 0 = the client's.
     std::size_t maxBodyBytes = 0;
     // Runs on the client's worker thread with the final outcome (after any retries), before it is

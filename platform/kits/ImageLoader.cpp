@@ -198,6 +198,17 @@ std::filesystem::path ImageLoader::diskPathFor(const std::string& url) const { r
 
 void ImageLoader::clearDisk() { disk_->clear(); }
 
+void ImageLoader::forget(const std::string& url) {
+    const std::string key = normalised(url);
+    if (key.empty()) return;
+    if (auto it = memory_.find(key); it != memory_.end()) {
+        memoryBytes_ -= it->second.bytes;
+        memoryUses_.erase(it->second.use);
+        memory_.erase(it);
+    }
+    disk_->remove(key);
+}
+
 void ImageLoader::clearMemory() {
     memory_.clear();
     memoryUses_.clear();

@@ -73,6 +73,9 @@ public:
     void clearDisk();
     // Main thread.
     void clearMemory();
+    // Main thread: drops the address's picture from memory and disk, so that the next load
+    // fetches it afresh (new bytes were put at an address that was seen before).
+    void forget(const std::string& url);
     std::size_t memoryBytes() const { return memoryBytes_; }
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/gfx/Painter.h"
 #include "platform/shell/Input.h"
+#include "platform/shell/VisibleViews.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -97,6 +98,14 @@ bool Headless::tap(const ui::View& view) {
     auto p = centreInWindow(view);
     if (!p) return false;
     tapAt(*p);
+    return true;
+}
+
+bool Headless::tapText(std::string_view text) {
+    window_->layoutIfNeeded();
+    auto entry = visibleEntryWithText(*window_, text);
+    if (!entry) return false;
+    tapAt(entry->frame.center());
     return true;
 }
 

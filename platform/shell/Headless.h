@@ -57,6 +57,9 @@ public:
     // window.
     bool tap(const ui::View& view);
     void tapAt(gfx::Point point);
+    // A tap where a person aims at a text: the middle of what visibleEntryWithText picks for it (for
+    // a segment's title, that segment). False (nothing sent) when nothing visible shows the text.
+    bool tapText(std::string_view text);
     // A finger held still for `seconds` (on the manual clock), then lifted.
     bool longPress(const ui::View& view, double seconds = 1.0);
     void longPressAt(gfx::Point point, double seconds = 1.0);

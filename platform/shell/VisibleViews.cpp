@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
@@ -58,9 +59,33 @@ std::optional<std::string> textOf(const ui::View& view) {
     return std::nullopt;
 }
 
-bool isButtonsOwnLabel(const ui::View& view) {
-    auto* parent = dynamic_cast<const ui::Button*>(view.superviewPtr());
-    return parent && parent->titleLabel().get() == &view;
+// A button's title label and the labels of a segmented control's titles are reported through
+// their control.
+bool isControlsOwnLabel(const ui::View& view) {
+    if (auto* button = dynamic_cast<const ui::Button*>(view.superviewPtr())) return button->titleLabel().get() == &view;
+    if (auto* segments = dynamic_cast<const ui::SegmentedControl*>(view.superviewPtr())) {
+        for (int i = 0; i < segments->numberOfSegments(); ++i) {
+            if (segments->labelForSegmentAtIndex(i).get() == &view) return true;
+        }
+    }
+    return false;
+}
+
+void addSegments(const std::shared_ptr<ui::View>& view, const ui::SegmentedControl& control, const ui::Window& window,
+                 const gfx::Rect& shown, const std::string& className, std::vector<VisibleView>& out) {
+    for (int i = 0; i < control.numberOfSegments(); ++i) {
+        const gfx::Rect part = control.convertRectTo(control.rectForSegmentAtIndex(i), &window).intersection(shown);
+        if (part.size.width <= 0 || part.size.height <= 0) continue;
+        VisibleView entry;
+        entry.view = view;
+        entry.className = className;
+        entry.frame = part;
+        if (auto title = control.titleForSegmentAtIndex(i); !title.empty()) entry.text = std::move(title);
+        entry.enabled = control.isEnabled() && control.isEnabledForSegmentAtIndex(i);
+        entry.selected = control.selectedSegmentIndex() == i;
+        entry.segment = i;
+        out.push_back(std::move(entry));
+    }
 }
 
 void walk(const std::shared_ptr<ui::View>& view, const ui::Window& window, const gfx::Rect& clip,
@@ -70,7 +95,7 @@ void walk(const std::shared_ptr<ui::View>& view, const ui::Window& window, const
     const gfx::Rect shown = inWindow.intersection(clip);
     const bool onScreen = shown.size.width > 0 && shown.size.height > 0;
 
-    if (onScreen && !isButtonsOwnLabel(*view)) {
+    if (onScreen && !isControlsOwnLabel(*view)) {
         VisibleView entry;
         entry.view = view;
         entry.className = demangled(typeid(*view));
@@ -80,7 +105,11 @@ void walk(const std::shared_ptr<ui::View>& view, const ui::Window& window, const
             entry.enabled = control->isEnabled();
             entry.selected = control->isSelected();
         }
+        const std::string className = entry.className;
         out.push_back(std::move(entry));
+        if (auto* segments = dynamic_cast<const ui::SegmentedControl*>(view.get())) {
+            addSegments(view, *segments, window, shown, className, out);
+        }
     }
     const gfx::Rect childClip = view->clipsToBounds() ? shown : clip;
     if (view->clipsToBounds() && !onScreen) return;
@@ -96,12 +125,20 @@ std::vector<VisibleView> visibleViews(const ui::Window& window) {
     return out;
 }
 
-std::shared_ptr<ui::View> visibleViewWithText(const ui::Window& window, std::string_view text) {
+std::optional<VisibleView> visibleEntryWithText(const ui::Window& window, std::string_view text) {
     const auto views = visibleViews(window);
+    const VisibleView* found = nullptr;
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
-        if (it->text && *it->text == text) return it->view;
+        if (!it->text || *it->text != text) continue;
+        if (dynamic_cast<const ui::Control*>(it->view.get())) return *it;
+        if (!found) found = &*it;
     }
-    return nullptr;
+    return found ? std::optional(*found) : std::nullopt;
+}
+
+std::shared_ptr<ui::View> visibleViewWithText(const ui::Window& window, std::string_view text) {
+    auto entry = visibleEntryWithText(window, text);
+    return entry ? entry->view : nullptr;
 }
 
 bool showsText(const ui::Window& window, std::string_view text) { return visibleViewWithText(window, text) != nullptr; }
@@ -123,6 +160,7 @@ std::string toJson(const VisibleView& view) {
     if (view.text) j["text"] = *view.text;
     if (view.enabled) j["enabled"] = *view.enabled;
     if (view.selected) j["selected"] = *view.selected;
+    if (view.segment) j["segment"] = *view.segment;
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -140,8 +140,10 @@ void Label::drawTextInRect(gfx::Painter& painter, const gfx::Rect& rect) {
     if (text_.empty()) return;
     prepareLayout(rect.size.width, rect.size.height);
     const gfx::Size s = layout_.size();
-    // Vertically centred; a text taller than the rect keeps its top lines.
-    const double y = rect.origin.y + std::max(0.0, (rect.size.height - s.height) / 2);
+    // Vertically centred, as phones draw labels: only lines that fit are laid out, but a single line
+    // taller than the rect (a big font in a tight frame) loses its leading evenly above and below
+    // instead of the lower half of its glyphs.
+    const double y = rect.origin.y + (rect.size.height - s.height) / 2;
     painter.save();
     painter.clipToRect(rect);
     painter.drawText(layout_, {rect.origin.x, y});

@@ -20,9 +20,17 @@ constexpr gfx::Color kGroupedTitle = gfx::Color::rgb(109, 109, 114);
 constexpr double kFadeDuration = 0.25;
 constexpr std::size_t kMinimumPool = 8;
 
-// A section header or footer made from a title.
+// A section header or footer the table made from a title. Only these are the table's to lay out: a
+// view the delegate supplies keeps the layout its maker gave it.
+class SectionTitleView : public View {
+public:
+    explicit SectionTitleView(bool footer) : footer(footer) {}
+    // Grouped titles sit near the rows: at the bottom of a header, at the top of a footer.
+    const bool footer;
+};
+
 std::shared_ptr<View> titleView(const std::string& title, bool grouped, bool footer) {
-    auto view = std::make_shared<View>();
+    auto view = std::make_shared<SectionTitleView>(footer);
     if (!grouped) view->setBackgroundColor(kPlainHeaderBackground);
     auto label = std::make_shared<Label>();
     label->setText(title);
@@ -30,14 +38,13 @@ std::shared_ptr<View> titleView(const std::string& title, bool grouped, bool foo
     label->setTextColor(grouped ? kGroupedTitle : gfx::Color::rgb(51, 51, 51));
     label->setAutoresizingMask(AutoresizingMask::flexibleSize);
     view->addSubview(label);
-    // Grouped titles sit near the rows: at the bottom of a header, at the top of a footer.
-    view->setTag(footer ? 1 : 0);
     return view;
 }
 
 void layoutTitleView(View& view, bool grouped) {
-    if (view.subviews().empty()) return;
-    auto* label = dynamic_cast<Label*>(view.subviews().front().get());
+    auto* titled = dynamic_cast<SectionTitleView*>(&view);
+    if (!titled || titled->subviews().empty()) return;
+    auto* label = dynamic_cast<Label*>(titled->subviews().front().get());
     if (!label) return;
     const gfx::Rect b = view.bounds();
     const double inset = TableViewCell::horizontalMargin;
@@ -46,7 +53,7 @@ void layoutTitleView(View& view, bool grouped) {
         return;
     }
     const double h = std::min(b.size.height, label->sizeThatFits({b.size.width - 2 * inset, 0}).height);
-    const double y = view.tag() == 1 ? 6 : b.size.height - h - 6;
+    const double y = titled->footer ? 6 : b.size.height - h - 6;
     label->setFrame({inset, std::max(0.0, y), std::max(0.0, b.size.width - 2 * inset), h});
 }
 

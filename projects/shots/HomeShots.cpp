@@ -2,41 +2,16 @@
 // whose project has no picture (the placeholder), and the end of the list ("没有更多了").
 #include "app/ZQTabBarController.h"
 #include "fixture/Shot.h"
-#include "platform/kits/ImageLoader.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "projects/HomeViewController.h"
+#include "projects/shots/ShotPictures.h"
 
 #include <memory>
 
 namespace {
 
-// Pictures come from the sandbox through a loader of the shot's own, which goes again once they
-// are in (the pictures stay on their views).
-class Pictures {
-public:
-    explicit Pictures(fixture::ScreenFixture& f) : f_(f) {
-        kits::ImageLoader::Options options;
-        options.folder = f.folder / "images";
-        loader_ = kits::ImageLoader::create(options);
-        ui::ImageView::setDefaultImageLoader([loader = loader_, pending = pending_](
-                                                 const std::string& url, std::function<void(gfx::PictureRef)> done) {
-            ++*pending;
-            loader->load(url, [pending, done = std::move(done)](gfx::PictureRef picture) {
-                --*pending;
-                done(std::move(picture));
-            });
-        });
-    }
-    ~Pictures() { ui::ImageView::setDefaultImageLoader({}); }
-    void settle() { f_.waitUntil([this] { return *pending_ == 0; }); }
-
-private:
-    fixture::ScreenFixture& f_;
-    std::shared_ptr<kits::ImageLoader> loader_;
-    std::shared_ptr<int> pending_ = std::make_shared<int>(0);
-};
+using Pictures = projects_shots::ShotPictures;
 
 std::shared_ptr<zt::HomeViewController> showHome(fixture::ScreenFixture& f, Pictures& pictures) {
     auto home = std::dynamic_pointer_cast<zt::HomeViewController>(f.showTabBar()->homeController);

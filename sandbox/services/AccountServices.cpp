@@ -1,6 +1,8 @@
 // Sign-in and identity: login, push token, SMS codes, registration, password reset, banks and the
 // real-name data; the users, their codes and the banks, with the two sample accounts.
 
+#include "sandbox/services/AccountServices.h"
+
 #include "sandbox/Checks.h"
 #include "sandbox/Passwords.h"
 #include "sandbox/Pictures.h"
@@ -68,10 +70,6 @@ bool userExists(Database& db, const std::string& column, const std::string& valu
     return statement.step();
 }
 
-bool passwordLengthOk(const std::string& password) {
-    auto n = utf8Length(password);
-    return n >= 6 && n <= 20;
-}
 
 // Checks and spends a code; the text of the refusal when it does not hold.
 std::optional<std::string> spendCode(ServiceContext& ctx, const std::string& phone, const char* purpose,
@@ -227,17 +225,7 @@ Json forgetPassword(ServiceContext& ctx, const ServiceRequest& request) {
     if (!passwordLengthOk(password)) return refusal("密码长度应为6-20位");
     if (!userExists(ctx.db, "phone", phone)) return refusal("该手机号尚未注册");
     if (auto problem = spendCode(ctx, phone, kPurposeReset, request.value("verify_code"))) return refusal(*problem);
-    const PasswordHash hash = ctx.hashPassword(password);
-    ctx.db
-        .prepare(
-            "UPDATE users SET password_salt = ?1, password_hash = ?2, password_iterations = ?3, modifydate = ?4 "
-            "WHERE phone = ?5")
-        .bind(1, hash.salt)
-        .bind(2, hash.hash)
-        .bind(3, hash.iterations)
-        .bind(4, chinaDateTime(ctx.now))
-        .bind(5, phone)
-        .run();
+    setPassword(ctx, "phone", phone, password);
     return success("密码修改成功");
 }
 
@@ -270,6 +258,17 @@ Json fillFullInfo(ServiceContext& ctx, const ServiceRequest& request) {
 
     if (username && (username->empty() || utf8Length(*username) > 20)) return refusal("请输入真实姓名");
     if (idNumber && !validIdentityNumber(*idNumber)) return refusal("身份证号码不正确");
+    std::string normalisedId = idNumber.value_or("");
+    if (!normalisedId.empty() && normalisedId.back() == 'x') normalisedId.back() = 'X';
+    {
+        // A verified identity stays as it was verified: its name and number are not edited.
+        auto verified = ctx.db.prepare("SELECT username, idcard FROM users WHERE user_id = ?1 AND user_status = '1'");
+        verified.bind(1, userId);
+        if (verified.step() && ((username && *username != verified.text("username")) ||
+                                (idNumber && normalisedId != verified.text("idcard")))) {
+            return refusal("已实名认证，姓名和身份证号不能修改");
+        }
+    }
     if (cardNo && !validCardNumber(*cardNo)) return refusal("银行卡号不正确");
     std::string bankName;
     if (bankCode) {
@@ -286,11 +285,7 @@ Json fillFullInfo(ServiceContext& ctx, const ServiceRequest& request) {
         ctx.db.prepare(sql).bind(1, value).bind(2, userId).run();
     };
     if (username) set("UPDATE users SET username = ?1 WHERE user_id = ?2", *username);
-    if (idNumber) {
-        std::string normalised = *idNumber;
-        if (normalised.back() == 'x') normalised.back() = 'X';
-        set("UPDATE users SET idcard = ?1 WHERE user_id = ?2", normalised);
-    }
+    if (idNumber) set("UPDATE users SET idcard = ?1 WHERE user_id = ?2", normalisedId);
     if (cardNo) set("UPDATE users SET card_no = ?1 WHERE user_id = ?2", *cardNo);
     if (bankCode) {
         set("UPDATE users SET bankcode = ?1 WHERE user_id = ?2", *bankCode);
@@ -381,6 +376,28 @@ void seedAccounts(Database& db, double now) {
 }
 
 }  // namespace
+
+bool passwordLengthOk(std::string_view password) {
+    const auto n = utf8Length(password);
+    return n >= 6 && n <= 20;
+}
+
+void setPassword(ServiceContext& ctx, std::string_view column, const std::string& value, std::string_view password) {
+    // Hashed before any statement is open: hashing runs without the data lock.
+    const PasswordHash hash = ctx.hashPassword(password);
+    ctx.db
+        .prepare(column == "phone"
+                     ? "UPDATE users SET password_salt = ?1, password_hash = ?2, password_iterations = ?3, "
+                       "modifydate = ?4 WHERE phone = ?5"
+                     : "UPDATE users SET password_salt = ?1, password_hash = ?2, password_iterations = ?3, "
+                       "modifydate = ?4 WHERE user_id = ?5")
+        .bind(1, hash.salt)
+        .bind(2, hash.hash)
+        .bind(3, hash.iterations)
+        .bind(4, chinaDateTime(ctx.now))
+        .bind(5, value)
+        .run();
+}
 
 const ServiceModule& accountServices() {
     namespace svc = zt::services;

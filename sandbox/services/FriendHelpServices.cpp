@@ -10,14 +10,15 @@
 // the unverified sample user. The verified user's own credit stays as the support module seeds it.
 
 #include "sandbox/Checks.h"
+#include "sandbox/Paging.h"
 #include "sandbox/Passwords.h"
 #include "sandbox/Pictures.h"
 #include "sandbox/Service.h"
+#include "sandbox/services/FriendsServices.h"
 
 #include "net/Money.h"
 #include "net/Services.h"
 
-#include <charconv>
 #include <optional>
 #include <string>
 
@@ -26,47 +27,9 @@ namespace sandbox {
 namespace {
 
 constexpr int kDefaultPageSize = 30;
-constexpr int kMaxPageSize = 100;
-constexpr int kMaxPageStart = 100000;
 
 constexpr const char* kAsked = "0";
 constexpr const char* kGiven = "1";
-
-std::optional<int> wholeNumber(const std::string& text, int lowest, int highest) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < lowest ||
-        value > highest) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-struct Page {
-    int start = 1;
-    int size = kDefaultPageSize;
-};
-
-std::optional<Page> pageOf(const ServiceRequest& request) {
-    Page page;
-    if (auto text = request.field("pageStart")) {
-        auto n = wholeNumber(*text, 1, kMaxPageStart);
-        if (!n) return std::nullopt;
-        page.start = *n;
-    }
-    if (auto text = request.field("pageSize")) {
-        auto n = wholeNumber(*text, 1, kMaxPageSize);
-        if (!n) return std::nullopt;
-        page.size = *n;
-    }
-    return page;
-}
-
-bool userExists(Database& db, const std::string& userId) {
-    auto statement = db.prepare("SELECT 1 FROM users WHERE user_id = ?1");
-    statement.bind(1, userId);
-    return statement.step();
-}
 
 // Which guarantees a list holds: those of `status` whose `mine` column is the user; the row shows
 // the person in the other column.
@@ -80,7 +43,7 @@ Json guaranteeList(ServiceContext& ctx, const ServiceRequest& request, const cha
                    const char* listKey) {
     const std::string userId = request.value(userField);
     if (userId.empty() || !userExists(ctx.db, userId)) return refusal("用户不存在");
-    const auto page = pageOf(request);
+    const auto page = pagingOf(request, kDefaultPageSize);
     if (!page) return refusal("分页参数不正确");
     const std::string sql = std::string(
                                 "SELECT g.id AS id, g.userid_invite AS userid_invite, g.userid_accept AS userid_accept, "
@@ -91,7 +54,7 @@ Json guaranteeList(ServiceContext& ctx, const ServiceRequest& request, const cha
                             kind.other + " WHERE g.status = ?1 AND g." + kind.mine +
                             " = ?2 ORDER BY g.modify_date DESC, g.id DESC LIMIT ?3 OFFSET ?4";
     auto rows = ctx.db.prepare(sql);
-    rows.bind(1, kind.status).bind(2, userId).bind(3, page->size).bind(4, (page->start - 1) * page->size);
+    rows.bind(1, kind.status).bind(2, userId).bind(3, page->size).bind(4, page->offset());
     Json list = Json::array();
     while (rows.step()) {
         Json item;

@@ -8,11 +8,12 @@
 // some records. He also made one support whose payment failed, which holds nothing. The other
 // sample user holds nothing.
 
+#include "sandbox/Paging.h"
 #include "sandbox/Service.h"
+#include "sandbox/services/FriendsServices.h"
 
 #include "net/Services.h"
 
-#include <charconv>
 #include <optional>
 #include <string>
 
@@ -26,41 +27,15 @@ CREATE TABLE IF NOT EXISTS holding_numeric_buy_num (
 )SQL";
 
 constexpr int kDefaultPageSize = 30;
-constexpr int kMaxPageSize = 100;
-constexpr int kMaxPageStart = 100000;
 
 constexpr const char* kVerifiedUserId = "10000001";
 constexpr int kSampleHoldings = 33;
 
-std::optional<int> wholeNumber(const std::string& text, int lowest, int highest) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < lowest || value > highest) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-bool userExists(Database& db, const std::string& userId) {
-    auto statement = db.prepare("SELECT 1 FROM users WHERE user_id = ?1");
-    statement.bind(1, userId);
-    return statement.step();
-}
-
 Json myChips(ServiceContext& ctx, const ServiceRequest& request) {
     const std::string userId = request.value("user_id");
     if (userId.empty() || !userExists(ctx.db, userId)) return refusal("用户不存在");
-    int start = 1, size = kDefaultPageSize;
-    if (auto text = request.field("pageStart")) {
-        auto n = wholeNumber(*text, 1, kMaxPageStart);
-        if (!n) return refusal("分页参数不正确");
-        start = *n;
-    }
-    if (auto text = request.field("pageSize")) {
-        auto n = wholeNumber(*text, 1, kMaxPageSize);
-        if (!n) return refusal("分页参数不正确");
-        size = *n;
-    }
+    const auto page = pagingOf(request, kDefaultPageSize);
+    if (!page) return refusal("分页参数不正确");
 
     auto rows = ctx.db.prepare(
         "SELECT p.project_id AS project_id, p.name AS name, p.picurl AS picurl, p.price AS price, p.rate AS rate, "
@@ -70,7 +45,7 @@ Json myChips(ServiceContext& ctx, const ServiceRequest& request) {
         "LEFT JOIN holding_numeric_buy_num n ON n.user_id = s.user_id AND n.project_id = s.project_id "
         "WHERE s.user_id = ?1 AND s.status = '1' "
         "GROUP BY p.project_id ORDER BY last_date DESC, p.project_id DESC LIMIT ?2 OFFSET ?3");
-    rows.bind(1, userId).bind(2, size).bind(3, static_cast<std::int64_t>(start - 1) * size);
+    rows.bind(1, userId).bind(2, page->size).bind(3, page->offset());
 
     Json result = Json::array();
     while (rows.step()) {

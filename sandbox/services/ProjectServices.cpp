@@ -1,9 +1,12 @@
 // Crowdfunding projects: the home banner, the project list, a project's detail and its supports;
-// the banners, products, projects and supports, with 47 sample projects in every status.
+// the banners, products, projects and supports, with 47 sample projects in every status. The
+// second step reshapes the oldest open projects for the detail screen (ProjectServices.h): few
+// supports, sold out, dates that do not read, a detail without most fields, a refused detail.
 
 #include "sandbox/Checks.h"
 #include "sandbox/Pictures.h"
 #include "sandbox/Service.h"
+#include "sandbox/services/ProjectServices.h"
 
 #include "net/Services.h"
 
@@ -37,6 +40,9 @@ CREATE TABLE IF NOT EXISTS supports (
   id INTEGER PRIMARY KEY, project_id TEXT NOT NULL REFERENCES projects(project_id), user_id TEXT,
   phone TEXT NOT NULL, num INTEGER NOT NULL, status TEXT NOT NULL, create_date TEXT NOT NULL, failed_date TEXT);
 CREATE INDEX IF NOT EXISTS supports_by_project ON supports (project_id, status, create_date);
+CREATE TABLE IF NOT EXISTS detail_quirks (
+  project_id TEXT PRIMARY KEY REFERENCES projects(project_id), missing_fields TEXT NOT NULL DEFAULT '',
+  refusal TEXT);
 )SQL";
 
 constexpr int kMaxPageSize = 100;
@@ -193,8 +199,20 @@ Json chipDetail(ServiceContext& ctx, const ServiceRequest& request) {
                     kProjectColumns));
     row.bind(1, projectId);
     if (!row.step()) return refusal("项目不存在");
+    Json record = projectRecord(ctx, row);
+    auto quirks = ctx.db.prepare("SELECT missing_fields, refusal FROM detail_quirks WHERE project_id = ?1");
+    quirks.bind(1, projectId);
+    if (quirks.step()) {
+        if (!quirks.isNull("refusal")) return refusal(quirks.text("refusal"));
+        const std::string missing = quirks.text("missing_fields");
+        for (std::size_t start = 0; start < missing.size();) {
+            const std::size_t end = std::min(missing.find(',', start), missing.size());
+            record.erase(missing.substr(start, end - start));
+            start = end + 1;
+        }
+    }
     Json reply = success("查询成功");
-    reply["result"] = projectRecord(ctx, row);
+    reply["result"] = std::move(record);
     return reply;
 }
 
@@ -454,6 +472,77 @@ void seedProjectData(Database& db, double now) {
     seedProjects(db, now);
 }
 
+// The open project at `row`, the oldest first.
+std::string oldestOpenProject(Database& db, DetailSample sample) {
+    auto row = db.prepare("SELECT project_id FROM projects WHERE status = '3' ORDER BY seq ASC LIMIT 1 OFFSET ?1");
+    row.bind(1, oldestOpenRowOf(sample));
+    return row.step() ? row.text(0) : std::string();
+}
+
+// Keeps the project's `count` earliest successful supports (adding supports of today when it has
+// fewer) and makes its shares sold their sum.
+void keepSupports(Database& db, const std::string& projectId, int count, double now) {
+    db.prepare(
+          "DELETE FROM supports WHERE project_id = ?1 AND id NOT IN "
+          "(SELECT id FROM supports WHERE project_id = ?1 AND status = '1' ORDER BY id LIMIT ?2)")
+        .bind(1, projectId)
+        .bind(2, count)
+        .run();
+    auto kept = db.prepare("SELECT COUNT(*) FROM supports WHERE project_id = ?1");
+    kept.bind(1, projectId);
+    kept.step();
+    for (auto n = kept.integer(0); n < count; ++n) {
+        db.prepare(
+              "INSERT INTO supports (project_id, user_id, phone, num, status, create_date) "
+              "VALUES (?1, ?2, ?3, ?4, '1', ?5)")
+            .bind(1, projectId)
+            .bind(2, fmt::format("{}", 20000100 + n))
+            .bind(3, fmt::format("1390000{:04}", 100 + n))
+            .bind(4, n + 1)
+            .bind(5, chinaDateTime(now - 3600.0 * static_cast<double>(n + 1)))
+            .run();
+    }
+    db.prepare(
+          "UPDATE projects SET saled_num = (SELECT COALESCE(SUM(num), 0) FROM supports WHERE project_id = ?1 AND "
+          "status = '1') WHERE project_id = ?1")
+        .bind(1, projectId)
+        .run();
+}
+
+void seedDetailSamples(Database& db, double now) {
+    const auto id = [&](DetailSample sample) { return oldestOpenProject(db, sample); };
+    keepSupports(db, id(DetailSample::oneRecord), 1, now);
+    keepSupports(db, id(DetailSample::twoRecords), 2, now);
+    keepSupports(db, id(DetailSample::threeRecords), 3, now);
+    keepSupports(db, id(DetailSample::fourRecords), 4, now);
+
+    // Two projects break the rules the sample data otherwise keeps (an open project has shares
+    // left; dates read): they are listed with the home list's edge rows, which checks leave out.
+    // The home module makes that table; a database made without it gets the same table here.
+    db.execute("CREATE TABLE IF NOT EXISTS home_edge_figures (project_id TEXT PRIMARY KEY REFERENCES projects(project_id))");
+    const std::string soldOut = id(DetailSample::soldOut);
+    keepSupports(db, soldOut, 2, now);
+    db.prepare("UPDATE projects SET total_num = saled_num WHERE project_id = ?1").bind(1, soldOut).run();
+    const std::string undated = id(DetailSample::unreadableDates);
+    db.prepare("UPDATE projects SET active_start = '2026/03/01', active_end = '待定' WHERE project_id = ?1")
+        .bind(1, undated)
+        .run();
+    for (const std::string& project : {soldOut, undated}) {
+        db.prepare("INSERT OR IGNORE INTO home_edge_figures (project_id) VALUES (?1)").bind(1, project).run();
+    }
+
+    std::string missing;
+    for (const char* field : kDetailMissingFields) missing += (missing.empty() ? "" : ",") + std::string(field);
+    db.prepare("INSERT OR REPLACE INTO detail_quirks (project_id, missing_fields) VALUES (?1, ?2)")
+        .bind(1, id(DetailSample::missingFields))
+        .bind(2, missing)
+        .run();
+    db.prepare("INSERT OR REPLACE INTO detail_quirks (project_id, refusal) VALUES (?1, ?2)")
+        .bind(1, id(DetailSample::refusedDetail))
+        .bind(2, std::string_view(kDetailRefusal))
+        .run();
+}
+
 }  // namespace
 
 const ServiceModule& projectServices() {
@@ -472,6 +561,7 @@ const ServiceModule& projectServices() {
             {
                 {.number = 1, .what = "banners, products and 47 projects with their supports", .run = seedProjectData,
                  .inUnnumberedDatabases = true},
+                {.number = 2, .what = "open projects reshaped for the project detail", .run = seedDetailSamples},
             },
     };
     return module;

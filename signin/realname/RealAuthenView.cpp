@@ -1,6 +1,7 @@
 #include "signin/realname/RealAuthenView.h"
 
 #include "app/AppDelegate.h"
+#include "common/FramedForm.h"
 #include "common/KQActionManager.h"
 #include "common/Validate.h"
 #include "platform/gfx/Assets.h"
@@ -25,14 +26,7 @@ Scale layoutScale() {
 double bottom(const ui::View& v) { return v.y() + v.height(); }
 double right(const ui::View& v) { return v.x() + v.width(); }
 
-constexpr gfx::Color lightGrey = gfx::Color::rgb(170, 170, 170);
-
-void frameBox(ui::View& box) {
-    box.setCornerRadius(10);
-    box.setBorderWidth(1);
-    box.setBorderColor(lightGrey);
-    box.setClipsToBounds(true);
-}
+constexpr gfx::Color lightGrey = FramedForm::borderColor();
 
 std::shared_ptr<ui::Label> line(const gfx::Rect& frame) {
     auto label = ui::View::create<ui::Label>(frame);
@@ -65,16 +59,10 @@ void RealAuthenView::initView() {
 
 std::shared_ptr<ui::TextField> RealAuthenView::makeField(const gfx::Rect& frame, const char* placeholder,
                                                          const char* icon) {
-    auto field = ui::View::create<ui::TextField>(frame);
-    field->setPlaceholder(placeholder);
+    auto field = FramedForm::iconField(frame, placeholder, icon,
+                                       std::static_pointer_cast<ui::TextFieldDelegate>(
+                                           std::static_pointer_cast<RealAuthenView>(shared_from_this())));
     field->setFont(gfx::Font::system(15));
-    auto iconView = ui::View::create<ui::ImageView>(gfx::Rect{0, 0, 30, 30});
-    iconView->setPicture(gfx::Assets::named(icon));
-    iconView->setContentMode(gfx::ContentMode::aspectFit);
-    field->setLeftView(iconView);
-    field->setLeftViewMode(ui::TextFieldViewMode::always);
-    field->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(
-        std::static_pointer_cast<RealAuthenView>(shared_from_this())));
     return field;
 }
 
@@ -99,7 +87,7 @@ const std::shared_ptr<ui::View>& RealAuthenView::firstBackView() {
         const double W = ui::Screen::main().size().width;
         firstBackView_ =
             ui::View::create(gfx::Rect{30 * s.x, bottom(*headImageView()) + 21 * s.y, W - 60 * s.x, 96 * s.y});
-        frameBox(*firstBackView_);
+        FramedForm::frameBox(*firstBackView_);
     }
     return firstBackView_;
 }
@@ -110,7 +98,7 @@ const std::shared_ptr<ui::View>& RealAuthenView::secondBackView() {
         const double W = ui::Screen::main().size().width;
         secondBackView_ =
             ui::View::create(gfx::Rect{30 * s.x, bottom(*firstBackView()) + 14 * s.y, W - 60 * s.x, 96 * s.y});
-        frameBox(*secondBackView_);
+        FramedForm::frameBox(*secondBackView_);
     }
     return secondBackView_;
 }
@@ -220,24 +208,11 @@ void RealAuthenView::summitClick() {
 }
 
 void RealAuthenView::textFieldDidBeginEditing(ui::TextField& field) {
-    const Scale s = layoutScale();
-    const double y = field.convertPointTo({0, 0}, this).y;
-    const double F = height();
-    const double f = field.height();
-    const double keyboard = keyboardDesignHeight * s.y;
-    if (F - y > keyboard + keyboardGap) return;
-    const double lifted = -(keyboard - (F - y) + f + keyboardGap);
-    std::weak_ptr<RealAuthenView> weak = std::static_pointer_cast<RealAuthenView>(shared_from_this());
-    ui::View::animate(liftDuration, [weak, lifted] {
-        if (auto form = weak.lock()) form->setY(lifted);
-    });
+    FramedForm::lift(sharedAs<ui::View>(), field, layoutScale().y);
 }
 
 void RealAuthenView::textFieldDidEndEditing(ui::TextField& field) {
-    std::weak_ptr<RealAuthenView> weak = std::static_pointer_cast<RealAuthenView>(shared_from_this());
-    ui::View::animate(liftDuration, [weak] {
-        if (auto form = weak.lock()) form->setY(0);
-    });
+    FramedForm::drop(sharedAs<ui::View>());
     if (&field == idCardTextField_.get() && !Validate::validateIdentifyID(field.text())) {
         KQActionManager::sharedInstance().showHUDWithTitleDetailText("请输入有效身份证号", std::nullopt);
     }

@@ -5,8 +5,8 @@
 // it; initView() reads them in order. Layout is in the 320 x 568 design, scaled.
 //
 // The form is the delegate of its four fields: a field that begins editing lifts the form above a
-// keyboard when it would be covered, and the identity field says "请输入有效身份证号" when it is
-// left holding no valid number.
+// keyboard when it would be covered (FramedForm), and the identity field says "请输入有效身份证号"
+// when it is left holding no valid number.
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -22,9 +22,6 @@ class RealAuthenViewController;
 
 class RealAuthenView : public ui::View, public ui::TextFieldDelegate {
 public:
-    static constexpr double keyboardDesignHeight = 216;
-    static constexpr double keyboardGap = 44;
-    static constexpr double liftDuration = 0.5;
     static constexpr gfx::Color submitColor() { return gfx::Color::rgb(238, 200, 15); }
 
     explicit RealAuthenView(const gfx::Rect& frame);

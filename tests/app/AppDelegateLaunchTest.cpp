@@ -3,9 +3,10 @@
 #include "app/AppDelegate.h"
 #include "app/Routes.h"
 #include "app/ZQTabBarController.h"
-#include "app/support/AppLaunch.h"
 #include "app/support/PlainTabScreens.h"
+#include "fixture/ScreenFixture.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Settings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
@@ -18,7 +19,6 @@
 #include <vector>
 
 namespace {
-
 
 // One list of what happened, across the kits and the guide.
 std::vector<std::string> events;
@@ -79,7 +79,7 @@ protected:
     // The guide to show, if any; none unless a test puts one.
     void useGuide(zt::Route<>::Maker maker) { guide.emplace(zt::routes::yindaoViewController, std::move(maker)); }
 
-    app_test::AppLaunch env;
+    fixture::ScreenFixture env{{.gateway = false}};
     app_test::PlainTabScreens plainScreens;
     std::optional<zt::Route<>::Scoped> guide{std::in_place, zt::routes::yindaoViewController, zt::Route<>::Maker{}};
 };
@@ -112,8 +112,8 @@ TEST_F(AppDelegateLaunchTest, LaunchStartsTheKitsInOrderWithTheConfiguredValues)
            {"action2_identifier", "Reject", kits::NotificationActionActivation::background, true, true}}}}};
     EXPECT_EQ(push->settings, expected);
     EXPECT_EQ(map->calls, (std::vector<std::string>{"start MAPKEY0123456789abcdefgh"}));
-    EXPECT_EQ(map->delegate.lock(), env.delegate);
-    EXPECT_EQ(env.delegate->mapManager(), map);
+    EXPECT_EQ(map->delegate.lock(), env.app);
+    EXPECT_EQ(env.app->mapManager(), map);
     EXPECT_EQ(share->calls, (std::vector<std::string>{
                                 "setAppKey 0123456789abcdef01234567",
                                 "setWeChatConfiguration wx0123456789abcdef 0123456789abcdef0123456789abcdef "
@@ -123,12 +123,12 @@ TEST_F(AppDelegateLaunchTest, LaunchStartsTheKitsInOrderWithTheConfiguredValues)
                             }));
     EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 0);
 
-    EXPECT_EQ(env.delegate->window, env.headless->window());
-    EXPECT_TRUE(env.delegate->window->isKeyWindow());
-    EXPECT_EQ(env.delegate->window->backgroundColor(), gfx::Color::white());
+    EXPECT_EQ(env.app->window, env.h().window());
+    EXPECT_TRUE(env.app->window->isKeyWindow());
+    EXPECT_EQ(env.app->window->backgroundColor(), gfx::Color::white());
     EXPECT_TRUE(std::dynamic_pointer_cast<ProbeGuide>(env.root()));
-    EXPECT_FALSE(env.delegate->loginBool);
-    EXPECT_EQ(env.delegate->rootViewController, nullptr);
+    EXPECT_FALSE(env.app->loginBool);
+    EXPECT_EQ(env.app->rootViewController, nullptr);
     EXPECT_FALSE(env.logged("manager start failed!"));
 }
 
@@ -145,14 +145,14 @@ TEST_F(AppDelegateLaunchTest, LeavingTheGuideBuildsTheTabBarOnceAndKeepsIt) {
     ASSERT_TRUE(env.launch());
     auto guide = env.root();
 
-    env.delegate->loginWithYindao();
-    auto tabs = env.delegate->rootViewController;
+    env.app->loginWithYindao();
+    auto tabs = env.app->rootViewController;
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(env.root(), tabs);
     EXPECT_NE(guide->appearanceState(), ui::AppearanceState::appeared);
 
-    env.delegate->loginWithYindao();
-    EXPECT_EQ(env.delegate->rootViewController, tabs);
+    env.app->loginWithYindao();
+    EXPECT_EQ(env.app->rootViewController, tabs);
     EXPECT_EQ(env.root(), tabs);
     EXPECT_EQ(tabs->appearanceState(), ui::AppearanceState::appeared);
 }
@@ -172,8 +172,8 @@ TEST_F(AppDelegateLaunchTest, DeviceTokenIsKeptAsLowerCaseHexAndPassedOn) {
 
     const std::string expected = "002f54799ec3e80d32577ca1c6eb10355a7fa4c9ee13385d82a7ccf1163b60ff";
     ASSERT_EQ(expected.size(), 64u);
-    EXPECT_EQ(env.delegate->deviceTokenString, expected);
-    EXPECT_EQ(env.push->calls.back(), "registerDeviceToken " + expected);
+    EXPECT_EQ(env.app->deviceTokenString, expected);
+    EXPECT_EQ(env.pushKit->calls.back(), "registerDeviceToken " + expected);
     EXPECT_EQ(env.messaging->calls.back(), "applicationDidRegisterForRemoteNotificationsWithDeviceToken " + expected);
 }
 
@@ -183,7 +183,7 @@ TEST_F(AppDelegateLaunchTest, FailedRegistrationTellsTheMessagingKitAndShowsAnAl
 
     EXPECT_EQ(env.messaging->calls.back(),
               "applicationDidFailToRegisterForRemoteNotificationsWithError no valid aps-environment");
-    auto alert = env.headless->find<ui::AlertView>();
+    auto alert = env.h().find<ui::AlertView>();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), "apns.failToRegisterApns");
     EXPECT_EQ(alert->message(), "no valid aps-environment");
@@ -191,7 +191,7 @@ TEST_F(AppDelegateLaunchTest, FailedRegistrationTellsTheMessagingKitAndShowsAnAl
     EXPECT_EQ(alert->cancelButtonIndex(), 0);
     EXPECT_EQ(alert->buttonTitleAtIndex(0), "ok");
     EXPECT_EQ(alert->delegate(), nullptr);
-    EXPECT_FALSE(env.delegate->deviceTokenString);
+    EXPECT_FALSE(env.app->deviceTokenString);
 }
 
 TEST_F(AppDelegateLaunchTest, EveryReturningURLGoesToTheShareKitWhoseAnswerIsTheAnswer) {
@@ -202,7 +202,7 @@ TEST_F(AppDelegateLaunchTest, EveryReturningURLGoesToTheShareKitWhoseAnswerIsThe
         env.share->calls.clear();
         const std::string url = handled ? "wx0123456789abcdef://oauth?code=1" : "http://example.com/other";
         EXPECT_EQ(app.deliverOpenURL(url, "com.example.source", {{"any", std::string("thing")}}), handled) << url;
-        EXPECT_EQ(env.delegate->handleOpenURL(app, url), handled) << url;
+        EXPECT_EQ(env.app->handleOpenURL(app, url), handled) << url;
         EXPECT_EQ(env.share->calls, (std::vector<std::string>{"handleOpenURL " + url, "handleOpenURL " + url}));
     }
 }
@@ -226,7 +226,7 @@ TEST_F(AppDelegateLaunchTest, LifeCycleEventsReachTheMessagingKit) {
     env.messaging->logoffAnswer = kits::LogoffOutcome{kits::MessagingLoginInfo{"13800000001"}, std::nullopt};
     app.terminate();
     EXPECT_TRUE(env.logged("退出成功"));
-    EXPECT_EQ(env.delegate->supportedInterfaceOrientationsForWindow(app, env.delegate->window.get()),
+    EXPECT_EQ(env.app->supportedInterfaceOrientationsForWindow(app, env.app->window.get()),
               ui::InterfaceOrientationMask::portrait);
     EXPECT_EQ(static_cast<unsigned>(ui::InterfaceOrientationMask::portrait), 2u);
 }
@@ -241,9 +241,9 @@ TEST_F(AppDelegateLaunchTest, ReceivedNotifications) {
             ++posted;
         });
 
-    env.push->calls.clear();
+    env.pushKit->calls.clear();
     app.deliverRemoteNotification({{"aps", std::string("hello")}});
-    EXPECT_EQ(env.push->calls, (std::vector<std::string>{"setAutoAlert false"}));
+    EXPECT_EQ(env.pushKit->calls, (std::vector<std::string>{"setAutoAlert false"}));
     EXPECT_EQ(posted, 0);
     EXPECT_TRUE(env.logged("远程通知"));
 

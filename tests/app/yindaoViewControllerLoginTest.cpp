@@ -4,9 +4,11 @@
 
 #include "app/AppDelegate.h"
 #include "app/Routes.h"
-#include "app/support/AppLaunch.h"
 #include "app/support/PlainTabScreens.h"
+#include "fixture/ScreenFixture.h"
+#include "net/StoredCredentials.h"
 #include "net/support/ScriptedGateway.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +41,7 @@ protected:
         return text.str();
     }
 
-    app_test::AppLaunch env;
+    fixture::ScreenFixture env{{.gateway = false}};
     app_test::PlainTabScreens plainScreens;
     zt::Route<>::Scoped guideRoute = zt::routes::yindaoViewController.replaceForScope(
         [] { return std::make_shared<zt::yindaoViewController>(); });
@@ -51,14 +53,14 @@ TEST_P(YindaoSilentLoginTest, OnlyASuccessLogsInAndRetiresAPlainPassword) {
     gateway.reply(c.reply);
     auto& defaults = fnd::UserDefaults::standard();
     defaults.setString("ifyindao", "1");
+    ASSERT_TRUE(zt::StoredCredentials::store(kPhone, kPassword));
     defaults.setString("password", "plain-old");  // as an earlier version kept it
-    env.storeCredentials(kPhone, kPassword);
 
     ASSERT_TRUE(env.launch());
-    ASSERT_TRUE(env.waitForTabBar());
+    ASSERT_TRUE(env.waitUntil([&] { return env.showsTabBar(); }));
 
-    EXPECT_EQ(env.delegate->loginBool, c.loggedIn);
-    EXPECT_EQ(env.delegate->loginUser->user_id, c.loggedIn ? std::optional<std::string>("42") : std::nullopt);
+    EXPECT_EQ(env.app->loginBool, c.loggedIn);
+    EXPECT_EQ(env.app->loginUser->user_id, c.loggedIn ? std::optional<std::string>("42") : std::nullopt);
     // The guide never writes the credentials the next start logs in with.
     EXPECT_EQ(defaults.stringForKey("username"), std::optional<std::string>(kPhone));
     EXPECT_EQ(env.keychain->read("zitong.login", "password"), std::optional<std::string>(kPassword));

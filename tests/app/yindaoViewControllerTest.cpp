@@ -7,7 +7,9 @@
 #include "app/support/PlainTabScreens.h"
 #include "app/screens/ZRQIntroView.h"
 #include "app/screens/ZqPageControl.h"
-#include "app/support/AppLaunch.h"
+#include "fixture/ScreenFixture.h"
+#include "net/StoredCredentials.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -28,14 +30,12 @@ using zt::ZRQIntroView;
 
 class YindaoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fnd::Settings settings;
-        // Nothing listens here: a login request fails with a refused connection.
-        settings.gatewayPort = 1;
-        fnd::Settings::setCurrent(settings);
-    }
+    // Without a gateway: nothing listens where a login request goes, so it fails with a refused
+    // connection.
+    explicit YindaoTest(ui::DeviceProfile device = ui::DeviceProfile::phone375x667)
+        : env({.device = device, .gateway = false}) {}
 
-    std::shared_ptr<yindaoViewController> guide() const {
+    std::shared_ptr<yindaoViewController> guide() {
         return std::dynamic_pointer_cast<yindaoViewController>(env.root());
     }
     std::optional<std::string> storedFlag() {
@@ -44,7 +44,7 @@ protected:
         return fnd::UserDefaults::standard().stringForKey("ifyindao");
     }
 
-    app_test::AppLaunch env;
+    fixture::ScreenFixture env;
     // Plain tab screens: these tests look at the hand-over, not at the screens.
     app_test::PlainTabScreens plainScreens;
     zt::Route<>::Scoped guideRoute =
@@ -55,16 +55,16 @@ class FirstStartFlagTest : public YindaoTest, public ::testing::WithParamInterfa
 
 TEST_P(FirstStartFlagTest, AnyFlagButOneShowsTheGuidePages) {
     if (GetParam()) fnd::UserDefaults::standard().setString("ifyindao", *GetParam());
-    env.storeCredentials("13800000001", "zitong2026");
+    ASSERT_TRUE(zt::StoredCredentials::store("13800000001", "zitong2026"));
     ASSERT_TRUE(env.launch());
 
     auto screen = guide();
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->introView, nullptr);
     EXPECT_EQ(screen->activity, nullptr);
-    EXPECT_EQ(env.headless->buttonWithTitle("立即体验"), screen->introView->doneButton());
-    EXPECT_EQ(env.delegate->rootViewController, nullptr);
-    EXPECT_FALSE(env.delegate->loginBool);
+    EXPECT_EQ(env.h().buttonWithTitle("立即体验"), screen->introView->doneButton());
+    EXPECT_EQ(env.app->rootViewController, nullptr);
+    EXPECT_FALSE(env.app->loginBool);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, FirstStartFlagTest,
@@ -73,29 +73,34 @@ INSTANTIATE_TEST_SUITE_P(Flags, FirstStartFlagTest,
                                            std::optional<std::string>("true")));
 
 TEST_F(YindaoTest, TheGuideButtonStoresTheFlagAndShowsTheTabBarOnTheHomeTab) {
-    ASSERT_TRUE(env.launch(ui::DeviceProfile::phone375x667, true));
+    ASSERT_TRUE(env.launch());
     auto screen = guide();
     auto intro = screen->introView;
     intro->scrollView()->setContentOffset({2 * 375, 0});
-    env.headless->runUntilIdle();
+    env.h().runUntilIdle();
 
-    ASSERT_TRUE(env.headless->tap(*intro->doneButton()));
+    ASSERT_TRUE(env.h().tap(*intro->doneButton()));
     ASSERT_TRUE(env.showsTabBar());
-    EXPECT_EQ(env.delegate->rootViewController->selectedIndex(), 0u);
-    EXPECT_FALSE(env.delegate->loginBool);
+    EXPECT_EQ(env.app->rootViewController->selectedIndex(), 0u);
+    EXPECT_FALSE(env.app->loginBool);
     EXPECT_EQ(storedFlag(), std::optional<std::string>("1"));
 
     // A second press (the button is gone from the window by now) changes nothing.
-    auto tabs = env.delegate->rootViewController;
+    auto tabs = env.app->rootViewController;
     intro->onFinishedIntroButtonPressed();
-    EXPECT_EQ(env.delegate->rootViewController, tabs);
+    EXPECT_EQ(env.app->rootViewController, tabs);
     EXPECT_EQ(env.root(), tabs);
 }
 
-TEST_F(YindaoTest, LaterStartShowsTheLaunchPictureWithASpinnerWhileLoggingIn) {
+class YindaoOn320x568Test : public YindaoTest {
+protected:
+    YindaoOn320x568Test() : YindaoTest(ui::DeviceProfile::phone320x568) {}
+};
+
+TEST_F(YindaoOn320x568Test, LaterStartShowsTheLaunchPictureWithASpinnerWhileLoggingIn) {
     fnd::UserDefaults::standard().setString("ifyindao", "1");
-    env.storeCredentials("13800000001", "zitong2026");
-    ASSERT_TRUE(env.launch(ui::DeviceProfile::phone320x568));
+    ASSERT_TRUE(zt::StoredCredentials::store("13800000001", "zitong2026"));
+    ASSERT_TRUE(env.launch());
 
     auto screen = guide();
     ASSERT_NE(screen, nullptr);
@@ -110,10 +115,10 @@ TEST_F(YindaoTest, LaterStartShowsTheLaunchPictureWithASpinnerWhileLoggingIn) {
     EXPECT_TRUE(screen->activity->isAnimating());
 
     // The request fails (nobody listens): logged out, credentials kept for the next start.
-    ASSERT_TRUE(env.waitForTabBar());
-    EXPECT_FALSE(env.delegate->loginBool);
+    ASSERT_TRUE(env.waitUntil([&] { return env.showsTabBar(); }));
+    EXPECT_FALSE(env.app->loginBool);
     EXPECT_EQ(screen->activity->superview(), nullptr);
-    EXPECT_FALSE(env.delegate->loginUser->user_id);
+    EXPECT_FALSE(env.app->loginUser->user_id);
     EXPECT_EQ(fnd::UserDefaults::standard().stringForKey("username"), std::optional<std::string>("13800000001"));
     EXPECT_EQ(env.keychain->read("zitong.login", "password"), std::optional<std::string>("zitong2026"));
 }
@@ -140,7 +145,7 @@ TEST_P(IncompleteCredentialsTest, GoStraightToTheTabBarLoggedOut) {
     ASSERT_TRUE(env.launch());
     // Within the launch itself: no request was made.
     EXPECT_TRUE(env.showsTabBar());
-    EXPECT_FALSE(env.delegate->loginBool);
+    EXPECT_FALSE(env.app->loginBool);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -214,11 +219,14 @@ struct PictureCase {
 
 void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.screen.width << "x" << c.screen.height; }
 
-class GuidePicturesTest : public YindaoTest, public ::testing::WithParamInterface<PictureCase> {};
+class GuidePicturesTest : public ::testing::WithParamInterface<PictureCase>, public YindaoTest {
+protected:
+    GuidePicturesTest() : YindaoTest(GetParam().profile) {}
+};
 
 TEST_P(GuidePicturesTest, PagesSitSideBySideWithTheButtonOnTheThird) {
     const PictureCase& c = GetParam();
-    ASSERT_TRUE(env.launch(c.profile));
+    ASSERT_TRUE(env.launch());
     auto intro = guide()->introView;
     const double w = c.screen.width;
     const double h = c.screen.height;

@@ -3,17 +3,17 @@
 // every way, with or without a gateway.
 #include "app/AppDelegate.h"
 #include "app/ZQTabBarController.h"
-#include "app/screens/registerAppScreens.h"
 #include "app/screens/yindaoViewController.h"
-#include "app/support/AppLaunch.h"
+#include "fixture/ScreenFixture.h"
 #include "net/RozOruzOzeriraRuzi.h"
+#include "net/StoredCredentials.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "sandbox/Gateway.h"
 #include "sandbox/SampleData.h"
-#include "net/StoredCredentials.h"
 #include "tests/net/support/RefusingPort.h"
 
 #include <gtest/gtest.h>
@@ -25,38 +25,17 @@
 
 namespace {
 
-constexpr const char* kSigningKey = "314159";
-constexpr const char* kBusinessId = "bus_1000000000000000042";
 constexpr const char* kLogin = "morve.app.api.login";
 constexpr const char* kUserToken = "morve.app.api.usertoken";
 
 class StartupTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        sandbox::Options options;
-        options.gatewayPort = 0;
-        options.invitePagePort = -1;
-        options.signingKey = kSigningKey;
-        options.businessId = kBusinessId;
-        gateway = std::make_unique<sandbox::Gateway>(options);
-        ASSERT_TRUE(gateway->start());
-
-        fnd::Settings settings;
-        settings.signingKey = kSigningKey;
-        settings.businessId = kBusinessId;
-        settings.gatewayPort = gateway->port();
-        fnd::Settings::setCurrent(settings);
-        zt::registerAppScreens();
-    }
-
-    void TearDown() override { gateway.reset(); }
-
     // A later start: the guide was seen once.
     void guideSeen() { fnd::UserDefaults::standard().setString("ifyindao", "1"); }
 
-    std::vector<sandbox::Received> requestsFor(const std::string& service) const {
+    std::vector<sandbox::Received> requestsFor(const std::string& service) {
         std::vector<sandbox::Received> found;
-        for (const auto& r : gateway->received()) {
+        for (const auto& r : env.gateway().received()) {
             if (r.what == service) found.push_back(r);
         }
         return found;
@@ -73,8 +52,10 @@ protected:
         ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, 20));
     }
 
-    app_test::AppLaunch env;
-    std::unique_ptr<sandbox::Gateway> gateway;
+    // Waits (real time) until start-up has put the tab bar in the window.
+    bool waitForTabBar() { return env.waitUntil([&] { return env.showsTabBar(); }); }
+
+    fixture::ScreenFixture env;
 };
 
 TEST_F(StartupTest, FirstStartShowsTheGuideAndItsButtonLeadsToTheHomeTab) {
@@ -85,18 +66,18 @@ TEST_F(StartupTest, FirstStartShowsTheGuideAndItsButtonLeadsToTheHomeTab) {
 
     // The button is on the third page.
     guide->introView->scrollView()->setContentOffset({2 * 375, 0});
-    env.headless->runUntilIdle();
-    auto button = env.headless->buttonWithTitle("立即体验");
+    env.h().runUntilIdle();
+    auto button = env.h().buttonWithTitle("立即体验");
     ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(env.headless->tap(*button));
+    ASSERT_TRUE(env.h().tap(*button));
 
     ASSERT_TRUE(env.showsTabBar());
-    EXPECT_EQ(env.delegate->rootViewController->selectedIndex(), 0u);
-    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(env.delegate->rootViewController->selectedViewController());
+    EXPECT_EQ(env.app->rootViewController->selectedIndex(), 0u);
+    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(env.app->rootViewController->selectedViewController());
     ASSERT_NE(stack, nullptr);
     ASSERT_FALSE(stack->viewControllers().empty());
-    EXPECT_EQ(stack->viewControllers().front(), env.delegate->rootViewController->homeController);
-    EXPECT_FALSE(env.delegate->loginBool);
+    EXPECT_EQ(stack->viewControllers().front(), env.app->rootViewController->homeController);
+    EXPECT_FALSE(env.app->loginBool);
     env.useFreshDefaults();
     EXPECT_EQ(fnd::UserDefaults::standard().stringForKey("ifyindao"), std::optional<std::string>("1"));
 
@@ -113,12 +94,12 @@ TEST_F(StartupTest, LaterStartLogsInSilentlyAndUploadsThePushToken) {
     EXPECT_FALSE(env.showsTabBar());
     ui::Application::shared().deliverDeviceToken(std::vector<std::uint8_t>(32, 0xab));
 
-    ASSERT_TRUE(env.waitForTabBar());
-    EXPECT_TRUE(env.delegate->loginBool);
-    EXPECT_EQ(env.delegate->loginUser->phone, std::optional<std::string>(sandbox::kVerifiedUser.phone));
-    ASSERT_TRUE(env.delegate->loginUser->user_id);
-    EXPECT_FALSE(env.delegate->loginUser->user_id->empty());
-    EXPECT_EQ(env.delegate->rootViewController->selectedIndex(), 0u);
+    ASSERT_TRUE(waitForTabBar());
+    EXPECT_TRUE(env.app->loginBool);
+    EXPECT_EQ(env.app->loginUser->phone, std::optional<std::string>(sandbox::kVerifiedUser.phone));
+    ASSERT_TRUE(env.app->loginUser->user_id);
+    EXPECT_FALSE(env.app->loginUser->user_id->empty());
+    EXPECT_EQ(env.app->rootViewController->selectedIndex(), 0u);
 
     auto logins = requestsFor(kLogin);
     ASSERT_EQ(logins.size(), 1u);
@@ -140,9 +121,9 @@ TEST_F(StartupTest, RefusedStoredPasswordEndsLoggedOutAndIsTriedAgainNextStart) 
     guideSeen();
     ASSERT_TRUE(zt::StoredCredentials::store(sandbox::kVerifiedUser.phone, "not-the-password"));
     ASSERT_TRUE(env.launch());
-    ASSERT_TRUE(env.waitForTabBar());
-    EXPECT_FALSE(env.delegate->loginBool);
-    EXPECT_FALSE(env.delegate->loginUser->user_id);
+    ASSERT_TRUE(waitForTabBar());
+    EXPECT_FALSE(env.app->loginBool);
+    EXPECT_FALSE(env.app->loginUser->user_id);
     settle();
     ASSERT_EQ(requestsFor(kLogin).size(), 1u);
     EXPECT_EQ(requestsFor(kLogin)[0].outcome, "FAIL");
@@ -153,8 +134,8 @@ TEST_F(StartupTest, RefusedStoredPasswordEndsLoggedOutAndIsTriedAgainNextStart) 
     EXPECT_EQ(kept.username, std::optional<std::string>(sandbox::kVerifiedUser.phone));
     EXPECT_EQ(kept.password, std::optional<std::string>("not-the-password"));
     ASSERT_TRUE(env.launch());
-    ASSERT_TRUE(env.waitForTabBar());
-    EXPECT_FALSE(env.delegate->loginBool);
+    ASSERT_TRUE(waitForTabBar());
+    EXPECT_FALSE(env.app->loginBool);
     settle();
     EXPECT_EQ(requestsFor(kLogin).size(), 2u);
 }
@@ -168,10 +149,10 @@ TEST_F(StartupTest, WithNoGatewayRunningStartUpStillEndsInTheTabBar) {
     guideSeen();
     ASSERT_TRUE(zt::StoredCredentials::store(sandbox::kVerifiedUser.phone, sandbox::kVerifiedUser.password));
     ASSERT_TRUE(env.launch());
-    ASSERT_TRUE(env.waitForTabBar());
-    EXPECT_FALSE(env.delegate->loginBool);
-    EXPECT_FALSE(env.delegate->loginUser->user_id);
-    EXPECT_EQ(env.delegate->rootViewController->selectedIndex(), 0u);
+    ASSERT_TRUE(waitForTabBar());
+    EXPECT_FALSE(env.app->loginBool);
+    EXPECT_FALSE(env.app->loginUser->user_id);
+    EXPECT_EQ(env.app->rootViewController->selectedIndex(), 0u);
 }
 
 }  // namespace

@@ -4,12 +4,16 @@
 #include "sandbox/Gateway.h"
 #include "tests/sandbox/support/SandboxClient.h"
 
+#include "net/GatewayCall.h"
 #include "net/RozOruzOzeriraRuzi.h"
+#include "net/Services.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -102,6 +106,42 @@ TEST_F(ClientTransportTest, HeadPictureUploadLandsInTheSandboxStorage) {
     ASSERT_TRUE(back.response);
     EXPECT_EQ(back.response->status, 200);
     EXPECT_EQ(back.response->body, "\xFF\xD8 jpeg bytes");
+}
+
+// libcurl sends a request again, silently, when the kept connection it used turns out to have died
+// before an answer; a server that acted on the first would act twice. A signed request (log in,
+// pay, withdraw) therefore never rides a kept connection: its failure is reported instead.
+TEST_F(ClientTransportTest, ASignedRequestIsNeverSentTwiceWhenItsConnectionDies) {
+    auto call = [&](zt::GatewayCall request) {
+        bool done = false;
+        bool failed = false;
+        auto ticket = request.send([](const nlohmann::json& reply) { return reply; },
+                                   [&](const nlohmann::json&) { done = true; },
+                                   [&](const nlohmann::json&, const std::string&) { done = true; },
+                                   [&](const zt::GatewayError&) { done = failed = true; });
+        EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, 20));
+        return failed;
+    };
+    auto login = [] {
+        return std::move(zt::GatewayCall(zt::services::login)
+                             .signedWith()
+                             .value("phone", "13800000001")
+                             .value("password", "zitong2026")
+                             .value("businessid", sandbox_test::kBusinessId)
+                             .value("type", "1"));
+    };
+    auto sent = [&] {
+        const auto all = gateway_->received();
+        return std::count_if(all.begin(), all.end(), [](const auto& r) { return r.what == zt::services::login; });
+    };
+
+    // Two answered requests leave a kept connection behind.
+    ASSERT_FALSE(call(login()));
+    ASSERT_FALSE(call(login()));
+    gateway_->setSwitch(zt::services::login, sandbox::TestSwitch::drop().forNext(1));
+    EXPECT_TRUE(call(login())) << "the dropped request is reported, not sent again";
+    EXPECT_EQ(sent(), 3);
+    EXPECT_FALSE(call(login()));
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ TEST(ServiceTableTest, ServicesThatChangeDataAreSignedServedOrNot) {
         EXPECT_EQ(table.signatureTypeKey(c.service), c.signTypeKey) << c.service;
     }
     EXPECT_TRUE(table.find(svc::login));
-    EXPECT_FALSE(table.find(svc::cashpay));
+    EXPECT_TRUE(table.find(svc::cashpay));
+    EXPECT_FALSE(table.find(svc::phonePay));
 }
 
 TEST(ServiceTableTest, ModulesThatBreakTheRulesAreCaught) {

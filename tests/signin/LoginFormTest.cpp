@@ -1,6 +1,6 @@
 // The login screen's form: the keystroke rules of both fields, the checks before anything is sent,
 // the keyboard move, the dimmed overlay, the back button and the entries to the other screens.
-#include "tests/signin/support/LoginHarness.h"
+#include "tests/signin/support/IdentityHarness.h"
 
 #include "app/Routes.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -20,13 +20,13 @@
 
 namespace {
 
-using signin_test::LoginHarness;
-using signin_test::Toast;
+using identity_test::LoginScreenHarness;
+using identity_test::Toast;
 
-class LoginFormTest : public LoginHarness {
+class LoginFormTest : public LoginScreenHarness {
 protected:
     void SetUp() override {
-        LoginHarness::SetUp();
+        LoginScreenHarness::SetUp();
         presentLogin(recorder);
     }
 };
@@ -46,8 +46,8 @@ class PhoneKeystrokes : public LoginFormTest, public ::testing::WithParamInterfa
 TEST_P(PhoneKeystrokes, AcceptShortTextsBeginningWithOneAndShowTheHintOnRefusal) {
     const auto& c = GetParam();
     phoneField().setText(c.phoneBefore);
-    ASSERT_TRUE(h.tap(phoneField()));
-    c.edit(h);
+    ASSERT_TRUE(f->h().tap(phoneField()));
+    c.edit(f->h());
     EXPECT_EQ(phoneField().text(), c.phoneAfter);
     EXPECT_EQ(phoneHintShown(), c.hintShown);
     EXPECT_EQ(phoneField().clearButtonMode(), ui::TextFieldViewMode::always);
@@ -85,8 +85,8 @@ class PasswordKeystrokes : public LoginFormTest, public ::testing::WithParamInte
 TEST_P(PasswordKeystrokes, AcceptAnyLengthButNoEmojiAndShowTheHintsByLength) {
     const auto& c = GetParam();
     phoneField().setText(c.phone);
-    ASSERT_TRUE(h.tap(passwordField()));
-    c.edit(h);
+    ASSERT_TRUE(f->h().tap(passwordField()));
+    c.edit(f->h());
     EXPECT_EQ(passwordField().text(), c.passwordAfter);
     EXPECT_EQ(passwordHintShown(), c.passwordHintShown);
     EXPECT_EQ(phoneHintShown(), c.phoneHintShown);
@@ -141,7 +141,7 @@ TEST_P(LoginChecks, FirstFailingCheckToastsItsMessageAsDetailAndSendsNothing) {
     kits::Reachability::setOverride(kits::NetworkStatus::NotReachable);
     phoneField().setText(c.phone);
     passwordField().setText(c.password);
-    ASSERT_TRUE(h.tap(*login->logInView()->logOnBtn()));
+    ASSERT_TRUE(f->h().tap(*login->logInView()->logOnBtn()));
     EXPECT_EQ(toasts(), (std::vector<Toast>{{"", c.message}}));
     EXPECT_FALSE(busy());
     EXPECT_FALSE(dimmed());
@@ -162,7 +162,7 @@ TEST_F(LoginFormTest, UnreachableNetworkLeavesTheDimmedOverlayUntilTappedAndRepe
     phoneField().setText("13800000001");
     passwordField().setText("z");  // one character is enough to go on
 
-    ASSERT_TRUE(h.tap(*login->logInView()->logOnBtn()));
+    ASSERT_TRUE(f->h().tap(*login->logInView()->logOnBtn()));
     EXPECT_EQ(toasts(), (std::vector<Toast>{{"网络不通,请检查网络", ""}}));
     EXPECT_TRUE(busy());
     EXPECT_TRUE(dimmed());
@@ -173,14 +173,14 @@ TEST_F(LoginFormTest, UnreachableNetworkLeavesTheDimmedOverlayUntilTappedAndRepe
     EXPECT_LT(at(login->loadInBackView().get()), at(login->activityIndicatorView().get()));
 
     // The dimming layer takes the tap meant for the login button, and goes with the overlay.
-    h.advance(2);
+    f->h().advance(2);
     ASSERT_TRUE(toasts().empty());
-    ASSERT_TRUE(h.tap(*login->logInView()->logOnBtn()));
+    ASSERT_TRUE(f->h().tap(*login->logInView()->logOnBtn()));
     EXPECT_TRUE(toasts().empty());
     EXPECT_FALSE(busy());
     EXPECT_FALSE(dimmed());
 
-    ASSERT_TRUE(h.tap(*login->logInView()->logOnBtn()));
+    ASSERT_TRUE(f->h().tap(*login->logInView()->logOnBtn()));
     EXPECT_EQ(toasts(), (std::vector<Toast>{{"网络不通,请检查网络", ""}}));
     EXPECT_TRUE(recorder->calls.empty());
 }
@@ -196,11 +196,11 @@ TEST_F(LoginFormTest, KeyboardMovesTheViewUpByHalfItsWholeHeight) {
     EXPECT_EQ(login->view()->center(), (gfx::Point{centre.x, centre.y - 125}));
 
     // Moving to the other field keeps the keyboard up and the view where it is.
-    ASSERT_TRUE(h.tap(passwordField()));
+    ASSERT_TRUE(f->h().tap(passwordField()));
     EXPECT_EQ(login->view()->center(), (gfx::Point{centre.x, centre.y - 125}));
 
     // A tap on the form away from the fields ends editing.
-    h.tapAt({screen.width / 2, 30});
+    f->h().tapAt({screen.width / 2, 30});
     EXPECT_FALSE(passwordField().isFirstResponder());
     EXPECT_EQ(login->view()->center(), centre);
 }
@@ -213,7 +213,7 @@ TEST_F(LoginFormTest, BackButtonSendsLoginCancelBeforeTheDismissalAndStoresNothi
     login->endEditingAction();  // the keyboard had moved the back button off the screen
     std::weak_ptr<zt::LoginViewController> weak = login;
 
-    ASSERT_TRUE(h.tap(*login->backButton()));
+    ASSERT_TRUE(f->h().tap(*login->backButton()));
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"loginCancel"}));
     EXPECT_EQ(recorder->screenStillUp, (std::vector<bool>{true}));
 
@@ -221,7 +221,7 @@ TEST_F(LoginFormTest, BackButtonSendsLoginCancelBeforeTheDismissalAndStoresNothi
     finishTransition();
     EXPECT_EQ(opener->presentedViewController(), nullptr);
     EXPECT_TRUE(weak.expired());
-    EXPECT_FALSE(app->loginBool);
+    EXPECT_FALSE(f->app->loginBool);
     EXPECT_FALSE(fnd::UserDefaults::standard().stringForKey("username"));
 }
 
@@ -234,7 +234,7 @@ public:
 TEST_F(LoginFormTest, DelegateWithoutLoginCancelStillSeesTheScreenClose) {
     auto only = std::make_shared<OnlySuccess>();
     login->setDelegate(only);
-    ASSERT_TRUE(h.tap(*login->backButton()));
+    ASSERT_TRUE(f->h().tap(*login->backButton()));
     finishTransition();
     EXPECT_EQ(only->successes, 0);
     EXPECT_FALSE(loginIsUp());
@@ -243,7 +243,7 @@ TEST_F(LoginFormTest, DelegateWithoutLoginCancelStillSeesTheScreenClose) {
 TEST_F(LoginFormTest, GoneDelegateIsNotToldAndTheScreenStillCloses) {
     recorder.reset();
     ASSERT_EQ(login->delegate(), nullptr);
-    ASSERT_TRUE(h.tap(*login->backButton()));
+    ASSERT_TRUE(f->h().tap(*login->backButton()));
     finishTransition();
     EXPECT_FALSE(loginIsUp());
 }
@@ -253,16 +253,16 @@ TEST_F(LoginFormTest, EveryAppearanceMarksTheLoginScreenAndReturnsToIdle) {
     kits::Reachability::setOverride(kits::NetworkStatus::NotReachable);
     phoneField().setText("13800000001");
     passwordField().setText("zitong2026");
-    h.tap(*login->logInView()->logOnBtn());
+    f->h().tap(*login->logInView()->logOnBtn());
     ASSERT_TRUE(busy());
 
     // A screen that comes over the login screen and goes again finds it idle.
     auto above = std::make_shared<ui::ViewController>();
     login->presentViewController(above, false);
-    h.runUntilIdle();
+    f->h().runUntilIdle();
     EXPECT_FALSE(busy());
     above->dismissViewController(false);
-    h.runUntilIdle();
+    f->h().runUntilIdle();
     EXPECT_FALSE(busy());
     EXPECT_FALSE(dimmed());
     EXPECT_TRUE(loginIsUp());
@@ -272,15 +272,15 @@ TEST_F(LoginFormTest, PushedInsteadOfPresentedTheScreenLeavesItsStackByPopping) 
     auto root = std::make_shared<ui::ViewController>();
     auto stack = std::make_shared<ui::NavigationController>(root);
     opener->dismissViewController(false);
-    h.runUntilIdle();
-    ui::setRootViewController(*h.window(), stack);
+    f->h().runUntilIdle();
+    ui::setRootViewController(f->window(), stack);
     auto pushed = std::make_shared<zt::LoginViewController>();
     pushed->setDelegate(recorder);
     stack->pushViewController(pushed, false);
-    h.runUntilIdle();
+    f->h().runUntilIdle();
 
     pushed->backtoPreviousController();
-    h.advance(ui::NavigationController::transitionDuration + 0.05);
+    f->h().advance(ui::NavigationController::transitionDuration + 0.05);
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"loginCancel"}));
     EXPECT_EQ(stack->topViewController(), root);
 }
@@ -298,9 +298,9 @@ TEST_F(LoginFormTest, APasswordResetMeanwhileEmptiesThePasswordField) {
 TEST_F(LoginFormTest, EntriesDoNothingWhileTheirRoutesOpenNothing) {
     auto noRegistration = zt::routes::RegisteredViewController.replaceForScope({});
     auto noReset = zt::routes::ForgetPwdViewController.replaceForScope({});
-    ASSERT_TRUE(h.tap(*login->logInView()->registerBtn()));
-    ASSERT_TRUE(h.tap(*login->logInView()->forgetBtn()));
-    h.runUntilIdle();
+    ASSERT_TRUE(f->h().tap(*login->logInView()->registerBtn()));
+    ASSERT_TRUE(f->h().tap(*login->logInView()->forgetBtn()));
+    f->h().runUntilIdle();
     EXPECT_EQ(login->presentedViewController(), nullptr);
     EXPECT_TRUE(loginIsUp());
 }
@@ -317,7 +317,7 @@ TEST_F(LoginFormTest, EntriesPresentTheirScreenInAPlainNavigationStack) {
     for (const auto& entry : entries) {
         auto screen = std::make_shared<ui::ViewController>();
         auto opens = entry.route.replaceForScope([screen] { return screen; });
-        ASSERT_TRUE(h.tap(*entry.button));
+        ASSERT_TRUE(f->h().tap(*entry.button));
         finishTransition();
 
         auto stack = std::dynamic_pointer_cast<ui::NavigationController>(login->presentedViewController());

@@ -1,7 +1,7 @@
 // The login screen against the sandbox gateway: a successful login and what it changes, a refused
 // one, an unreachable network, a transport failure, and a reply that arrives after the screen has
 // closed.
-#include "tests/signin/support/LoginHarness.h"
+#include "tests/signin/support/IdentityHarness.h"
 
 #include "net/support/RefusingPort.h"
 #include "platform/foundation/Keychain.h"
@@ -9,7 +9,6 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kits/Reachability.h"
-#include "sandbox/Gateway.h"
 #include "net/StoredCredentials.h"
 
 #include <gtest/gtest.h>
@@ -19,39 +18,18 @@
 
 namespace {
 
-using signin_test::LoginHarness;
-using signin_test::Toast;
+using identity_test::LoginScreenHarness;
+using identity_test::Toast;
 
-constexpr const char* kSigningKey = "314159";
-constexpr const char* kBusinessId = "bus_1000000000000000009";
 constexpr const char* kPhone = "13800000001";
 constexpr const char* kPassword = "zitong2026";
 
-class LoginGatewayTest : public LoginHarness {
+class LoginGatewayTest : public LoginScreenHarness {
 protected:
+    fixture::Options options() override { return {}; }
     void SetUp() override {
-        LoginHarness::SetUp();
-        sandbox::Options options;
-        options.gatewayPort = 0;
-        options.invitePagePort = -1;
-        options.signingKey = kSigningKey;
-        options.businessId = kBusinessId;
-        gateway = std::make_unique<sandbox::Gateway>(options);
-        ASSERT_TRUE(gateway->start());
-        useGatewayPort(gateway->port());
+        LoginScreenHarness::SetUp();
         presentLogin(recorder);
-    }
-    void TearDown() override {
-        LoginHarness::TearDown();
-        gateway.reset();
-    }
-
-    static void useGatewayPort(int port) {
-        fnd::Settings settings;
-        settings.signingKey = kSigningKey;
-        settings.businessId = kBusinessId;
-        settings.gatewayPort = port;
-        fnd::Settings::setCurrent(settings);
     }
 
     void fillIn(const std::string& phone, const std::string& password) {
@@ -67,26 +45,24 @@ protected:
     }
 
     std::string defaultsFileText() const {
-        std::ifstream in(folder / "defaults.json");
+        std::ifstream in(f->folder / "defaults.json");
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
-
-    std::unique_ptr<sandbox::Gateway> gateway;
 };
 
 TEST_F(LoginGatewayTest, SuccessSetsTheStateStoresTheCredentialsTellsTheDelegateThenCloses) {
     fillIn(kPhone, kPassword);
     std::weak_ptr<zt::LoginViewController> weak = login;
-    ASSERT_TRUE(h.tap(*login->logInView()->logOnBtn()));
+    ASSERT_TRUE(f->h().tap(*login->logInView()->logOnBtn()));
     waitForReply();
 
-    EXPECT_TRUE(app->loginBool);
-    ASSERT_NE(app->loginUser, nullptr);
-    EXPECT_EQ(app->loginUser->phone, std::optional<std::string>(kPhone));
-    EXPECT_EQ(app->loginUser->status, std::optional<std::string>("SUCCESS"));
-    EXPECT_TRUE(app->loginUser->user_id && !app->loginUser->user_id->empty());
+    EXPECT_TRUE(f->app->loginBool);
+    ASSERT_NE(f->app->loginUser, nullptr);
+    EXPECT_EQ(f->app->loginUser->phone, std::optional<std::string>(kPhone));
+    EXPECT_EQ(f->app->loginUser->status, std::optional<std::string>("SUCCESS"));
+    EXPECT_TRUE(f->app->loginUser->user_id && !f->app->loginUser->user_id->empty());
 
     // The phone number in the user defaults, the password only in the keychain.
     EXPECT_EQ(fnd::UserDefaults::standard().stringForKey("username"), std::optional<std::string>(kPhone));
@@ -108,7 +84,7 @@ TEST_F(LoginGatewayTest, SuccessSetsTheStateStoresTheCredentialsTellsTheDelegate
     EXPECT_TRUE(weak.expired());
 
     // One request, with exactly the login's fields.
-    const auto received = gateway->received();
+    const auto received = f->gateway().received();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].what, "morve.app.api.login");
     EXPECT_EQ(received[0].outcome, "SUCCESS");
@@ -119,7 +95,7 @@ TEST_F(LoginGatewayTest, SuccessSetsTheStateStoresTheCredentialsTellsTheDelegate
 TEST_F(LoginGatewayTest, RefusalToastsTheRepliesDescriptionAndChangesNothing) {
     fnd::UserDefaults::standard().setString("username", "13800000002");
     fillIn(kPhone, "z");  // a one-character password is sent as it is
-    ASSERT_TRUE(h.tap(*login->logInView()->logOnBtn()));
+    ASSERT_TRUE(f->h().tap(*login->logInView()->logOnBtn()));
     waitForReply();
 
     EXPECT_EQ(toasts(), (std::vector<Toast>{{"手机号或密码错误", ""}}));
@@ -127,14 +103,14 @@ TEST_F(LoginGatewayTest, RefusalToastsTheRepliesDescriptionAndChangesNothing) {
     EXPECT_FALSE(dimmed());
     EXPECT_TRUE(loginIsUp());
     EXPECT_TRUE(recorder->calls.empty());
-    EXPECT_FALSE(app->loginBool);
+    EXPECT_FALSE(f->app->loginBool);
     EXPECT_EQ(fnd::UserDefaults::standard().stringForKey("username"), std::optional<std::string>("13800000002"));
     EXPECT_FALSE(zt::StoredCredentials::read().password);
     // The form keeps what was typed.
     EXPECT_EQ(phoneField().text(), kPhone);
     EXPECT_EQ(passwordField().text(), "z");
 
-    const auto received = gateway->received();
+    const auto received = f->gateway().received();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].outcome, "FAIL");
 }
@@ -142,22 +118,24 @@ TEST_F(LoginGatewayTest, RefusalToastsTheRepliesDescriptionAndChangesNothing) {
 TEST_F(LoginGatewayTest, UnreachableNetworkSendsNothing) {
     kits::Reachability::setOverride(kits::NetworkStatus::NotReachable);
     fillIn(kPhone, kPassword);
-    ASSERT_TRUE(h.tap(*login->logInView()->logOnBtn()));
+    ASSERT_TRUE(f->h().tap(*login->logInView()->logOnBtn()));
     fnd::RunLoop::main().runUntil([] { return false; }, 0.3);
 
     EXPECT_EQ(toasts(), (std::vector<Toast>{{"网络不通,请检查网络", ""}}));
     EXPECT_TRUE(busy());
     EXPECT_TRUE(dimmed());
-    EXPECT_TRUE(gateway->received().empty());
-    EXPECT_FALSE(app->loginBool);
+    EXPECT_TRUE(f->gateway().received().empty());
+    EXPECT_FALSE(f->app->loginBool);
     EXPECT_TRUE(recorder->calls.empty());
 }
 
 TEST_F(LoginGatewayTest, TransportFailureToastsAndLeavesTheOverlayUntilTapped) {
     testsupport::RefusingPort nobody;
-    useGatewayPort(nobody.port());
+    fnd::Settings settings = fnd::Settings::current();
+    settings.gatewayPort = nobody.port();
+    fnd::Settings::setCurrent(settings);
     fillIn(kPhone, kPassword);
-    ASSERT_TRUE(h.tap(*login->logInView()->logOnBtn()));
+    ASSERT_TRUE(f->h().tap(*login->logInView()->logOnBtn()));
     waitForReply();
 
     EXPECT_EQ(toasts(), (std::vector<Toast>{{"网络连接失败，请重试！", ""}}));
@@ -165,10 +143,10 @@ TEST_F(LoginGatewayTest, TransportFailureToastsAndLeavesTheOverlayUntilTapped) {
     EXPECT_TRUE(dimmed());
     EXPECT_TRUE(loginIsUp());
     EXPECT_TRUE(recorder->calls.empty());
-    EXPECT_FALSE(app->loginBool);
+    EXPECT_FALSE(f->app->loginBool);
 
     // Beside the toast, which covers the middle of the screen for a second.
-    h.tapAt({30, 600});
+    f->h().tapAt({30, 600});
     EXPECT_FALSE(busy());
 }
 
@@ -182,11 +160,11 @@ TEST_F(LoginGatewayTest, DelegateWithoutLoginSuccessHearsNothingAndTheScreenStil
     auto only = std::make_shared<OnlyCancel>();
     login->setDelegate(only);
     fillIn(kPhone, kPassword);
-    ASSERT_TRUE(h.tap(*login->logInView()->logOnBtn()));
+    ASSERT_TRUE(f->h().tap(*login->logInView()->logOnBtn()));
     waitForReply();
     finishTransition();
 
-    EXPECT_TRUE(app->loginBool);
+    EXPECT_TRUE(f->app->loginBool);
     EXPECT_EQ(only->cancels, 0);
     EXPECT_FALSE(loginIsUp());
 }
@@ -205,10 +183,10 @@ TEST_F(LoginGatewayTest, ReplyAfterTheScreenClosedIsStillHandledSafely) {
     login.reset();
     ASSERT_FALSE(weak.expired()) << "the request keeps the screen until its reply";
     ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return weak.expired(); }, 20));
-    h.runUntilIdle();
+    f->h().runUntilIdle();
 
     // The user did log in at the gateway: the state and the stored credentials say so.
-    EXPECT_TRUE(app->loginBool);
+    EXPECT_TRUE(f->app->loginBool);
     EXPECT_EQ(zt::StoredCredentials::read().username, std::optional<std::string>(kPhone));
     EXPECT_EQ(opener->presentedViewController(), nullptr);
 }
@@ -220,11 +198,11 @@ TEST_F(LoginGatewayTest, AfterCancelTheReplyLogsInButTheDelegateHearsNoMore) {
     finishTransition();
     ASSERT_EQ(opener->presentedViewController(), nullptr);
 
-    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return app->loginBool; }, 20));
-    h.runUntilIdle();
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return f->app->loginBool; }, 20));
+    f->h().runUntilIdle();
     finishTransition();
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"loginCancel"}));
-    EXPECT_EQ(app->loginUser->phone, std::optional<std::string>(kPhone));
+    EXPECT_EQ(f->app->loginUser->phone, std::optional<std::string>(kPhone));
     EXPECT_EQ(zt::StoredCredentials::read().username, std::optional<std::string>(kPhone));
     EXPECT_EQ(opener->presentedViewController(), nullptr);
 }
@@ -235,12 +213,12 @@ TEST_F(LoginGatewayTest, CredentialsStoredAreTheOnesSentNotTheFieldsEditedMeanwh
     login->loadingActionDismiss();
     // Edited while the request is under way.
     fillIn("13800000002", "other-password");
-    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return app->loginBool; }, 20));
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return f->app->loginBool; }, 20));
 
     const auto stored = zt::StoredCredentials::read();
     EXPECT_EQ(stored.username, std::optional<std::string>(kPhone));
     EXPECT_EQ(stored.password, std::optional<std::string>(kPassword));
-    EXPECT_EQ(app->loginUser->phone, std::optional<std::string>(kPhone));
+    EXPECT_EQ(f->app->loginUser->phone, std::optional<std::string>(kPhone));
 }
 
 }  // namespace

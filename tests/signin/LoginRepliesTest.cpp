@@ -1,6 +1,6 @@
 // The login screen against a scripted gateway: what a refused login shows whatever the reply
 // carries, and a second press that supersedes the first request.
-#include "tests/signin/support/LoginHarness.h"
+#include "tests/signin/support/IdentityHarness.h"
 
 #include "net/support/ScriptedGateway.h"
 #include "platform/foundation/RunLoop.h"
@@ -12,21 +12,23 @@
 
 namespace {
 
-using signin_test::LoginHarness;
-using signin_test::Toast;
+using identity_test::LoginScreenHarness;
+using identity_test::Toast;
 
-class LoginRepliesTest : public LoginHarness {
+class LoginRepliesTest : public LoginScreenHarness {
 protected:
     void SetUp() override {
-        LoginHarness::SetUp();
+        LoginScreenHarness::SetUp();
         gateway.emplace();
         presentLogin(recorder);
         phoneField().setText("13800000001");
         passwordField().setText("zitong2026");
     }
     void TearDown() override {
-        LoginHarness::TearDown();
+        // The scripted transport goes first: the settings it puts back are the fixture's, which go
+        // with the fixture.
         gateway.reset();
+        LoginScreenHarness::TearDown();
     }
 
     std::optional<testsupport::ScriptedGateway> gateway;
@@ -55,8 +57,8 @@ TEST_F(LoginRepliesTest, ARefusalShowsTheRepliesMessageOrSaysTheLoginFailed) {
         EXPECT_EQ(shown.back(), (Toast{c.toast, ""}));
         EXPECT_FALSE(busy());
         EXPECT_TRUE(loginIsUp());
-        EXPECT_FALSE(app->loginBool);
-        h.advance(2);  // the toast hides
+        EXPECT_FALSE(f->app->loginBool);
+        f->h().advance(2);  // the toast hides
     }
     EXPECT_TRUE(recorder->calls.empty());
 }
@@ -76,7 +78,7 @@ TEST_F(LoginRepliesTest, ASecondPressSupersedesTheFirstRequest) {
     login->loginInBtnAction();
     gateway->settle(2);
 
-    EXPECT_TRUE(app->loginBool);
+    EXPECT_TRUE(f->app->loginBool);
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"loginSuccess"}));
     for (const auto& toast : toasts()) EXPECT_NE(toast.title, "first");
 }

@@ -232,6 +232,27 @@ TEST_F(ImageLoaderTest, ASecondLoadMakesNoRequestAndTheDiskCacheCanBeMeasuredAnd
     EXPECT_EQ(hitsOf("/red.png"), 2);
 }
 
+TEST_F(ImageLoaderTest, AForgottenAddressIsFetchedAfreshTheOthersStay) {
+    ASSERT_TRUE(load(url("/red.png")));
+    ASSERT_TRUE(load(url("/blue.png")));
+    const std::size_t both = loader->memoryBytes();
+    const auto file = loader->diskPathFor(url("/red.png"));
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    loader->forget(url("/red.png"));
+    EXPECT_EQ(loader->cachedPicture(url("/red.png")), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(loader->memoryBytes(), both / 2);
+    EXPECT_TRUE(loader->cachedPicture(url("/blue.png")));
+    EXPECT_TRUE(std::filesystem::exists(loader->diskPathFor(url("/blue.png"))));
+
+    EXPECT_TRUE(load(url("/red.png")));
+    EXPECT_EQ(hitsOf("/red.png"), 2);
+    EXPECT_EQ(hitsOf("/blue.png"), 1);
+    loader->forget("");  // no address: nothing to do
+    EXPECT_EQ(loader->memoryBytes(), both);
+}
+
 TEST_F(ImageLoaderTest, MemoryKeepsTheMostRecentlyUsedPicturesUpToItsCap) {
     ImageLoader::Options options;
     options.folder = dir.path / "small";

@@ -107,6 +107,21 @@ TEST(LabelTest, TextIsCentredVertically) {
     EXPECT_GT(top, 30);
 }
 
+// A big font in a frame lower than its line (a 24-point title in 25 points) keeps the glyphs whole:
+// the line's leading goes evenly above and below, not the glyphs' lower half.
+TEST(LabelTest, ALineTallerThanItsFrameKeepsItsGlyphsWhole) {
+    auto label = std::make_shared<Label>(gfx::Rect{0, 0, 200, 25});
+    label->setFont(gfx::Font::boldSystem(24));
+    label->setText("正在加载");
+    gfx::Canvas canvas({200, 25});
+    gfx::Painter painter(canvas);
+    label->renderTree(painter);
+    const auto [top, bottom] = inkRows(canvas);
+    ASSERT_GE(top, 0);
+    EXPECT_GT(top, 0) << "the glyphs' tops are not cut";
+    EXPECT_NEAR((top + bottom) / 2.0, canvas.pixelHeight() / 2.0, 1.5) << top << ".." << bottom;
+}
+
 TEST(LabelTest, CentredAlignmentCentresTheLine) {
     auto label = std::make_shared<Label>(gfx::Rect{0, 0, 200, 40});
     label->setText("正在加载");

@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 
 #include "tests/platform/ui/support/UiTesting.h"
@@ -43,6 +44,7 @@ public:
     std::function<double(const IndexPath&)> height;          // none: the table's row height
     std::function<double(int)> headerHeight;                // none: automatic
     std::vector<std::optional<std::string>> titles;
+    std::function<std::shared_ptr<ui::View>(int)> headerView;  // none: the table's own from a title
     int created = 0;
     std::vector<IndexPath> asked;      // rows asked for a cell
     std::vector<IndexPath> selected;   // didSelect
@@ -70,6 +72,9 @@ public:
     }
     std::optional<std::string> tableViewTitleForHeaderInSection(TableView&, int s) override {
         return std::size_t(s) < titles.size() ? titles[std::size_t(s)] : std::nullopt;
+    }
+    std::shared_ptr<ui::View> tableViewViewForHeaderInSection(TableView&, int s) override {
+        return headerView ? headerView(s) : nullptr;
     }
     bool tableViewCanEditRowAtIndexPath(TableView&, const IndexPath&) override { return editable; }
     void tableViewCommitEditingStyleForRowAtIndexPath(TableView& table, ui::TableViewCellEditingStyle style,
@@ -248,6 +253,43 @@ TEST_F(TableViewTest, SectionHeadersAndFootersByStyle) {
             ASSERT_NE(view, nullptr);
             EXPECT_EQ(view->frame(), table->rectForHeaderInSection(1));
         }
+        table->removeFromSuperview();
+    }
+}
+
+// The table lays out the title of a header it made itself, never the children of a header the
+// delegate supplies, even when the first of them is a label.
+TEST_F(TableViewTest, OnlyItsOwnSectionTitleIsLaidOutByTheTable) {
+    for (const auto style : {ui::TableViewStyle::plain, ui::TableViewStyle::grouped}) {
+        SCOPED_TRACE(style == ui::TableViewStyle::plain ? "plain" : "grouped");
+        rows = std::make_shared<Rows>();
+        rows->fill(2, 0);
+        rows->fill(2, 1);
+        rows->titles = {"A", "B"};
+        rows->headerHeight = [](int) { return 40.0; };
+        const gfx::Rect columnFrame{94, 1, 70, 34};
+        rows->headerView = [&](int s) -> std::shared_ptr<ui::View> {
+            if (s != 0) return nullptr;
+            auto header = std::make_shared<ui::View>(gfx::Rect{0, 0, 320, 40});
+            auto column = std::make_shared<ui::Label>(columnFrame);
+            column->setText("column");
+            header->addSubview(column);
+            return header;
+        };
+        auto table = makeTable(style);
+        table->layoutIfNeeded();
+
+        auto supplied = table->headerViewForSection(0);
+        ASSERT_NE(supplied, nullptr);
+        EXPECT_EQ(supplied->subviews().front()->frame(), columnFrame);
+
+        auto own = table->headerViewForSection(1);
+        ASSERT_NE(own, nullptr);
+        ASSERT_FALSE(own->subviews().empty());
+        const gfx::Rect title = own->subviews().front()->frame();
+        EXPECT_EQ(title.origin.x, TableViewCell::horizontalMargin);
+        EXPECT_EQ(title.size.width, 320 - 2 * TableViewCell::horizontalMargin);
+        EXPECT_GT(title.size.height, 0);
         table->removeFromSuperview();
     }
 }

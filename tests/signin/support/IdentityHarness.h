@@ -1,7 +1,7 @@
 #pragma once
-// Registration, password reset and real-name verification against the sandbox, through the screen
-// fixture: a plain opener screen as the window's root, the screens presented from it as the login
-// screen presents them, and helpers to read toasts and the text messages the sandbox "sends".
+// Login, registration, password reset and real-name verification through the screen fixture: a
+// plain opener screen as the window's root, the screens presented from it as the login gate and the
+// login screen present them, and helpers to read toasts and the text messages the sandbox "sends".
 
 #include "fixture/ScreenFixture.h"
 #include "net/GatewayCall.h"
@@ -13,11 +13,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TextField.h"
+#include "signin/LoginViewController.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -130,6 +132,67 @@ protected:
 
     std::unique_ptr<fixture::ScreenFixture> f;
     std::shared_ptr<ui::ViewController> opener;
+};
+
+// Records the login screen's messages and, at each, whether the screen was still up and not yet
+// leaving.
+class RecordingLoginDelegate : public zt::LoginDelegate {
+public:
+    void loginSuccess() override { record("loginSuccess"); }
+    void loginCancel() override { record("loginCancel"); }
+
+    std::weak_ptr<zt::LoginViewController> screen;
+    std::vector<std::string> calls;
+    // One per call: the screen was presented and fully on screen when the message came.
+    std::vector<bool> screenStillUp;
+
+private:
+    void record(const char* what) {
+        calls.emplace_back(what);
+        auto s = screen.lock();
+        screenStillUp.push_back(s && s->presentingViewController() &&
+                                s->appearanceState() == ui::AppearanceState::appeared);
+    }
+};
+
+// The login screen presented from the opener, as the login gate puts it up. No gateway unless a
+// test asks for one.
+class LoginScreenHarness : public IdentityHarness {
+protected:
+    fixture::Options options() override { return {.gateway = false}; }
+    void TearDown() override {
+        login.reset();
+        IdentityHarness::TearDown();
+    }
+
+    // Presents a new login screen from the opener, with `delegate` as its LoginDelegate.
+    void presentLogin(std::shared_ptr<zt::LoginDelegate> delegate) {
+        login = std::make_shared<zt::LoginViewController>();
+        login->setDelegate(delegate);
+        if (auto r = std::dynamic_pointer_cast<RecordingLoginDelegate>(delegate)) r->screen = login;
+        opener->presentViewController(login, true);
+        finishTransition();
+        ASSERT_TRUE(loginIsUp());
+    }
+    // Taps the field (it takes the focus) and types the text key by key; the focus stays.
+    void typeInto(ui::TextField& field, std::string_view text) {
+        ASSERT_TRUE(f->h().tap(field));
+        ASSERT_TRUE(field.isFirstResponder());
+        f->h().type(text);
+    }
+    ui::TextField& phoneField() { return *login->logInView()->userNameTF(); }
+    ui::TextField& passwordField() { return *login->logInView()->passwordTF(); }
+    bool phoneHintShown() { return !login->logInView()->userNameHintLabel()->isHidden(); }
+    bool passwordHintShown() { return !login->logInView()->passwordHintLabel()->isHidden(); }
+    bool busy() { return !login->activityIndicatorView()->isHidden(); }
+    bool dimmed() { return !login->loadInBackView()->isHidden(); }
+    // The toasts over the login screen's view, oldest first.
+    std::vector<Toast> toasts() { return toastsIn(*login->view()); }
+    // Whether the login screen is presented by the opener.
+    bool loginIsUp() { return opener->presentedViewController() == login; }
+
+    std::shared_ptr<RecordingLoginDelegate> recorder = std::make_shared<RecordingLoginDelegate>();
+    std::shared_ptr<zt::LoginViewController> login;
 };
 
 }  // namespace identity_test

@@ -1,0 +1,127 @@
+#include "account/trades/MyTradeViewController.h"
+
+#include "account/mine/MineLayout.h"
+#include "account/trades/MyTradeTableViewCell.h"
+#include "app/PagedTable.h"
+#include "common/KQActionManager.h"
+#include "net/Services.h"
+#include "platform/ui/Label.h"
+
+namespace zt {
+
+MyTradeViewController::MyTradeViewController() = default;
+
+MyTradeViewController::~MyTradeViewController() = default;
+
+void MyTradeViewController::viewDidLoad() {
+    ZQViewController::viewDidLoad();
+    std::weak_ptr<MyTradeViewController> weak = sharedAs<MyTradeViewController>();
+    list_.setFetch([](int page, PagedList<MyTradeModel>::Reply reply) {
+        return GatewayCall(services::orderlist)
+            .value("userid", minelayout::loginUser().user_id)
+            .value("pageStart", std::to_string(page))
+            .value("pageSize", std::to_string(pageSize))
+            .send([](const nlohmann::json& r) { return r; },
+                  [reply](const nlohmann::json& r) {
+                      reply.rows(recordsFromList<MyTradeModel>(r.is_object() && r.contains("results") ? r["results"]
+                                                                                                       : nlohmann::json()));
+                  },
+                  [reply](const nlohmann::json& r, const std::string& fallback) {
+                      // The reply's own "message" (its description only when it has none).
+                      const Text message = r.is_object() && r.contains("message") ? textFromJson(r["message"]) : std::nullopt;
+                      reply.refused(message && !message->empty() ? *message : fallback);
+                  },
+                  [reply](const GatewayError&) { reply.failed(); });
+    });
+    list_.setOnChange([weak](const PagedList<MyTradeModel>::Change& change) {
+        if (auto self = weak.lock()) self->listChanged(change);
+    });
+    initView();
+}
+
+void MyTradeViewController::initView() {
+    setTitle("我的交易");
+    view()->setBackgroundColor(minelayout::groupedBackground);
+    const auto screen = minelayout::screen();
+    tableView_ = ui::View::create<ui::TableView>(gfx::Rect{0, 0, screen.width, screen.height - 44 - 20},
+                                                 ui::TableViewStyle::plain);
+    tableView_->setBackgroundColor(minelayout::groupedBackground);
+    tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::none);
+    tableView_->setTag(tableTag);
+    tableView_->setDataSource(sharedAs<MyTradeViewController>());
+    tableView_->setDelegate(sharedAs<MyTradeViewController>());
+    view()->addSubview(tableView_);
+}
+
+void MyTradeViewController::viewWillAppear(bool animated) {
+    ZQViewController::viewWillAppear(animated);
+    setupRefresh();
+}
+
+void MyTradeViewController::setupRefresh() {
+    pagedtable::attachAndPullDown(*tableView_, std::weak_ptr<MyTradeViewController>(sharedAs<MyTradeViewController>()));
+}
+
+void MyTradeViewController::headerRereshing() { list_.reload(); }
+
+void MyTradeViewController::footerRereshing() { list_.loadMore(); }
+
+void MyTradeViewController::listChanged(const PagedList<MyTradeModel>::Change& change) {
+    if (change.rows != PagedList<MyTradeModel>::Rows::unchanged) tableView_->reloadData();
+    pagedtable::endRefreshing(*tableView_, change);
+    if (change.failed) toast(change.refusal.value_or(networkText));
+}
+
+int MyTradeViewController::tableViewNumberOfRowsInSection(ui::TableView&, int) {
+    return static_cast<int>(dataList().size());
+}
+
+std::shared_ptr<ui::TableViewCell> MyTradeViewController::tableViewCellForRowAtIndexPath(ui::TableView& tableView,
+                                                                                         const ui::IndexPath& indexPath) {
+    auto cell = MyTradeTableViewCell::cellWithTableView(tableView);
+    const auto& rows = dataList();
+    if (indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < rows.size()) {
+        cell->model = rows[static_cast<std::size_t>(indexPath.row)];
+    }
+    cell->contentView()->setBackgroundColor(indexPath.row % 2 == 0 ? gfx::Color::white() : minelayout::groupedBackground);
+    cell->initData();
+    return cell;
+}
+
+double MyTradeViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
+    return 40 * minelayout::scale().y;
+}
+
+double MyTradeViewController::tableViewHeightForHeaderInSection(ui::TableView&, int) {
+    return 35 * minelayout::scale().y;
+}
+
+std::shared_ptr<ui::View> MyTradeViewController::tableViewViewForHeaderInSection(ui::TableView&, int) {
+    const auto s = minelayout::scale();
+    auto header = ui::View::create(gfx::Rect{0, 0, minelayout::screen().width, 35 * s.y});
+    struct Column {
+        const char* title;
+        double fontSize;
+    };
+    static constexpr Column columns[] = {{"名称", 15}, {"实付金额/助力", 12}, {"时间", 15}, {"类型", 15}, {"状态", 15}};
+    double x = 0;
+    for (int i = 0; i < 5; ++i) {
+        const double width = MyTradeTableViewCell::columnWidths[i] * s.x;
+        auto title = ui::View::create<ui::Label>(gfx::Rect{x, 1, width, 34 * s.y});
+        title->setText(columns[i].title);
+        title->setFont(gfx::Font::system(columns[i].fontSize));
+        title->setNumberOfLines(columns[i].fontSize < 15 ? 0 : 1);
+        title->setTextAlignment(gfx::TextAlignment::center);
+        title->setTextColor(gfx::Color::white());
+        title->setBackgroundColor(gfx::Color::rgb(250, 173, 8));
+        header->addSubview(title);
+        x += width;
+    }
+    return header;
+}
+
+void MyTradeViewController::toast(const std::string& text) {
+    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(text, std::nullopt, view());
+}
+
+}  // namespace zt

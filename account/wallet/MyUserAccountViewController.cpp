@@ -1,0 +1,83 @@
+#include "account/wallet/MyUserAccountViewController.h"
+
+#include "account/mine/MineLayout.h"
+#include "account/wallet/WithdrawalViewController.h"
+#include "common/KQActionManager.h"
+#include "net/Services.h"
+#include "net/URLDeal.h"
+#include "platform/foundation/Settings.h"
+#include "platform/ui/NavigationController.h"
+
+namespace zt {
+
+MyUserAccountViewController::MyUserAccountViewController() = default;
+
+MyUserAccountViewController::~MyUserAccountViewController() = default;
+
+const std::shared_ptr<MyUserAccountView>& MyUserAccountViewController::myaccoutnView() {
+    if (!myaccoutnView_) {
+        const auto screen = minelayout::screen();
+        myaccoutnView_ = ui::View::create<MyUserAccountView>(gfx::Rect{0, 2, screen.width, screen.height - 64 - 2});
+        myaccoutnView_->myUserAccountCtr = sharedAs<MyUserAccountViewController>();
+        myaccoutnView_->initView();
+    }
+    return myaccoutnView_;
+}
+
+void MyUserAccountViewController::viewDidLoad() {
+    ZQViewController::viewDidLoad();
+    setTitle("我的账户");
+    initView();
+}
+
+void MyUserAccountViewController::initView() {
+    view()->setBackgroundColor(gfx::Color::white());
+    view()->addSubview(myaccoutnView());
+}
+
+void MyUserAccountViewController::viewWillAppear(bool animated) {
+    ZQViewController::viewWillAppear(animated);
+    initData();
+}
+
+void MyUserAccountViewController::initData() {
+    showHUDWithViewTitle(view(), loadingText);
+    auto self = sharedAs<MyUserAccountViewController>();
+    ticket_ = GatewayCall(services::myaccount)
+                  .value("userid", minelayout::loginUser().user_id)
+                  .value("businessid", fnd::Settings::current().businessId)
+                  .send(
+                      &URLDeal::getMyAccountInfo,
+                      [self](const MyAccountModel& reply) {
+                          self->dismissHUDView();
+                          self->initDataWithModel(reply);
+                      },
+                      [self](const MyAccountModel& reply, const std::string& fallback) {
+                          self->dismissHUDView();
+                          self->toast(reply.message && !reply.message->empty() ? *reply.message : fallback);
+                      },
+                      [self](const GatewayError&) {
+                          self->dismissHUDView();
+                          self->toast(networkText);
+                      });
+}
+
+void MyUserAccountViewController::initDataWithModel(const MyAccountModel& reply) {
+    model = reply;
+    myaccoutnView()->updateWithModel(reply);
+}
+
+void MyUserAccountViewController::getMyIncome() {
+    auto navigation = navigationController();
+    if (!navigation) return;
+    auto withdrawal = std::make_shared<WithdrawalViewController>();
+    withdrawal->model = model;
+    withdrawal->hidesBottomBarWhenPushed = true;
+    navigation->pushViewController(withdrawal, true);
+}
+
+void MyUserAccountViewController::toast(const std::string& text) {
+    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(text, std::nullopt, view());
+}
+
+}  // namespace zt

@@ -1,0 +1,137 @@
+// A gateway round trip through the client against the same sandbox service posted by bare libcurl
+// with the same body, side by side: each iteration makes one of each, alternately, so that both
+// meet the same moments of the machine. Through the client a round trip is the whole path a screen
+// takes (GatewayCall: build, sign, post through the HTTP client's worker, parse, map, back on the
+// main loop); bare, it is curl_easy_perform on one reused handle with the same body and the same
+// accepted encodings, reading the body.
+// Counters: the medians client_ms and bare_ms, and ratio = client_ms / bare_ms (aim: at most 1.2).
+//   - Signed: "morve.app.api.cancelorder" for an order that does not exist (refused; a short reply).
+//   - List: "morve.app.api.chiphome", the home list's first page of 15 projects.
+#include "bench/support/ScreenBench.h"
+#include "net/GatewayCall.h"
+#include "net/Services.h"
+#include "net/URLDeal.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/kits/HttpClient.h"
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+zt::GatewayCall cancelUnknownOrder() {
+    return zt::GatewayCall(zt::services::cancelorder)
+        .signedWith()
+        .value("businessid", fnd::Settings::current().businessId)
+        .value("orderNo", "BENCH-NO-SUCH-ORDER");
+}
+
+zt::GatewayCall homeListFirstPage() {
+    return zt::GatewayCall(zt::services::chiphome)
+        .value("businessId", fnd::Settings::current().businessId)
+        .value("pageStart", "1")
+        .value("pageSize", "15");
+}
+
+// The body the client posts for the call: the request with "d_type", fields in ascending order.
+std::string bodyOf(const zt::GatewayCall& call) {
+    zt::Dictionary request = call.request();
+    request["d_type"] = "ios";
+    return kits::HttpClient::formEncode(kits::HttpFields(request.begin(), request.end()));
+}
+
+size_t keep(char* data, size_t size, size_t count, void* into) {
+    static_cast<std::string*>(into)->append(data, size * count);
+    return size * count;
+}
+
+class BareCurl {
+public:
+    BareCurl(const std::string& url, const std::string& body) : handle_(curl_easy_init(), &curl_easy_cleanup), body_(body) {
+        curl_easy_setopt(handle_.get(), CURLOPT_URL, url.c_str());
+        curl_easy_setopt(handle_.get(), CURLOPT_POSTFIELDS, body_.c_str());
+        curl_easy_setopt(handle_.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(body_.size()));
+        curl_easy_setopt(handle_.get(), CURLOPT_WRITEFUNCTION, &keep);
+        curl_easy_setopt(handle_.get(), CURLOPT_WRITEDATA, &reply_);
+        curl_easy_setopt(handle_.get(), CURLOPT_NOPROXY, "*");
+        // The encodings the client accepts, so that the sandbox answers both alike (it compresses a
+        // text/html reply for a client that accepts it).
+        curl_easy_setopt(handle_.get(), CURLOPT_ACCEPT_ENCODING, "");
+    }
+    // True for a 200 whose body says how the service judged it.
+    bool post() {
+        reply_.clear();
+        long status = 0;
+        return curl_easy_perform(handle_.get()) == CURLE_OK &&
+               curl_easy_getinfo(handle_.get(), CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200 &&
+               reply_.find("\"status\"") != std::string::npos;
+    }
+
+private:
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle_;
+    std::string body_;
+    std::string reply_;
+};
+
+// One round trip through the client; true when the reply was mapped (succeeded or refused).
+template <class Mapper>
+bool throughClient(const zt::GatewayCall& call, Mapper mapper) {
+    bool answered = false;
+    bool failed = false;
+    using Record = zt::detail::MappedRecord<Mapper>;
+    const zt::GatewayTicket ticket = call.send(
+        mapper, [&](const Record& record) {
+            answered = true;
+            benchmark::DoNotOptimize(&record);
+        },
+        [&](const Record& record, const std::string&) {
+            answered = true;
+            benchmark::DoNotOptimize(&record);
+        },
+        [&](const zt::GatewayError&) { failed = true; });
+    fnd::RunLoop::main().runUntil([&] { return answered || failed; }, 10);
+    return answered;
+}
+
+template <class Mapper>
+void sideBySide(benchmark::State& state, zt::GatewayCall (*makeCall)(), Mapper mapper) {
+    bench::ScreenBench screen;
+    if (!screen.fixture().hasGateway()) {
+        state.SkipWithError("no sandbox gateway");
+        return;
+    }
+    BareCurl bare(kits::HttpClient::escapeUrl(fnd::Settings::current().gatewayEndpoint()), bodyOf(makeCall()));
+    // Connections opened on both sides before the timing.
+    if (!throughClient(makeCall(), mapper) || !bare.post()) {
+        state.SkipWithError("the sandbox gateway did not answer");
+        return;
+    }
+    bench::Durations client;
+    bench::Durations direct;
+    bool ok = true;
+    for (auto _ : state) {
+        client.time([&] { ok = throughClient(makeCall(), mapper) && ok; });
+        direct.time([&] { ok = bare.post() && ok; });
+    }
+    if (!ok) state.SkipWithError("a round trip failed");
+    state.counters["client_ms"] = client.medianMilliseconds();
+    state.counters["bare_ms"] = direct.medianMilliseconds();
+    state.counters["ratio"] = client.medianMilliseconds() / direct.medianMilliseconds();
+}
+
+void BM_GatewayRoundTripSigned(benchmark::State& state) {
+    sideBySide(state, &cancelUnknownOrder, &zt::URLDeal::getOrderQueryInfo);
+}
+void BM_GatewayRoundTripList(benchmark::State& state) {
+    sideBySide(state, &homeListFirstPage, &zt::URLDeal::getCrowdListWithJsonInfo);
+}
+
+// An iteration is a pair of round trips; a fixed count keeps to one set-up of the sandbox.
+BENCHMARK(BM_GatewayRoundTripSigned)->Iterations(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GatewayRoundTripList)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+}  // namespace

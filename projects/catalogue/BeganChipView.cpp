@@ -1,0 +1,280 @@
+#include "projects/catalogue/BeganChipView.h"
+
+#include "net/ToolOperationUi.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Text.h"
+#include "platform/gfx/Assets.h"
+#include "platform/gfx/Font.h"
+#include "platform/kitviews/PinAnnotationView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "projects/launch/CustomHeadView.h"
+
+#include <numbers>
+
+namespace zt {
+namespace {
+
+constexpr gfx::Color kArrowBacking = gfx::Color::rgb(140, 140, 140);
+constexpr gfx::Color kNameColour = gfx::Color::rgb(43, 43, 43);
+constexpr gfx::Color kTextColour = gfx::Color::rgb(140, 140, 140);
+
+double bottom(const ui::View& view) { return view.frame().maxY(); }
+
+std::shared_ptr<ui::Label> textLabel(int tag) {
+    auto label = ui::View::create<ui::Label>();
+    label->setNumberOfLines(0);
+    label->setFont(gfx::Font::system(BeganChipView::textFontSize));
+    label->setTextColor(kTextColour);
+    label->setTag(tag);
+    return label;
+}
+
+std::shared_ptr<CustomHeadView> header(double width, const char* icon, const char* title) {
+    auto strip = ui::View::create<CustomHeadView>(gfx::Rect{10, 0, width - 20, 30});
+    strip->updataWithImageTitle(gfx::Assets::named(icon), title);
+    return strip;
+}
+
+}  // namespace
+
+std::shared_ptr<BeganChipView> BeganChipView::make(const gfx::Rect& frame) {
+    auto view = ui::View::create<BeganChipView>(frame);
+    view->initView();
+    return view;
+}
+
+BeganChipView::BeganChipView(const gfx::Rect& frame)
+    : ui::View(frame),
+      width_(ui::Screen::main().size().width),
+      pagerHeight_(pagerHeight(ui::Screen::main().size().height)) {}
+
+BeganChipView::~BeganChipView() = default;
+
+void BeganChipView::initView() {
+    const double W = width_, P = pagerHeight_;
+    index_ = 0;
+    listArray_ = {placeholderPicture};
+
+    scrollview_ = ui::View::create<ui::ScrollView>(bounds());
+    scrollview_->setShowsHorizontalScrollIndicator(false);
+    scrollview_->setShowsVerticalScrollIndicator(false);
+    addSubview(scrollview_);
+
+    // A table turned against the clock runs its rows from left to right: one picture per row.
+    tableListView_ = ui::View::create<ui::TableView>(gfx::Rect{0, 0, P, W}, ui::TableViewStyle::plain);
+    tableListView_->setTransform(gfx::AffineTransform::rotation(-std::numbers::pi / 2));
+    tableListView_->setCenter({W / 2, P / 2});
+    tableListView_->setPagingEnabled(true);
+    tableListView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::none);
+    tableListView_->setShowsVerticalScrollIndicator(false);
+    tableListView_->setDataSource(sharedAs<BeganChipView>());
+    tableListView_->setDelegate(sharedAs<BeganChipView>());
+    scrollview_->addSubview(tableListView_);
+    tableListView_->reloadData();
+
+    const double arrowWidth = W * 29 / 320, arrowHeight = W * 3 / 20;
+    const double arrowY = P / 2 - arrowWidth - 15;
+    auto arrow = [&](double x, const char* picture) {
+        auto view = ui::View::create<ui::ImageView>(gfx::Rect{x, arrowY, arrowWidth, arrowHeight});
+        view->setPicture(gfx::Assets::named(picture));
+        view->setBackgroundColor(kArrowBacking);
+        view->setAlpha(0.5);
+        view->setCornerRadius(4);
+        view->setClipsToBounds(true);
+        view->setUserInteractionEnabled(true);
+        scrollview_->addSubview(view);
+        return view;
+    };
+    std::weak_ptr<BeganChipView> weak = sharedAs<BeganChipView>();
+    backImageView_ = arrow(18, "形状-1-副本");
+    backImageView_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+        if (auto self = weak.lock()) self->BackForDetails();
+    }));
+    leftImageView_ = arrow(W - 18 - arrowWidth, "形状右");
+    leftImageView_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+        if (auto self = weak.lock()) self->toNextImage();
+    }));
+
+    nameLabel_ = ui::View::create<ui::Label>(gfx::Rect{10, P + 10, W - 20, 30});
+    nameLabel_->setFont(gfx::Font::system(20));
+    nameLabel_->setTextColor(kNameColour);
+    scrollview_->addSubview(nameLabel_);
+
+    projectView_ = header(W, "图标钻石", "项目描述");
+    projectDes_ = textLabel(projectDesTag);
+    relativeView_ = header(W, "图标小屋", "相关文件");
+    relativeDes_ = textLabel(relativeDesTag);
+    mapLocView_ = header(W, "图标地图", "项目地点");
+    mapView_ = ui::View::create<kitviews::MapView>(gfx::Rect{10, 0, W - 20, mapHeight});
+    mapView_->setMapType(kitviews::MapType::standard);
+    mapView_->setZoomLevel(mapZoomLevel);
+    mapView_->setDelegate(sharedAs<BeganChipView>());
+    geocodesearch_ = kits::Geocoder::create();
+    geocodesearch_->setDelegate(sharedAs<BeganChipView>());
+    mapDes_ = textLabel(mapDesTag);
+    otherView_ = header(W, "图标盒子", "配套设备");
+    otherDes_ = textLabel(otherDesTag);
+    for (const auto& label : {projectDes_, relativeDes_, mapDes_, otherDes_}) {
+        label->setFrame({10, 0, W - 20, labelStartHeight});
+    }
+    for (const std::shared_ptr<ui::View>& view :
+         std::initializer_list<std::shared_ptr<ui::View>>{projectView_, projectDes_, relativeView_, relativeDes_,
+                                                          mapLocView_, mapView_, mapDes_, otherView_, otherDes_}) {
+        scrollview_->addSubview(view);
+    }
+    layoutSections();
+    scrollview_->setContentSize({W, bottom(*otherDes_)});
+    setArrowsHidden();
+}
+
+void BeganChipView::layoutSections() {
+    // Each view with the gap above it, in page order.
+    const std::pair<ui::View*, double> stack[] = {
+        {projectView_.get(), 5}, {projectDes_.get(), 10}, {relativeView_.get(), 10}, {relativeDes_.get(), 10},
+        {mapLocView_.get(), 10}, {mapView_.get(), 5},     {mapDes_.get(), 5},        {otherView_.get(), 5},
+        {otherDes_.get(), 10}};
+    double y = bottom(*nameLabel_);
+    for (const auto& [view, gap] : stack) {
+        view->setY(y + gap);
+        y = bottom(*view);
+    }
+}
+
+void BeganChipView::updataWithModel(const discriptionModel& model) {
+    if (model.picurl) reloadHeadImageList(fnd::Text::split(*model.picurl, ";"));
+
+    const std::string address = model.address.value_or("");
+    searchedAddress_ = address;
+    // The pin of the product shown before does not belong to this one.
+    removePins();
+    if (geocodesearch_->geocode(address, "")) {
+        fnd::log("geo检索发送成功");
+    } else {
+        searchedAddress_.reset();
+        fnd::log("geo检索发送失败");
+    }
+
+    nameLabel_->setText(model.name.value_or(""));
+    const std::pair<ui::Label*, const Text*> texts[] = {{projectDes_.get(), &model.skudesc},
+                                                        {relativeDes_.get(), &model.innerDesc},
+                                                        {mapDes_.get(), &model.address},
+                                                        {otherDes_.get(), &model.supportDetail}};
+    for (const auto& [label, text] : texts) {
+        const std::string shown = text && *text ? **text : std::string();
+        label->setText(shown);
+        const double needed =
+            shown.empty() ? 0 : ToolOperationUi::getSizeWithStrWidthFont(shown, width_ - 20, textFontSize).height;
+        label->setHeight(std::max(labelStartHeight, needed));
+    }
+    layoutSections();
+    scrollview_->setContentSize({width_, bottom(*otherDes_) + 20});
+}
+
+void BeganChipView::reloadHeadImageList(const std::vector<std::string>& list) {
+    if (!list.empty()) {
+        listArray_ = list;
+        // A new list starts on its first page, so the arrows count from the page shown.
+        index_ = 0;
+        tableListView_->reloadData();
+        tableListView_->setContentOffset({0, 0});
+    }
+    setArrowsHidden();
+}
+
+void BeganChipView::setArrowsHidden() {
+    // The placeholder page the view starts with is no picture to page through.
+    const bool single = listArray_.size() < 2;
+    backImageView_->setHidden(single);
+    leftImageView_->setHidden(single);
+}
+
+void BeganChipView::BackForDetails() {
+    if (listArray_.empty()) return;
+    index_ = index_ == 0 ? listArray_.size() - 1 : index_ - 1;
+    showPage();
+}
+
+void BeganChipView::toNextImage() {
+    if (listArray_.empty()) return;
+    index_ = index_ + 1 >= listArray_.size() ? 0 : index_ + 1;
+    showPage();
+}
+
+void BeganChipView::showPage() { tableListView_->setContentOffset({0, width_ * static_cast<double>(index_)}); }
+
+int BeganChipView::tableViewNumberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(listArray_.size()); }
+
+std::shared_ptr<ui::TableViewCell> BeganChipView::tableViewCellForRowAtIndexPath(ui::TableView& tableView,
+                                                                                 const ui::IndexPath& indexPath) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier(cellIdentifier);
+    if (!cell) {
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::defaultStyle, cellIdentifier);
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::none);
+        // The page is turned back with the clock so that its picture stands upright in the turned
+        // table: W wide and P high on screen.
+        const auto& content = cell->contentView();
+        auto page = ui::View::create(gfx::Rect{0, 0, width_, pagerHeight_});
+        page->setTransform(gfx::AffineTransform::rotation(std::numbers::pi / 2));
+        page->setCenter({pagerHeight_ / 2, width_ / 2});
+        auto picture = ui::View::create<ui::ImageView>(gfx::Rect{0, 0, width_, pagerHeight_});
+        picture->setTag(pictureTag);
+        page->addSubview(picture);
+        content->addSubview(page);
+    }
+    auto picture = std::dynamic_pointer_cast<ui::ImageView>(cell->viewWithTag(pictureTag));
+    if (picture && indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < listArray_.size()) {
+        const std::string& entry = listArray_[static_cast<std::size_t>(indexPath.row)];
+        // A page asked for again with the picture it shows keeps it.
+        if (picture->imageURL() != entry || !picture->displayedPicture()) {
+            picture->setPicture(nullptr);
+            picture->setImageWithURL(entry, gfx::Assets::named(placeholderPicture));
+        }
+    }
+    return cell;
+}
+
+double BeganChipView::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) { return width_; }
+
+void BeganChipView::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
+    if (width_ <= 0 || listArray_.empty()) return;
+    const double page = scrollView.contentOffset().y / width_;
+    index_ = std::min(listArray_.size() - 1, static_cast<std::size_t>(std::max(0.0, page)));
+}
+
+void BeganChipView::regionWillChange(kitviews::MapView&, bool) { scrollview_->setScrollEnabled(false); }
+
+void BeganChipView::regionDidChange(kitviews::MapView&, bool) { scrollview_->setScrollEnabled(true); }
+
+std::shared_ptr<kitviews::AnnotationView> BeganChipView::viewForAnnotation(
+    kitviews::MapView& mapView, const std::shared_ptr<kits::MapAnnotation>& annotation) {
+    auto view = mapView.dequeueReusableAnnotationViewWithIdentifier(annotationIdentifier);
+    if (!view) {
+        auto pin = std::make_shared<kitviews::PinAnnotationView>(annotation, annotationIdentifier);
+        pin->setPinColor(kitviews::PinColor::red);
+        pin->setAnimatesDrop(true);
+        view = pin;
+    }
+    view->setCenterOffset({0, -view->frame().height() / 2});
+    view->setAnnotation(annotation);
+    view->setCanShowCallout(true);
+    return view;
+}
+
+void BeganChipView::removePins() {
+    const auto pins = mapView_->annotations();
+    mapView_->removeAnnotations(pins);
+}
+
+void BeganChipView::geocoderDidFinish(kits::Geocoder&, const kits::GeocodeResult& result) {
+    // An answer for an address shown before comes too late to count.
+    if (!searchedAddress_ || result.address != *searchedAddress_) return;
+    searchedAddress_.reset();
+    removePins();
+    if (result.error != kits::GeocodeError::none) return;
+    mapView_->addAnnotation(std::make_shared<kits::PointAnnotation>(result.location, result.address));
+    mapView_->setCenterCoordinate(result.location, false);
+}
+
+}  // namespace zt

@@ -1,0 +1,130 @@
+#pragma once
+// One product on one vertically scrolling page: a pager of its pictures with a left and a right
+// arrow, its name, and four sections under header strips: "项目描述" (skudesc), "相关文件"
+// (innerDesc), "项目地点" (a map with a pin at the geocoded address, and the address) and "配套设备"
+// (supportDetail). Used by the product detail of the launch flow and by a project's introduction.
+//
+// W x H is the main screen; the pager is P = H x 111 / 240 high; no layout scale applies. The pager
+// is a table turned a quarter turn, one row (W wide) per picture.
+//
+// - Each new list of pictures starts on its first page; both arrows hide with one picture or none
+//   (the placeholder page the view starts with counts as none). The arrows wrap round.
+// - Each product lays the four texts out afresh: a label is as high as its text needs, at least 30,
+//   and every view below it follows. A record without picurl keeps the pictures shown.
+// - Each product starts a geocoding of its address; only the answer for the latest address puts its
+//   pin (titled with the address) and centres the map, and the pin of an earlier product goes at
+//   once. An address the geocoder does not know leaves the map without a pin.
+// - Dragging the map pans the map, not the page.
+//
+// Make one with make(): the view is the delegate of its table, map and geocoder. Main thread only.
+
+#include "net/discriptionModel.h"
+#include "platform/kits/Geocoder.h"
+#include "platform/kitviews/MapView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zt {
+
+class CustomHeadView;
+
+class BeganChipView : public ui::View,
+                      public ui::TableViewDataSource,
+                      public ui::TableViewDelegate,
+                      public kitviews::MapViewDelegate,
+                      public kits::GeocoderDelegate {
+public:
+    static constexpr const char* placeholderPicture = "图片加载失败-无";
+    static constexpr const char* cellIdentifier = "cell";
+    static constexpr const char* annotationIdentifier = "annotationViewID";
+    static constexpr int pictureTag = 101;
+    static constexpr int projectDesTag = 10001;
+    static constexpr int relativeDesTag = 10002;
+    static constexpr int mapDesTag = 10003;
+    static constexpr int otherDesTag = 10004;
+    static constexpr double labelStartHeight = 30;
+    static constexpr double mapHeight = 200;
+    static constexpr double mapZoomLevel = 14;
+    static constexpr int textFontSize = 14;
+
+    static double pagerHeight(double screenHeight) { return screenHeight * 111 / 240; }
+
+    static std::shared_ptr<BeganChipView> make(const gfx::Rect& frame);
+    explicit BeganChipView(const gfx::Rect& frame);
+    ~BeganChipView() override;
+
+    // Shows a product (see the top of this file).
+    void updataWithModel(const discriptionModel& model);
+    // A new list of pictures, from its first page; an empty list changes nothing.
+    void reloadHeadImageList(const std::vector<std::string>& list);
+    // The arrows: the previous and the next picture, wrapping round.
+    void BackForDetails();
+    void toNextImage();
+
+    const std::vector<std::string>& listArray() const { return listArray_; }
+    std::size_t index() const { return index_; }
+
+    const std::shared_ptr<ui::ScrollView>& scrollview() const { return scrollview_; }
+    const std::shared_ptr<ui::TableView>& tableListView() const { return tableListView_; }
+    const std::shared_ptr<ui::ImageView>& backImageView() const { return backImageView_; }
+    const std::shared_ptr<ui::ImageView>& leftImageView() const { return leftImageView_; }
+    const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
+    const std::shared_ptr<ui::Label>& projectDes() const { return projectDes_; }
+    const std::shared_ptr<ui::Label>& relativeDes() const { return relativeDes_; }
+    const std::shared_ptr<ui::Label>& mapDes() const { return mapDes_; }
+    const std::shared_ptr<ui::Label>& otherDes() const { return otherDes_; }
+    const std::shared_ptr<kitviews::MapView>& mapView() const { return mapView_; }
+    const std::shared_ptr<CustomHeadView>& otherView() const { return otherView_; }
+
+    // The table's pages and the scroll of the pager.
+    int tableViewNumberOfRowsInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView,
+                                                                      const ui::IndexPath& indexPath) override;
+    double tableViewHeightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+
+    void regionWillChange(kitviews::MapView& mapView, bool animated) override;
+    void regionDidChange(kitviews::MapView& mapView, bool animated) override;
+    std::shared_ptr<kitviews::AnnotationView> viewForAnnotation(
+        kitviews::MapView& mapView, const std::shared_ptr<kits::MapAnnotation>& annotation) override;
+    void geocoderDidFinish(kits::Geocoder& geocoder, const kits::GeocodeResult& result) override;
+
+private:
+    void initView();
+    void showPage();
+    void setArrowsHidden();
+    void removePins();
+    // Sets each label to its text's height (at least labelStartHeight) and stacks the views below.
+    void layoutSections();
+
+    double width_;
+    double pagerHeight_;
+    std::vector<std::string> listArray_;
+    std::size_t index_ = 0;
+    std::optional<std::string> searchedAddress_;
+
+    std::shared_ptr<ui::ScrollView> scrollview_;
+    std::shared_ptr<ui::TableView> tableListView_;
+    std::shared_ptr<ui::ImageView> backImageView_;
+    std::shared_ptr<ui::ImageView> leftImageView_;
+    std::shared_ptr<ui::Label> nameLabel_;
+    std::shared_ptr<CustomHeadView> projectView_;
+    std::shared_ptr<ui::Label> projectDes_;
+    std::shared_ptr<CustomHeadView> relativeView_;
+    std::shared_ptr<ui::Label> relativeDes_;
+    std::shared_ptr<CustomHeadView> mapLocView_;
+    std::shared_ptr<kitviews::MapView> mapView_;
+    std::shared_ptr<ui::Label> mapDes_;
+    std::shared_ptr<CustomHeadView> otherView_;
+    std::shared_ptr<ui::Label> otherDes_;
+    std::shared_ptr<kits::Geocoder> geocodesearch_;
+};
+
+}  // namespace zt

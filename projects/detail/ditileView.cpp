@@ -1,0 +1,267 @@
+#include "projects/detail/ditileView.h"
+
+#include "app/AppDelegate.h"
+#include "platform/gfx/Assets.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "projects/detail/DetailFigures.h"
+#include "projects/detail/detailsViewController.h"
+
+namespace zt {
+
+namespace {
+
+double bottom(const ui::View& v) { return v.frame().maxY(); }
+
+std::shared_ptr<ui::Label> label(const gfx::Rect& frame, const gfx::Font& font, gfx::Color color,
+                                 gfx::TextAlignment alignment = gfx::TextAlignment::center) {
+    auto l = ui::View::create<ui::Label>(frame);
+    l->setFont(font);
+    l->setTextColor(color);
+    l->setTextAlignment(alignment);
+    return l;
+}
+
+std::shared_ptr<ui::View> plain(const gfx::Rect& frame, gfx::Color color) {
+    auto v = ui::View::create<ui::View>(frame);
+    v->setBackgroundColor(color);
+    return v;
+}
+
+// A circle of the given size centred on a point, bordered and clipping its content.
+std::shared_ptr<ui::View> circle(gfx::Size size, gfx::Point centre, double border, gfx::Color color) {
+    auto v = ui::View::create<ui::View>(gfx::Rect{0, 0, size.width, size.height});
+    v->setCenter(centre);
+    v->setCornerRadius(size.width / 2);
+    v->setClipsToBounds(true);
+    v->setBorderWidth(border);
+    v->setBorderColor(color);
+    return v;
+}
+
+}  // namespace
+
+double ditileView::heightForScreenHeight(double height) {
+    if (height == 667 || height == 736) return height * 2;
+    if (height == 568) return height * 2.3;
+    return height * 2.5;
+}
+
+ditileView::ditileView(const gfx::Rect& frame) : ui::View(frame) { creatChildView(); }
+
+std::shared_ptr<ditileView> ditileView::initWithFrame(const gfx::Rect& frame) {
+    auto header = ui::View::create<ditileView>(frame);
+    header->wireActions();
+    return header;
+}
+
+void ditileView::wireActions() {
+    std::weak_ptr<ditileView> weak = sharedAs<ditileView>();
+    pushImageView->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+        if (auto self = weak.lock()) self->pushToNextController();
+    }));
+    weDoBtn->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
+        if (auto self = weak.lock()) self->pushToWeSuportView();
+    });
+    findFriendBtn->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
+        if (auto self = weak.lock()) self->findFriendClick();
+    });
+}
+
+ditileView::~ditileView() = default;
+
+std::shared_ptr<ui::Button> ditileView::entryButton(const std::string& title, const gfx::Rect& frame) {
+    const double W = ui::Screen::main().size().width;
+    auto button = ui::View::create<ui::Button>(ui::ButtonType::custom, frame);
+    button->setBackgroundColor(gold());
+    button->setCornerRadius(11 * W / 160);
+    button->setClipsToBounds(true);
+    for (auto state : {ui::ControlState::normal, ui::ControlState::highlighted}) {
+        button->setTitle(title, state);
+        button->setTitleColor(gfx::Color::black(), state);
+    }
+    return button;
+}
+
+void ditileView::creatChildView() {
+    const double W = ui::Screen::main().size().width;
+    auto app = AppDelegate::shared();
+    const double sx = app ? app->autoSizeScaleX.load() : 1.0;
+    const double sy = app ? app->autoSizeScaleY.load() : 1.0;
+    setBackgroundColor(background());
+
+    headerImageView = ui::View::create<ui::ImageView>(gfx::Rect{0, 0, W, W * 213 / 320});
+    headerImageView->setContentMode(gfx::ContentMode::aspectFill);
+    headerImageView->setClipsToBounds(true);
+    addSubview(headerImageView);
+
+    titleLabel = label({W == 320 ? 20.0 : 25.0, bottom(*headerImageView) + 20, W - 10, 25}, gfx::Font::boldSystem(24),
+                       gold(), gfx::TextAlignment::left);
+    addSubview(titleLabel);
+
+    // The yield circle in the middle; the two rings beside it sit a little lower.
+    auto yield = circle({100 * sx, 100 * sy}, {W / 2, bottom(*titleLabel) + 80}, 2, gold());
+    const double cw = yield->width(), cx = yield->center().x, cy = yield->center().y;
+    {
+        const double w = yield->width(), h = yield->height();
+        getMoneyLabel = label({0, h / 4, w, h / 3}, gfx::Font::named("Helvetica-Bold", 35), gold());
+        getMoneyLabel->setAdjustsFontSizeToFitWidth(true);
+        getMoneyTitleLabel = label({0, bottom(*getMoneyLabel), w, h / 3}, gfx::Font::system(17), gold());
+        yield->addSubview(getMoneyLabel);
+        yield->addSubview(getMoneyTitleLabel);
+    }
+    addSubview(yield);
+
+    oneRView = ui::View::create<ui::View>(gfx::Rect{0, 0, 80 * sx, 80 * sy});
+    {
+        const double w = oneRView->width(), h = oneRView->height();
+        presentLabel = label({0, h / 4, w, h / 3}, gfx::Font::named("Helvetica-Bold", 35), gold());
+        presentLabel->setAdjustsFontSizeToFitWidth(true);
+        presentTitle = label({0, bottom(*presentLabel), w, h / 3}, gfx::Font::system(17), gold());
+        oneRView->addSubview(presentLabel);
+        oneRView->addSubview(presentTitle);
+    }
+    auto leftRing = circle({100 * sx, 100 * sy}, {cx - cw, cy + cw - 55}, 1, ringGrey());
+    oneRView->setCenter(leftRing->center());
+    addSubview(leftRing);
+    addSubview(oneRView);
+
+    suportPeopleNumber = label({0, cw / 3, cw, cw / 3}, gfx::Font::named("CourierNewPSMT", 30), gold());
+    yield->addSubview(suportPeopleNumber);
+
+    auto rightRing = circle({100 * sx, 100 * sy}, {cx + cw, cy + cw - 55}, 1, ringGrey());
+    addSubview(rightRing);
+    auto days = circle({80 * sx, 80 * sy}, rightRing->center(), 2, gfx::Color::white());
+    {
+        const double w = days->width(), h = days->height();
+        lastDayNumber = label({0, w / 3 - 10, w, w / 3}, gfx::Font::boldSystem(30), gold());
+        lastDayNumber->setAdjustsFontSizeToFitWidth(true);
+        LastDayTitleLabel = label({0, bottom(*lastDayNumber), w, h / 3}, gfx::Font::system(17), gold());
+        days->addSubview(lastDayNumber);
+        days->addSubview(LastDayTitleLabel);
+    }
+    addSubview(days);
+
+    timeLimitLabel = label({yield->x() - 5, bottom(*leftRing) - 12.5, cw - 10, 25}, gfx::Font::system(17), lightGrey());
+    timeLimitLabel->setBorderWidth(1);
+    timeLimitLabel->setBorderColor(pillGrey());
+    timeLimitLabel->setCornerRadius(12.5);
+    timeLimitLabel->setClipsToBounds(true);
+    addSubview(timeLimitLabel);
+
+    lineViewOne_ = plain({15, bottom(*timeLimitLabel) + 35, W - 30, 1}, gold());
+    addSubview(lineViewOne_);
+    auto divider = plain({W / 2 - 0.5, bottom(*lineViewOne_), 1, 86}, gold());
+    addSubview(divider);
+    lineViewThree_ = plain({15, bottom(*divider), W - 30, 1}, gold());
+    addSubview(lineViewThree_);
+
+    eachMoneyLabel = label({15, bottom(*lineViewOne_) + 15, W / 2 - 16, 30}, gfx::Font::system(17), gold());
+    addSubview(eachMoneyLabel);
+    eachTitle = label({eachMoneyLabel->x(), bottom(*eachMoneyLabel), eachMoneyLabel->width(), 25},
+                      gfx::Font::system(18), gold());
+    addSubview(eachTitle);
+    hadmoneyLabel = label({W / 2 + 0.5, bottom(*lineViewOne_) + 15, W / 2 - 16, 30}, gfx::Font::system(20), gold());
+    addSubview(hadmoneyLabel);
+    hadTitleLabel = label({hadmoneyLabel->x(), bottom(*hadmoneyLabel), hadmoneyLabel->width(), 25},
+                          gfx::Font::system(18), gold());
+    addSubview(hadTitleLabel);
+
+    const double panelTop = bottom(*lineViewThree_);
+    oneBackView = plain({0, panelTop, W, height() - panelTop}, gfx::Color::white());
+    addSubview(oneBackView);
+    lineViewFour_ = plain({15, 74, W - 30, 1}, gold());
+    oneBackView->addSubview(lineViewFour_);
+    projectIntroductionLabel =
+        label({15, bottom(*lineViewFour_) + 17, W - 30 - W / 8, 110}, gfx::Font::system(16), lightGrey(),
+              gfx::TextAlignment::left);
+    projectIntroductionLabel->setNumberOfLines(0);
+    oneBackView->addSubview(projectIntroductionLabel);
+
+    pushImageView = ui::View::create<ui::ImageView>(
+        gfx::Rect{W - 15 - W / 8, projectIntroductionLabel->center().y - W / 16, W / 8, W / 8});
+    pushImageView->setPicture(gfx::Assets::named(arrowPicture));
+    pushImageView->setContentMode(gfx::ContentMode::aspectFit);
+    pushImageView->setUserInteractionEnabled(true);
+    oneBackView->addSubview(pushImageView);
+
+    QRCodeLineView = plain({15, bottom(*projectIntroductionLabel) + 17, W - 30, 1}, amber());
+    oneBackView->addSubview(QRCodeLineView);
+
+    const gfx::Rect supportFrame{W / 2 - 143 * W / 320, bottom(*QRCodeLineView) + recordsGap, 143 * W / 160, 11 * W / 80};
+    weDoBtn = entryButton(DetailFigures::supportTitle, supportFrame);
+    oneBackView->addSubview(weDoBtn);
+    findFriendBtn = entryButton("找亲友", supportFrame.offset(0, supportFrame.height() + 30));
+    oneBackView->addSubview(findFriendBtn);
+}
+
+std::shared_ptr<ui::CircularProgressView> ditileView::progressRing() const {
+    return std::dynamic_pointer_cast<ui::CircularProgressView>(oneRView->viewWithTag(progressTag));
+}
+
+void ditileView::setProgressWithNumber(double fraction, bool animated) {
+    progressWithNumber_ = fraction;
+    auto ring = ui::View::create<ui::CircularProgressView>(oneRView->bounds());
+    ring->setProgressColor(gold());
+    ring->setTrackColor(gfx::Color::white());
+    ring->setLineWidth(2);
+    ring->setTag(progressTag);
+    ring->setProgress(fraction, animated);
+    if (auto old = progressRing()) old->removeFromSuperview();
+    oneRView->addSubview(ring);
+}
+
+void ditileView::setTargetString(const std::string& text) {
+    targetString_ = text;
+    if (!targetLabel) {
+        const double W = ui::Screen::main().size().width;
+        targetLabel = label({15, bottom(*lineViewThree_), W - 30, 74}, gfx::Font::system(15), lightGrey(),
+                            gfx::TextAlignment::left);
+        targetLabel->setNumberOfLines(0);
+        targetLabel->setLineSpacing(8);
+    }
+    targetLabel->setText(text);
+    // Kept on top: it lies over the top band of the lower panel.
+    addSubview(targetLabel);
+}
+
+void ditileView::fill(const DetailFigures& f, const std::shared_ptr<detailsViewController>& screen) {
+    timeLimitLabel->setText(f.term);
+    setProgressWithNumber(f.ringProgress);
+    presentTitle->setText(f.presentTitle);
+    weDoBtn->setUserInteractionEnabled(!f.completed);
+    weDoBtn->setBackgroundColor(f.completed ? doneGrey() : gold());
+    weDoBtn->setTitle(f.buttonTitle, ui::ControlState::normal);
+    getMoneyLabel->setText(f.rate);
+    getMoneyTitleLabel->setText("收益");
+    setDetailsController(screen);
+    titleLabel->setText(f.name);
+    lastDayNumber->setText(f.remainingDays);
+    LastDayTitleLabel->setText("剩余天数");
+    eachMoneyLabel->setText(f.eachMoney);
+    eachTitle->setText("每份");
+    hadmoneyLabel->setText(f.target);
+    hadTitleLabel->setText("目标份数");
+    setTargetString(f.targetSentence);
+    projectIntroductionLabel->setText(f.projectDesc);
+    const auto placeholder = gfx::Assets::named(placeholderPicture);
+    if (f.coverURL.empty()) {
+        headerImageView->setPicture(placeholder);
+    } else {
+        headerImageView->setImageWithURL(f.coverURL, placeholder);
+    }
+}
+
+void ditileView::pushToNextController() {
+    if (auto screen = detailsController()) screen->pushToNextController();
+}
+
+void ditileView::pushToWeSuportView() {
+    if (auto screen = detailsController()) screen->mySupport();
+}
+
+void ditileView::findFriendClick() {
+    if (auto screen = detailsController()) screen->friendHelp();
+}
+
+}  // namespace zt

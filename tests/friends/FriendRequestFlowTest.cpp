@@ -1,0 +1,193 @@
+// Friend requests end to end against the sandbox, with both sample users: the verified user finds
+// the other one and asks him; the other one agrees (or ignores, then deletes the request) on the
+// friends screen; deleting the friend ends the friendship for both; refusals and lost replies.
+#include "fixture/ScreenFixture.h"
+#include "friends/add/AddFriendViewController.h"
+#include "friends/add/FindFriendView.h"
+#include "friends/add/FindFriendViewCell.h"
+#include "friends/list/FriendAgreeViewCell.h"
+#include "friends/list/FriendLeftView.h"
+#include "friends/list/FriendRightView.h"
+#include "friends/list/MyFriendViewController.h"
+#include "net/Services.h"
+#include "sandbox/TestSwitch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+using zt::AddFriendViewController;
+using zt::FriendModel;
+using zt::MyFriendViewController;
+using Kind = zt::FriendLists::Kind;
+
+constexpr const char* kVerifiedId = "10000001";
+constexpr const char* kOtherId = "10000002";
+
+int rowOf(const std::vector<FriendModel>& rows, const std::string& userId) {
+    auto it = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.friend_userid == userId; });
+    return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
+}
+
+class FriendRequestFlowTest : public ::testing::Test {
+protected:
+    // The verified user searches both sample users by their common phone digits and asks the other.
+    void askAsVerifiedUser() {
+        ASSERT_TRUE(f.logIn(fixture::verifiedUser()));
+        auto screen = std::make_shared<AddFriendViewController>();
+        f.showAlone(screen);
+        f.h().runUntilIdle();
+        ASSERT_TRUE(f.tapText("搜索"));
+        EXPECT_TRUE(f.waitForText(AddFriendViewController::emptySearchMessage));
+        screen->findFriendView()->findFriendText()->setText("1380000000");
+        ASSERT_TRUE(f.tapText("搜索"));
+        ASSERT_TRUE(f.waitUntil([&] { return screen->datalist().size() == 2 && !screen->search().loading(); }));
+        const int own = rowOf(screen->datalist(), kVerifiedId);
+        const int other = rowOf(screen->datalist(), kOtherId);
+        ASSERT_GE(own, 0);
+        ASSERT_GE(other, 0);
+        auto ownCell = std::dynamic_pointer_cast<zt::FindFriendViewCell>(
+            screen->tableView()->cellForRowAtIndexPath({0, own}));
+        auto otherCell = std::dynamic_pointer_cast<zt::FindFriendViewCell>(
+            screen->tableView()->cellForRowAtIndexPath({0, other}));
+        ASSERT_TRUE(ownCell && otherCell);
+        EXPECT_TRUE(ownCell->addFriendBtn()->isHidden());
+        EXPECT_EQ(otherCell->addFriendBtn()->currentTitle(), std::optional<std::string>("添加好友"));
+
+        ASSERT_TRUE(f.h().tap(*otherCell->addFriendBtn()));
+        EXPECT_FALSE(screen->search().canAsk(screen->datalist()[std::size_t(other)], kVerifiedId))
+            << "one press until the reply";
+        ASSERT_TRUE(f.waitUntil([&] { return screen->datalist()[std::size_t(other)].type == "1"; }));
+        ASSERT_TRUE(f.waitForText("已发送"));
+        auto sent = std::dynamic_pointer_cast<zt::FindFriendViewCell>(
+            screen->tableView()->cellForRowAtIndexPath({0, other}));
+        EXPECT_FALSE(sent->addFriendBtn()->isEnabled());
+        f.logOut();
+    }
+
+    // The other user's friends screen, with both lists loaded.
+    std::shared_ptr<MyFriendViewController> openFriendsAsOtherUser() {
+        EXPECT_TRUE(f.logIn(fixture::unverifiedUser()));
+        auto tabs = f.showTabBar();
+        auto screen = std::make_shared<MyFriendViewController>();
+        f.push(screen);
+        f.h().runUntilIdle();
+        EXPECT_TRUE(f.waitUntil([&] {
+            return !screen->lists().loading(Kind::friends) && !screen->lists().loading(Kind::requests);
+        }));
+        screen->segmentedControl()->setSelectedSegmentIndex(1);
+        screen->selectFriendOrRecord();
+        f.h().advance(MyFriendViewController::switchDuration + 1);
+        return screen;
+    }
+
+    std::shared_ptr<zt::FriendAgreeViewCell> requestCell(MyFriendViewController& screen, const std::string& userId) {
+        const int row = rowOf(screen.askFriendList(), userId);
+        if (row < 0) return nullptr;
+        return std::dynamic_pointer_cast<zt::FriendAgreeViewCell>(
+            screen.rightView()->tableView()->cellForRowAtIndexPath({0, row}));
+    }
+
+    void reload(MyFriendViewController& screen, Kind kind) {
+        kind == Kind::friends ? screen.getRefreshFriendList(true) : screen.getRefreshFriendSendList(true);
+        ASSERT_TRUE(f.waitUntil([&] { return !screen.lists().loading(kind); }));
+    }
+
+    fixture::ScreenFixture f;
+};
+
+TEST_F(FriendRequestFlowTest, AgreeingMakesTheSenderAFriendOnTopAndDeletingEndsItForBoth) {
+    askAsVerifiedUser();
+    auto screen = openFriendsAsOtherUser();
+    auto cell = requestCell(*screen, kVerifiedId);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->disagreeBtn()->currentTitle(), std::optional<std::string>("忽略"));
+
+    // Only the button is held, as a real tap holds it: the row goes with the reload its action starts.
+    auto agree = cell->addFriendBtn();
+    cell.reset();
+    ASSERT_TRUE(f.h().tap(*agree));
+    ASSERT_TRUE(f.waitForText(zt::FriendRightView::agreedMessage));
+    EXPECT_EQ(rowOf(screen->askFriendList(), kVerifiedId), -1);
+    ASSERT_FALSE(screen->friendList().empty());
+    EXPECT_EQ(screen->friendList()[0].friend_userid, kVerifiedId);
+    reload(*screen, Kind::friends);
+    EXPECT_EQ(screen->friendList()[0].friend_userid, kVerifiedId) << "the gateway lists him on top too";
+
+    screen->leftView()->deleteFriendNetWork({0, 0}, *screen->leftView()->tableView());
+    ASSERT_TRUE(f.waitUntil([&] { return rowOf(screen->friendList(), kVerifiedId) < 0; }));
+    reload(*screen, Kind::friends);
+    EXPECT_EQ(rowOf(screen->friendList(), kVerifiedId), -1);
+
+    // And for the other side.
+    f.logOut();
+    ASSERT_TRUE(f.logIn(fixture::verifiedUser()));
+    auto own = std::make_shared<MyFriendViewController>();
+    f.push(own);
+    ASSERT_TRUE(f.waitUntil([&] { return !own->friendList().empty() && !own->lists().loading(Kind::friends); }));
+    EXPECT_EQ(rowOf(own->friendList(), kOtherId), -1);
+}
+
+TEST_F(FriendRequestFlowTest, AnIgnoredRequestStaysIgnoredOverAReloadUntilDeleted) {
+    askAsVerifiedUser();
+    auto screen = openFriendsAsOtherUser();
+    auto cell = requestCell(*screen, kVerifiedId);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(f.h().tap(*cell->disagreeBtn()));
+    ASSERT_TRUE(f.waitUntil([&] {
+        const int row = rowOf(screen->askFriendList(), kVerifiedId);
+        return row >= 0 && screen->askFriendList()[std::size_t(row)].status == "5";
+    }));
+    reload(*screen, Kind::requests);
+    cell = requestCell(*screen, kVerifiedId);
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->addFriendBtn()->isHidden());
+    EXPECT_EQ(cell->disagreeBtn()->currentTitle(), std::optional<std::string>("已忽略"));
+    EXPECT_FALSE(cell->disagreeBtn()->isEnabled());
+
+    const int row = rowOf(screen->askFriendList(), kVerifiedId);
+    screen->rightView()->deleteFriendNetWork({0, row}, *screen->rightView()->tableView());
+    ASSERT_TRUE(f.waitUntil([&] { return rowOf(screen->askFriendList(), kVerifiedId) < 0; }));
+    reload(*screen, Kind::requests);
+    EXPECT_EQ(rowOf(screen->askFriendList(), kVerifiedId), -1);
+}
+
+TEST_F(FriendRequestFlowTest, RefusalsAndLostRepliesShowTheirMessagesAndKeepTheRows) {
+    ASSERT_TRUE(f.logIn(fixture::verifiedUser()));
+    auto tabs = f.showTabBar();
+    auto screen = std::make_shared<MyFriendViewController>();
+    f.push(screen);
+    ASSERT_TRUE(f.waitUntil([&] {
+        return !screen->askFriendList().empty() && !screen->lists().loading(Kind::requests) &&
+               !screen->lists().loading(Kind::friends);
+    }));
+    const FriendModel pending = *std::find_if(screen->askFriendList().begin(), screen->askFriendList().end(),
+                                              [](const auto& r) { return r.status == "0"; });
+    const std::size_t friends = screen->friendList().size();
+
+    f.gateway().setSwitch(zt::services::confirmaddfriend, sandbox::TestSwitch::refuse("请求已过期"));
+    screen->rightView()->agreeFriend(pending);
+    ASSERT_TRUE(f.waitForText("请求已过期"));
+    EXPECT_NE(rowOf(screen->askFriendList(), *pending.friend_userid), -1);
+    EXPECT_EQ(screen->friendList().size(), friends);
+
+    f.gateway().setSwitch(zt::services::delmyfriend, sandbox::TestSwitch::drop());
+    screen->leftView()->deleteFriendNetWork({0, 0}, *screen->leftView()->tableView());
+    ASSERT_TRUE(f.waitForText(MyFriendViewController::networkFailureMessage));
+    EXPECT_EQ(screen->friendList().size(), friends);
+
+    // A reply after the screen has left its stack changes no list.
+    f.gateway().setSwitch(zt::services::delmyfriend, sandbox::TestSwitch::delay(2000));
+    const std::string first = *screen->friendList()[0].friend_userid;
+    screen->leftView()->deleteFriendNetWork({0, 0}, *screen->leftView()->tableView());
+    f.selectedStack()->popViewController(false);
+    f.h().runUntilIdle();
+    ASSERT_TRUE(f.waitUntil([&] { return screen->lists().canAct(Kind::friends, screen->friendList()[0]); }, 20, true));
+    EXPECT_EQ(screen->friendList()[0].friend_userid, first);
+}
+
+}  // namespace
