@@ -4,7 +4,11 @@
 // takes (GatewayCall: build, sign, post through the HTTP client's worker, parse, map, back on the
 // main loop); bare, it is curl_easy_perform on one reused handle with the same body and the same
 // accepted encodings, reading the body.
-// Counters: the medians client_ms and bare_ms, and ratio = client_ms / bare_ms (aim: at most 1.2).
+// The client sends a signed request on a connection of its own, so that libcurl can never send it
+// twice (kits::HttpRequest::freshConnection); the bare request of a signed call does the same, and
+// its time on a kept connection is shown too, for what that rule costs.
+// Counters: the medians client_ms and bare_ms, and ratio = client_ms / bare_ms (aim: at most 1.2);
+// for a signed call also bare_kept_ms and ratio_kept = client_ms / bare_kept_ms.
 //   - Signed: "morve.app.api.cancelorder" for an order that does not exist (refused; a short reply).
 //   - List: "morve.app.api.chiphome", the home list's first page of 15 projects.
 #include "bench/support/ScreenBench.h"
@@ -51,7 +55,9 @@ size_t keep(char* data, size_t size, size_t count, void* into) {
 
 class BareCurl {
 public:
-    BareCurl(const std::string& url, const std::string& body) : handle_(curl_easy_init(), &curl_easy_cleanup), body_(body) {
+    BareCurl(const std::string& url, const std::string& body, bool freshConnection)
+        : handle_(curl_easy_init(), &curl_easy_cleanup), body_(body) {
+        if (freshConnection) curl_easy_setopt(handle_.get(), CURLOPT_FRESH_CONNECT, 1L);
         curl_easy_setopt(handle_.get(), CURLOPT_URL, url.c_str());
         curl_easy_setopt(handle_.get(), CURLOPT_POSTFIELDS, body_.c_str());
         curl_easy_setopt(handle_.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(body_.size()));
@@ -104,23 +110,32 @@ void sideBySide(benchmark::State& state, zt::GatewayCall (*makeCall)(), Mapper m
         state.SkipWithError("no sandbox gateway");
         return;
     }
-    BareCurl bare(kits::HttpClient::escapeUrl(fnd::Settings::current().gatewayEndpoint()), bodyOf(makeCall()));
+    const bool isSigned = makeCall().isSigned();
+    const std::string url = kits::HttpClient::escapeUrl(fnd::Settings::current().gatewayEndpoint());
+    BareCurl bare(url, bodyOf(makeCall()), isSigned);
+    BareCurl kept(url, bodyOf(makeCall()), false);
     // Connections opened on both sides before the timing.
-    if (!throughClient(makeCall(), mapper) || !bare.post()) {
+    if (!throughClient(makeCall(), mapper) || !bare.post() || !kept.post()) {
         state.SkipWithError("the sandbox gateway did not answer");
         return;
     }
     bench::Durations client;
     bench::Durations direct;
+    bench::Durations directKept;
     bool ok = true;
     for (auto _ : state) {
         client.time([&] { ok = throughClient(makeCall(), mapper) && ok; });
         direct.time([&] { ok = bare.post() && ok; });
+        if (isSigned) directKept.time([&] { ok = kept.post() && ok; });
     }
     if (!ok) state.SkipWithError("a round trip failed");
     state.counters["client_ms"] = client.medianMilliseconds();
     state.counters["bare_ms"] = direct.medianMilliseconds();
     state.counters["ratio"] = client.medianMilliseconds() / direct.medianMilliseconds();
+    if (isSigned) {
+        state.counters["bare_kept_ms"] = directKept.medianMilliseconds();
+        state.counters["ratio_kept"] = client.medianMilliseconds() / directKept.medianMilliseconds();
+    }
 }
 
 void BM_GatewayRoundTripSigned(benchmark::State& state) {

@@ -84,7 +84,7 @@ GatewayCall& GatewayCall::refusalFallback(std::string message) {
 }
 
 Dictionary GatewayCall::signatureSource() const {
-    if (signTypeField_.empty()) return {};
+    if (!isSigned()) return {};
     Dictionary source = values_;
     source[signTypeField_] = kSignatureType;
     return source;
@@ -93,7 +93,7 @@ Dictionary GatewayCall::signatureSource() const {
 Dictionary GatewayCall::request() const {
     Dictionary request{{"d_service", service_}};
     for (const auto& [name, text] : values_) request[name] = unencoded_.contains(name) ? text : encodeField(text);
-    if (!signTypeField_.empty()) {
+    if (isSigned()) {
         request[signTypeField_] = encodeField(std::string(kSignatureType));
         request["sign"] = ToolOperation::shareTool().stringWithMD5(signatureSource());
     }
@@ -113,7 +113,7 @@ GatewayTicket GatewayCall::dispatch(std::function<void(const nlohmann::json*, co
     } else {
         // The signed services are the ones that change data (log in, pay, withdraw, ...).
         RozOruzOzeriraRuzi::SendPostRequestWithArgmsAndBaseURLSuccessFailure(
-            arguments, endpoint, std::move(onReply), std::move(onFailure), !signTypeField_.empty());
+            arguments, endpoint, std::move(onReply), std::move(onFailure), isSigned());
     }
     return GatewayTicket(pending);
 }

@@ -137,6 +137,7 @@ public:
     Dictionary signatureSource() const;
     Dictionary request() const;
     const std::string& service() const { return service_; }
+    bool isSigned() const { return !signTypeField_.empty(); }
 
     template <class Mapper, class Record = detail::MappedRecord<Mapper>>
     GatewayTicket send(Mapper mapper, std::type_identity_t<OnSuccess<Record>> success,

@@ -103,6 +103,23 @@ struct Body {
     std::string bytes;
 };
 
+// An Accept-Encoding value without its "br" entries ("gzip, br;q=1, deflate" -> "gzip, deflate").
+std::string withoutBrotli(const std::string& accepted) {
+    std::string kept;
+    for (std::size_t start = 0; start <= accepted.size();) {
+        const std::size_t end = std::min(accepted.find(',', start), accepted.size());
+        std::string entry = accepted.substr(start, end - start);
+        entry.erase(0, entry.find_first_not_of(" \t"));
+        entry.erase(entry.find_last_not_of(" \t") + 1);
+        const std::string coding = toLower(entry.substr(0, entry.find(';')));
+        if (!entry.empty() && coding.substr(0, coding.find_last_not_of(" \t") + 1) != "br") {
+            kept += (kept.empty() ? "" : ", ") + entry;
+        }
+        start = end + 1;
+    }
+    return kept;
+}
+
 // Reads a request's body, at most `cap` bytes, whether it comes with a length or chunked. A
 // compressed body is refused unread: inflating it could make any size out of a small one.
 Body readBody(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader,
@@ -593,6 +610,17 @@ bool Gateway::start() {
         server->set_keep_alive_timeout(1);
         server->set_read_timeout(kReadTimeoutSeconds);
     }
+    // The library compresses text replies with brotli at its slowest setting when the client
+    // accepts it: about 20 ms for one page of the home list, where a gateway answers with gzip in
+    // a fraction of a millisecond. So "br" is taken out of what a request accepts before it is
+    // routed; the request object is the server's own and not const, so the cast is sound.
+    s.gateway.set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+        auto& headers = const_cast<httplib::Headers&>(request.headers);
+        for (auto& [name, value] : headers) {
+            if (toLower(name) == "accept-encoding") value = withoutBrotli(value);
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     s.gateway.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
     s.invite.new_task_queue = [] { return new httplib::ThreadPool(kInvitePageWorkers); };
     // A body with a length above this is skipped by the library; the handlers cap the others.

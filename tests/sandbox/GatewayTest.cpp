@@ -7,6 +7,7 @@
 #include "platform/foundation/Log.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <map>
 #include <mutex>
@@ -175,6 +176,28 @@ TEST_F(GatewayTest, HomeListPagesHoldTheAskedNumberOfRowsAndTheLastOneFewer) {
     EXPECT_LT(lastSize, 15u);
     EXPECT_EQ(statuses, (std::set<std::string>{"1", "2", "3", "4", "5"}));
     EXPECT_TRUE(homePage(page + 1, 15).body["result"].empty());
+}
+
+// A text reply is compressed as a gateway does it, with gzip: the library's brotli takes tens of
+// milliseconds a page.
+TEST_F(GatewayTest, TextRepliesAreGzippedEvenForClientsThatAcceptBrotli) {
+    const kits::HttpRequest request = client_->requestFor(
+        kHome, {{"businessId", sandbox_test::kBusinessId}, {"pageStart", "1"}, {"pageSize", "15"}});
+    httplib::Client http("127.0.0.1", gateway_->port());
+    http.set_decompress(false);
+    const std::pair<const char*, const char*> cases[] = {
+        {"br, gzip", "gzip"},
+        {"gzip;q=0.5, BR;q=1", "gzip"},
+        {"deflate, gzip, br, zstd", "gzip"},
+        {"br", ""},
+    };
+    for (const auto& [accepted, encoding] : cases) {
+        auto reply = http.Post(sandbox::kGatewayPath, {{"Accept-Encoding", accepted}}, request.body,
+                               "application/x-www-form-urlencoded");
+        ASSERT_TRUE(reply) << accepted;
+        EXPECT_EQ(reply->status, 200) << accepted;
+        EXPECT_EQ(reply->get_header_value("Content-Encoding"), encoding) << accepted;
+    }
 }
 
 TEST_F(GatewayTest, RefusesMalformedRequestsWithoutFailing) {
