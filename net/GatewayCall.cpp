@@ -29,7 +29,7 @@ std::string refusalMessage(const nlohmann::json& reply, std::string_view fallbac
     return std::string(fallback);
 }
 
-void detail::PendingCall::finish(const nlohmann::json* reply, const GatewayError* error) {
+void detail::PendingCall::finish(nlohmann::json* reply, const GatewayError* error) {
     // Taken out first: a callback may start the next call, or drop the ticket, while it runs.
     auto callbacks = std::move(deliver);
     deliver = nullptr;
@@ -100,12 +100,12 @@ Dictionary GatewayCall::request() const {
     return request;
 }
 
-GatewayTicket GatewayCall::dispatch(std::function<void(const nlohmann::json*, const GatewayError*)> deliver) const {
+GatewayTicket GatewayCall::dispatch(std::function<void(nlohmann::json*, const GatewayError*)> deliver) const {
     auto pending = std::make_shared<detail::PendingCall>();
     pending->deliver = std::move(deliver);
     Dictionary arguments = request();
     const std::string endpoint = fnd::Settings::current().gatewayEndpoint();
-    auto onReply = [pending](const nlohmann::json& reply) { pending->finish(&reply, nullptr); };
+    auto onReply = [pending](nlohmann::json&& reply) { pending->finish(&reply, nullptr); };
     auto onFailure = [pending](const GatewayError& error) { pending->finish(nullptr, &error); };
     if (get_) {
         RozOruzOzeriraRuzi::SendGetRequestWithArgmsAndBaseURLSuccessFailure(arguments, endpoint, std::move(onReply),

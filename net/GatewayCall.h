@@ -62,8 +62,9 @@ namespace detail {
 
 // A call in flight: what to do with its outcome, until it comes or the ticket lets go.
 struct PendingCall {
-    std::function<void(const nlohmann::json* reply, const GatewayError* error)> deliver;
-    void finish(const nlohmann::json* reply, const GatewayError* error);
+    // The reply is the callbacks' own: the mapper may take it apart.
+    std::function<void(nlohmann::json* reply, const GatewayError* error)> deliver;
+    void finish(nlohmann::json* reply, const GatewayError* error);
 };
 
 template <class M>
@@ -72,13 +73,17 @@ template <class R, class C>
 struct MapperClass<R (C::*)(const nlohmann::json&) const> {
     using type = C;
 };
+template <class R, class C>
+struct MapperClass<R (C::*)(nlohmann::json) const> {
+    using type = C;
+};
 
 // A URLDeal operation runs on the shared mapper; any other mapper is called as it is.
 template <class Mapper>
 auto boundMapper(Mapper mapper) {
     if constexpr (std::is_member_function_pointer_v<Mapper>) {
-        return [mapper](const nlohmann::json& reply) {
-            return (MapperClass<Mapper>::type::shareURLDeal().*mapper)(reply);
+        return [mapper](nlohmann::json&& reply) {
+            return (MapperClass<Mapper>::type::shareURLDeal().*mapper)(std::move(reply));
         };
     } else {
         return mapper;
@@ -87,7 +92,7 @@ auto boundMapper(Mapper mapper) {
 
 template <class Mapper>
 using MappedRecord =
-    std::decay_t<std::invoke_result_t<decltype(boundMapper(std::declval<Mapper>())), const nlohmann::json&>>;
+    std::decay_t<std::invoke_result_t<decltype(boundMapper(std::declval<Mapper>())), nlohmann::json&&>>;
 
 }  // namespace detail
 
@@ -144,22 +149,25 @@ public:
                        std::type_identity_t<OnRefusal<Record>> refused = {}, OnFailure failed = {}) const {
         return dispatch([map = detail::boundMapper(std::move(mapper)), success = std::move(success),
                          refused = std::move(refused), failed = std::move(failed),
-                         fallback = fallback_](const nlohmann::json* reply, const GatewayError* error) {
+                         fallback = fallback_](nlohmann::json* reply, const GatewayError* error) {
             if (error) {
                 if (failed) failed(*error);
                 return;
             }
-            const Record record = map(*reply);
-            if (replySucceeded(*reply)) {
+            // Judged before the mapper takes the reply apart.
+            const bool succeeded = replySucceeded(*reply);
+            std::string message = succeeded || !refused ? std::string() : refusalMessage(*reply, fallback);
+            const Record record = map(std::move(*reply));
+            if (succeeded) {
                 if (success) success(record);
             } else if (refused) {
-                refused(record, refusalMessage(*reply, fallback));
+                refused(record, message);
             }
         });
     }
 
 private:
-    GatewayTicket dispatch(std::function<void(const nlohmann::json*, const GatewayError*)> deliver) const;
+    GatewayTicket dispatch(std::function<void(nlohmann::json*, const GatewayError*)> deliver) const;
 
     std::string service_;
     Dictionary values_;

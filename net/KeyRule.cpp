@@ -39,7 +39,8 @@ public:
     bool number_integer(json::number_integer_t value) { return put(value); }
     bool number_unsigned(json::number_unsigned_t value) { return put(value); }
     bool number_float(json::number_float_t value, const json::string_t&) { return put(value); }
-    bool string(json::string_t& value) { return put(std::move(value)); }
+    // Copied, as the library's own parser does: the lexer's buffer keeps its capacity for the next text.
+    bool string(json::string_t& value) { return put(std::as_const(value)); }
     bool binary(json::binary_t& value) { return put(json::binary(std::move(value))); }
 
     bool start_object(std::size_t) { return open(json::value_t::object); }

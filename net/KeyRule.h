@@ -18,6 +18,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace zt {
@@ -54,23 +56,54 @@ constexpr RecordField<R> convertedField(std::string_view name, void (*convert)(R
 // The text a scalar reply value stands for; no text for null, lists and objects.
 Text textFromJson(const nlohmann::json& value);
 
-template <class R>
-void fillByKey(R& record, const nlohmann::json& dictionary) {
+namespace detail {
+
+// The rule for one dictionary. A dictionary handed over as an rvalue gives up its lists and objects
+// to the record instead of having them copied (a list reply is mostly its rows); a record declares
+// each key once, so nothing is taken twice.
+template <class R, class Json>
+void fillByKeyFrom(R& record, Json&& dictionary) {
     if (!dictionary.is_object()) return;
+    constexpr bool take = !std::is_lvalue_reference_v<Json>;
     for (const RecordField<R>& field : R::fields()) {
         const auto it = dictionary.find(field.name);
         if (it == dictionary.end()) continue;
         switch (field.kind) {
         case RecordField<R>::Kind::Text: record.*field.text = textFromJson(*it); break;
         case RecordField<R>::Kind::List:
-            record.*field.value = it->is_array() ? *it : nlohmann::json::array();
+            if (!it->is_array()) {
+                record.*field.value = nlohmann::json::array();
+            } else if constexpr (take) {
+                record.*field.value = std::move(*it);
+            } else {
+                record.*field.value = *it;
+            }
             break;
         case RecordField<R>::Kind::Object:
-            record.*field.value = it->is_object() ? *it : nlohmann::json();
+            if (!it->is_object()) {
+                record.*field.value = nlohmann::json();
+            } else if constexpr (take) {
+                record.*field.value = std::move(*it);
+            } else {
+                record.*field.value = *it;
+            }
             break;
-        case RecordField<R>::Kind::Converted: field.convert(record, *it); break;
+        case RecordField<R>::Kind::Converted: field.convert(record, std::as_const(*it)); break;
         }
     }
+}
+
+}  // namespace detail
+
+template <class R>
+void fillByKey(R& record, const nlohmann::json& dictionary) {
+    detail::fillByKeyFrom(record, dictionary);
+}
+
+// The same rule; the values the record takes are moved out of the dictionary.
+template <class R>
+void fillByKey(R& record, nlohmann::json&& dictionary) {
+    detail::fillByKeyFrom(record, std::move(dictionary));
 }
 
 // One record per element of a reply list, in order; an element that is not an object gives an

@@ -50,7 +50,7 @@ Judged judge(const kits::HttpOutcome& outcome, bool acceptHtml) {
     return {std::move(reply), std::nullopt};
 }
 
-using JudgedRef = std::shared_ptr<const Judged>;
+using JudgedRef = std::shared_ptr<Judged>;
 
 // Replies are judged and parsed on the HTTP client's worker, so that a large one never holds up
 // the main loop; the main loop only gets the parsed value. No real reply comes near the cap.
@@ -73,7 +73,7 @@ kits::HttpCompletion replyHandler(RozOruzOzeriraRuzi::Success success, RozOruzOz
         if (judged->error) {
             if (failure) failure(*judged->error);
         } else if (success) {
-            success(judged->value);
+            success(std::move(judged->value));
         }
     };
 }

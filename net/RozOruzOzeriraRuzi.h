@@ -9,7 +9,7 @@
 // connection, a time-out (the HTTP client's, so a dead gateway cannot hang a screen), another
 // status, another content type, a body that is not JSON, a body larger than maxReplyBytes or
 // nested deeper than maxReplyDepth (KeyRule.h). Replies are parsed on the HTTP client's worker
-// thread; the callbacks get the parsed value.
+// thread; the success callback gets the parsed value as its own (it may move from it).
 //
 // Screens do not call the gateway operations themselves: they use GatewayCall (net/GatewayCall.h).
 //
@@ -41,7 +41,7 @@ public:
     // Instances come from rodizOdoVideVuvudidArer(): an upload keeps its instance alive.
     explicit RozOruzOzeriraRuzi(Passkey) {}
 
-    using Success = std::function<void(const nlohmann::json& responseObject)>;
+    using Success = std::function<void(nlohmann::json&& responseObject)>;
     using Failure = std::function<void(const GatewayError& error)>;
     using UploadCallback = std::function<void(const std::string& outcome)>;  // "success" / "failture"
 

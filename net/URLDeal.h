@@ -1,6 +1,8 @@
 #pragma once
 // The reply mapper: one operation per kind of gateway reply. Each makes a new record, fills it by
 // the key rule (list fields start as empty lists) and never tests the status or reports an error.
+// The reply is taken by value: one handed over with std::move gives its lists to the record
+// instead of having them copied.
 
 #include "net/AlterPasswordModel.h"
 #include "net/BandSportModel.h"
@@ -39,34 +41,34 @@ public:
     // The shared mapper (it holds nothing).
     static URLDeal& shareURLDeal();
 
-    RegisterModel getRegistInfo(const nlohmann::json& info) const;
-    GetMessageModel getSMSCodeInfo(const nlohmann::json& info) const;
-    LoginModel getLoginInfo(const nlohmann::json& info) const;
-    HomeModel getHomeInformationInfo(const nlohmann::json& info) const;
-    ChipInformationModel getChipInformationInfo(const nlohmann::json& info) const;
-    UserLastPayModel getUserNewPayInformationInfo(const nlohmann::json& info) const;
-    PayModel getPayInfo(const nlohmann::json& info) const;
-    OrderQueryModel getOrderQueryInfo(const nlohmann::json& info) const;
-    BandSportModel getBandListInfo(const nlohmann::json& info) const;
-    ChangePwdModel getChangePwdInfo(const nlohmann::json& info) const;
-    ForgetPwdModel getForgetPwdInfo(const nlohmann::json& info) const;
-    PrctUserInfromationModel getPrcUserinformationInfo(const nlohmann::json& info) const;
-    InvestmentRecordModel getInvestmentRecordInfo(const nlohmann::json& info) const;
-    MyAccountModel getMyAccountInfo(const nlohmann::json& info) const;
-    UserCenterInformation getUserCenterInformationWithinfo(const nlohmann::json& info) const;
-    CrowdListModel getCrowdListWithJsonInfo(const nlohmann::json& info) const;
-    CrowdDetailModel getCrowdDetailInforWithJsonInfo(const nlohmann::json& info) const;
-    GetBuyObj getCrowdPersonInformationWithJsonInfo(const nlohmann::json& info) const;
-    RegisteredModel registeredModelWithJson(const nlohmann::json& info) const;
-    AlterPasswordModel alterModelWithJson(const nlohmann::json& info) const;
-    SMSModel smsModelWithJson(const nlohmann::json& info) const;
-    ForgetModel getForgetWithJsonInfo(const nlohmann::json& info) const;
-    PerctPersonModel getPerctPersonWithJsonInfo(const nlohmann::json& info) const;
-    LoginModel getLoginWithJsonInfo(const nlohmann::json& info) const;
-    ChangePassWordModel getChangePassWordWithJsonInfo(const nlohmann::json& info) const;
-    discriptionModel getDiscriptionWithJsonInfo(const nlohmann::json& info) const;
-    SupportBank getSupportBandListInfo(const nlohmann::json& info) const;
-    UserCenterModel getPersonCenterInformationWithJsonInfo(const nlohmann::json& info) const;
+    RegisterModel getRegistInfo(nlohmann::json info) const;
+    GetMessageModel getSMSCodeInfo(nlohmann::json info) const;
+    LoginModel getLoginInfo(nlohmann::json info) const;
+    HomeModel getHomeInformationInfo(nlohmann::json info) const;
+    ChipInformationModel getChipInformationInfo(nlohmann::json info) const;
+    UserLastPayModel getUserNewPayInformationInfo(nlohmann::json info) const;
+    PayModel getPayInfo(nlohmann::json info) const;
+    OrderQueryModel getOrderQueryInfo(nlohmann::json info) const;
+    BandSportModel getBandListInfo(nlohmann::json info) const;
+    ChangePwdModel getChangePwdInfo(nlohmann::json info) const;
+    ForgetPwdModel getForgetPwdInfo(nlohmann::json info) const;
+    PrctUserInfromationModel getPrcUserinformationInfo(nlohmann::json info) const;
+    InvestmentRecordModel getInvestmentRecordInfo(nlohmann::json info) const;
+    MyAccountModel getMyAccountInfo(nlohmann::json info) const;
+    UserCenterInformation getUserCenterInformationWithinfo(nlohmann::json info) const;
+    CrowdListModel getCrowdListWithJsonInfo(nlohmann::json info) const;
+    CrowdDetailModel getCrowdDetailInforWithJsonInfo(nlohmann::json info) const;
+    GetBuyObj getCrowdPersonInformationWithJsonInfo(nlohmann::json info) const;
+    RegisteredModel registeredModelWithJson(nlohmann::json info) const;
+    AlterPasswordModel alterModelWithJson(nlohmann::json info) const;
+    SMSModel smsModelWithJson(nlohmann::json info) const;
+    ForgetModel getForgetWithJsonInfo(nlohmann::json info) const;
+    PerctPersonModel getPerctPersonWithJsonInfo(nlohmann::json info) const;
+    LoginModel getLoginWithJsonInfo(nlohmann::json info) const;
+    ChangePassWordModel getChangePassWordWithJsonInfo(nlohmann::json info) const;
+    discriptionModel getDiscriptionWithJsonInfo(nlohmann::json info) const;
+    SupportBank getSupportBandListInfo(nlohmann::json info) const;
+    UserCenterModel getPersonCenterInformationWithJsonInfo(nlohmann::json info) const;
 };
 
 }  // namespace zt

@@ -67,7 +67,9 @@ Page renderInvitePage(Database& db, const Options& options, const std::string& p
     if (!invitationCode.empty()) {
         auto user = db.prepare("SELECT nickname FROM users WHERE invitation_code = ?1");
         user.bind(1, invitationCode);
-        if (user.step()) inviter = user.text("nickname");
+        // A code that names nobody is a wrong link, as a wrong project is.
+        if (!user.step()) return notFound();
+        inviter = user.text("nickname");
     }
     const std::string pictures = project.text("picurl");
     const std::string cover = pictures.substr(0, pictures.find(';'));

@@ -1,6 +1,7 @@
 #include "platform/gfx/Painter.h"
 
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/PictureRenditions.h"
 
 #include <cairo.h>
 
@@ -35,19 +36,8 @@ AffineTransform orientationTransform(Orientation o, double w, double h) {
     return {};
 }
 
-// Paints `source` (pixels) so that the pixel rect `from` lands on `to` (points), tinted or not.
-void paintSurface(cairo_t* cr, cairo_surface_t* source, const AffineTransform& pixelsToPoints, const Rect& to,
-                  std::optional<Color> tint, double alpha) {
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
-    auto inverse = pixelsToPoints.invert();
-    if (!inverse) {
-        cairo_pattern_destroy(pattern);
-        return;
-    }
-    cairo_matrix_t m = toCairo(*inverse);
-    cairo_pattern_set_matrix(pattern, &m);
-    // Pad rather than fade at the picture's edges when it is scaled.
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+// Paints the pattern, whose matrix is set, clipped to `to` (points), tinted or not.
+void paintPattern(cairo_t* cr, cairo_pattern_t* pattern, const Rect& to, std::optional<Color> tint, double alpha) {
     cairo_save(cr);
     cairo_rectangle(cr, to.origin.x, to.origin.y, to.size.width, to.size.height);
     cairo_clip(cr);
@@ -59,6 +49,27 @@ void paintSurface(cairo_t* cr, cairo_surface_t* source, const AffineTransform& p
         cairo_paint_with_alpha(cr, alpha);
     }
     cairo_restore(cr);
+}
+
+// `source` (pixels) as a pattern that puts the pixel rect on the points `pixelsToPoints` gives;
+// none when that cannot be inverted.
+cairo_pattern_t* scaledPattern(cairo_surface_t* source, const AffineTransform& pixelsToPoints) {
+    auto inverse = pixelsToPoints.invert();
+    if (!inverse) return nullptr;
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(source);
+    cairo_matrix_t m = toCairo(*inverse);
+    cairo_pattern_set_matrix(pattern, &m);
+    // Pad rather than fade at the picture's edges when it is scaled.
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    return pattern;
+}
+
+// Paints `source` (pixels) so that the pixel rect `from` lands on `to` (points), tinted or not.
+void paintSurface(cairo_t* cr, cairo_surface_t* source, const AffineTransform& pixelsToPoints, const Rect& to,
+                  std::optional<Color> tint, double alpha) {
+    cairo_pattern_t* pattern = scaledPattern(source, pixelsToPoints);
+    if (!pattern) return;
+    paintPattern(cr, pattern, to, tint, alpha);
     cairo_pattern_destroy(pattern);
 }
 
@@ -290,7 +301,97 @@ void Painter::drawPicture(const Picture& picture, const Rect& bounds, ContentMod
     AffineTransform toPoints = orientationTransform(picture.orientation(), w, h)
                                    .concat(AffineTransform::scale(dest.size.width / uprightW, dest.size.height / uprightH))
                                    .concat(AffineTransform::translation(dest.origin.x, dest.origin.y));
-    paintSurface(cr_, picture.surface(), toPoints, dest, effectiveTint(picture, tint), alpha);
+    const std::optional<Color> t = effectiveTint(picture, tint);
+    if (!paintRendition(picture, toPoints, dest, t, alpha)) paintSurface(cr_, picture.surface(), toPoints, dest, t, alpha);
+}
+
+bool Painter::paintRendition(const Picture& picture, const AffineTransform& pixelsToPoints, const Rect& to,
+                             std::optional<Color> tint, double alpha) {
+    cairo_surface_t* target = cairo_get_group_target(cr_);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    // From the picture's pixels to the target's, through the user transform and the target's own
+    // scale and offset (a group's surface starts where the group does).
+    double sx = 1, sy = 1, ox = 0, oy = 0;
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    cairo_matrix_t ctm, toTarget, device;
+    cairo_get_matrix(cr_, &ctm);
+    cairo_matrix_init(&device, sx, 0, 0, sy, ox, oy);
+    cairo_matrix_multiply(&toTarget, &ctm, &device);
+    cairo_matrix_t full = toCairo(pixelsToPoints);
+    cairo_matrix_multiply(&full, &full, &toTarget);
+    // Turned or sheared pictures are drawn directly; so are unscaled ones on whole pixels, which
+    // cost a copy already.
+    if (full.xy != 0 || full.yx != 0) return false;
+    if (std::abs(full.xx) == 1 && std::abs(full.yy) == 1 && full.x0 == std::floor(full.x0) &&
+        full.y0 == std::floor(full.y0)) {
+        return false;
+    }
+    // The target pixels the picture covers, and those of them the drawing may touch (inside the
+    // clip and the target): only these are resampled.
+    const double x0 = std::min(full.x0, full.x0 + full.xx * picture.pixelWidth());
+    const double x1 = std::max(full.x0, full.x0 + full.xx * picture.pixelWidth());
+    const double y0 = std::min(full.y0, full.y0 + full.yy * picture.pixelHeight());
+    const double y1 = std::max(full.y0, full.y0 + full.yy * picture.pixelHeight());
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return false;
+    const double left = std::floor(x0), top = std::floor(y0);
+    double cx0, cy0, cx1, cy1;
+    cairo_clip_extents(cr_, &cx0, &cy0, &cx1, &cy1);
+    cairo_matrix_transform_point(&toTarget, &cx0, &cy0);
+    cairo_matrix_transform_point(&toTarget, &cx1, &cy1);
+    const double reachX0 = std::max({left, std::floor(std::min(cx0, cx1) + 1e-6), 0.0});
+    const double reachY0 = std::max({top, std::floor(std::min(cy0, cy1) + 1e-6), 0.0});
+    const double reachX1 = std::min({std::ceil(x1), std::ceil(std::max(cx0, cx1) - 1e-6),
+                                     double(cairo_image_surface_get_width(target))});
+    const double reachY1 = std::min({std::ceil(y1), std::ceil(std::max(cy0, cy1) - 1e-6),
+                                     double(cairo_image_surface_get_height(target))});
+    const double width = reachX1 - reachX0, height = reachY1 - reachY0;
+    if (!(width > 0 && height > 0) || width * height > double(PictureRenditions::maxPixels)) return false;
+    constexpr double phaseUnits = 4294967296.0;  // 2^32: far finer than the resampler's own steps
+    const RenditionKey key{full.xx,
+                           full.yy,
+                           std::llround((full.x0 - left) * phaseUnits),
+                           std::llround((full.y0 - top) * phaseUnits),
+                           int(reachX0 - left),
+                           int(reachY0 - top),
+                           int(width),
+                           int(height)};
+    cairo_surface_t* rendition = picture.renditions_->rendition(key, [&]() -> cairo_surface_t* {
+        // Made from the key alone, so that equal keys give equal pixels wherever they are drawn.
+        cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, key.width, key.height);
+        if (cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(made);
+            return nullptr;
+        }
+        // From the rendition's pixels to the picture's.
+        const double phaseX = double(key.phaseX) / phaseUnits, phaseY = double(key.phaseY) / phaseUnits;
+        cairo_matrix_t toPicture;
+        cairo_matrix_init(&toPicture, 1 / key.scaleX, 0, 0, 1 / key.scaleY, (key.x - phaseX) / key.scaleX,
+                          (key.y - phaseY) / key.scaleY);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture.surface());
+        cairo_pattern_set_matrix(pattern, &toPicture);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        cairo_t* cr = cairo_create(made);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source(cr, pattern);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_pattern_destroy(pattern);
+        cairo_surface_flush(made);
+        return made;
+    });
+    if (!rendition) return false;
+    // User points to the rendition's pixels: a whole-pixel shift of the target's pixels.
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(rendition);
+    cairo_matrix_t toRendition = toTarget;
+    toRendition.x0 -= reachX0;
+    toRendition.y0 -= reachY0;
+    cairo_pattern_set_matrix(pattern, &toRendition);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    paintPattern(cr_, pattern, to, tint, alpha);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(rendition);
+    return true;
 }
 
 void Painter::drawStretchedPicture(const Picture& pictureIn, const Rect& rectIn, std::optional<Color> tint, double alpha) {

@@ -93,6 +93,10 @@ private:
     void roundedRectPath(const Rect& rect, double radius);
     // A standardized, non-empty rectangle's inscribed ellipse as the current path.
     void ellipsePath(const Rect& rect);
+    // Draws the picture from its rendition for the pixels it lands on, made or kept; false when
+    // it has none to offer and must be drawn directly.
+    bool paintRendition(const Picture& picture, const AffineTransform& pixelsToPoints, const Rect& to,
+                        std::optional<Color> tint, double alpha);
 
     cairo_t* cr_ = nullptr;
     AffineTransform base_;  // the context's transform when the painter was made

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Painter.h"
+#include "platform/gfx/PictureRenditions.h"
 
 #include <cairo.h>
 #include <jpeglib.h>
@@ -181,7 +182,8 @@ Picture::Picture(Private, cairo_surface_t* surface, double scale, bool hasAlpha)
       pixelWidth_(cairo_image_surface_get_width(surface)),
       pixelHeight_(cairo_image_surface_get_height(surface)),
       scale_(scale > 0 ? scale : 1.0),
-      hasAlpha_(hasAlpha) {}
+      hasAlpha_(hasAlpha),
+      renditions_(std::make_unique<PictureRenditions>()) {}
 
 Picture::~Picture() { cairo_surface_destroy(surface_); }
 

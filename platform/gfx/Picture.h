@@ -18,6 +18,7 @@ namespace gfx {
 
 class Painter;
 class Picture;
+class PictureRenditions;
 using PictureRef = std::shared_ptr<const Picture>;
 
 // How a picture fills a bounds rect.
@@ -111,6 +112,7 @@ public:
     Picture(Private, cairo_surface_t* surface, double scale, bool hasAlpha);
 
 private:
+    friend class Painter;
     std::shared_ptr<Picture> copyWithSameSurface() const;
 
     cairo_surface_t* surface_ = nullptr;
@@ -121,6 +123,8 @@ private:
     Orientation orientation_ = Orientation::up;
     EdgeInsets capInsets_;
     RenderingMode renderingMode_ = RenderingMode::automatic;
+    // Its pixels resampled for where it was drawn (PictureRenditions), for the painter.
+    std::unique_ptr<PictureRenditions> renditions_;
 };
 
 }  // namespace gfx

@@ -120,7 +120,12 @@ TEST_F(ShareScreenTest, TheLinkOpensTheSandboxPageNamingTheInviterAndTheProject)
     EXPECT_NE(page.body.find(invite_test::kVerifiedNickname), std::string::npos);
     EXPECT_NE(page.body.find(project.name.value_or("?")), std::string::npos);
 
-    // A link of another business, or for a project that does not exist, is refused.
+    // A link of another business, with a code that names nobody, or for a project that does not
+    // exist, is refused.
+    EXPECT_EQ(fetch(zt::invitationLink(settings.invitePageEndpoint(), settings.businessId, "NOSUCHCODE",
+                                       project.projectId.value_or("")))
+                  .status,
+              404);
     EXPECT_EQ(fetch(zt::invitationLink(settings.invitePageEndpoint(), "bus_other", invite_test::kVerifiedCode,
                                        project.projectId.value_or("")))
                   .status,

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 using nlohmann::json;
 using zt::Text;
@@ -144,6 +145,11 @@ TEST(URLDeal, PreparedListsStayListsWhateverTheReplyHolds) {
         ASSERT_TRUE(band.banks.is_array());
         EXPECT_EQ(support.banks.size(), c.rows);
         EXPECT_EQ(band.banks.size(), c.rows);
+        // A reply handed over to be taken apart gives the same record as one kept by the caller.
+        json handedOver = reply;
+        const auto taken = deal().getSupportBandListInfo(std::move(handedOver));
+        EXPECT_EQ(taken.banks, support.banks);
+        EXPECT_EQ(taken.status, support.status);
     }
     EXPECT_TRUE(deal().getHomeInformationInfo(json::object()).chip_list.is_array());
     EXPECT_TRUE(deal().getCrowdPersonInformationWithJsonInfo(json::object()).result.is_array());

@@ -407,14 +407,21 @@ TEST_F(GatewayTest, InvitationPageEscapesWhatTheLinkCarries) {
         return client_->send(kits::HttpRequest::get(
             page, {{"businessid", sandbox_test::kBusinessId}, {"invitation_code", code}, {"projectId", project}}));
     };
-    auto good = open("<b>ZT8K2M</b>", id);
+    const std::string code = login("13800000001", "zitong2026").text("invitation_code");
+    ASSERT_FALSE(code.empty());
+    auto good = open(code, id);
     ASSERT_TRUE(good.response);
     EXPECT_EQ(good.response->status, 200);
     EXPECT_EQ(good.response->mimeType(), "text/html");
-    EXPECT_NE(good.response->body.find("&lt;b&gt;ZT8K2M&lt;/b&gt;"), std::string::npos);
-    EXPECT_EQ(good.response->body.find("<b>"), std::string::npos);
+    EXPECT_NE(good.response->body.find("邀请码：" + code), std::string::npos);
 
-    auto missing = open("ZT8K2M", "<script>alert(1)</script>");
+    // A code that names nobody is refused, and what it carried is not written back unescaped.
+    auto unknown = open("<b>ZT8K2M</b>", id);
+    ASSERT_TRUE(unknown.response);
+    EXPECT_EQ(unknown.response->status, 404);
+    EXPECT_EQ(unknown.response->body.find("<b>"), std::string::npos);
+
+    auto missing = open(code, "<script>alert(1)</script>");
     ASSERT_TRUE(missing.response);
     EXPECT_EQ(missing.response->status, 404);
     EXPECT_EQ(missing.response->body.find("<script>"), std::string::npos);

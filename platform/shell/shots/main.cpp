@@ -8,7 +8,8 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    // An option such as --help is not a folder to fill with pictures.
+    if (argc < 2 || argv[1][0] == '-') {
         std::fprintf(stderr, "usage: zitong-shots <out-dir> [shot-name...]\n");
         return 2;
     }
