@@ -55,6 +55,8 @@ namespace zt {
 // The one status rule: "status", upper-cased, is "SUCCESS".
 bool statusSucceeded(const Text& status);
 bool replySucceeded(const nlohmann::json& reply);
+// The mapper for a screen that reads the reply as it came: it takes the parsed reply over.
+inline nlohmann::json rawReply(nlohmann::json reply) { return reply; }
 // The one refusal-message rule: "message_desc", else "message", else the fallback.
 std::string refusalMessage(const nlohmann::json& reply, std::string_view fallback);
 

@@ -21,7 +21,7 @@ void MyTradeViewController::viewDidLoad() {
             .value("userid", minelayout::loginUser().user_id)
             .value("pageStart", std::to_string(page))
             .value("pageSize", std::to_string(pageSize))
-            .send([](const nlohmann::json& r) { return r; },
+            .send(zt::rawReply,
                   [reply](const nlohmann::json& r) {
                       reply.rows(recordsFromList<MyTradeModel>(r.is_object() && r.contains("results") ? r["results"]
                                                                                                        : nlohmann::json()));

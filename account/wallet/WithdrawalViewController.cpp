@@ -106,7 +106,7 @@ void WithdrawalViewController::getCashNetWork() {
                   .value("bankcode", request.bankcode)
                   .value("userId", request.userId)
                   .value("businessId", fnd::Settings::current().businessId)
-                  .send([](const nlohmann::json& reply) { return reply; },
+                  .send(zt::rawReply,
                         [self](const nlohmann::json&) {
                             self->finishSending();
                             KQActionManager::sharedInstance().showHUDWithTitleDetailText(successText, successDetail);

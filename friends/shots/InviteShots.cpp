@@ -23,7 +23,7 @@ zt::CrowdDetailInfoModel openProject(fixture::ScreenFixture& f) {
                       .value("businessId", fnd::Settings::current().businessId)
                       .value("pageStart", "1")
                       .value("pageSize", "30")
-                      .send([](const nlohmann::json& reply) { return reply; },
+                      .send(zt::rawReply,
                             [&](const nlohmann::json& reply) {
                                 for (const auto& row : reply["result"]) {
                                     if (row.value("status", "") != "3") continue;

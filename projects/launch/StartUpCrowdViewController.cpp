@@ -111,7 +111,7 @@ void StartUpCrowdViewController::startUpCrowdNetWork() {
     // The reply is handled also after the screen has gone: the request keeps the screen.
     auto self = sharedAs<StartUpCrowdViewController>();
     ticket_ = call.send(
-        [](const nlohmann::json& reply) { return reply; },
+        zt::rawReply,
         [self](const nlohmann::json&) {
             self->dismissHUDView();
             self->setSubmitting(false);

@@ -236,7 +236,7 @@ void RealAuthenViewController::getImproveUserInformationWithNetWorkRequest() {
     // The reply is handled also after the screen has gone: the request keeps the screen.
     auto self = sharedAs<RealAuthenViewController>();
     verifyTicket_ = call.send(
-        [](const nlohmann::json& reply) { return reply; },
+        zt::rawReply,
         [self, sent](const nlohmann::json&) {
             self->dismissHUDView();
             self->verified(sent);

@@ -28,7 +28,7 @@ zt::CrowdDetailInfoModel firstOpenProject(fixture::ScreenFixture& f) {
     nlohmann::json detail;
     auto list = zt::GatewayCall(svc::chiphome)
                     .value("businessId", fnd::Settings::current().businessId)
-                    .send([](const nlohmann::json& r) { return r; },
+                    .send(zt::rawReply,
                           [&](const nlohmann::json& r) {
                               for (const auto& p : r["result"]) {
                                   if (p.value("status", "") == "3") {
@@ -40,7 +40,7 @@ zt::CrowdDetailInfoModel firstOpenProject(fixture::ScreenFixture& f) {
     f.waitUntil([&] { return !projectId.empty(); });
     auto one = zt::GatewayCall(svc::chipdetail)
                    .value("chipId", projectId)
-                   .send([](const nlohmann::json& r) { return r; }, [&](const nlohmann::json& r) { detail = r["result"]; });
+                   .send(zt::rawReply, [&](const nlohmann::json& r) { detail = r["result"]; });
     f.waitUntil([&] { return detail.is_object(); });
     zt::CrowdDetailInfoModel project;
     zt::fillByKey(project, detail);

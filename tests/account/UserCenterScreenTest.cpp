@@ -211,7 +211,7 @@ TEST_F(UserCenterScreenTest, UnverifiedRowsOpenVerificationAndTheValuesShowAfter
                       .value("bankcode", "0102")
                       .value("user_id", f.app->loginUser->user_id)
                       .value("businessid", fnd::Settings::current().businessId)
-                      .send([](const nlohmann::json& r) { return r; }, [&](const nlohmann::json&) { done = true; },
+                      .send(zt::rawReply, [&](const nlohmann::json&) { done = true; },
                             [&](const nlohmann::json&, const std::string&) { done = true; },
                             [&](const zt::GatewayError&) { done = true; });
     ASSERT_TRUE(f.waitUntil([&] { return done; }));
@@ -372,7 +372,7 @@ TEST_F(UserCenterScreenTest, UploadpicTakesOnlyTheUsersOwnStoredHeadPhoto) {
         auto ticket = zt::GatewayCall(zt::services::uploadpic)
                           .value("headphoto", address)
                           .value("user_id", "10000001")
-                          .send([](const nlohmann::json& r) { return r; }, [&](const nlohmann::json&) { outcome = "SUCCESS"; },
+                          .send(zt::rawReply, [&](const nlohmann::json&) { outcome = "SUCCESS"; },
                                 [&](const nlohmann::json&, const std::string& m) { outcome = m; },
                                 [&](const zt::GatewayError&) { outcome = "failed"; });
         f.waitUntil([&] { return !outcome.empty(); });

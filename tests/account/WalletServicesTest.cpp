@@ -31,7 +31,7 @@ protected:
         for (auto& [k, v] : fields) call.value(k, v);
         call.value("businessId", fnd::Settings::current().businessId);
         std::string outcome;
-        zt::GatewayTicket ticket = call.send([](const nlohmann::json& r) { return r; },
+        zt::GatewayTicket ticket = call.send(zt::rawReply,
                                              [&](const nlohmann::json&) { outcome = "SUCCESS"; },
                                              [&](const nlohmann::json&, const std::string& m) { outcome = m; },
                                              [&](const zt::GatewayError&) { outcome = "transport"; });

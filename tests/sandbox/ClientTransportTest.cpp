@@ -115,7 +115,7 @@ TEST_F(ClientTransportTest, ASignedRequestIsNeverSentTwiceWhenItsConnectionDies)
     auto call = [&](zt::GatewayCall request) {
         bool done = false;
         bool failed = false;
-        auto ticket = request.send([](const nlohmann::json& reply) { return reply; },
+        auto ticket = request.send(zt::rawReply,
                                    [&](const nlohmann::json&) { done = true; },
                                    [&](const nlohmann::json&, const std::string&) { done = true; },
                                    [&](const zt::GatewayError&) { done = failed = true; });

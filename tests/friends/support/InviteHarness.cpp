@@ -13,7 +13,7 @@ namespace svc = zt::services;
 nlohmann::json call(fixture::ScreenFixture& f, const zt::GatewayCall& request) {
     std::optional<nlohmann::json> reply;
     bool failed = false;
-    auto raw = [](const nlohmann::json& r) { return r; };
+    auto raw = zt::rawReply;
     auto ticket = request.send(
         raw, [&](const nlohmann::json& r) { reply = r; }, [&](const nlohmann::json& r, const std::string&) { reply = r; },
         [&](const zt::GatewayError&) { failed = true; });

@@ -40,7 +40,7 @@ Record PaymentHarness::fetch(const zt::GatewayCall& call, Mapper mapper) {
 }
 
 zt::CrowdDetailInfoModel PaymentHarness::openProject(int row) {
-    auto raw = [](const nlohmann::json& reply) { return reply; };
+    auto raw = zt::rawReply;
     const auto list = fetch<nlohmann::json>(zt::GatewayCall(svc::chiphome)
                                                 .value("businessId", fnd::Settings::current().businessId)
                                                 .value("pageStart", "1")
@@ -63,7 +63,7 @@ zt::CrowdDetailInfoModel PaymentHarness::detail(const std::string& projectId) {
 }
 
 nlohmann::json PaymentHarness::newestSupport(const std::string& projectId) {
-    auto raw = [](const nlohmann::json& reply) { return reply; };
+    auto raw = zt::rawReply;
     const auto reply = fetch<nlohmann::json>(
         zt::GatewayCall(svc::chiprecords).value("chipId", projectId).value("pageStart", "1").value("pageSize", "5"), raw);
     return reply["result"].empty() ? nlohmann::json() : reply["result"][0];
