@@ -50,23 +50,6 @@ inline std::string loggedInUserId() {
     return app->loginUser->user_id.value_or("");
 }
 
-// Attaches the table's pull-down and pull-up controls (once) to two actions of `self`, held
-// weakly, and starts the pull-down: what every showing of a friends list does.
-template <class T>
-void startRefreshing(ui::TableView& table, const std::shared_ptr<T>& self, void (T::*pullDown)(),
-                     void (T::*pullUp)()) {
-    std::weak_ptr<T> owner = self;
-    auto header = pagedtable::attachRefreshControls(
-        table,
-        [owner, pullDown] {
-            if (auto held = owner.lock()) ((*held).*pullDown)();
-        },
-        [owner, pullUp] {
-            if (auto held = owner.lock()) ((*held).*pullUp)();
-        });
-    if (header) header->beginRefreshing();
-}
-
 // The view of type T that holds `view` (a row that holds its button), if any: a button's action
 // finds its row this way instead of keeping a pointer to it. The row is held while the action
 // runs, since the action may reload the table that owned it.

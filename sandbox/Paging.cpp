@@ -30,4 +30,20 @@ std::optional<Paging> pagingOf(const ServiceRequest& request, int defaultSize) {
     return page;
 }
 
+Json pageReply(Statement& rows, const Paging& page, const std::function<Json(Statement& row)>& record) {
+    Json result = Json::array();
+    bool more = false;
+    while (rows.step()) {
+        if (static_cast<int>(result.size()) == page.size) {
+            more = true;
+            break;
+        }
+        result.push_back(record(rows));
+    }
+    Json reply = success("查询成功");
+    reply["hasMore"] = more;
+    reply["result"] = std::move(result);
+    return reply;
+}
+
 }  // namespace sandbox

@@ -5,6 +5,7 @@
 #include "sandbox/Service.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,10 @@ struct Paging {
 };
 
 std::optional<Paging> pagingOf(const ServiceRequest& request, int defaultSize);
+
+// The reply for a page of rows with "hasMore" and "result". The statement asks for one row more
+// than a page holds (LIMIT size + 1): that row is not sent, it only tells that more follow.
+Json pageReply(Statement& rows, const Paging& page, const std::function<Json(Statement& row)>& record);
 
 // The rule the page fields follow, for other whole-number fields (record ids): decimal digits
 // only, in [lowest, highest]; nothing otherwise.

@@ -54,9 +54,7 @@ void AddFriendViewController::viewWillAppear(bool animated) {
 }
 
 void AddFriendViewController::setupRefresh() {
-    auto self = sharedAs<AddFriendViewController>();
-    friendscreens::startRefreshing(*tableView_, self, &AddFriendViewController::headerRereshing,
-                                   &AddFriendViewController::footerRereshing);
+    pagedtable::attachAndPullDown(*tableView_, std::weak_ptr<AddFriendViewController>(sharedAs<AddFriendViewController>()));
 }
 
 void AddFriendViewController::headerRereshing() {

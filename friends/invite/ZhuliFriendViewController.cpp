@@ -48,9 +48,7 @@ void ZhuliFriendViewController::viewWillAppear(bool animated) {
 
 void ZhuliFriendViewController::setupRefresh() {
     // Every showing starts again from page 1.
-    auto self = sharedAs<ZhuliFriendViewController>();
-    friendscreens::startRefreshing(*tableView_, self, &ZhuliFriendViewController::headerRereshing,
-                                   &ZhuliFriendViewController::footerRereshing);
+    pagedtable::attachAndPullDown(*tableView_, std::weak_ptr<ZhuliFriendViewController>(sharedAs<ZhuliFriendViewController>()));
 }
 
 void ZhuliFriendViewController::headerRereshing() { picker_.reload(); }

@@ -27,9 +27,7 @@ int FriendListPage::pageIndex() const {
 }
 
 void FriendListPage::setupRefresh() {
-    auto self = sharedAs<FriendListPage>();
-    friendscreens::startRefreshing(*tableView(), self, &FriendListPage::headerRereshing,
-                                   &FriendListPage::footerRereshing);
+    pagedtable::attachAndPullDown(*tableView(), std::weak_ptr<FriendListPage>(sharedAs<FriendListPage>()));
 }
 
 void FriendListPage::headerRereshing() {

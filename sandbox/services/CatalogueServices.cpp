@@ -5,6 +5,7 @@
 // than its box, and an address the geocoder does not know.
 
 #include "sandbox/Checks.h"
+#include "sandbox/Paging.h"
 #include "sandbox/Pictures.h"
 #include "sandbox/Service.h"
 
@@ -18,8 +19,6 @@
 namespace sandbox {
 
 namespace {
-
-constexpr int kMaxPageSize = 100;
 
 std::optional<std::int64_t> wholeNumber(const std::string& text) {
     std::int64_t value = 0;
@@ -72,27 +71,12 @@ Json productRecord(const ServiceContext& ctx, const Statement& row) {
 }
 
 Json productList(ServiceContext& ctx, const ServiceRequest& request) {
-    const auto start = wholeNumber(request.field("pageStart").value_or("1"));
-    const auto size = wholeNumber(request.field("pageSize").value_or("15"));
-    if (!start || !size || *start < 1 || *start > 100000 || *size < 1 || *size > kMaxPageSize) {
-        return refusal("分页参数不正确");
-    }
+    const auto page = pagingOf(request, 15);
+    if (!page) return refusal("分页参数不正确");
     auto rows = ctx.db.prepare(
         fmt::format("SELECT {} FROM products WHERE status = '1' ORDER BY sku_id LIMIT ?1 OFFSET ?2", kProductColumns));
-    rows.bind(1, *size + 1).bind(2, (*start - 1) * *size);
-    Json result = Json::array();
-    bool more = false;
-    while (rows.step()) {
-        if (static_cast<std::int64_t>(result.size()) == *size) {
-            more = true;
-            break;
-        }
-        result.push_back(productRecord(ctx, rows));
-    }
-    Json reply = success("查询成功");
-    reply["hasMore"] = more;
-    reply["result"] = std::move(result);
-    return reply;
+    rows.bind(1, page->size + 1).bind(2, page->offset());
+    return pageReply(rows, *page, [&](Statement& row) { return productRecord(ctx, row); });
 }
 
 Json productDetail(ServiceContext& ctx, const ServiceRequest& request) {

@@ -22,7 +22,7 @@
 
 #include "net/Services.h"
 
-#include <charconv>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -185,12 +185,8 @@ Json requestList(ServiceContext& ctx, const ServiceRequest& request) {
     return reply;
 }
 
-std::optional<std::int64_t> requestId(const ServiceRequest& request) {
-    const std::string text = request.value("requestid");
-    std::int64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
-    return value;
+std::optional<int> requestId(const ServiceRequest& request) {
+    return wholeNumber(request.value("requestid"), 1, std::numeric_limits<int>::max());
 }
 
 // A received request that is still open (pending or ignored): its sender, receiver and status.

@@ -4,6 +4,7 @@
 // supports, sold out, dates that do not read, a detail without most fields, a refused detail.
 
 #include "sandbox/Checks.h"
+#include "sandbox/Paging.h"
 #include "sandbox/Pictures.h"
 #include "sandbox/Service.h"
 #include "sandbox/services/ProjectServices.h"
@@ -45,55 +46,7 @@ CREATE TABLE IF NOT EXISTS detail_quirks (
   refusal TEXT);
 )SQL";
 
-constexpr int kMaxPageSize = 100;
-
-struct Page {
-    int start = 1;  // page number, from 1
-    int size = 15;
-    // Rows before this page.
-    std::int64_t offset() const { return static_cast<std::int64_t>(start - 1) * size; }
-};
-
-// The reply for a page of rows. The statement asks for one row more than a page holds: that row
-// is not sent, it only tells that more follow.
-Json pageReply(Statement& rows, const Page& page, const std::function<Json(Statement& row)>& record) {
-    Json result = Json::array();
-    bool more = false;
-    while (rows.step()) {
-        if (static_cast<int>(result.size()) == page.size) {
-            more = true;
-            break;
-        }
-        result.push_back(record(rows));
-    }
-    Json reply = success("查询成功");
-    reply["hasMore"] = more;
-    reply["result"] = std::move(result);
-    return reply;
-}
-
-std::optional<int> positiveNumber(const std::string& text) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
-    return value;
-}
-
-// Absent paging fields take the defaults; present ones must be whole numbers in range.
-std::optional<Page> pageOf(const ServiceRequest& request) {
-    Page page;
-    if (auto start = request.field("pageStart")) {
-        auto n = positiveNumber(*start);
-        if (!n || *n > 100000) return std::nullopt;
-        page.start = *n;
-    }
-    if (auto size = request.field("pageSize")) {
-        auto n = positiveNumber(*size);
-        if (!n || *n > kMaxPageSize) return std::nullopt;
-        page.size = *n;
-    }
-    return page;
-}
+constexpr int kPageSize = 15;
 
 // A project with its product's names and the number of its successful supports.
 constexpr const char* kProjectColumns =
@@ -179,7 +132,7 @@ Json mainLogo(ServiceContext& ctx, const ServiceRequest&) {
 }
 
 Json chipHome(ServiceContext& ctx, const ServiceRequest& request) {
-    auto page = pageOf(request);
+    auto page = pagingOf(request, kPageSize);
     if (!page) return refusal("分页参数不正确");
     // Open projects first, then the announced ones, then the closed ones, newest first within each.
     auto rows = ctx.db.prepare(fmt::format(
@@ -219,7 +172,7 @@ Json chipDetail(ServiceContext& ctx, const ServiceRequest& request) {
 Json chipRecords(ServiceContext& ctx, const ServiceRequest& request) {
     const std::string projectId = request.value("chipId");
     if (projectId.empty()) return refusal("缺少项目编号");
-    auto page = pageOf(request);
+    auto page = pagingOf(request, kPageSize);
     if (!page) return refusal("分页参数不正确");
     if (!projectExists(ctx.db, projectId)) return refusal("项目不存在");
     const auto status = request.field("status");

@@ -107,8 +107,10 @@ TEST(PaymentFlowTest, ProcessingSettlesToPaidOrFailedOnThePollingClock) {
         // The first tick comes at once, the next after 2 s.
         ASSERT_TRUE(t.waitForReceived(svc::queryorder, 1));
         ASSERT_TRUE(t.f.waitForText("查询订单状态", 20, false));
-        t.f.h().advance(2);
-        ASSERT_TRUE(t.waitForReceived(svc::queryorder, sandbox::kProcessingQueries));
+        // A tick while the last query is unanswered asks nothing (one query at a time), so the clock
+        // moves on until the next one is sent.
+        ASSERT_TRUE(t.f.waitUntil([&] { return t.received(svc::queryorder) >= sandbox::kProcessingQueries; }, 20,
+                                  true));
         ASSERT_TRUE(t.f.waitForText(c.ending));
         if (c.atRoot) {
             EXPECT_TRUE(t.atRoot());
