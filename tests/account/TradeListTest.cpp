@@ -1,12 +1,13 @@
 // The trades list in the whole program against the sandbox gateway on loopback: 30 orders, a
-// pull-up for the last 2, the rows as they show, a refusal's own message, and a new appearance
-// that asks for page 1 again.
+// pull-up for the last 2, the rows as they show, a refusal's own message, a new appearance that
+// asks for page 1 again, and a pull-down that is refused, not answered or answered empty.
 #include "account/trades/MyTradeTableViewCell.h"
 #include "account/trades/MyTradeViewController.h"
 #include "fixture/ScreenFixture.h"
 #include "net/Services.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
 #include "sandbox/TestSwitch.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +103,56 @@ TEST_F(TradeListTest, ARefusalShowsItsMessageAndKeepsTheRowsAndComingBackReloads
     f.h().runUntilIdle();
     ASSERT_TRUE(f.waitUntil([&] { return requests() == before + 1 && !screen->loading(); }, 20, true));
     EXPECT_EQ(screen->dataList().size(), 30u);
+}
+
+TEST_F(TradeListTest, APullDownThatFailsKeepsTheRowsAndAnEmptyOneEmptiesThem) {
+    struct Case {
+        const char* what;
+        sandbox::TestSwitch list;
+        const char* toast;       // none: no toast
+        std::size_t rows;        // after the pull-down
+        ui::RefreshState footer; // the pull-up control afterwards
+    };
+    const Case cases[] = {
+        {"refused", sandbox::TestSwitch::refuse("订单查询维护中").forNext(1), "订单查询维护中", 30, ui::RefreshState::idle},
+        // Until cleared: the transport tries a dropped kept-alive connection again on a new one.
+        {"no answer", sandbox::TestSwitch::drop(), MyTradeViewController::networkText, 30, ui::RefreshState::idle},
+        {"empty", sandbox::TestSwitch::emptyList().forNext(1), nullptr, 0, ui::RefreshState::noMoreData},
+    };
+    auto screen = open(fixture::verifiedUser());
+    ASSERT_NE(screen, nullptr);
+    auto& table = *screen->tableView();
+    auto header = ui::RefreshHeader::attachedTo(table);
+    auto footer = ui::RefreshFooter::attachedTo(table);
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(footer, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(waitForRows(*screen, 30));
+        f.h().advance(3);  // an earlier toast has gone
+        const int before = requests();
+        ASSERT_TRUE(f.gateway().setSwitch(kService, c.list));
+        header->beginRefreshing();
+        ASSERT_TRUE(f.waitUntil([&] { return requests() > before && !screen->loading(); }, 20, true));
+        f.gateway().clearSwitches();
+        EXPECT_EQ(screen->dataList().size(), c.rows);
+        EXPECT_EQ(table.numberOfRowsInSection(0), static_cast<int>(c.rows));
+        EXPECT_EQ(header->state(), ui::RefreshState::idle);
+        EXPECT_EQ(footer->state(), c.footer);
+        std::vector<std::string> toasts;
+        for (const auto& box : ui::ProgressHud::boxesInView(*screen->view())) toasts.push_back(box->labelText());
+        if (c.toast) {
+            EXPECT_EQ(toasts, std::vector<std::string>{c.toast});
+        } else {
+            EXPECT_TRUE(toasts.empty());
+        }
+
+        // The next pull-down brings the first page back.
+        header->beginRefreshing();
+        ASSERT_TRUE(waitForRows(*screen, 30));
+        EXPECT_EQ(screen->pageIndex(), 2);
+        EXPECT_EQ(footer->state(), ui::RefreshState::idle);
+    }
 }
 
 TEST_F(TradeListTest, AUserWithoutOrdersSeesAnEmptyList) {

@@ -210,6 +210,51 @@ TEST_F(WalletFlowTest, ARefusalKeepsTheScreenAndOnePressSendsOneRequest) {
     EXPECT_EQ(account->myaccoutnView()->tixianmoney()->text(), "¥1200.00");
 }
 
+TEST_F(WalletFlowTest, AFailedReloadOfTheSummaryKeepsTheAmountsAndSaysWhy) {
+    struct Case {
+        const char* what;
+        sandbox::TestSwitch summary;
+        const char* toast;
+    };
+    const Case cases[] = {
+        {"refused", sandbox::TestSwitch::refuse("账户服务维护中").forNext(1), "账户服务维护中"},
+        // Until cleared: the transport tries a dropped kept-alive connection again on a new one.
+        {"no answer", sandbox::TestSwitch::drop(), MyUserAccountViewController::networkText},
+    };
+    auto account = openAccount(fixture::verifiedUser());
+    ASSERT_NE(account, nullptr);
+    auto& v = *account->myaccoutnView();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(f.gateway().setSwitch(zt::services::myaccount, c.summary));
+        // Each appearance asks again: back from a screen above it.
+        f.push(std::make_shared<zt::ZQViewController>());
+        f.selectedStack()->popViewController(false);
+        f.h().runUntilIdle();
+        ASSERT_TRUE(waitForToast(*account->view(), c.toast));
+        f.gateway().clearSwitches();
+        EXPECT_FALSE(account->loading());
+        ASSERT_NE(account->indicatorView, nullptr);
+        EXPECT_EQ(account->indicatorView->superview(), nullptr) << "the loading box has gone";
+        EXPECT_EQ(v.headView()->username()->text(), "张伟");
+        EXPECT_EQ(v.accoutnmoney()->text(), "¥35600.00");
+        EXPECT_EQ(v.zhulimoney()->text(), "¥2000.00");
+        EXPECT_EQ(v.tixianmoney()->text(), "¥1200.00");
+        EXPECT_EQ(v.shouyimoney()->text(), "¥356.80");
+        ASSERT_TRUE(account->model.has_value());
+        EXPECT_EQ(account->model->withdrow_amt, std::optional<std::string>("1200.00"));
+
+        // "提现" still works from the amounts of the last reply that came.
+        auto withdrawal = openWithdrawal(*account);
+        ASSERT_NE(withdrawal, nullptr);
+        EXPECT_EQ(hint(*withdrawal), "可提现金额：¥1200.00");
+        f.selectedStack()->popViewController(false);
+        f.h().runUntilIdle();
+        ASSERT_TRUE(f.waitUntil([&] { return !account->loading(); }));
+        f.h().advance(3);  // the toast has gone
+    }
+}
+
 TEST_F(WalletFlowTest, ASuccessAfterTheUserWentBackLeavesTheAccountSummaryOnScreen) {
     auto account = openAccount(fixture::verifiedUser());
     ASSERT_NE(account, nullptr);

@@ -1,10 +1,13 @@
 // "添加好友" against the sandbox gateway, as the verified sample user: the results of a search
-// (his own row has no button), a friend request from a result row and how its outcome shows.
+// (his own row has no button), a pull-down that fails or finds nobody, a friend request from a
+// result row and how its outcome shows.
 #include "fixture/ScreenFixture.h"
 #include "friends/add/AddFriendViewController.h"
 #include "friends/add/FindFriendView.h"
 #include "friends/add/FindFriendViewCell.h"
 #include "net/Services.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
 #include "sandbox/TestSwitch.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +57,12 @@ protected:
         return std::dynamic_pointer_cast<FindFriendViewCell>(screen->tableView()->cellForRowAtIndexPath({0, row}));
     }
 
+    std::vector<std::string> shownIds() const {
+        std::vector<std::string> ids;
+        for (const auto& row : screen->datalist()) ids.push_back(row.friend_userid.value_or(""));
+        return ids;
+    }
+
     fixture::ScreenFixture f;
     std::shared_ptr<AddFriendViewController> screen;
 };
@@ -76,6 +86,50 @@ TEST_F(AddFriendScreenTest, ASearchListsTheUsersFoundAndTheUserHimselfWithoutABu
     // Asking oneself is refused before anything is sent.
     screen->addFriendWithMode(screen->datalist()[std::size_t(rowOf(kVerifiedId))]);
     EXPECT_TRUE(f.waitForText(AddFriendViewController::selfMessage));
+}
+
+// A pull-down of a search that is refused or not answered says so and keeps the rows; one that
+// finds nobody empties them quietly. Either way both controls stop.
+TEST_F(AddFriendScreenTest, APullDownThatFailsKeepsTheResultsAndAnEmptyOneClearsThem) {
+    struct Case {
+        const char* what;
+        sandbox::TestSwitch reply;
+        const char* toast;  // null: none, and the rows go
+    };
+    const Case cases[] = {
+        {"refused", sandbox::TestSwitch::refuse("查询过于频繁"), "查询过于频繁"},
+        // Until cleared: the transport tries a dropped kept-alive connection again on a new one.
+        {"no reply", sandbox::TestSwitch::drop(), AddFriendViewController::searchFailureMessage},
+        {"nobody found", sandbox::TestSwitch::emptyList(), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        search("1380000000");
+        const std::vector<std::string> before = shownIds();
+        ASSERT_EQ(before.size(), 2u);
+        auto header = ui::RefreshHeader::attachedTo(*screen->tableView());
+        auto footer = ui::RefreshFooter::attachedTo(*screen->tableView());
+        ASSERT_TRUE(header && footer);
+
+        f.gateway().setSwitch(svc::fuzzyqueryuser, c.reply);
+        header->beginRefreshing();
+        ASSERT_TRUE(f.waitUntil([&] { return !screen->search().loading(); }));
+        f.gateway().clearSwitch(svc::fuzzyqueryuser);
+
+        EXPECT_EQ(header->state(), ui::RefreshState::idle);
+        EXPECT_EQ(screen->searchStr(), "1380000000") << "the next pull-down asks for the same text";
+        if (c.toast) {
+            EXPECT_TRUE(f.waitForText(c.toast));
+            EXPECT_EQ(shownIds(), before);
+            EXPECT_EQ(footer->state(), ui::RefreshState::idle);
+        } else {
+            EXPECT_FALSE(f.showsText(AddFriendViewController::searchFailureMessage));
+            EXPECT_TRUE(screen->datalist().empty());
+            EXPECT_EQ(footer->state(), ui::RefreshState::noMoreData);
+        }
+        EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), static_cast<int>(screen->datalist().size()));
+        f.h().advance(3);  // the toast goes
+    }
 }
 
 // A friend request from a result row: only a success turns the row into "已发送"; a refusal or a

@@ -1,6 +1,7 @@
 // Friend requests end to end against the sandbox, with both sample users: the verified user finds
 // the other one and asks him; the other one agrees (or ignores, then deletes the request) on the
-// friends screen; deleting the friend ends the friendship for both; refusals and lost replies.
+// friends screen; deleting the friend ends the friendship for both; refusals and lost replies, of
+// the actions and of the lists' pull-downs.
 #include "fixture/ScreenFixture.h"
 #include "friends/add/AddFriendViewController.h"
 #include "friends/add/FindFriendView.h"
@@ -10,6 +11,8 @@
 #include "friends/list/FriendRightView.h"
 #include "friends/list/MyFriendViewController.h"
 #include "net/Services.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
 #include "sandbox/TestSwitch.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +20,8 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -27,6 +32,13 @@ using Kind = zt::FriendLists::Kind;
 
 constexpr const char* kVerifiedId = "10000001";
 constexpr const char* kOtherId = "10000002";
+
+// The identities of a list's rows, in order: "friend_userid" of friends, "requestid" of requests.
+std::vector<std::string> idsOf(Kind kind, const std::vector<FriendModel>& rows) {
+    std::vector<std::string> ids;
+    for (const auto& row : rows) ids.push_back(zt::FriendLists::keyOf(kind, row));
+    return ids;
+}
 
 int rowOf(const std::vector<FriendModel>& rows, const std::string& userId) {
     auto it = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.friend_userid == userId; });
@@ -188,6 +200,78 @@ TEST_F(FriendRequestFlowTest, RefusalsAndLostRepliesShowTheirMessagesAndKeepTheR
     f.h().runUntilIdle();
     ASSERT_TRUE(f.waitUntil([&] { return screen->lists().canAct(Kind::friends, screen->friendList()[0]); }, 20, true));
     EXPECT_EQ(screen->friendList()[0].friend_userid, first);
+}
+
+// A pull-down of either list that is refused or not answered keeps its rows and tells nothing; one
+// that comes back empty empties that list only. Either way the page's controls stop.
+TEST_F(FriendRequestFlowTest, AFailedPullDownKeepsItsRowsSilentlyAndAnEmptyOneEmptiesOnlyItsList) {
+    ASSERT_TRUE(f.logIn(fixture::verifiedUser()));
+    auto tabs = f.showTabBar();
+    auto screen = std::make_shared<MyFriendViewController>();
+    f.push(screen);
+    auto settled = [&] {
+        return !screen->friendList().empty() && !screen->askFriendList().empty() &&
+               !screen->lists().loading(Kind::friends) && !screen->lists().loading(Kind::requests);
+    };
+    ASSERT_TRUE(f.waitUntil(settled));
+
+    struct Case {
+        const char* what;
+        sandbox::TestSwitch reply;
+        const char* outcome;  // the gateway's record of the request: the failure did happen
+        bool keepsRows;
+    };
+    const Case cases[] = {
+        {"refused", sandbox::TestSwitch::refuse("列表维护中"), "FAIL", true},
+        // Until cleared: the transport tries a dropped kept-alive connection again on a new one.
+        {"no reply", sandbox::TestSwitch::drop(), "dropped", true},
+        {"empty", sandbox::TestSwitch::emptyList(), "SUCCESS", false},
+    };
+    auto lastOutcome = [&](std::string_view service) {
+        std::string outcome;
+        for (const auto& r : f.gateway().received()) {
+            if (r.what == service) outcome = r.outcome;
+        }
+        return outcome;
+    };
+    for (Kind kind : {Kind::friends, Kind::requests}) {
+        const Kind other = kind == Kind::friends ? Kind::requests : Kind::friends;
+        const std::string_view service =
+            kind == Kind::friends ? zt::services::myfriendslist : zt::services::queryfriendreqlist;
+        auto table = kind == Kind::friends ? screen->leftView()->tableView() : screen->rightView()->tableView();
+        auto header = ui::RefreshHeader::attachedTo(*table);
+        auto footer = ui::RefreshFooter::attachedTo(*table);
+        ASSERT_TRUE(header && footer);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind == Kind::friends ? "friends, " : "requests, ") + c.what);
+            const auto before = idsOf(kind, screen->lists().rows(kind));
+            const auto untouched = idsOf(other, screen->lists().rows(other));
+            ASSERT_FALSE(before.empty());
+
+            f.gateway().setSwitch(service, c.reply);
+            header->beginRefreshing();
+            ASSERT_TRUE(f.waitUntil([&] { return !screen->lists().loading(kind); }));
+            f.gateway().clearSwitch(service);
+
+            EXPECT_EQ(lastOutcome(service), c.outcome);
+            EXPECT_EQ(header->state(), ui::RefreshState::idle);
+            EXPECT_FALSE(f.showsText("列表维护中"));
+            EXPECT_FALSE(f.showsText(MyFriendViewController::networkFailureMessage));
+            if (c.keepsRows) {
+                EXPECT_EQ(idsOf(kind, screen->lists().rows(kind)), before);
+                EXPECT_EQ(footer->state(), ui::RefreshState::idle);
+            } else {
+                EXPECT_TRUE(screen->lists().rows(kind).empty());
+                EXPECT_EQ(footer->state(), ui::RefreshState::noMoreData);
+            }
+            EXPECT_EQ(table->numberOfRowsInSection(0), static_cast<int>(screen->lists().rows(kind).size()));
+            EXPECT_EQ(idsOf(other, screen->lists().rows(other)), untouched);
+
+            header->beginRefreshing();  // the rows back for the next case
+            ASSERT_TRUE(f.waitUntil(settled));
+            EXPECT_EQ(idsOf(kind, screen->lists().rows(kind)), before);
+        }
+    }
 }
 
 }  // namespace

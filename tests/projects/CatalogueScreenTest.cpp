@@ -11,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
 #include "projects/catalogue/BeganChipView.h"
 #include "projects/catalogue/CrowdListTableViewCell.h"
 #include "projects/launch/BeganChipsViewController.h"
@@ -62,6 +63,43 @@ TEST(CatalogueScreenTest, ARefusedPageKeepsTheRowsAndShowsNothing) {
     EXPECT_EQ(list->dataList().size(), 15u);
     EXPECT_EQ(list->page(), 1);
     EXPECT_FALSE(t.f.showsText("暂停服务"));
+}
+
+struct PullDownCase {
+    const char* name;
+    sandbox::TestSwitch reply;
+    std::size_t rows;          // the rows after the pull-down
+    ui::RefreshState footer;   // the pull-up control after it
+};
+
+// A pull-down over page 1 that is refused or not answered keeps the rows, the page and the pull-up
+// control as they were and shows nothing; an empty page 1 empties the list and says no more data.
+TEST(CatalogueScreenTest, APullDownOverRowsThatFailsOrComesEmpty) {
+    const PullDownCase cases[] = {
+        {"refused", sandbox::TestSwitch::refuse("暂停服务"), 15, ui::RefreshState::idle},
+        {"no answer", sandbox::TestSwitch::drop(), 15, ui::RefreshState::idle},
+        {"empty", sandbox::TestSwitch::emptyList(), 0, ui::RefreshState::noMoreData},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CatalogueHarness t;
+        auto list = t.showCatalogue();
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->dataList().size(), 15u);
+        const std::string firstName = list->dataList().front().name.value();
+        t.f.gateway().setSwitch(zt::services::productlist, c.reply);
+
+        ASSERT_TRUE(t.pullDown());
+        EXPECT_EQ(list->dataList().size(), c.rows);
+        EXPECT_EQ(list->page(), c.rows ? 1 : 0);
+        EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), static_cast<int>(c.rows));
+        t.f.window().layoutIfNeeded();
+        EXPECT_EQ(t.f.showsText(firstName), c.rows > 0);
+        EXPECT_EQ(ui::RefreshHeader::attachedTo(*list->tableView())->state(), ui::RefreshState::idle);
+        EXPECT_EQ(ui::RefreshFooter::attachedTo(*list->tableView())->state(), c.footer);
+        EXPECT_FALSE(t.f.showsText("暂停服务"));
+        EXPECT_FALSE(t.f.showsText("网络连接失败！"));
+    }
 }
 
 TEST(CatalogueScreenTest, ARowOpensItsProductWithTextsPicturesArrowsAndPin) {

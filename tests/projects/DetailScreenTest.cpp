@@ -287,6 +287,50 @@ TEST(DetailScreenTest, RefusalsShowTheirMessageAndAFailureKeepsTheLastFigures) {
     EXPECT_FALSE(d->tickerRunning());
 }
 
+struct RecordsCase {
+    const char* name;
+    TestSwitch reply;
+    bool tickerRuns;  // after the reply
+};
+
+// The records of another appearance that come empty or not at all keep the rows shown and say
+// nothing; an empty success starts the ticker over, an unanswered request leaves it stopped.
+TEST(DetailScreenTest, RecordsThatComeEmptyOrNotAtAllKeepTheRowsSilently) {
+    const RecordsCase cases[] = {
+        {"empty", TestSwitch::emptyList(), true},
+        {"no answer", TestSwitch::drop(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DetailHarness t;
+        auto d = t.show(t.sample(DetailSample::fourRecords));
+        ASSERT_TRUE(d && d->CrowdInfomodel());
+        ASSERT_EQ(d->BuyObjArray().size(), 4u);
+        const std::string firstPhone = d->BuyObjArray().front().phone.value();
+        t.f.h().advance(2);
+        ASSERT_EQ(selectedRow(*d), 2);
+        t.f.gateway().setSwitch(svc::chiprecords, c.reply);
+
+        // Another appearance: a screen pushed over it and popped.
+        d->navigationController()->pushViewController(std::make_shared<zt::ZQViewController>(), false);
+        d->navigationController()->popViewController(false);
+        ASSERT_TRUE(t.settle());
+        t.f.h().runUntilIdle();
+        EXPECT_EQ(d->BuyObjArray().size(), 4u);
+        EXPECT_EQ(d->tableView()->numberOfRowsInSection(0), 4);
+        auto cell = std::dynamic_pointer_cast<zt::userPayInformationCell>(
+            d->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->phoneLabel->text(), firstPhone);
+        for (const auto& shown : t.toasts()) EXPECT_EQ(shown, zt::detailsViewController::loadingTitle);
+
+        // A restart walks from row 0 again; a stopped ticker leaves the highlight where it was.
+        EXPECT_EQ(d->tickerRunning(), c.tickerRuns);
+        t.f.h().advance(1);
+        EXPECT_EQ(selectedRow(*d), c.tickerRuns ? 1 : 2);
+    }
+}
+
 TEST(DetailScreenTest, TickerWalksTheRecordsEverySecondAndStopsOutOfView) {
     DetailHarness t;
     auto d = t.show(t.sample(DetailSample::fourRecords));

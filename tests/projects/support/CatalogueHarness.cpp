@@ -23,6 +23,12 @@ std::shared_ptr<zt::CrowdListViewController> CatalogueHarness::showCatalogue() {
     return list;
 }
 
+bool CatalogueHarness::pullDown() {
+    auto header = ui::RefreshHeader::attachedTo(*list->tableView());
+    header->beginRefreshing();
+    return f.waitUntil([&] { return !header->isRefreshing(); });
+}
+
 bool CatalogueHarness::pullUp() {
     auto footer = ui::RefreshFooter::attachedTo(*list->tableView());
     footer->beginRefreshing();

@@ -22,6 +22,8 @@ public:
 
     // Pushes the list (through its route) and waits until page 1 is in.
     std::shared_ptr<zt::CrowdListViewController> showCatalogue();
+    // The pull controls: each starts refreshing as a released finger does; waits until it has ended.
+    bool pullDown();
     bool pullUp();
     // Opens the product of the row and waits for its description.
     std::shared_ptr<zt::CrowdDetailViewController> openProduct(std::size_t row);
