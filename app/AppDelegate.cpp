@@ -2,6 +2,7 @@
 
 #include "app/Routes.h"
 #include "app/ZQTabBarController.h"
+#include "net/GatewayCall.h"
 #include "net/GatewaySettings.h"
 #include "net/Services.h"
 #include "net/StoredCredentials.h"
@@ -10,6 +11,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/kits/MessagingKit.h"
+#include "platform/kits/PushKit.h"
 #include "platform/kits/Reachability.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/ui/AlertView.h"

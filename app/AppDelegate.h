@@ -20,12 +20,11 @@
 // verification, the user centre). Each posts loginUserDidChangeNotification, which per-user screens
 // observe. Nothing else assigns loginBool or loginUser.
 
-#include "net/GatewayCall.h"
+#include "net/GatewayTicket.h"
 #include "net/LoginModel.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Picture.h"
 #include "platform/kits/MapKit.h"
-#include "platform/kits/PushKit.h"
 #include "platform/ui/ApplicationDelegate.h"
 
 #include <atomic>
@@ -40,6 +39,10 @@ namespace ui {
 class View;
 class Window;
 }  // namespace ui
+
+namespace kits {
+struct NotificationSettings;
+}
 
 namespace zt {
 

@@ -36,6 +36,7 @@
 //
 // Main thread only, like the screens.
 
+#include "net/GatewayTicket.h"
 #include "net/KeyRule.h"
 #include "net/RozOruzOzeriraRuzi.h"
 #include "net/ToolOperation.h"
@@ -97,26 +98,6 @@ using MappedRecord =
     std::decay_t<std::invoke_result_t<decltype(boundMapper(std::declval<Mapper>())), nlohmann::json&&>>;
 
 }  // namespace detail
-
-class [[nodiscard]] GatewayTicket {
-public:
-    GatewayTicket() = default;
-    explicit GatewayTicket(std::weak_ptr<detail::PendingCall> pending) : pending_(std::move(pending)) {}
-    GatewayTicket(GatewayTicket&& other) noexcept = default;
-    // The ticket held before is superseded: its reply is dropped.
-    GatewayTicket& operator=(GatewayTicket&& other) noexcept;
-    GatewayTicket(const GatewayTicket&) = delete;
-    GatewayTicket& operator=(const GatewayTicket&) = delete;
-    ~GatewayTicket() { cancel(); }
-
-    // The reply will be dropped; the callbacks are released now.
-    void cancel();
-    // Sent, current, and not answered yet.
-    bool pending() const;
-
-private:
-    std::weak_ptr<detail::PendingCall> pending_;
-};
 
 class GatewayCall {
 public:

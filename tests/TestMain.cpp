@@ -3,6 +3,8 @@
 // reads or writes the developer's real settings, defaults or keychain.
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -29,8 +31,8 @@ void dropZitongVariables() {
 
 int main(int argc, char** argv) {
     dropZitongVariables();
-    setenv("FONTCONFIG_FILE", ZITONG_SOURCE_DIR "/tests/fonts.conf", 1);
-    setenv("ZITONG_SOURCE_DIR", ZITONG_SOURCE_DIR, 1);
+    setenv("FONTCONFIG_FILE", (std::string(buildpaths::sourceDir()) + "/tests/fonts.conf").c_str(), 1);
+    setenv("ZITONG_SOURCE_DIR", buildpaths::sourceDir(), 1);
     setenv("TZ", "Asia/Shanghai", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     tzset();

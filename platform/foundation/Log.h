@@ -4,7 +4,7 @@
 // Secrets (passwords, signatures, verification codes, identity and card numbers, keys) never reach
 // the log: callers wrap such values in fnd::Redacted, which prints a fixed mask whatever it holds.
 
-#include <fmt/format.h>
+#include <fmt/core.h>
 
 #include <functional>
 #include <string>

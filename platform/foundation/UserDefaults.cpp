@@ -3,6 +3,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -48,7 +50,10 @@ void UserDefaults::setStandardForTesting(std::unique_ptr<UserDefaults> defaults)
     if (defaults) h.all.push_back(std::move(defaults));
 }
 
-UserDefaults::UserDefaults(fs::path file) : file_(std::move(file)) { load(); }
+UserDefaults::UserDefaults(fs::path file)
+    : file_(std::move(file)), values_(std::make_unique<nlohmann::json>(nlohmann::json::object())) {
+    load();
+}
 
 UserDefaults::~UserDefaults() {
     std::lock_guard lock(mutex_);
@@ -80,7 +85,7 @@ void UserDefaults::load() {
         } else if (!parsed.is_object()) {
             problem = "not a JSON object";
         } else {
-            values_ = std::move(parsed);
+            *values_ = std::move(parsed);
             return;
         }
     }
@@ -92,8 +97,8 @@ void UserDefaults::load() {
 
 std::optional<std::string> UserDefaults::stringForKey(std::string_view key) const {
     std::lock_guard lock(mutex_);
-    auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
+    auto it = values_->find(key);
+    if (it == values_->end()) return std::nullopt;
     if (it->is_string()) return it->get<std::string>();
     if (it->is_boolean()) return std::string(it->get<bool>() ? "1" : "0");
     if (it->is_number()) return it->dump();
@@ -102,14 +107,14 @@ std::optional<std::string> UserDefaults::stringForKey(std::string_view key) cons
 
 void UserDefaults::setString(std::string_view key, std::string value) {
     std::lock_guard lock(mutex_);
-    values_[std::string(key)] = std::move(value);
+    (*values_)[std::string(key)] = std::move(value);
     changedLocked();
 }
 
 bool UserDefaults::boolForKey(std::string_view key) const {
     std::lock_guard lock(mutex_);
-    auto it = values_.find(key);
-    if (it == values_.end()) return false;
+    auto it = values_->find(key);
+    if (it == values_->end()) return false;
     if (it->is_boolean()) return it->get<bool>();
     if (it->is_number()) return it->get<double>() != 0.0;
     if (it->is_string()) {
@@ -121,15 +126,15 @@ bool UserDefaults::boolForKey(std::string_view key) const {
 
 void UserDefaults::setBool(std::string_view key, bool value) {
     std::lock_guard lock(mutex_);
-    values_[std::string(key)] = value;
+    (*values_)[std::string(key)] = value;
     changedLocked();
 }
 
 void UserDefaults::removeObjectForKey(std::string_view key) {
     std::lock_guard lock(mutex_);
-    auto it = values_.find(key);
-    if (it == values_.end()) return;
-    values_.erase(it);
+    auto it = values_->find(key);
+    if (it == values_->end()) return;
+    values_->erase(it);
     changedLocked();
 }
 
@@ -152,7 +157,7 @@ void UserDefaults::changedLocked() {
 bool UserDefaults::writeLocked() {
     if (unreadable_) return false;
     // Bytes that are not UTF-8 are replaced rather than lost with the whole file.
-    std::string text = values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text = values_->dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     text.push_back('\n');
     if (!writeFileAtomically(file_, text, writeOptions_)) return false;
     dirty_ = false;

@@ -10,7 +10,7 @@
 
 #include "platform/foundation/AtomicFile.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
 #include <memory>
@@ -61,7 +61,7 @@ private:
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;
-    nlohmann::json values_ = nlohmann::json::object();
+    std::unique_ptr<nlohmann::json> values_;  // always an object
     bool dirty_ = false;
     bool unreadable_ = false;  // the file could not be read at start: never written over
     AtomicWriteOptions writeOptions_;

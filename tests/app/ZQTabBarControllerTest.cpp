@@ -7,7 +7,7 @@
 #include "app/ZQNavigationController.h"
 #include "app/ZQTabBarController.h"
 #include "app/ZQViewController.h"
-#include "app/screens/registerAppScreens.h"
+#include "program/registerAppScreens.h"
 #include "community/YouthViewController.h"
 #include "friends/FriendViewController.h"
 #include "platform/gfx/Assets.h"

@@ -3,6 +3,7 @@
 // pictures take the heights of the pictures the sandbox serves.
 #include "community/YouthListTableViewCell.h"
 #include "community/YouthViewController.h"
+#include "community/core/YouthLayout.h"
 #include "community/core/YouthSampleData.h"
 #include "community/detail/YouthDetailViewController.h"
 #include "fixture/ScreenFixture.h"
@@ -44,6 +45,23 @@ protected:
     fixture::ScreenFixture f{options()};
     std::shared_ptr<kits::ImageLoader> loader;
 };
+
+// The arithmetic behind the rows; it shares the suite (and so the fixture) of the served pictures.
+TEST_F(FeedPictures, OnlyTheFirstAddressIsShownAndHeightsAreCutToWholePoints) {
+    zt::YouthListModel post;
+    EXPECT_EQ(zt::YouthLayout::firstPictureAddress(post), std::nullopt);
+    post.imagestr = "";
+    EXPECT_EQ(zt::YouthLayout::firstPictureAddress(post), std::nullopt);
+    post.imagestr = "http://h/a.png;http://h/b.png;http://h/c.png";
+    EXPECT_EQ(zt::YouthLayout::firstPictureAddress(post), "http://h/a.png");
+
+    EXPECT_DOUBLE_EQ(zt::YouthLayout::displayHeight(320, {640, 320}), 160);
+    EXPECT_DOUBLE_EQ(zt::YouthLayout::displayHeight(320, {1024, 900}), 281.25);
+    EXPECT_DOUBLE_EQ(zt::YouthLayout::displayHeight(320, {0, 900}), 0);
+    EXPECT_EQ(zt::YouthLayout::wholePoints(281.25), 281);
+    EXPECT_EQ(zt::YouthLayout::wholePoints(281.999), 281);
+    EXPECT_EQ(zt::YouthLayout::wholePoints(160), 160);
+}
 
 TEST_F(FeedPictures, TheRowsTakeTheHeightOfTheServedPicture) {
     ASSERT_TRUE(f.hasGateway());

@@ -56,22 +56,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FeedRowCase{"StoredHeightScaledPanel", kPictures, 160, 375, kSy375, 160 + 156 * kSy375}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FeedPictures, OnlyTheFirstAddressIsShownAndHeightsAreCutToWholePoints) {
-    YouthListModel post;
-    EXPECT_EQ(YouthLayout::firstPictureAddress(post), std::nullopt);
-    post.imagestr = "";
-    EXPECT_EQ(YouthLayout::firstPictureAddress(post), std::nullopt);
-    post.imagestr = kPictures;
-    EXPECT_EQ(YouthLayout::firstPictureAddress(post), "http://h/a.png");
-
-    EXPECT_DOUBLE_EQ(YouthLayout::displayHeight(320, {640, 320}), 160);
-    EXPECT_DOUBLE_EQ(YouthLayout::displayHeight(320, {1024, 900}), 281.25);
-    EXPECT_DOUBLE_EQ(YouthLayout::displayHeight(320, {0, 900}), 0);
-    EXPECT_EQ(YouthLayout::wholePoints(281.25), 281);
-    EXPECT_EQ(YouthLayout::wholePoints(281.999), 281);
-    EXPECT_EQ(YouthLayout::wholePoints(160), 160);
-}
-
 TEST(Pieces, AbsentGivesNoneAndTheEmptyTextOneEmptyPiece) {
     EXPECT_TRUE(YouthLayout::pieces(std::nullopt).empty());
     EXPECT_EQ(YouthLayout::pieces(""), std::vector<std::string>{""});

@@ -3,6 +3,8 @@
 #include "sandbox/Gateway.h"
 
 #include <gtest/gtest.h>
+
+#include "BuildPaths.h"
 #include <nlohmann/json.hpp>
 
 #include <spawn.h>
@@ -80,7 +82,7 @@ protected:
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
-        std::string program = ZITONG_DRIVE_PROGRAM;
+        std::string program = buildpaths::driveProgram();
         char* argv[] = {program.data(), nullptr};
 
         DriveRun run;
@@ -101,7 +103,7 @@ protected:
 };
 
 TEST_F(DriveTest, TheLoginScriptLogsInAndDumpsTheTabBar) {
-    const DriveRun run = drive(ZITONG_SOURCE_DIR "/tests/drive/login.jsonl");
+    const DriveRun run = drive(std::string(buildpaths::sourceDir()) + "/tests/drive/login.jsonl");
     ASSERT_EQ(run.status, 0) << run.err;
 
     std::vector<std::string> texts;

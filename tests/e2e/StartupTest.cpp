@@ -3,7 +3,7 @@
 // every way, with or without a gateway.
 #include "app/AppDelegate.h"
 #include "app/ZQTabBarController.h"
-#include "app/screens/yindaoViewController.h"
+#include "guide/yindaoViewController.h"
 #include "fixture/ScreenFixture.h"
 #include "net/RozOruzOzeriraRuzi.h"
 #include "net/StoredCredentials.h"

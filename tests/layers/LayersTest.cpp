@@ -4,6 +4,8 @@
 // through the routes of the core, never by including them.
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@ namespace fs = std::filesystem;
 struct Rule {
     std::string folder;                // files under this folder (the longest matching rule wins)
     std::vector<std::string> mayUse;   // folders whose headers they may include
+    bool anything = false;             // the wiring and the tools: they may include anything
 };
 
 std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -46,9 +49,8 @@ const std::vector<Rule>& rules() {
         {"net/ToolOperationUi", with(kPlatform, {"net/"})},
         {"common/", with(kPlatform, {"net/", "common/"})},
         {"app/", with(kPlatform, {"net/", "common/", "app/"})},
-        // The registration of every route, the program and the shots name every folder's screens.
-        {"app/screens/", {}},
-        {"app/program/", {}},
+        // The guide's silent login shares the login request and the stored credentials of sign-in.
+        {"guide/", with(kScreenBase, {"guide/", "signin/core/"})},
         {"signin/", with(kScreenBase, {"signin/"})},
         // The login request and the stored credentials sit below the screens.
         {"signin/core/", {"platform/foundation/", "platform/kits/", "net/", "app/", "signin/core/"}},
@@ -59,14 +61,23 @@ const std::vector<Rule>& rules() {
         {"chat/", with(kScreenBase, {"chat/"})},
         {"community/", with(kScreenBase, {"community/"})},
         {"sandbox/", {"platform/foundation/", "net/", "sandbox/"}},
+        // The registration of every route, the program and its tools name every folder's screens;
+        // the fixture, the tests, the benchmarks and the picture makers build on all of it.
+        {"program/", {}, true},
+        {"fixture/", {}, true},
+        {"tests/", {}, true},
+        {"bench/", {}, true},
+        {"assets/tools/", {}, true},
+        // The file the precompiled headers are compiled with includes nothing of ours.
+        {"cmake/", {}},
     };
     return table;
 }
 
-// Folders whose files may include anything of the tree.
-bool unrestricted(const std::string& path) {
-    static const std::regex anything("^(app/screens|app/program|[a-z]+/shots|platform/shell/shots)/");
-    return std::regex_search(path, anything);
+// A folder's shots (and the platform's gallery) join the gallery program, which may show anything.
+bool isShots(const std::string& path) {
+    static const std::regex shots("(^|/)shots/");
+    return std::regex_search(path, shots);
 }
 
 const Rule* ruleFor(const std::string& path) {
@@ -79,9 +90,10 @@ const Rule* ruleFor(const std::string& path) {
 
 // Only includes of the tree's own folders count; system and library headers are not ours to judge.
 bool isOwnHeader(const std::string& header) {
-    static const std::vector<std::string> roots = {"platform/", "net/", "common/", "app/", "signin/", "projects/",
-                                                   "support/", "account/", "friends/", "chat/", "community/",
-                                                   "sandbox/", "fixture/", "tests/"};
+    static const std::vector<std::string> roots = {"platform/", "net/", "common/", "app/", "guide/", "signin/",
+                                                   "projects/", "support/", "account/", "friends/", "chat/",
+                                                   "community/", "sandbox/", "program/", "fixture/", "tests/",
+                                                   "bench/"};
     return std::any_of(roots.begin(), roots.end(), [&](const std::string& r) { return header.rfind(r, 0) == 0; });
 }
 
@@ -91,21 +103,37 @@ struct Violation {
     std::string header;
 };
 
+// The tree's source files, as paths relative to the root; build folders and hidden ones are not the tree.
+std::vector<std::string> sourceFiles(const fs::path& root) {
+    std::vector<std::string> files;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory() && (name.rfind("build", 0) == 0 || name.rfind('.', 0) == 0)) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file()) continue;
+        const auto ext = it->path().extension();
+        if (ext != ".h" && ext != ".cpp") continue;
+        files.push_back(fs::relative(it->path(), root).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 std::vector<Violation> violationsIn(const fs::path& root) {
     static const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
     std::vector<Violation> found;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file()) continue;
-        const auto ext = entry.path().extension();
-        if (ext != ".h" && ext != ".cpp") continue;
-        const std::string path = fs::relative(entry.path(), root).generic_string();
-        if (path.rfind("build", 0) == 0 || path.rfind("tests/", 0) == 0 || path.rfind("bench/", 0) == 0 ||
-            path.rfind("fixture/", 0) == 0 || path.rfind("assets/", 0) == 0 || unrestricted(path)) {
+    for (const std::string& path : sourceFiles(root)) {
+        if (isShots(path)) continue;
+        const Rule* rule = ruleFor(path);
+        if (!rule) {
+            // A new folder needs a rule before its files build on anything.
+            found.push_back({path, 0, "(no rule covers this folder)"});
             continue;
         }
-        const Rule* rule = ruleFor(path);
-        if (!rule || rule->mayUse.empty()) continue;
-        std::ifstream in(entry.path());
+        if (rule->anything) continue;
+        std::ifstream in(root / path);
         std::string text;
         int lineNumber = 0;
         while (std::getline(in, text)) {
@@ -126,27 +154,64 @@ std::vector<Violation> violationsIn(const fs::path& root) {
 }
 
 TEST(LayersTest, NoFolderIncludesAHeaderOfALayerItMayNotUse) {
-    const auto found = violationsIn(ZITONG_SOURCE_DIR);
+    const auto found = violationsIn(buildpaths::sourceDir());
     std::string report;
-    for (const auto& v : found) report += "  " + v.file + ":" + std::to_string(v.line) + " includes " + v.header + "\n";
+    for (const auto& v : found) {
+        report += v.line == 0 ? "  " + v.file + ": no rule covers its folder\n"
+                              : "  " + v.file + ":" + std::to_string(v.line) + " includes " + v.header + "\n";
+    }
     EXPECT_TRUE(found.empty()) << "includes across the layers:\n" << report;
 }
 
+TEST(LayersTest, EveryRuleCoversAFileOfTheTree) {
+    const auto files = sourceFiles(buildpaths::sourceDir());
+    for (const auto& rule : rules()) {
+        const bool covers = std::any_of(files.begin(), files.end(), [&](const std::string& f) {
+            return !isShots(f) && ruleFor(f) == &rule;
+        });
+        EXPECT_TRUE(covers) << "the rule for " << rule.folder << " covers no file; remove it";
+    }
+}
+
+// A scratch tree of files and their text, removed at the end of the test.
+class ScratchTree {
+public:
+    explicit ScratchTree(const std::vector<std::pair<std::string, std::string>>& files) {
+        for (const auto& [path, text] : files) {
+            fs::create_directories((root_ / path).parent_path());
+            std::ofstream(root_ / path) << text;
+        }
+    }
+    ~ScratchTree() { fs::remove_all(root_); }
+    const fs::path& root() const { return root_; }
+
+private:
+    fs::path root_ = fs::temp_directory_path() / ("zitong-layers-" + std::to_string(::getpid()));
+};
+
 TEST(LayersTest, ABadIncludeIsFound) {
-    const fs::path root = fs::temp_directory_path() / ("zitong-layers-" + std::to_string(::getpid()));
-    fs::create_directories(root / "platform/foundation");
-    fs::create_directories(root / "projects");
-    fs::create_directories(root / "app/screens");
-    std::ofstream(root / "platform/foundation/Bad.cpp") << "#include \"platform/ui/View.h\"\n#include <vector>\n";
-    std::ofstream(root / "projects/Peek.cpp") << "#include \"app/Routes.h\"\n\n#include \"account/MyViewController.h\"\n";
-    std::ofstream(root / "app/screens/All.cpp") << "#include \"account/MyViewController.h\"\n";
-    const auto found = violationsIn(root);
-    fs::remove_all(root);
+    const ScratchTree tree({
+        {"platform/foundation/Bad.cpp", "#include \"platform/ui/View.h\"\n#include <vector>\n"},
+        {"projects/Peek.cpp", "#include \"app/Routes.h\"\n\n#include \"account/MyViewController.h\"\n"},
+        // The wiring, a folder's shots and a build folder may name anything.
+        {"program/All.cpp", "#include \"account/MyViewController.h\"\n"},
+        {"projects/shots/Shots.cpp", "#include \"account/MyViewController.h\"\n"},
+        {"build-x/y/Generated.cpp", "#include \"account/MyViewController.h\"\n"},
+    });
+    const auto found = violationsIn(tree.root());
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].file, "platform/foundation/Bad.cpp");
     EXPECT_EQ(found[0].header, "platform/ui/View.h");
     EXPECT_EQ(found[1].file, "projects/Peek.cpp");
     EXPECT_EQ(found[1].line, 3);
+}
+
+TEST(LayersTest, AFileInAFolderWithoutARuleIsFound) {
+    const ScratchTree tree({{"newfolder/Thing.cpp", "#include <vector>\n"}, {"projects/Fine.cpp", "#include <vector>\n"}});
+    const auto found = violationsIn(tree.root());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].file, "newfolder/Thing.cpp");
+    EXPECT_EQ(found[0].line, 0);
 }
 
 }  // namespace

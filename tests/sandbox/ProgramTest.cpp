@@ -4,6 +4,8 @@
 #include "tests/sandbox/support/SandboxClient.h"
 
 #include <gtest/gtest.h>
+
+#include "BuildPaths.h"
 #include <httplib.h>
 
 #include <cerrno>
@@ -97,7 +99,7 @@ TEST_P(ProgramTest, StartsAnswersAndStopsCleanlyOnTheSignal) {
     std::ofstream(settings) << R"({"signingKey": ")" << sandbox_test::kSigningKey << R"(", "businessId": ")"
                             << sandbox_test::kBusinessId << R"("})";
 
-    Program program(ZITONG_SANDBOX_PROGRAM,
+    Program program(buildpaths::sandboxProgram(),
                     {"--port", "0", "--invite-port", "0", "--data", (folder / "data.sqlite").string()},
                     {"ZITONG_CONFIG=" + settings.string(), "HOME=" + folder.string(), "PATH=/usr/bin:/bin"});
     ASSERT_TRUE(program.started());

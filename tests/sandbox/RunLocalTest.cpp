@@ -2,6 +2,8 @@
 // and the log it keeps hold their secrets for their owner only.
 
 #include <gtest/gtest.h>
+
+#include "BuildPaths.h"
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
@@ -25,7 +27,7 @@ protected:
         fs::remove_all(folder_);
         // A sandbox that says it is ready and waits to be stopped, and a program that ends at once.
         stub(folder_ / "build/sandbox/zitong-sandbox", "echo 'zitong-sandbox: ready on stand-in'\nexec sleep 60\n");
-        stub(folder_ / "build/app/zitong", "exit 0\n");
+        stub(folder_ / "build/program/zitong", "exit 0\n");
         fs::create_directories(home());
     }
 
@@ -45,7 +47,7 @@ protected:
     std::string run() {
         const fs::path out = folder_ / "out.txt";
         const std::string command = "env -i HOME=" + home().string() + " PATH=/usr/bin:/bin bash " +
-                                    ZITONG_SOURCE_DIR "/tools/run-local " + (folder_ / "build").string() + " >" +
+                                    std::string(buildpaths::sourceDir()) + "/tools/run-local " + (folder_ / "build").string() + " >" +
                                     out.string() + " 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0);
         std::stringstream text;

@@ -1,7 +1,7 @@
 // The guide: its three pages as a first start shows them, and the launch picture with its spinner
 // that later starts show while the silent login runs. Built without the user defaults and without
 // a login request, so that the shots look the same on every machine.
-#include "app/screens/yindaoViewController.h"
+#include "guide/yindaoViewController.h"
 #include "platform/shell/shots/Shots.h"
 #include "platform/ui/Application.h"
 

@@ -6,7 +6,7 @@
 // ones and starts the sandbox gateway beside the program.
 
 #include "app/AppDelegate.h"
-#include "app/screens/registerAppScreens.h"
+#include "program/registerAppScreens.h"
 #include "platform/foundation/Log.h"
 #include "platform/kits/PushKit.h"
 #include "platform/kitviews/KitWiring.h"

@@ -4,7 +4,7 @@
 // delegate; the page control follows the scrolling (white dots on the second page, whose picture
 // is darker).
 
-#include "app/screens/ZqPageControl.h"
+#include "guide/ZqPageControl.h"
 #include "platform/gfx/Color.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"

@@ -6,7 +6,7 @@
 // and never writes the stored credentials (a successful login only removes a password that an
 // earlier version left in plain text in the user defaults).
 
-#include "app/screens/ZRQIntroView.h"
+#include "guide/ZRQIntroView.h"
 #include "net/GatewayCall.h"
 #include "net/LoginModel.h"
 #include "platform/ui/ActivityIndicatorView.h"

@@ -1,4 +1,4 @@
-#include "app/screens/ZqPageControl.h"
+#include "guide/ZqPageControl.h"
 
 namespace zt {
 

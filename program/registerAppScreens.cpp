@@ -1,20 +1,17 @@
-#include "app/screens/registerAppScreens.h"
+#include "program/registerAppScreens.h"
 
 #include "account/AccountRoutes.h"
-#include "app/Routes.h"
-#include "app/screens/yindaoViewController.h"
 #include "community/CommunityRoutes.h"
 #include "friends/FriendsRoutes.h"
+#include "guide/GuideRoutes.h"
 #include "projects/ProjectsRoutes.h"
 #include "signin/SigninRoutes.h"
 #include "support/SupportRoutes.h"
 
-#include <memory>
-
 namespace zt {
 
 void registerAppScreens() {
-    routes::yindaoViewController.set([] { return std::make_shared<yindaoViewController>(); });
+    registerGuideRoutes();
     registerSigninRoutes();
     registerProjectsRoutes();
     registerSupportRoutes();

@@ -1,4 +1,4 @@
-#include "app/screens/yindaoViewController.h"
+#include "guide/yindaoViewController.h"
 
 #include "app/AppDelegate.h"
 #include "net/StoredCredentials.h"

@@ -1,12 +1,12 @@
 // The guide screen: guide pages on a first start, the launch picture and the silent login on later
 // ones, and every way out ending in the tab bar. Logins against a live gateway are in tests/e2e.
-#include "app/screens/yindaoViewController.h"
+#include "guide/yindaoViewController.h"
 
 #include "app/AppDelegate.h"
 #include "app/Routes.h"
 #include "app/support/PlainTabScreens.h"
-#include "app/screens/ZRQIntroView.h"
-#include "app/screens/ZqPageControl.h"
+#include "guide/ZRQIntroView.h"
+#include "guide/ZqPageControl.h"
 #include "fixture/ScreenFixture.h"
 #include "net/StoredCredentials.h"
 #include "platform/foundation/UserDefaults.h"

@@ -1,6 +1,6 @@
 // The guide's silent login against a scripted gateway: what a reply changes in the login state and
 // in the stored credentials, a plain password left by an earlier version included.
-#include "app/screens/yindaoViewController.h"
+#include "guide/yindaoViewController.h"
 
 #include "app/AppDelegate.h"
 #include "app/Routes.h"

@@ -1,4 +1,4 @@
-#include "app/screens/ZRQIntroView.h"
+#include "guide/ZRQIntroView.h"
 
 #include "platform/gfx/Assets.h"
 #include "platform/gfx/Font.h"
