@@ -138,6 +138,14 @@ TEST_F(DriveTest, AStepThatCannotBeDoneEndsTheRunAndSaysWhich) {
         {"{\"tap\": \n", "line 1: not a JSON object"},
         {"{\"jump\": true}\n", "line 1: unknown step"},
         {"{\"type\": \"123\"}\n", "line 1: no text field has the focus"},
+        // Times beyond an hour would run for minutes (a one-second timer firing a billion times).
+        {"{\"advance\": 1e9}\n", "line 1: \"advance\" wants seconds from 0 to 3600"},
+        {"{\"advance\": -1}\n", "line 1: \"advance\" wants seconds from 0 to 3600"},
+        {"{\"advance\": 1}\n{\"wait\": \"紫桐\", \"timeout\": 86400}\n", "line 2: \"timeout\" wants seconds from 0 to 3600"},
+        {"{\"drag\": [[10, 10], [20, 20]], \"seconds\": 7200}\n", "line 1: \"seconds\" wants seconds from 0 to 3600"},
+        // A point outside the window reaches no view: refused rather than passed over.
+        {"{\"tap\": [375.5, 10]}\n", "line 1: the point [375.5, 10] is outside the window (375 x 667)"},
+        {"{\"drag\": [[10, 10], [10, -5]]}\n", "line 1: the point [10, -5] is outside the window (375 x 667)"},
     };
     for (const auto& c : cases) {
         std::ofstream(folder / "script.jsonl") << c.script;
