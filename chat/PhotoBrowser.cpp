@@ -11,7 +11,7 @@ void PhotoBrowser::viewDidLoad() {
     auto root = view();
     root->setBackgroundColor(gfx::Color::black());
     imageView_ = std::make_shared<ui::ImageView>(root->bounds());
-    imageView_->setContentMode(zoomPhotosToFill ? gfx::ContentMode::scaleAspectFill : gfx::ContentMode::scaleAspectFit);
+    imageView_->setContentMode(zoomPhotosToFill ? gfx::ContentMode::aspectFill : gfx::ContentMode::aspectFit);
     imageView_->setAutoresizingMask(ui::AutoresizingMask::flexibleWidth | ui::AutoresizingMask::flexibleHeight);
     root->addSubview(imageView_);
     show();

@@ -34,10 +34,12 @@ std::string Graphemes::prefixUtf16(std::string_view text, std::size_t maxUtf16Un
     const icu::UnicodeString unicode(u16.data(), int32_t(u16.size()));
     const auto it = characters(unicode);
     if (!it) return {};
-    // The last boundary at or before the limit.
+    // The last boundary at or before the limit. (ICU's preceding() moves an offset inside a UTF-16
+    // pair back to the pair's start first, and so would give the boundary before that.)
     const int32_t limit = int32_t(maxUtf16Units);
-    const int32_t boundary = it->isBoundary(limit) ? limit : it->preceding(limit);
-    return toUtf8(unicode, boundary == icu::BreakIterator::DONE ? 0 : boundary);
+    int32_t boundary = 0;
+    for (int32_t b = it->first(); b != icu::BreakIterator::DONE && b <= limit; b = it->next()) boundary = b;
+    return toUtf8(unicode, boundary);
 }
 
 std::string Graphemes::removingLast(std::string_view text) {
