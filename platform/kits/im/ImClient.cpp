@@ -110,8 +110,11 @@ std::optional<MessagingError> ImClient::loginWithUsername(const std::string& use
     if (!attachments.create()) return MessagingError{MessagingErrorCode::storeFailed, "store could not be opened"};
     std::shared_ptr<ImStore> store = ImStore::open(folder / "messages.sqlite", attachments);
     if (!store) return MessagingError{MessagingErrorCode::storeFailed, "store could not be opened"};
-    store_ = std::move(store);
-    loginInfo_ = MessagingLoginInfo{username};
+    {
+        std::lock_guard lock(stateMutex_);
+        store_ = std::move(store);
+        loginInfo_ = MessagingLoginInfo{username};
+    }
     transport_->connect(username);
     return std::nullopt;
 }
@@ -120,10 +123,23 @@ LogoffOutcome ImClient::logoffWithUnbindDeviceToken(bool) {
     if (!loginInfo_) return {std::nullopt, notLoggedInError()};
     transport_->disconnect();
     auto info = *loginInfo_;
-    loginInfo_.reset();
-    store_.reset();
+    {
+        std::lock_guard lock(stateMutex_);
+        loginInfo_.reset();
+        store_.reset();
+    }
     inFlight_.clear();
     return {info, std::nullopt};
+}
+
+std::optional<MessagingLoginInfo> ImClient::loginInfo() const {
+    std::lock_guard lock(stateMutex_);
+    return loginInfo_;
+}
+
+std::shared_ptr<ImStore> ImClient::store() const {
+    std::lock_guard lock(stateMutex_);
+    return store_;
 }
 
 void ImClient::addDelegate(std::weak_ptr<ChatManagerDelegate> delegate) {
@@ -281,9 +297,10 @@ void ImClient::send(const ImMessageRef& message) {
 }
 
 void ImClient::sendReadAck(const ImMessageRef& message) {
-    if (!message || !store_) return;
+    const auto current = store();
+    if (!message || !current) return;
     message->isReadAcked = true;
-    store_->markReadAcked(message->messageId);
+    current->markReadAcked(message->messageId);
     fnd::RunLoop::main().post([transport = transport_, copy = *message] { transport->sendReadAck(copy); });
 }
 
@@ -337,7 +354,10 @@ void ImClient::fetch(const ImMessageRef& message, bool thumbnail, FetchCompletio
     });
 }
 
-bool ImClient::updateMessageExt(const ImMessage& message) { return store_ && store_->updateMessage(message); }
+bool ImClient::updateMessageExt(const ImMessage& message) {
+    const auto current = store();
+    return current && current->updateMessage(message);
+}
 
 ImMessageRef ImClient::adopt(ImMessage wire) const {
     auto m = std::make_shared<ImMessage>(std::move(wire));

@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,8 +49,8 @@ public:
     // A second login first logs the present user off.
     std::optional<MessagingError> loginWithUsername(const std::string& username);
     // The logged-in user ("username"), or nothing.
-    std::optional<MessagingLoginInfo> loginInfo() const { return loginInfo_; }
-    bool isLoggedIn() const { return loginInfo_.has_value(); }
+    std::optional<MessagingLoginInfo> loginInfo() const;
+    bool isLoggedIn() const { return loginInfo().has_value(); }
     LogoffOutcome logoffWithUnbindDeviceToken(bool unbindDeviceToken) override;
 
     // --- Delegates (not kept alive; adding one twice keeps it once) ---
@@ -92,7 +93,7 @@ public:
     std::vector<ImRobot> robotList() const { return robots_; }
 
     // The logged-in user's store; null without a login.
-    std::shared_ptr<ImStore> store() const { return store_; }
+    std::shared_ptr<ImStore> store() const;
     const std::filesystem::path& root() const { return root_; }
 
     // --- ImTransportListener ---
@@ -113,6 +114,8 @@ private:
 
     std::shared_ptr<ImTransport> transport_;
     std::filesystem::path root_;
+    // Guards the login and the store for readers on other threads; only the main thread writes them.
+    mutable std::mutex stateMutex_;
     std::optional<MessagingLoginInfo> loginInfo_;
     std::shared_ptr<ImStore> store_;
     std::vector<std::weak_ptr<ChatManagerDelegate>> delegates_;

@@ -11,6 +11,11 @@ void ScriptedImTransport::send(const ImMessage& message, const std::vector<std::
     fnd::RunLoop::main().after(*deliveryDelay, [listener = listener_, id = message.messageId, error = sendError] {
         if (auto l = listener.lock()) l->transportDidSend(id, error);
     });
+    if (!readAckDelay || sendError) return;
+    fnd::RunLoop::main().after(*deliveryDelay + *readAckDelay,
+                               [listener = listener_, id = message.messageId, reader = message.to] {
+                                   if (auto l = listener.lock()) l->transportDidReceiveReadAck({id, reader});
+                               });
 }
 
 void ScriptedImTransport::fetch(const std::string& remotePath, FetchCompletion completion) {

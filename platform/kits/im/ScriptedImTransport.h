@@ -35,6 +35,8 @@ public:
     // Answers every send after this many seconds: delivered, or failed with sendError when set.
     std::optional<double> deliveryDelay;
     std::optional<MessagingError> sendError;
+    // The other party reads each delivered message this many seconds after its delivery.
+    std::optional<double> readAckDelay;
     double fetchDelay = 0;
     std::map<std::string, std::vector<std::uint8_t>> files;
 

@@ -102,6 +102,18 @@ TEST_F(ImClientTest, ASentMessageIsDeliveringUntilTheRelayAnswersOnTheClock) {
     EXPECT_EQ(client_->store()->message(message->messageId).value()->deliveryState, kits::ImDeliveryState::delivered);
 }
 
+TEST_F(ImClientTest, TheOtherPartyReadsADeliveredMessageOnTheClock) {
+    transport_->deliveryDelay = 1.0;
+    transport_->readAckDelay = 5.0;
+    const auto message = sendText("ann", "hi");
+    fnd::RunLoop::main().advance(5.9);
+    EXPECT_FALSE(client_->store()->message(message->messageId).value()->isReadAcked);
+    fnd::RunLoop::main().advance(0.1);
+    EXPECT_TRUE(client_->store()->message(message->messageId).value()->isReadAcked);
+    EXPECT_EQ(events_->lines, (std::vector<std::string>{"sent " + message->messageId + " 2",
+                                                        "receipt " + message->messageId}));
+}
+
 TEST_F(ImClientTest, ARefusedMessageFailsAndIsReportedWithItsChatterThenResendsDelivering) {
     const auto message = sendText("ann", "bad words");
     transport_->fail(message->messageId, {kits::MessagingErrorCode::forbiddenWords, "forbidden"});
