@@ -1,6 +1,7 @@
 // The chat's views: the face page, the input text view and the hint boxes.
 #include "chat/Emoji.h"
 #include "chat/FacialView.h"
+#include "chat/ResponderRouter.h"
 #include "chat/ViewControllerHUD.h"
 #include "chat/YKMessageTextView.h"
 
@@ -56,6 +57,32 @@ TEST(FacialView, TapsReachTheDelegateOnlyWhenThereIsOne) {
     press({2 * 38.75 + 5, 4 * 38 + 5});
     EXPECT_EQ(taps->taps, (std::vector<std::string>{"face " + zt::Emoji::allEmoji()[0], "delete", "send",
                                                     "face " + zt::Emoji::allEmoji()[34]}));
+}
+
+struct AnsweringView : ui::View, zt::RouterEventResponder {
+    void routerEventWithNameUserInfo(const std::string& eventName, const fnd::UserInfo& userInfo) override {
+        heard.push_back(eventName + " " + std::any_cast<std::string>(userInfo.at("text")));
+    }
+    std::vector<std::string> heard;
+};
+
+TEST(ResponderRouter, AnEventGoesUpToTheFirstResponderThatAnswersItOrNowhere) {
+    auto outer = std::make_shared<AnsweringView>();
+    auto inner = std::make_shared<AnsweringView>();
+    auto plain = std::make_shared<ui::View>();
+    auto cell = std::make_shared<ui::View>();
+    outer->addSubview(inner);
+    inner->addSubview(plain);
+    plain->addSubview(cell);
+    zt::ResponderRouter::routerEventWithNameUserInfo(*cell, "kRouterEventMenuTapEventName", {{"text", std::string("查询")}});
+    EXPECT_EQ(inner->heard, std::vector<std::string>{"kRouterEventMenuTapEventName 查询"});
+    EXPECT_TRUE(outer->heard.empty());
+    // Raised in the answering view itself, it goes on above it.
+    zt::ResponderRouter::routerEventWithNameUserInfo(*inner, "x", {{"text", std::string("t")}});
+    EXPECT_EQ(outer->heard, std::vector<std::string>{"x t"});
+    // Nobody above: dropped.
+    auto lonely = std::make_shared<ui::View>();
+    zt::ResponderRouter::routerEventWithNameUserInfo(*lonely, "x", {});
 }
 
 class YKMessageTextViewTest : public ::testing::Test {

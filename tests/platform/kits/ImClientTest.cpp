@@ -155,6 +155,36 @@ TEST_F(ImClientTest, ReceivedMessagesAreStoredOnceWithSaneTimeStampsAndNoForeign
     EXPECT_EQ(conversation->unreadMessagesCount(), 0);
 }
 
+TEST_F(ImClientTest, AConversationMarksRemovesAndTakesMessages) {
+    transport_->receiveOffline({incoming("a1", "ann", 1), incoming("a2", "ann", 2), incoming("a3", "ann", 3)});
+    const auto ann = client_->conversationForChatter("ann", kits::ImConversationType::chat);
+    EXPECT_TRUE(ann->markMessageWithIdAsRead("a2"));
+    EXPECT_EQ(ann->unreadMessagesCount(), 2);
+    EXPECT_TRUE(ann->removeMessageWithId("a3"));
+    EXPECT_EQ(ann->latestMessage()->messageId, "a2");
+
+    // A call record made here joins the conversation.
+    auto record = std::make_shared<kits::ImMessage>();
+    record->messageId = "call1";
+    record->from = "me";
+    record->timestamp = 5;
+    record->isRead = true;
+    record->deliveryState = kits::ImDeliveryState::delivered;
+    record->bodies.push_back(kits::ImClient::textBody("通话结束"));
+    EXPECT_TRUE(ann->appendMessage(record));
+    EXPECT_EQ(ann->latestMessage()->messageId, "call1");
+    EXPECT_EQ(ann->loadMessagesBefore(5, 10).size(), 2u);
+    EXPECT_EQ(ann->loadMessagesBefore(*record, 1).at(0)->messageId, "a2");
+
+    // Removing the conversation may keep its messages.
+    EXPECT_TRUE(client_->removeConversationByChatter("ann", false));
+    EXPECT_TRUE(client_->conversations().empty());
+    EXPECT_EQ(client_->conversationForChatter("ann", 0)->messagesCount(), 3);
+    EXPECT_TRUE(client_->removeConversationByChatter("ann", true));
+    EXPECT_EQ(client_->conversationForChatter("ann", 0)->messagesCount(), 0);
+    EXPECT_TRUE(client_->conversationForChatter("ann", 0)->removeAllMessages());
+}
+
 TEST_F(ImClientTest, CommandsAreReportedAndNeverStored) {
     auto command = incoming("c1", "ann", 1700000000000);
     command.bodies[0].type = kits::ImBodyType::command;
