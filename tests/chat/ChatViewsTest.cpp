@@ -5,6 +5,8 @@
 #include "chat/ViewControllerHUD.h"
 #include "chat/YKMessageTextView.h"
 
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Painter.h"
 #include "platform/shell/Headless.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ProgressHud.h"
@@ -112,6 +114,36 @@ TEST_F(YKMessageTextViewTest, ALongPlaceholderIsCutBetweenCharactersAndTrimmed) 
     zt::YKMessageTextView::setPhoneForTesting(false);
     view->setPlaceHolder(std::string(110, 'x'));
     EXPECT_EQ(view->placeHolder(), std::string(101, 'x') + "...");
+}
+
+TEST_F(YKMessageTextViewTest, ThePlaceholderShowsOnlyWhileTheTextIsEmpty) {
+    auto view = std::make_shared<zt::YKMessageTextView>(gfx::Rect{0, 0, 200, 36});
+    view->setPlaceHolder("请输入消息");
+    view->setPlaceHolderTextColor(gfx::Color::red());
+    gfx::Canvas canvas({200, 36});
+    gfx::Painter painter(canvas);
+    const auto redPixels = [&] {
+        canvas.clear();
+        view->renderTree(painter);
+        int count = 0;
+        for (int y = 0; y < canvas.pixelHeight(); ++y)
+            for (int x = 0; x < canvas.pixelWidth(); ++x) {
+                const auto c = canvas.pixel(x, y);
+                if (c.r > 0.7 && c.g < 0.3 && c.b < 0.3) ++count;
+            }
+        return count;
+    };
+    EXPECT_GT(redPixels(), 20);
+    view->setText("x");
+    EXPECT_TRUE(view->needsDisplay());
+    EXPECT_EQ(redPixels(), 0);
+    view->setText("");
+    EXPECT_GT(redPixels(), 20);
+    // The same placeholder again asks for no drawing; another one does.
+    view->setPlaceHolder("请输入消息");
+    EXPECT_FALSE(view->needsDisplay());
+    view->setPlaceHolder("说点什么");
+    EXPECT_TRUE(view->needsDisplay());
 }
 
 TEST_F(YKMessageTextViewTest, LineCountsFollowTheCharactersPerLine) {
