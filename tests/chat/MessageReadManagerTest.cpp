@@ -72,6 +72,14 @@ TEST_F(MessageReadManagerTest, StartingAnotherVoiceStopsTheOneBefore) {
     EXPECT_EQ(manager_->stopMessageAudioModel(), nullptr);
 }
 
+TEST_F(MessageReadManagerTest, AHeldVoiceThatWasStoppedElsewhereStartsAgainAsPlaying) {
+    const auto model = voice();
+    manager_->prepareMessageAudioModelUpdateViewCompletion(model, {});
+    model->isPlaying = false;  // a cell reset it without telling the manager
+    EXPECT_TRUE(manager_->prepareMessageAudioModelUpdateViewCompletion(model, {}));
+    EXPECT_TRUE(model->isPlaying);
+}
+
 TEST_F(MessageReadManagerTest, AVoiceHeardBeforeStartsWithoutAWrite) {
     const auto heard = voice(nlohmann::json{{"isPlayed", true}, {"keep", "x"}});
     EXPECT_TRUE(heard->isPlayed);
