@@ -1,5 +1,7 @@
 #include "platform/kits/MessagingKit.h"
 
+#include "platform/kits/im/ImClient.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -33,9 +35,18 @@ void MessagingKit::setShared(std::shared_ptr<MessagingKit> kit) {
     sharedSlot() = std::move(kit);
 }
 
-LogoffOutcome StandInMessagingKit::logoffWithUnbindDeviceToken(bool unbindDeviceToken) {
-    (void)unbindDeviceToken;
-    return notLoggedIn();
+void ChatManagerDelegate::didSendMessage(const ImMessageRef&, const std::optional<MessagingError>&) {}
+void ChatManagerDelegate::didRefuseMessage(const std::string&, const std::string&, const MessagingError&) {}
+void ChatManagerDelegate::didReceiveMessage(const ImMessageRef&) {}
+void ChatManagerDelegate::didReceiveCommandMessage(const ImMessageRef&) {}
+void ChatManagerDelegate::didReceiveOfflineMessages(const std::vector<ImMessageRef>&) {}
+void ChatManagerDelegate::didReceiveReadReceipt(const ImReadReceipt&) {}
+void ChatManagerDelegate::attachmentStateDidChange(const ImMessageRef&, const std::optional<MessagingError>&) {}
+void ChatManagerDelegate::attachmentFetchProgress(const ImMessageRef&, double) {}
+
+ChatManager& StandInMessagingKit::chatManager() {
+    if (!client_) client_ = ImClient::shared();
+    return *client_;
 }
 
 // --- RecordingMessagingKit ---

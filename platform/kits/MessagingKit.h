@@ -1,12 +1,15 @@
 #pragma once
-// The instant-messaging kit, as far as the application's start and end need it: the life-cycle
-// events and the device token are handed on to it, and its chat manager logs off at termination.
+// The instant-messaging kit: the application's life-cycle events and the device token are handed on
+// to it, and its chat manager (ImClient, platform/kits/im/) keeps the conversations, sends and
+// receives messages and reports the chat events to its delegates on the main thread.
 //
-// The program never logs in to the messaging service, and there is no such service here: the
-// stand-in takes the events and keeps nothing, and log-off answers the error "not logged in".
-// Conversations, messages and their events join the chat manager with the chat screens.
+// The program never logs in to the messaging service: the stand-in takes the life-cycle events and
+// keeps nothing, and its chat manager is the shared ImClient, which answers log-off with the error
+// "not logged in" until someone logs it in.
 //
 // The kit sits below the ui layer, so its callbacks take no application: it needs nothing of it.
+
+#include "platform/kits/im/ImMessage.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +21,11 @@ namespace kits {
 
 namespace MessagingErrorCode {
 inline constexpr int notLoggedIn = 1;
+inline constexpr int noConnection = 2;
+inline constexpr int storeFailed = 3;
+inline constexpr int fileMissing = 4;
+// The relay refused a text for its words.
+inline constexpr int forbiddenWords = 1014;
 }  // namespace MessagingErrorCode
 
 struct MessagingError {
@@ -38,10 +46,24 @@ struct LogoffOutcome {
     bool succeeded() const { return result.has_value() && !error.has_value(); }
 };
 
-// Listener of the chat manager's events; the events come with the chat.
+// Listener of the chat manager's events, all on the main thread; each has an empty default.
 class ChatManagerDelegate {
 public:
     virtual ~ChatManagerDelegate() = default;
+
+    // A message of ours reached the relay (no error) or did not; its delivery state is set already.
+    virtual void didSendMessage(const ImMessageRef& message, const std::optional<MessagingError>& error);
+    // The relay refused a message of ours (after didSendMessage with the same error).
+    virtual void didRefuseMessage(const std::string& messageId, const std::string& chatter,
+                                  const MessagingError& error);
+    virtual void didReceiveMessage(const ImMessageRef& message);
+    // A command message: reported, never stored.
+    virtual void didReceiveCommandMessage(const ImMessageRef& message);
+    virtual void didReceiveOfflineMessages(const std::vector<ImMessageRef>& messages);
+    virtual void didReceiveReadReceipt(const ImReadReceipt& receipt);
+    // An attachment or thumbnail fetch ended; the message's download states tell which.
+    virtual void attachmentStateDidChange(const ImMessageRef& message, const std::optional<MessagingError>& error);
+    virtual void attachmentFetchProgress(const ImMessageRef& message, double progress);
 };
 
 class ChatManager {
@@ -83,9 +105,12 @@ public:
     virtual void applicationDidFailToRegisterForRemoteNotificationsWithError(const std::string& error) = 0;
 };
 
-class StandInMessagingKit : public MessagingKit, public ChatManager {
+class ImClient;
+
+class StandInMessagingKit : public MessagingKit {
 public:
-    ChatManager& chatManager() override { return *this; }
+    // The shared ImClient, kept from the first call on.
+    ChatManager& chatManager() override;
 
     void applicationDidFinishLaunching() override {}
     void applicationDidBecomeActive() override {}
@@ -99,10 +124,8 @@ public:
     void applicationDidRegisterForRemoteNotificationsWithDeviceToken(const std::vector<std::uint8_t>&) override {}
     void applicationDidFailToRegisterForRemoteNotificationsWithError(const std::string&) override {}
 
-    // No event ever arrives here, so no delegate needs keeping.
-    void addDelegate(std::weak_ptr<ChatManagerDelegate>) override {}
-    void removeDelegate(const ChatManagerDelegate*) override {}
-    LogoffOutcome logoffWithUnbindDeviceToken(bool unbindDeviceToken) override;
+private:
+    std::shared_ptr<ImClient> client_;
 };
 
 // Records every call, in order, one line each ("applicationWillTerminate",

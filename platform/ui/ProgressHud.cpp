@@ -188,6 +188,11 @@ void ProgressHud::updateIndicator() {
     }
 }
 
+void ProgressHud::setYOffset(double offset) {
+    yOffset_ = offset;
+    arrange();
+}
+
 void ProgressHud::arrange() {
     if (arranging_) return;  // setting our own frame asks for layout again
     arranging_ = true;
@@ -229,7 +234,7 @@ void ProgressHud::arrange() {
     if (parent) {
         const gfx::Rect area = parent->bounds();
         origin = {area.origin.x + (area.size.width - box.width) / 2,
-                  area.origin.y + (area.size.height - box.height) / 2};
+                  area.origin.y + (area.size.height - box.height) / 2 + yOffset_};
     }
     setFrame({origin, box});
 

@@ -85,6 +85,9 @@ public:
     void setMargin(double margin);
     gfx::Size minimumSize() const { return minimumSize_; }
     void setMinimumSize(gfx::Size size);
+    // Moves the box down (negative: up) from the centre of its superview by this many points.
+    double yOffset() const { return yOffset_; }
+    void setYOffset(double offset);
 
     bool removesFromSuperviewOnHide() const { return removesOnHide_; }
     void setRemovesFromSuperviewOnHide(bool removes) { removesOnHide_ = removes; }
@@ -111,6 +114,7 @@ private:
     std::shared_ptr<Label> detailsLabel_;
     double margin_ = defaultMargin;
     gfx::Size minimumSize_;
+    double yOffset_ = 0;
     bool removesOnHide_ = false;
     bool showing_ = false;
     bool arranging_ = false;

@@ -1,0 +1,105 @@
+#include "chat/MessageModelManager.h"
+
+#include "chat/ConvertToCommonEmoticonsHelper.h"
+#include "platform/kits/im/ImClient.h"
+
+namespace zt {
+
+namespace {
+
+gfx::Size sizeOf(const kits::ImSize& size) { return {size.width, size.height}; }
+
+gfx::PictureRef pictureAt(const std::string& path) {
+    return path.empty() ? nullptr : gfx::Picture::fromFile(path);
+}
+
+}  // namespace
+
+std::optional<std::string> MessageModelManager::urlWithString(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    for (const unsigned char c : text)
+        if (c <= 0x20 || c == 0x7F) return std::nullopt;
+    return text;
+}
+
+bool MessageModelManager::readsAsYes(const nlohmann::json* value) {
+    if (!value) return false;
+    if (value->is_boolean()) return value->get<bool>();
+    if (value->is_number()) return value->get<double>() != 0;
+    if (value->is_string()) {
+        const auto& text = value->get_ref<const std::string&>();
+        const auto start = text.find_first_not_of(" \t\n\r");
+        if (start == std::string::npos) return false;
+        const char c = text[start];
+        return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+    }
+    return false;
+}
+
+std::shared_ptr<MessageModel> MessageModelManager::modelWithMessage(const kits::ImMessageRef& message) {
+    auto model = std::make_shared<MessageModel>();
+    if (!message) return model;
+    const kits::ImMessageBody* body = message->firstBody();
+    const auto client = kits::ImClient::shared();
+    const auto login = client->loginInfo();
+    const auto senderOf = [&](std::int64_t conversationType) {
+        return conversationType != kits::ImConversationType::chat ? message->groupSenderName : message->from;
+    };
+    const std::string sender = senderOf(message->conversationType);
+
+    model->isRead = message->isRead;
+    if (body) model->messageBody = *body;
+    model->message = message;
+    model->type = body ? body->type : 0;
+    model->isSender = login && login->username == sender;
+    model->isPlaying = false;
+    model->messageType = message->conversationType;
+    model->username = senderOf(model->messageType);
+    if (!body) return model;
+
+    switch (model->type) {
+    case kits::ImBodyType::text:
+        model->content = ConvertToCommonEmoticonsHelper::convertToSystemEmoticons(body->text);
+        break;
+    case kits::ImBodyType::image:
+        model->thumbnailSize = sizeOf(body->thumbnailSize);
+        model->size = sizeOf(body->size);
+        model->localPath = body->localPath;
+        model->thumbnailImage = pictureAt(body->thumbnailLocalPath);
+        if (model->isSender)
+            model->image = pictureAt(body->thumbnailLocalPath);
+        else
+            model->imageRemoteURL = urlWithString(body->remotePath);
+        break;
+    case kits::ImBodyType::video:
+        model->thumbnailSize = sizeOf(body->size);
+        model->size = sizeOf(body->size);
+        model->localPath = body->thumbnailLocalPath;
+        model->thumbnailImage = pictureAt(body->thumbnailLocalPath);
+        model->image = model->thumbnailImage;
+        break;
+    case kits::ImBodyType::location:
+        model->address = body->address;
+        model->latitude = body->latitude;
+        model->longitude = body->longitude;
+        break;
+    case kits::ImBodyType::voice:
+        model->time = body->duration;
+        model->chatVoice = kits::ImVoice{body->localPath, body->displayName, body->duration};
+        if (message->ext) {
+            const auto it = message->ext->find("isPlayed");
+            model->isPlayed = readsAsYes(it == message->ext->end() ? nullptr : &*it);
+        } else {
+            message->ext = nlohmann::json{{"isPlayed", false}};
+            client->updateMessageExt(*message);
+        }
+        model->localPath = body->localPath;
+        model->remotePath = body->remotePath;
+        break;
+    default:
+        break;
+    }
+    return model;
+}
+
+}  // namespace zt

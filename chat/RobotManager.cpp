@@ -1,0 +1,77 @@
+#include "chat/RobotManager.h"
+
+#include "platform/foundation/Text.h"
+#include "platform/kits/im/ImClient.h"
+
+namespace zt {
+
+namespace {
+
+const nlohmann::json* menuOf(const kits::ImMessage& message) {
+    if (!message.ext || !message.ext->is_object()) return nullptr;
+    const auto& ext = *message.ext;
+    if (!ext.contains("em_robot_message")) return nullptr;
+    const auto type = ext.find("msgtype");
+    if (type == ext.end() || !type->is_object()) return nullptr;
+    const auto choice = type->find("choice");
+    if (choice == type->end()) return nullptr;
+    return &*choice;
+}
+
+std::optional<std::string> titleOf(const nlohmann::json& menu) {
+    if (!menu.is_object()) return std::nullopt;
+    const auto title = menu.find("title");
+    if (title == menu.end() || !title->is_string()) return std::nullopt;
+    return title->get<std::string>();
+}
+
+std::string textForm(const nlohmann::json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+RobotManager& RobotManager::sharedInstance() {
+    static RobotManager instance;
+    return instance;
+}
+
+bool RobotManager::isRobotWithUsername(const std::string& username) {
+    if (robotSource.empty()) addRobotsToMemory(kits::ImClient::shared()->robotList());
+    return robotSource.contains(fnd::Text::toLower(username));
+}
+
+std::string RobotManager::getRobotNickWithUsername(const std::string& username) const {
+    const auto it = robotSource.find(fnd::Text::toLower(username));
+    return it == robotSource.end() ? username : it->second.nickname;
+}
+
+void RobotManager::addRobotsToMemory(const std::optional<std::vector<kits::ImRobot>>& robots) {
+    if (!robots || robots->empty()) return;
+    robotSource.clear();
+    for (const auto& robot : *robots)
+        if (!robot.username.empty()) robotSource[fnd::Text::toLower(robot.username)] = robot;
+}
+
+bool RobotManager::isRobotMenuMessage(const kits::ImMessage& message) {
+    return menuOf(message) != nullptr && isRobotWithUsername(message.from);
+}
+
+std::optional<std::string> RobotManager::getRobotMenuMessageDigest(const kits::ImMessage& message) {
+    if (!isRobotMenuMessage(message)) return std::string();
+    return titleOf(*menuOf(message));
+}
+
+std::optional<std::string> RobotManager::getRobotMenuMessageContent(const kits::ImMessage& message) {
+    if (!isRobotMenuMessage(message)) return std::string();
+    const auto& menu = *menuOf(message);
+    auto content = titleOf(menu);
+    if (!content) return std::nullopt;
+    const auto list = menu.find("list");
+    if (list != menu.end() && list->is_array())
+        for (const auto& entry : *list) *content += "\n" + textForm(entry);
+    return content;
+}
+
+}  // namespace zt

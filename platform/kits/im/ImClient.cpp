@@ -1,0 +1,425 @@
+#include "platform/kits/im/ImClient.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/gfx/Painter.h"
+
+#include <fmt/format.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace kits {
+
+namespace {
+
+std::mutex sharedMutex;
+std::shared_ptr<ImClient>& sharedSlot() {
+    static std::shared_ptr<ImClient> slot;
+    return slot;
+}
+
+constexpr double kThumbnailSide = 200;
+
+// The user's folder is named by a digest of the name, so no name can reach outside the root.
+std::string folderNameOf(const std::string& username) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(username.data(), username.size(), digest, &length, EVP_sha256(), nullptr);
+    std::string hex;
+    for (unsigned int i = 0; i < 16 && i < length; ++i) hex += fmt::format("{:02x}", digest[i]);
+    return hex;
+}
+
+std::int64_t nowMilliseconds() {
+    const double ms = std::floor(fnd::now() * 1000);
+    if (!std::isfinite(ms) || ms <= 0) return 0;
+    if (ms >= double(kImMaxTimestamp)) return kImMaxTimestamp;
+    return std::int64_t(ms);
+}
+
+std::string newMessageId() {
+    unsigned char bytes[8] = {};
+    RAND_bytes(bytes, sizeof bytes);
+    std::string id = fmt::format("{:x}-", nowMilliseconds());
+    for (auto b : bytes) id += fmt::format("{:02x}", b);
+    return id;
+}
+
+std::vector<std::string> attachmentPathsOf(const ImMessage& message) {
+    std::vector<std::string> paths;
+    for (const auto& body : message.bodies) {
+        if (!body.localPath.empty()) paths.push_back(body.localPath);
+        if (!body.thumbnailLocalPath.empty()) paths.push_back(body.thumbnailLocalPath);
+    }
+    return paths;
+}
+
+MessagingError notLoggedInError() { return {MessagingErrorCode::notLoggedIn, "not logged in"}; }
+
+}  // namespace
+
+// --- ImClient ---
+
+std::shared_ptr<ImClient> ImClient::create(std::shared_ptr<ImTransport> transport, std::filesystem::path root) {
+    std::shared_ptr<ImClient> client(new ImClient(std::move(transport), std::move(root)));
+    client->transport_->setListener(client);
+    return client;
+}
+
+std::shared_ptr<ImClient> ImClient::shared() {
+    std::lock_guard lock(sharedMutex);
+    auto& slot = sharedSlot();
+    if (!slot) slot = create(std::make_shared<DetachedImTransport>(), fnd::Paths::documents() / "im");
+    return slot;
+}
+
+void ImClient::setShared(std::shared_ptr<ImClient> client) {
+    std::lock_guard lock(sharedMutex);
+    sharedSlot() = std::move(client);
+}
+
+ImClient::ImClient(std::shared_ptr<ImTransport> transport, std::filesystem::path root)
+    : transport_(transport ? std::move(transport) : std::make_shared<DetachedImTransport>()), root_(std::move(root)) {}
+
+ImClient::~ImClient() = default;
+
+std::optional<MessagingError> ImClient::loginWithUsername(const std::string& username) {
+    if (isLoggedIn()) logoffWithUnbindDeviceToken(false);
+    const auto folder = root_ / folderNameOf(username);
+    ImAttachmentFolder attachments(folder / "files");
+    if (!attachments.create()) return MessagingError{MessagingErrorCode::storeFailed, "store could not be opened"};
+    std::shared_ptr<ImStore> store = ImStore::open(folder / "messages.sqlite", attachments);
+    if (!store) return MessagingError{MessagingErrorCode::storeFailed, "store could not be opened"};
+    {
+        std::lock_guard lock(stateMutex_);
+        store_ = std::move(store);
+        loginInfo_ = MessagingLoginInfo{username};
+    }
+    transport_->connect(username);
+    return std::nullopt;
+}
+
+LogoffOutcome ImClient::logoffWithUnbindDeviceToken(bool) {
+    if (!loginInfo_) return {std::nullopt, notLoggedInError()};
+    transport_->disconnect();
+    auto info = *loginInfo_;
+    {
+        std::lock_guard lock(stateMutex_);
+        loginInfo_.reset();
+        store_.reset();
+    }
+    inFlight_.clear();
+    return {info, std::nullopt};
+}
+
+std::optional<MessagingLoginInfo> ImClient::loginInfo() const {
+    std::lock_guard lock(stateMutex_);
+    return loginInfo_;
+}
+
+std::shared_ptr<ImStore> ImClient::store() const {
+    std::lock_guard lock(stateMutex_);
+    return store_;
+}
+
+void ImClient::addDelegate(std::weak_ptr<ChatManagerDelegate> delegate) {
+    const auto given = delegate.lock();
+    if (!given) return;
+    const bool known =
+        std::any_of(delegates_.begin(), delegates_.end(), [&](const auto& kept) { return kept.lock() == given; });
+    if (!known) delegates_.push_back(std::move(delegate));
+}
+
+void ImClient::removeDelegate(const ChatManagerDelegate* delegate) {
+    std::erase_if(delegates_, [&](const auto& kept) {
+        const auto held = kept.lock();
+        return !held || held.get() == delegate;
+    });
+}
+
+std::vector<std::shared_ptr<ChatManagerDelegate>> ImClient::liveDelegates() {
+    std::vector<std::shared_ptr<ChatManagerDelegate>> live;
+    for (const auto& d : delegates_)
+        if (auto held = d.lock()) live.push_back(std::move(held));
+    return live;
+}
+
+std::shared_ptr<ImConversation> ImClient::conversationForChatter(const std::string& chatter, std::int64_t type) {
+    if (!store_) return nullptr;
+    store_->ensureConversation(chatter, type);
+    const auto record = store_->conversation(chatter);
+    return std::make_shared<ImConversation>(chatter, record ? record->type : type, store_);
+}
+
+std::vector<std::shared_ptr<ImConversation>> ImClient::conversations() {
+    std::vector<std::shared_ptr<ImConversation>> list;
+    if (!store_) return list;
+    for (const auto& record : store_->conversations())
+        list.push_back(std::make_shared<ImConversation>(record.chatter, record.type, store_));
+    return list;
+}
+
+bool ImClient::removeConversationByChatter(const std::string& chatter, bool deleteMessages) {
+    return store_ && store_->removeConversation(chatter, deleteMessages);
+}
+
+ImMessageBody ImClient::textBody(std::string text) {
+    ImMessageBody body;
+    body.type = ImBodyType::text;
+    body.text = std::move(text);
+    return body;
+}
+
+ImMessageBody ImClient::imageBody(const gfx::Picture& image, std::string displayName, const ImImageOptions* options) {
+    ImMessageBody body;
+    body.type = ImBodyType::image;
+    body.displayName = std::move(displayName);
+    body.size = {image.size().width, image.size().height};
+    if (!store_) return body;
+    const double quality = std::clamp(options ? options->imageCompressionQuality() : 1.0, 0.0, 1.0);
+    const auto& folder = store_->attachments();
+    const auto path = folder.newFilePath("jpg");
+    if (folder.writeFile(path, image.encodeJPEG(quality))) {
+        body.localPath = path;
+        body.attachmentDownloadState = ImDownloadState::downloaded;
+    }
+    // The thumbnail fits a square of kThumbnailSide points.
+    const auto size = image.size();
+    const double factor = std::min(1.0, kThumbnailSide / std::max({size.width, size.height, 1.0}));
+    const gfx::Size thumbSize{std::max(1.0, std::round(size.width * factor)), std::max(1.0, std::round(size.height * factor))};
+    const auto thumbnail = gfx::Picture::draw(thumbSize, 1.0, [&](gfx::Painter& painter) {
+        painter.drawPicture(image, gfx::Rect{{0, 0}, thumbSize});
+    });
+    const auto thumbPath = folder.newFilePath("jpg");
+    if (thumbnail && folder.writeFile(thumbPath, thumbnail->encodeJPEG(quality))) {
+        body.thumbnailLocalPath = thumbPath;
+        body.thumbnailSize = {thumbSize.width, thumbSize.height};
+        body.thumbnailDownloadState = ImDownloadState::downloaded;
+    }
+    return body;
+}
+
+ImMessageBody ImClient::voiceBody(const ImVoice& voice) {
+    ImMessageBody body;
+    body.type = ImBodyType::voice;
+    body.displayName = voice.displayName;
+    body.duration = voice.duration;
+    if (!store_) return body;
+    body.localPath = store_->attachments().copyIn(voice.localPath, "amr");
+    if (!body.localPath.empty()) body.attachmentDownloadState = ImDownloadState::downloaded;
+    return body;
+}
+
+ImMessageBody ImClient::videoBody(const ImVideo& video) {
+    ImMessageBody body;
+    body.type = ImBodyType::video;
+    body.displayName = video.displayName;
+    if (!store_) return body;
+    body.localPath = store_->attachments().copyIn(video.localPath, "mp4");
+    if (!body.localPath.empty()) body.attachmentDownloadState = ImDownloadState::downloaded;
+    return body;
+}
+
+ImMessageBody ImClient::locationBody(double latitude, double longitude, std::string address) {
+    ImMessageBody body;
+    body.type = ImBodyType::location;
+    body.latitude = latitude;
+    body.longitude = longitude;
+    body.address = std::move(address);
+    return body;
+}
+
+void ImClient::failLater(const ImMessageRef& message, MessagingError error) {
+    message->deliveryState = ImDeliveryState::failed;
+    fnd::RunLoop::main().post([weak = weak_from_this(), message, error] {
+        const auto self = weak.lock();
+        if (!self) return;
+        for (const auto& d : self->liveDelegates()) d->didSendMessage(message, error);
+    });
+}
+
+ImMessageRef ImClient::asyncSendMessage(const ImMessageRef& message) {
+    if (!message) return message;
+    auto& m = *message;
+    if (m.messageId.empty()) m.messageId = newMessageId();
+    m.conversationChatter = m.to;
+    m.timestamp = nowMilliseconds();
+    m.isRead = true;
+    if (!store_) {
+        failLater(message, notLoggedInError());
+        return message;
+    }
+    m.from = loginInfo_->username;
+    m.deliveryState = ImDeliveryState::delivering;
+    if (!store_->insertMessages({message})) {
+        failLater(message, {MessagingErrorCode::storeFailed, "message could not be stored"});
+        return message;
+    }
+    send(message);
+    return message;
+}
+
+ImMessageRef ImClient::asyncResendMessage(const ImMessageRef& message) {
+    if (!message) return message;
+    if (!store_) {
+        failLater(message, notLoggedInError());
+        return message;
+    }
+    message->deliveryState = ImDeliveryState::delivering;
+    if (!store_->updateMessage(*message)) store_->insertMessages({message});
+    send(message);
+    return message;
+}
+
+void ImClient::send(const ImMessageRef& message) {
+    inFlight_[message->messageId] = message;
+    transport_->send(*message, attachmentPathsOf(*message));
+}
+
+void ImClient::sendReadAck(const ImMessageRef& message) {
+    const auto current = store();
+    if (!message || !current) return;
+    message->isReadAcked = true;
+    current->markReadAcked(message->messageId);
+    fnd::RunLoop::main().post([transport = transport_, copy = *message] { transport->sendReadAck(copy); });
+}
+
+void ImClient::asyncFetchMessage(const ImMessageRef& message, FetchCompletion completion) {
+    fetch(message, false, std::move(completion));
+}
+
+void ImClient::asyncFetchMessageThumbnail(const ImMessageRef& message, FetchCompletion completion) {
+    fetch(message, true, std::move(completion));
+}
+
+void ImClient::fetch(const ImMessageRef& message, bool thumbnail, FetchCompletion completion) {
+    ImMessageBody* body = message && !message->bodies.empty() ? &message->bodies.front() : nullptr;
+    const std::string remote = body ? (thumbnail ? body->thumbnailRemotePath : body->remotePath) : std::string();
+    if (!store_ || !body || remote.empty()) {
+        const MessagingError error =
+            store_ ? MessagingError{MessagingErrorCode::fileMissing, "nothing to fetch"} : notLoggedInError();
+        fnd::RunLoop::main().post([message, error, completion = std::move(completion)] {
+            if (completion) completion(message, error);
+        });
+        return;
+    }
+    (thumbnail ? body->thumbnailDownloadState : body->attachmentDownloadState) = ImDownloadState::downloading;
+    store_->updateMessage(*message);
+    const auto extension = thumbnail || body->type == ImBodyType::image ? "jpg"
+                           : body->type == ImBodyType::voice           ? "amr"
+                           : body->type == ImBodyType::video           ? "mp4"
+                                                                       : "bin";
+    transport_->fetch(remote, [weak = weak_from_this(), store = store_, message, thumbnail, extension,
+                               completion = std::move(completion)](auto bytes, auto error) {
+        const auto self = weak.lock();
+        if (message->bodies.empty()) return;
+        auto& b = message->bodies.front();
+        auto& state = thumbnail ? b.thumbnailDownloadState : b.attachmentDownloadState;
+        if (bytes && !error) {
+            const auto path = store->attachments().newFilePath(extension);
+            if (store->attachments().writeFile(path, *bytes)) {
+                (thumbnail ? b.thumbnailLocalPath : b.localPath) = path;
+                state = ImDownloadState::downloaded;
+            } else {
+                error = MessagingError{MessagingErrorCode::storeFailed, "file could not be written"};
+            }
+        } else if (!error) {
+            error = MessagingError{MessagingErrorCode::fileMissing, "nothing fetched"};
+        }
+        if (error) state = ImDownloadState::failed;
+        store->updateMessage(*message);
+        if (self)
+            for (const auto& d : self->liveDelegates()) d->attachmentStateDidChange(message, error);
+        if (completion) completion(message, error);
+    });
+}
+
+bool ImClient::updateMessageExt(const ImMessage& message) {
+    const auto current = store();
+    return current && current->updateMessage(message);
+}
+
+ImMessageRef ImClient::adopt(ImMessage wire) const {
+    auto m = std::make_shared<ImMessage>(std::move(wire));
+    m->timestamp = clampImTimestamp(m->timestamp);
+    if (m->messageId.empty()) m->messageId = newMessageId();
+    if (m->conversationType == ImConversationType::chat || m->conversationChatter.empty())
+        m->conversationChatter = m->conversationType == ImConversationType::chat ? m->from : m->to;
+    m->isRead = false;
+    m->isReadAcked = false;
+    m->deliveryState = ImDeliveryState::delivered;
+    m->sequence = 0;
+    if (m->ext && !m->ext->is_object()) m->ext.reset();
+    for (auto& body : m->bodies) {
+        // A path from another device means nothing here and must never become one.
+        body.localPath.clear();
+        body.thumbnailLocalPath.clear();
+        body.attachmentDownloadState = ImDownloadState::notStarted;
+        body.thumbnailDownloadState = ImDownloadState::notStarted;
+    }
+    return m;
+}
+
+void ImClient::transportDidSend(const std::string& messageId, const std::optional<MessagingError>& error) {
+    ImMessageRef message;
+    if (const auto it = inFlight_.find(messageId); it != inFlight_.end()) {
+        message = it->second;
+        inFlight_.erase(it);
+    } else if (store_) {
+        message = store_->message(messageId).value_or(nullptr);
+    }
+    if (!message) return;
+    message->deliveryState = error ? ImDeliveryState::failed : ImDeliveryState::delivered;
+    if (store_) store_->updateMessage(*message);
+    for (const auto& d : liveDelegates()) d->didSendMessage(message, error);
+    if (error)
+        for (const auto& d : liveDelegates()) d->didRefuseMessage(messageId, message->conversationChatter, *error);
+}
+
+void ImClient::transportDidReceive(ImMessage wire) {
+    if (!store_) return;
+    const auto message = adopt(std::move(wire));
+    const auto* body = message->firstBody();
+    if (body && body->type == ImBodyType::command) {
+        for (const auto& d : liveDelegates()) d->didReceiveCommandMessage(message);
+        return;
+    }
+    // A message the store has already (sent twice by the relay) is not reported again.
+    if (!store_->insertMessages({message}) || message->sequence == 0) return;
+    for (const auto& d : liveDelegates()) d->didReceiveMessage(message);
+}
+
+void ImClient::transportDidReceiveOffline(std::vector<ImMessage> wires) {
+    if (!store_) return;
+    std::vector<ImMessageRef> messages;
+    for (auto& wire : wires) {
+        auto message = adopt(std::move(wire));
+        const auto* body = message->firstBody();
+        if (body && body->type == ImBodyType::command) {
+            for (const auto& d : liveDelegates()) d->didReceiveCommandMessage(message);
+            continue;
+        }
+        messages.push_back(std::move(message));
+    }
+    if (!store_->insertMessages(messages)) return;
+    std::erase_if(messages, [](const auto& m) { return m->sequence == 0; });
+    if (messages.empty()) return;
+    for (const auto& d : liveDelegates()) d->didReceiveOfflineMessages(messages);
+}
+
+void ImClient::transportDidReceiveReadAck(const ImReadReceipt& receipt) {
+    if (!store_) return;
+    store_->markReadAcked(receipt.chatId);
+    if (const auto it = inFlight_.find(receipt.chatId); it != inFlight_.end()) it->second->isReadAcked = true;
+    for (const auto& d : liveDelegates()) d->didReceiveReadReceipt(receipt);
+}
+
+void ImClient::transportDidUpdateRobots(std::vector<ImRobot> robots) { robots_ = std::move(robots); }
+
+}  // namespace kits

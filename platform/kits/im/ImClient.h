@@ -1,0 +1,126 @@
+#pragma once
+// The chat manager of the instant-messaging kit: the login of one messaging user, that user's store
+// (one SQLite file, 0600) and attachment folder (0700) under the kit's root, the conversations, the
+// sending and resending of messages, read acks, attachment fetches and the robots list. It talks to
+// the relay through an ImTransport and reports the chat events to its delegates on the main thread.
+//
+// Everything runs on the main thread, except what the chat screen does on its own queue: loading a
+// conversation's messages, marking them read and sending read acks (the transport is then called
+// from the main thread).
+//
+// Time stamps come from the process clock (ms); time stamps of other parties are clamped to 1970 to
+// 9999. Paths in a message from the relay are dropped: every local file is named by the kit.
+
+#include "platform/gfx/Picture.h"
+#include "platform/kits/MessagingKit.h"
+#include "platform/kits/im/ImConversation.h"
+#include "platform/kits/im/ImMessage.h"
+#include "platform/kits/im/ImStore.h"
+#include "platform/kits/im/ImTransport.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kits {
+
+class ImClient : public ChatManager,
+                 public ImTransportListener,
+                 public std::enable_shared_from_this<ImClient> {
+public:
+    using FetchCompletion = std::function<void(const ImMessageRef& message, const std::optional<MessagingError>& error)>;
+
+    // `root`: the folder that holds one folder per messaging user.
+    static std::shared_ptr<ImClient> create(std::shared_ptr<ImTransport> transport, std::filesystem::path root);
+    // The client the program uses: not logged in, without a relay (DetachedImTransport), rooted in
+    // the user's data folder. Tests may replace it; null goes back to a fresh one on the next call.
+    static std::shared_ptr<ImClient> shared();
+    static void setShared(std::shared_ptr<ImClient> client);
+
+    ~ImClient() override;
+
+    // --- Login ---
+    // Opens the user's store and connects the transport; an error when the store cannot be opened.
+    // A second login first logs the present user off.
+    std::optional<MessagingError> loginWithUsername(const std::string& username);
+    // The logged-in user ("username"), or nothing.
+    std::optional<MessagingLoginInfo> loginInfo() const;
+    bool isLoggedIn() const { return loginInfo().has_value(); }
+    LogoffOutcome logoffWithUnbindDeviceToken(bool unbindDeviceToken) override;
+
+    // --- Delegates (not kept alive; adding one twice keeps it once) ---
+    void addDelegate(std::weak_ptr<ChatManagerDelegate> delegate) override;
+    void removeDelegate(const ChatManagerDelegate* delegate) override;
+
+    // --- Conversations ---
+    // The conversation with the chatter, created when it does not exist yet; nothing when no one is
+    // logged in.
+    std::shared_ptr<ImConversation> conversationForChatter(const std::string& chatter, std::int64_t type);
+    std::vector<std::shared_ptr<ImConversation>> conversations();
+    // deleteMessages false keeps the messages in the store.
+    bool removeConversationByChatter(const std::string& chatter, bool deleteMessages);
+
+    // --- Bodies of outgoing messages (their files are copied into the attachment folder) ---
+    static ImMessageBody textBody(std::string text);
+    ImMessageBody imageBody(const gfx::Picture& image, std::string displayName, const ImImageOptions* options);
+    ImMessageBody voiceBody(const ImVoice& voice);
+    ImMessageBody videoBody(const ImVideo& video);
+    static ImMessageBody locationBody(double latitude, double longitude, std::string address);
+
+    // --- Sending ---
+    // Gives the message its identifier (when it has none), sender, conversation and time stamp,
+    // stores it in the delivering state and hands it to the relay. The answer comes as
+    // didSendMessage. Without a login the message fails at once (reported on the next pass).
+    ImMessageRef asyncSendMessage(const ImMessageRef& message);
+    // Sends a pending or failed message again, in the delivering state.
+    ImMessageRef asyncResendMessage(const ImMessageRef& message);
+    // Tells the sender that the message was read; marks it read-acked.
+    void sendReadAck(const ImMessageRef& message);
+
+    // --- Attachments ---
+    void asyncFetchMessage(const ImMessageRef& message, FetchCompletion completion);
+    void asyncFetchMessageThumbnail(const ImMessageRef& message, FetchCompletion completion);
+
+    // --- Store ---
+    // Writes the message's extension dictionary (and state) to the store.
+    bool updateMessageExt(const ImMessage& message);
+
+    std::vector<ImRobot> robotList() const { return robots_; }
+
+    // The logged-in user's store; null without a login.
+    std::shared_ptr<ImStore> store() const;
+    const std::filesystem::path& root() const { return root_; }
+
+    // --- ImTransportListener ---
+    void transportDidSend(const std::string& messageId, const std::optional<MessagingError>& error) override;
+    void transportDidReceive(ImMessage message) override;
+    void transportDidReceiveOffline(std::vector<ImMessage> messages) override;
+    void transportDidReceiveReadAck(const ImReadReceipt& receipt) override;
+    void transportDidUpdateRobots(std::vector<ImRobot> robots) override;
+
+private:
+    ImClient(std::shared_ptr<ImTransport> transport, std::filesystem::path root);
+
+    ImMessageRef adopt(ImMessage message) const;
+    void send(const ImMessageRef& message);
+    void fetch(const ImMessageRef& message, bool thumbnail, FetchCompletion completion);
+    void failLater(const ImMessageRef& message, MessagingError error);
+    std::vector<std::shared_ptr<ChatManagerDelegate>> liveDelegates();
+
+    std::shared_ptr<ImTransport> transport_;
+    std::filesystem::path root_;
+    // Guards the login and the store for readers on other threads; only the main thread writes them.
+    mutable std::mutex stateMutex_;
+    std::optional<MessagingLoginInfo> loginInfo_;
+    std::shared_ptr<ImStore> store_;
+    std::vector<std::weak_ptr<ChatManagerDelegate>> delegates_;
+    std::map<std::string, ImMessageRef> inFlight_;
+    std::vector<ImRobot> robots_;
+};
+
+}  // namespace kits

@@ -1,0 +1,88 @@
+#pragma once
+// The local message store of one messaging user: one SQLite file (mode 0600) with the
+// conversations and their messages. Every write is one transaction, so a process killed in the
+// middle of a write leaves the store as it was before it.
+//
+// Messages of a conversation are ordered by time stamp, then by the order they were stored in
+// (`sequence`), so messages with equal time stamps keep one order and page without loss or repeat.
+// Attachment files are named in the store by their kit-made names only; a body whose name is not
+// one of the kit's reads back without a local path.
+//
+// Safe to use from several threads (the chat screen loads on a queue of its own): one lock guards
+// the connection.
+
+#include "platform/kits/im/ImAttachmentFolder.h"
+#include "platform/kits/im/ImMessage.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace kits {
+
+struct ImConversationRecord {
+    std::string chatter;
+    std::int64_t type = ImConversationType::chat;
+};
+
+class ImStore {
+public:
+    // Opens (creating when missing, mode 0600) the store at `file`; attachments live in `folder`.
+    // Nothing when the file cannot be opened or set up; the reason is logged.
+    static std::unique_ptr<ImStore> open(const std::filesystem::path& file, ImAttachmentFolder folder);
+    ~ImStore();
+    ImStore(const ImStore&) = delete;
+    ImStore& operator=(const ImStore&) = delete;
+
+    const ImAttachmentFolder& attachments() const { return folder_; }
+
+    // Stores new messages in one transaction and sets their `sequence`; the conversation of each is
+    // created when missing. A message whose identifier is stored already is left out (and keeps
+    // sequence 0). False when the transaction failed: then nothing was stored.
+    bool insertMessages(const std::vector<ImMessageRef>& messages);
+    // Writes the message's state, bodies and extension dictionary over its stored row.
+    bool updateMessage(const ImMessage& message);
+    bool removeMessage(const std::string& messageId);
+    bool removeMessagesOfConversation(const std::string& chatter);
+
+    void ensureConversation(const std::string& chatter, std::int64_t type);
+    std::vector<ImConversationRecord> conversations();
+    std::optional<ImConversationRecord> conversation(const std::string& chatter);
+    bool removeConversation(const std::string& chatter, bool deleteMessages);
+
+    std::optional<ImMessageRef> message(const std::string& messageId);
+    ImMessageRef latestMessage(const std::string& chatter);
+    std::int64_t unreadCount(const std::string& chatter);
+    std::int64_t messageCount(const std::string& chatter);
+    // At most `count` messages stored before the position (time stamp, sequence), oldest first.
+    // Sequence INT64_MAX takes every message of the time stamp as later.
+    std::vector<ImMessageRef> messagesBefore(const std::string& chatter, std::int64_t timestamp,
+                                             std::int64_t sequence, std::size_t count);
+    bool markAllRead(const std::string& chatter);
+    bool markRead(const std::string& messageId);
+    bool markReadAcked(const std::string& messageId);
+
+    // Tests: called inside insertMessages after each row, before the transaction commits.
+    std::function<void(std::size_t rowsWritten)> rowWrittenHookForTesting;
+
+private:
+    ImStore(sqlite3* db, ImAttachmentFolder folder);
+    bool exec(const char* sql);
+    std::string encodeBodies(const std::vector<ImMessageBody>& bodies) const;
+    std::vector<ImMessageBody> decodeBodies(const std::string& text) const;
+    std::vector<ImMessageRef> query(const char* sql, const std::function<void(sqlite3_stmt*)>& bind);
+
+    sqlite3* db_;
+    ImAttachmentFolder folder_;
+    std::recursive_mutex mutex_;
+};
+
+}  // namespace kits

@@ -1,0 +1,63 @@
+#pragma once
+// The kit's link to the messaging relay. The kit hands it outgoing messages, read acks and fetches;
+// it answers through its listener, always on the main thread. The relay's own protocol lives behind
+// this interface (DetachedImTransport when there is none, ScriptedImTransport in tests).
+
+#include "platform/kits/MessagingKit.h"
+#include "platform/kits/im/ImMessage.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kits {
+
+class ImTransportListener {
+public:
+    virtual ~ImTransportListener() = default;
+    // The relay took the message (no error) or refused it or could not be reached.
+    virtual void transportDidSend(const std::string& messageId, const std::optional<MessagingError>& error) = 0;
+    virtual void transportDidReceive(ImMessage message) = 0;
+    // What arrived while the device was away, in the order the relay kept it.
+    virtual void transportDidReceiveOffline(std::vector<ImMessage> messages) = 0;
+    virtual void transportDidReceiveReadAck(const ImReadReceipt& receipt) = 0;
+    virtual void transportDidUpdateRobots(std::vector<ImRobot> robots) = 0;
+};
+
+class ImTransport {
+public:
+    using FetchCompletion =
+        std::function<void(std::optional<std::vector<std::uint8_t>> bytes, std::optional<MessagingError> error)>;
+
+    virtual ~ImTransport() = default;
+
+    virtual void setListener(std::weak_ptr<ImTransportListener> listener) = 0;
+    virtual void connect(const std::string& username) = 0;
+    virtual void disconnect() = 0;
+    // attachmentPaths: the kit's own files that go with the message (picture, thumbnail, voice,
+    // video), in body order.
+    virtual void send(const ImMessage& message, const std::vector<std::string>& attachmentPaths) = 0;
+    virtual void sendReadAck(const ImMessage& message) = 0;
+    // The bytes of a file the relay named; the completion runs on the main thread.
+    virtual void fetch(const std::string& remotePath, FetchCompletion completion) = 0;
+};
+
+// No relay: nothing is connected, sends fail with "no connection" and fetches fail, each answered on
+// the main loop's next pass.
+class DetachedImTransport : public ImTransport {
+public:
+    void setListener(std::weak_ptr<ImTransportListener> listener) override { listener_ = std::move(listener); }
+    void connect(const std::string&) override {}
+    void disconnect() override {}
+    void send(const ImMessage& message, const std::vector<std::string>& attachmentPaths) override;
+    void sendReadAck(const ImMessage&) override {}
+    void fetch(const std::string& remotePath, FetchCompletion completion) override;
+
+private:
+    std::weak_ptr<ImTransportListener> listener_;
+};
+
+}  // namespace kits

@@ -1,0 +1,58 @@
+#include "platform/kits/im/ScriptedImTransport.h"
+
+#include "platform/foundation/RunLoop.h"
+
+namespace kits {
+
+void ScriptedImTransport::send(const ImMessage& message, const std::vector<std::string>& attachmentPaths) {
+    sent.push_back(message);
+    sentAttachments.push_back(attachmentPaths);
+    if (!deliveryDelay) return;
+    fnd::RunLoop::main().after(*deliveryDelay, [listener = listener_, id = message.messageId, error = sendError] {
+        if (auto l = listener.lock()) l->transportDidSend(id, error);
+    });
+    if (!readAckDelay || sendError) return;
+    fnd::RunLoop::main().after(*deliveryDelay + *readAckDelay,
+                               [listener = listener_, id = message.messageId, reader = message.to] {
+                                   if (auto l = listener.lock()) l->transportDidReceiveReadAck({id, reader});
+                               });
+}
+
+void ScriptedImTransport::fetch(const std::string& remotePath, FetchCompletion completion) {
+    fetched.push_back(remotePath);
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (const auto it = files.find(remotePath); it != files.end()) bytes = it->second;
+    fnd::RunLoop::main().after(fetchDelay, [bytes = std::move(bytes), completion = std::move(completion)] {
+        if (!completion) return;
+        if (bytes)
+            completion(bytes, std::nullopt);
+        else
+            completion(std::nullopt, MessagingError{MessagingErrorCode::fileMissing, "no such file"});
+    });
+}
+
+void ScriptedImTransport::deliver(const std::string& messageId) {
+    if (auto l = listener_.lock()) l->transportDidSend(messageId, std::nullopt);
+}
+
+void ScriptedImTransport::fail(const std::string& messageId, MessagingError error) {
+    if (auto l = listener_.lock()) l->transportDidSend(messageId, error);
+}
+
+void ScriptedImTransport::receive(ImMessage message) {
+    if (auto l = listener_.lock()) l->transportDidReceive(std::move(message));
+}
+
+void ScriptedImTransport::receiveOffline(std::vector<ImMessage> messages) {
+    if (auto l = listener_.lock()) l->transportDidReceiveOffline(std::move(messages));
+}
+
+void ScriptedImTransport::readAck(const std::string& messageId, const std::string& from) {
+    if (auto l = listener_.lock()) l->transportDidReceiveReadAck({messageId, from});
+}
+
+void ScriptedImTransport::updateRobots(std::vector<ImRobot> robots) {
+    if (auto l = listener_.lock()) l->transportDidUpdateRobots(std::move(robots));
+}
+
+}  // namespace kits

@@ -1,0 +1,153 @@
+#include "chat/MessageModelManager.h"
+
+#include "platform/gfx/Painter.h"
+#include "support/LoggedInKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using zt::MessageModelManager;
+
+class MessageModelTest : public zt::testing::LoggedInKit {
+protected:
+    // A thumbnail file in the kit's folder.
+    std::string thumbnailFile() {
+        const auto picture = gfx::Picture::draw({4, 3}, 1.0, [](gfx::Painter&) {});
+        const auto path = client_->store()->attachments().newFilePath("png");
+        client_->store()->attachments().writeFile(path, picture->encodePNG());
+        return path;
+    }
+};
+
+TEST_F(MessageModelTest, TextTurnsEmoticonsIntoEmojiAndTellsWhoSentIt) {
+    const auto received = MessageModelManager::modelWithMessage(stored(kits::ImClient::textBody("hi [:D]")));
+    EXPECT_EQ(received->type, kits::ImBodyType::text);
+    EXPECT_EQ(received->content, "hi \xF0\x9F\x98\x83");
+    EXPECT_FALSE(received->isSender);
+    EXPECT_EQ(received->username, "ann");
+    EXPECT_EQ(received->messageType, 0);
+    const auto mine = MessageModelManager::modelWithMessage(stored(kits::ImClient::textBody("x"), "me"));
+    EXPECT_TRUE(mine->isSender);
+    // status and messageId follow the message.
+    mine->message->deliveryState = kits::ImDeliveryState::failed;
+    EXPECT_EQ(mine->status(), kits::ImDeliveryState::failed);
+    EXPECT_EQ(mine->messageId(), mine->message->messageId);
+}
+
+TEST_F(MessageModelTest, PicturesOfOthersComeByAddressAndOursFromTheThumbnail) {
+    kits::ImMessageBody body;
+    body.type = kits::ImBodyType::image;
+    body.size = {640, 480};
+    body.thumbnailSize = {120, 90};
+    body.thumbnailLocalPath = thumbnailFile();
+    body.remotePath = "http://relay.local/p/1.jpg";
+    const auto received = MessageModelManager::modelWithMessage(stored(body));
+    EXPECT_EQ(received->imageRemoteURL, "http://relay.local/p/1.jpg");
+    EXPECT_FALSE(received->image);
+    EXPECT_TRUE(received->thumbnailImage);
+    EXPECT_EQ(received->size.width, 640);
+    EXPECT_EQ(received->thumbnailSize.height, 90);
+    const auto sent = MessageModelManager::modelWithMessage(stored(body, "me"));
+    EXPECT_TRUE(sent->image);
+    EXPECT_FALSE(sent->imageRemoteURL);
+    // A remote path that makes no address, and a thumbnail that is not there.
+    body.remotePath = "not a url";
+    body.thumbnailLocalPath.clear();
+    const auto broken = MessageModelManager::modelWithMessage(stored(body));
+    EXPECT_FALSE(broken->imageRemoteURL);
+    EXPECT_FALSE(broken->thumbnailImage);
+}
+
+TEST_F(MessageModelTest, AVideoShowsItsThumbnailAtTheVideosSize) {
+    kits::ImMessageBody body;
+    body.type = kits::ImBodyType::video;
+    body.size = {352, 288};
+    body.localPath = client_->store()->attachments().newFilePath("mp4");
+    body.thumbnailLocalPath = thumbnailFile();
+    const auto model = MessageModelManager::modelWithMessage(stored(body));
+    EXPECT_EQ(model->thumbnailSize.width, 352);
+    EXPECT_EQ(model->size.height, 288);
+    EXPECT_EQ(model->localPath, body.thumbnailLocalPath);
+    EXPECT_TRUE(model->image);
+    EXPECT_EQ(model->image, model->thumbnailImage);
+}
+
+TEST_F(MessageModelTest, ALocationCarriesItsPlace) {
+    const auto model =
+        MessageModelManager::modelWithMessage(stored(kits::ImClient::locationBody(31.2, 121.5, "上海")));
+    EXPECT_EQ(model->address, "上海");
+    EXPECT_DOUBLE_EQ(model->latitude, 31.2);
+    EXPECT_DOUBLE_EQ(model->longitude, 121.5);
+}
+
+TEST_F(MessageModelTest, AVoiceWithoutExtensionGetsOneSavedOnceWithNotPlayed) {
+    kits::ImMessageBody body;
+    body.type = kits::ImBodyType::voice;
+    body.duration = 5;
+    body.remotePath = "relay/v/1";
+    const auto message = stored(body);
+    const auto model = MessageModelManager::modelWithMessage(message);
+    EXPECT_EQ(model->time, 5);
+    EXPECT_FALSE(model->isPlayed);
+    ASSERT_TRUE(model->chatVoice);
+    EXPECT_EQ(model->chatVoice->duration, 5);
+    EXPECT_EQ(model->remotePath, "relay/v/1");
+    ASSERT_TRUE(message->ext);
+    EXPECT_EQ(*message->ext, (nlohmann::json{{"isPlayed", false}}));
+    EXPECT_EQ(*client_->store()->message(message->messageId).value()->ext, (nlohmann::json{{"isPlayed", false}}));
+
+    // Dictionaries that exist are read, never written.
+    struct Case {
+        nlohmann::json ext;
+        bool played;
+    };
+    for (const auto& c : {Case{{{"other", 1}}, false}, Case{{{"isPlayed", true}}, true}, Case{{{"isPlayed", 1}}, true},
+                          Case{{{"isPlayed", "YES"}}, true}, Case{{{"isPlayed", "no"}}, false},
+                          Case{{{"isPlayed", nullptr}}, false}}) {
+        const auto withExt = stored(body, "ann", c.ext);
+        EXPECT_EQ(MessageModelManager::modelWithMessage(withExt)->isPlayed, c.played) << c.ext.dump();
+        EXPECT_EQ(*client_->store()->message(withExt->messageId).value()->ext, c.ext);
+    }
+}
+
+TEST_F(MessageModelTest, AbsentEmptyAndUnknownBodiesBuildPlainModels) {
+    const auto none = MessageModelManager::modelWithMessage(nullptr);
+    EXPECT_EQ(none->type, 0);
+    EXPECT_EQ(none->status(), 0);
+    EXPECT_EQ(none->messageId(), "");
+
+    auto empty = std::make_shared<kits::ImMessage>();
+    empty->from = "ann";
+    const auto noBodies = MessageModelManager::modelWithMessage(empty);
+    EXPECT_EQ(noBodies->type, 0);
+    EXPECT_FALSE(noBodies->messageBody);
+    EXPECT_EQ(noBodies->username, "ann");
+
+    kits::ImMessageBody odd;
+    odd.type = 42;
+    odd.text = "[:D]";
+    const auto unknown = MessageModelManager::modelWithMessage(stored(odd));
+    EXPECT_EQ(unknown->type, 42);
+    EXPECT_EQ(unknown->content, "");
+
+    // Several bodies: only the first counts.
+    auto two = stored(kits::ImClient::textBody("first"));
+    two->bodies.push_back(kits::ImClient::locationBody(1, 2, "second"));
+    EXPECT_EQ(MessageModelManager::modelWithMessage(two)->content, "first");
+}
+
+TEST_F(MessageModelTest, GroupMessagesAreByTheirWriterAndNobodyIsTheSenderWithoutALogin) {
+    auto group = stored(kits::ImClient::textBody("hello all"), "group-7");
+    group->conversationType = kits::ImConversationType::groupChat;
+    group->groupSenderName = "me";
+    const auto model = MessageModelManager::modelWithMessage(group);
+    EXPECT_EQ(model->username, "me");
+    EXPECT_TRUE(model->isSender);
+    client_->logoffWithUnbindDeviceToken(false);
+    EXPECT_FALSE(MessageModelManager::modelWithMessage(group)->isSender);
+}
+
+}  // namespace

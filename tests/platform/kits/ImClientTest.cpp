@@ -1,0 +1,295 @@
+#include "platform/kits/im/ImClient.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/kits/im/ScriptedImTransport.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Events : kits::ChatManagerDelegate {
+    void didSendMessage(const kits::ImMessageRef& m, const std::optional<kits::MessagingError>& e) override {
+        lines.push_back("sent " + m->messageId + " " + std::to_string(m->deliveryState) +
+                        (e ? " error " + std::to_string(e->code) : ""));
+    }
+    void didRefuseMessage(const std::string& id, const std::string& chatter, const kits::MessagingError& e) override {
+        lines.push_back("refused " + id + " " + chatter + " " + std::to_string(e.code));
+    }
+    void didReceiveMessage(const kits::ImMessageRef& m) override {
+        received.push_back(m);
+        lines.push_back("received " + m->messageId);
+    }
+    void didReceiveCommandMessage(const kits::ImMessageRef& m) override { lines.push_back("command " + m->messageId); }
+    void didReceiveOfflineMessages(const std::vector<kits::ImMessageRef>& list) override {
+        lines.push_back("offline " + std::to_string(list.size()));
+    }
+    void didReceiveReadReceipt(const kits::ImReadReceipt& r) override { lines.push_back("receipt " + r.chatId); }
+    void attachmentStateDidChange(const kits::ImMessageRef& m, const std::optional<kits::MessagingError>& e) override {
+        lines.push_back("attachment " + m->messageId + (e ? " error" : ""));
+    }
+    std::vector<std::string> lines;
+    std::vector<kits::ImMessageRef> received;
+};
+
+class ImClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zitong-im-XXXXXX").string();
+        root_ = ::mkdtemp(pattern.data());
+        clock_ = std::make_shared<fnd::ManualClock>(1700000000.0);
+        fnd::setClock(clock_);
+        transport_ = std::make_shared<kits::ScriptedImTransport>();
+        client_ = kits::ImClient::create(transport_, root_);
+        ASSERT_FALSE(client_->loginWithUsername("me"));
+        events_ = std::make_shared<Events>();
+        client_->addDelegate(events_);
+    }
+    void TearDown() override {
+        fnd::RunLoop::main().runUntilIdle();
+        fnd::setClock(nullptr);
+        fs::remove_all(root_);
+    }
+
+    kits::ImMessageRef sendText(const std::string& to, const std::string& text) {
+        auto message = std::make_shared<kits::ImMessage>();
+        message->to = to;
+        message->bodies.push_back(kits::ImClient::textBody(text));
+        return client_->asyncSendMessage(message);
+    }
+    static kits::ImMessage incoming(const std::string& id, const std::string& from, std::int64_t ts) {
+        kits::ImMessage m;
+        m.messageId = id;
+        m.from = from;
+        m.to = "me";
+        m.timestamp = ts;
+        m.bodies.push_back(kits::ImClient::textBody("hello"));
+        return m;
+    }
+
+    fs::path root_;
+    std::shared_ptr<fnd::ManualClock> clock_;
+    std::shared_ptr<kits::ScriptedImTransport> transport_;
+    std::shared_ptr<kits::ImClient> client_;
+    std::shared_ptr<Events> events_;
+};
+
+TEST_F(ImClientTest, ASentMessageIsDeliveringUntilTheRelayAnswersOnTheClock) {
+    transport_->deliveryDelay = 2.0;
+    const auto message = sendText("ann", "hi");
+    EXPECT_EQ(message->from, "me");
+    EXPECT_EQ(message->conversationChatter, "ann");
+    EXPECT_EQ(message->timestamp, 1700000000000);
+    EXPECT_EQ(message->deliveryState, kits::ImDeliveryState::delivering);
+    ASSERT_EQ(transport_->sent.size(), 1u);
+    EXPECT_EQ(transport_->sent[0].messageId, message->messageId);
+
+    fnd::RunLoop::main().advance(1.9);
+    EXPECT_EQ(message->deliveryState, kits::ImDeliveryState::delivering);
+    EXPECT_TRUE(events_->lines.empty());
+    fnd::RunLoop::main().advance(0.1);
+    EXPECT_EQ(message->deliveryState, kits::ImDeliveryState::delivered);
+    EXPECT_EQ(events_->lines, std::vector<std::string>{"sent " + message->messageId + " 2"});
+    EXPECT_EQ(client_->store()->message(message->messageId).value()->deliveryState, kits::ImDeliveryState::delivered);
+}
+
+TEST_F(ImClientTest, TheOtherPartyReadsADeliveredMessageOnTheClock) {
+    transport_->deliveryDelay = 1.0;
+    transport_->readAckDelay = 5.0;
+    const auto message = sendText("ann", "hi");
+    fnd::RunLoop::main().advance(5.9);
+    EXPECT_FALSE(client_->store()->message(message->messageId).value()->isReadAcked);
+    fnd::RunLoop::main().advance(0.1);
+    EXPECT_TRUE(client_->store()->message(message->messageId).value()->isReadAcked);
+    EXPECT_EQ(events_->lines, (std::vector<std::string>{"sent " + message->messageId + " 2",
+                                                        "receipt " + message->messageId}));
+}
+
+TEST_F(ImClientTest, ARefusedMessageFailsAndIsReportedWithItsChatterThenResendsDelivering) {
+    const auto message = sendText("ann", "bad words");
+    transport_->fail(message->messageId, {kits::MessagingErrorCode::forbiddenWords, "forbidden"});
+    EXPECT_EQ(message->deliveryState, kits::ImDeliveryState::failed);
+    EXPECT_EQ(events_->lines, (std::vector<std::string>{"sent " + message->messageId + " 3 error 1014",
+                                                        "refused " + message->messageId + " ann 1014"}));
+    client_->asyncResendMessage(message);
+    EXPECT_EQ(message->deliveryState, kits::ImDeliveryState::delivering);
+    EXPECT_EQ(transport_->sent.size(), 2u);
+    transport_->deliver(message->messageId);
+    EXPECT_EQ(client_->store()->message(message->messageId).value()->deliveryState, kits::ImDeliveryState::delivered);
+}
+
+TEST_F(ImClientTest, ReceivedMessagesAreStoredOnceWithSaneTimeStampsAndNoForeignPaths) {
+    auto wire = incoming("r1", "ann", INT64_MAX);
+    kits::ImMessageBody picture;
+    picture.type = kits::ImBodyType::image;
+    picture.localPath = "/etc/passwd";
+    picture.thumbnailLocalPath = "../../secret";
+    picture.remotePath = "relay/p/1";
+    picture.attachmentDownloadState = kits::ImDownloadState::downloaded;
+    wire.bodies = {picture};
+    transport_->receive(wire);
+    transport_->receive(wire);  // the relay sends it again
+    auto early = incoming("r2", "ann", -5);
+    transport_->receive(early);
+
+    ASSERT_EQ(events_->received.size(), 2u);
+    const auto& got = events_->received[0];
+    EXPECT_EQ(got->conversationChatter, "ann");
+    EXPECT_EQ(got->timestamp, kits::kImMaxTimestamp);
+    EXPECT_EQ(got->bodies[0].localPath, "");
+    EXPECT_EQ(got->bodies[0].thumbnailLocalPath, "");
+    EXPECT_EQ(got->bodies[0].attachmentDownloadState, kits::ImDownloadState::notStarted);
+    EXPECT_EQ(events_->received[1]->timestamp, 0);
+    const auto conversation = client_->conversationForChatter("ann", kits::ImConversationType::chat);
+    EXPECT_EQ(conversation->unreadMessagesCount(), 2);
+    EXPECT_TRUE(conversation->markAllMessagesAsRead());
+    EXPECT_EQ(conversation->unreadMessagesCount(), 0);
+}
+
+TEST_F(ImClientTest, AConversationMarksRemovesAndTakesMessages) {
+    transport_->receiveOffline({incoming("a1", "ann", 1), incoming("a2", "ann", 2), incoming("a3", "ann", 3)});
+    const auto ann = client_->conversationForChatter("ann", kits::ImConversationType::chat);
+    EXPECT_TRUE(ann->markMessageWithIdAsRead("a2"));
+    EXPECT_EQ(ann->unreadMessagesCount(), 2);
+    EXPECT_TRUE(ann->removeMessageWithId("a3"));
+    EXPECT_EQ(ann->latestMessage()->messageId, "a2");
+
+    // A call record made here joins the conversation.
+    auto record = std::make_shared<kits::ImMessage>();
+    record->messageId = "call1";
+    record->from = "me";
+    record->timestamp = 5;
+    record->isRead = true;
+    record->deliveryState = kits::ImDeliveryState::delivered;
+    record->bodies.push_back(kits::ImClient::textBody("通话结束"));
+    EXPECT_TRUE(ann->appendMessage(record));
+    EXPECT_EQ(ann->latestMessage()->messageId, "call1");
+    EXPECT_EQ(ann->loadMessagesBefore(5, 10).size(), 2u);
+    EXPECT_EQ(ann->loadMessagesBefore(*record, 1).at(0)->messageId, "a2");
+
+    // Removing the conversation may keep its messages.
+    EXPECT_TRUE(client_->removeConversationByChatter("ann", false));
+    EXPECT_TRUE(client_->conversations().empty());
+    EXPECT_EQ(client_->conversationForChatter("ann", 0)->messagesCount(), 3);
+    EXPECT_TRUE(client_->removeConversationByChatter("ann", true));
+    EXPECT_EQ(client_->conversationForChatter("ann", 0)->messagesCount(), 0);
+    EXPECT_TRUE(client_->conversationForChatter("ann", 0)->removeAllMessages());
+}
+
+TEST_F(ImClientTest, CommandsAreReportedAndNeverStored) {
+    auto command = incoming("c1", "ann", 1700000000000);
+    command.bodies[0].type = kits::ImBodyType::command;
+    transport_->receive(command);
+    EXPECT_EQ(events_->lines, std::vector<std::string>{"command c1"});
+    EXPECT_FALSE(client_->store()->message("c1"));
+}
+
+TEST_F(ImClientTest, AnOfflineBatchIsStoredAndReportedOnce) {
+    transport_->receiveOffline({incoming("o1", "ann", 1), incoming("o2", "bob", 2), incoming("o3", "ann", 3)});
+    EXPECT_EQ(events_->lines, std::vector<std::string>{"offline 3"});
+    EXPECT_EQ(client_->conversations().size(), 2u);
+    EXPECT_EQ(client_->conversationForChatter("ann", 0)->latestMessage()->messageId, "o3");
+}
+
+TEST_F(ImClientTest, ReadAcksGoBothWays) {
+    const auto mine = sendText("ann", "hi");
+    transport_->readAck(mine->messageId, "ann");
+    EXPECT_EQ(events_->lines, std::vector<std::string>{"receipt " + mine->messageId});
+    EXPECT_TRUE(client_->store()->message(mine->messageId).value()->isReadAcked);
+
+    transport_->receive(incoming("r1", "ann", 1700000000000));
+    const auto theirs = events_->received.at(0);
+    client_->sendReadAck(theirs);
+    EXPECT_TRUE(theirs->isReadAcked);
+    // The relay is told from the main loop.
+    EXPECT_TRUE(transport_->readAcksSent.empty());
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(transport_->readAcksSent, std::vector<std::string>{"r1"});
+    EXPECT_TRUE(client_->store()->message("r1").value()->isReadAcked);
+}
+
+TEST_F(ImClientTest, AFetchedAttachmentLandsUnderAKitMadeName) {
+    auto wire = incoming("v1", "ann", 1700000000000);
+    wire.bodies[0].type = kits::ImBodyType::voice;
+    wire.bodies[0].remotePath = "../../../../tmp/evil.amr";
+    transport_->files[wire.bodies[0].remotePath] = {1, 2, 3, 4};
+    transport_->fetchDelay = 1;
+    transport_->receive(wire);
+    const auto message = events_->received.at(0);
+
+    std::optional<std::optional<kits::MessagingError>> outcome;
+    client_->asyncFetchMessage(message, [&](const auto&, const auto& error) { outcome = error; });
+    EXPECT_EQ(message->bodies[0].attachmentDownloadState, kits::ImDownloadState::downloading);
+    fnd::RunLoop::main().advance(1);
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(*outcome);
+    const auto& path = message->bodies[0].localPath;
+    EXPECT_EQ(fs::path(path).parent_path(), client_->store()->attachments().folder());
+    EXPECT_TRUE(kits::ImAttachmentFolder::isKitFileName(fs::path(path).filename().string()));
+    EXPECT_EQ(fs::file_size(path), 4u);
+    EXPECT_EQ(message->bodies[0].attachmentDownloadState, kits::ImDownloadState::downloaded);
+    EXPECT_EQ(client_->store()->message("v1").value()->bodies[0].localPath, path);
+    EXPECT_FALSE(fs::exists("/tmp/evil.amr"));
+
+    // A file the relay does not have fails the thumbnail fetch.
+    message->bodies[0].thumbnailRemotePath = "missing";
+    outcome.reset();
+    client_->asyncFetchMessageThumbnail(message, [&](const auto&, const auto& error) { outcome = error; });
+    fnd::RunLoop::main().advance(1);
+    ASSERT_TRUE(outcome && *outcome);
+    EXPECT_EQ(message->bodies[0].thumbnailDownloadState, kits::ImDownloadState::failed);
+    EXPECT_EQ(events_->lines.back(), "attachment v1 error");
+}
+
+TEST_F(ImClientTest, WithoutALoginSendingFailsOnTheNextPassAndLogOffAnswersNotLoggedIn) {
+    EXPECT_TRUE(client_->logoffWithUnbindDeviceToken(false).succeeded());
+    EXPECT_FALSE(transport_->connectedAs);
+    const auto message = sendText("ann", "hi");
+    EXPECT_EQ(message->deliveryState, kits::ImDeliveryState::failed);
+    EXPECT_TRUE(events_->lines.empty());
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(events_->lines, std::vector<std::string>{"sent " + message->messageId + " 3 error 1"});
+    EXPECT_FALSE(client_->conversationForChatter("ann", 0));
+    const auto outcome = client_->logoffWithUnbindDeviceToken(false);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->code, kits::MessagingErrorCode::notLoggedIn);
+}
+
+TEST_F(ImClientTest, EachUserHasAStoreOfHisOwn) {
+    sendText("ann", "from me");
+    ASSERT_FALSE(client_->loginWithUsername("../other"));
+    EXPECT_TRUE(client_->conversations().empty());
+    EXPECT_EQ(client_->store()->attachments().folder().parent_path().parent_path(), root_);
+    ASSERT_FALSE(client_->loginWithUsername("me"));
+    EXPECT_EQ(client_->conversations().size(), 1u);
+}
+
+TEST_F(ImClientTest, OutgoingFilesAreCopiedIntoTheAttachmentFolder) {
+    const auto recording = root_ / "recording";
+    std::ofstream(recording) << "amr-bytes";
+    const auto body = client_->voiceBody({recording.string(), "audio", 3});
+    EXPECT_EQ(fs::path(body.localPath).parent_path(), client_->store()->attachments().folder());
+    EXPECT_EQ(body.duration, 3);
+    EXPECT_EQ(body.attachmentDownloadState, kits::ImDownloadState::downloaded);
+    auto message = std::make_shared<kits::ImMessage>();
+    message->to = "ann";
+    message->bodies = {body};
+    client_->asyncSendMessage(message);
+    EXPECT_EQ(transport_->sentAttachments.back(), std::vector<std::string>{body.localPath});
+}
+
+TEST(MessagingKitChatManager, TheStandInsChatManagerIsTheSharedClient) {
+    kits::StandInMessagingKit kit;
+    EXPECT_EQ(&kit.chatManager(), static_cast<kits::ChatManager*>(kits::ImClient::shared().get()));
+}
+
+}  // namespace

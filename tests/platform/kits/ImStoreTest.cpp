@@ -1,0 +1,210 @@
+#include "platform/kits/im/ImStore.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ImStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zitong-imstore-XXXXXX").string();
+        root_ = ::mkdtemp(pattern.data());
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path file() const { return root_ / "user" / "messages.sqlite"; }
+    kits::ImAttachmentFolder folder() const { return kits::ImAttachmentFolder(root_ / "user" / "files"); }
+    std::unique_ptr<kits::ImStore> open() {
+        folder().create();
+        return kits::ImStore::open(file(), folder());
+    }
+
+    static kits::ImMessageRef text(const std::string& id, const std::string& chatter, std::int64_t ts,
+                                   const std::string& words = "hi") {
+        auto m = std::make_shared<kits::ImMessage>();
+        m->messageId = id;
+        m->conversationChatter = chatter;
+        m->from = chatter;
+        m->to = "me";
+        m->timestamp = ts;
+        m->deliveryState = kits::ImDeliveryState::delivered;
+        kits::ImMessageBody body;
+        body.text = words;
+        m->bodies.push_back(body);
+        return m;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(ImStoreTest, MessagesAndTheirStateSurviveARestart) {
+    {
+        auto store = open();
+        ASSERT_TRUE(store);
+        auto voice = text("v1", "ann", 2000);
+        voice->bodies[0].type = kits::ImBodyType::voice;
+        voice->bodies[0].duration = 7;
+        voice->bodies[0].remotePath = "relay/voice/1";
+        ASSERT_TRUE(store->insertMessages({text("t1", "ann", 1000, "你好 😀"), voice, text("b1", "bob", 1500)}));
+        voice->ext = nlohmann::json{{"isPlayed", true}};
+        voice->isReadAcked = true;
+        ASSERT_TRUE(store->updateMessage(*voice));
+        ASSERT_TRUE(store->markRead("t1"));
+    }
+    auto store = open();
+    ASSERT_TRUE(store);
+    const auto ann = store->messagesBefore("ann", INT64_MAX, INT64_MAX, 10);
+    ASSERT_EQ(ann.size(), 2u);
+    EXPECT_EQ(ann[0]->messageId, "t1");
+    EXPECT_EQ(ann[0]->bodies[0].text, "你好 😀");
+    EXPECT_TRUE(ann[0]->isRead);
+    EXPECT_EQ(ann[1]->bodies[0].type, kits::ImBodyType::voice);
+    EXPECT_EQ(ann[1]->bodies[0].duration, 7);
+    EXPECT_EQ(ann[1]->bodies[0].remotePath, "relay/voice/1");
+    ASSERT_TRUE(ann[1]->ext);
+    EXPECT_EQ((*ann[1]->ext)["isPlayed"], true);
+    EXPECT_TRUE(ann[1]->isReadAcked);
+    EXPECT_EQ(store->unreadCount("ann"), 1);
+    EXPECT_EQ(store->conversations().size(), 2u);
+    EXPECT_EQ(store->latestMessage("bob")->messageId, "b1");
+}
+
+TEST_F(ImStoreTest, AProcessKilledInTheMiddleOfAWriteLeavesTheStoreAsItWas) {
+    {
+        auto store = open();
+        ASSERT_TRUE(store->insertMessages({text("before", "ann", 1)}));
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = open();
+        std::vector<kits::ImMessageRef> batch;
+        for (int i = 0; i < 1000; ++i) batch.push_back(text("batch" + std::to_string(i), "ann", 100 + i));
+        // Dies like a killed process: no rollback, no close, no destructors.
+        store->rowWrittenHookForTesting = [](std::size_t rows) {
+            if (rows == 500) ::_exit(0);
+        };
+        store->insertMessages(batch);
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the child did not die inside the write";
+
+    auto store = open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->messageCount("ann"), 1);
+    EXPECT_EQ(store->latestMessage("ann")->messageId, "before");
+    // The store takes writes again.
+    EXPECT_TRUE(store->insertMessages({text("after", "ann", 2)}));
+    EXPECT_EQ(store->messageCount("ann"), 2);
+}
+
+TEST_F(ImStoreTest, AThousandMessagesWithOneTimeStampPageWithoutLossOrRepeat) {
+    auto store = open();
+    std::vector<std::string> stored;
+    for (int batch = 0; batch < 10; ++batch) {
+        std::vector<kits::ImMessageRef> messages;
+        for (int i = 0; i < 100; ++i) {
+            const auto id = "m" + std::to_string(batch * 100 + i);
+            messages.push_back(text(id, "ann", 1700000000000));
+            stored.push_back(id);
+            // Another conversation with the same stamp between them.
+            messages.push_back(text("x" + id, "bob", 1700000000000));
+        }
+        ASSERT_TRUE(store->insertMessages(messages));
+    }
+    // Page from the newest back, always before the oldest message shown.
+    std::vector<std::string> seen;
+    auto page = store->messagesBefore("ann", 1700000000001, INT64_MIN, 20);
+    while (!page.empty()) {
+        std::vector<std::string> ids;
+        for (const auto& m : page) ids.push_back(m->messageId);
+        seen.insert(seen.begin(), ids.begin(), ids.end());
+        page = store->messagesBefore("ann", page.front()->timestamp, page.front()->sequence, 20);
+    }
+    EXPECT_EQ(seen, stored);
+    EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), 1000u);
+}
+
+TEST_F(ImStoreTest, APageBeforeATimeStampTakesOnlyEarlierMessagesOldestFirst) {
+    auto store = open();
+    ASSERT_TRUE(store->insertMessages({text("c", "ann", 30), text("a", "ann", 10), text("b", "ann", 20),
+                                       text("b2", "ann", 20)}));
+    const auto page = store->messagesBefore("ann", 20, INT64_MIN, 5);
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page[0]->messageId, "a");
+    const auto newest = store->messagesBefore("ann", 31, INT64_MIN, 2);
+    ASSERT_EQ(newest.size(), 2u);
+    EXPECT_EQ(newest[0]->messageId, "b2");
+    EXPECT_EQ(newest[1]->messageId, "c");
+}
+
+TEST_F(ImStoreTest, AMessageStoredTwiceIsKeptOnce) {
+    auto store = open();
+    auto first = text("same", "ann", 1);
+    auto again = text("same", "ann", 2, "other");
+    ASSERT_TRUE(store->insertMessages({first}));
+    ASSERT_TRUE(store->insertMessages({again}));
+    EXPECT_GT(first->sequence, 0);
+    EXPECT_EQ(again->sequence, 0);
+    EXPECT_EQ(store->messageCount("ann"), 1);
+    EXPECT_EQ(store->latestMessage("ann")->bodies[0].text, "hi");
+}
+
+TEST_F(ImStoreTest, TheStoreAndTheAttachmentFolderArePrivate) {
+    auto store = open();
+    ASSERT_TRUE(store->insertMessages({text("t", "ann", 1)}));
+    struct stat info {};
+    ASSERT_EQ(::stat(file().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(folder().folder().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    const auto path = folder().newFilePath("jpg");
+    const std::vector<std::uint8_t> bytes = {1, 2, 3};
+    ASSERT_TRUE(folder().writeFile(path, bytes));
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(ImStoreTest, OnlyKitMadeNamesBecomePaths) {
+    const auto attachments = folder();
+    const auto made = attachments.newFilePath("amr");
+    EXPECT_EQ(attachments.pathOfName(attachments.nameOfPath(made)), made);
+    const std::vector<std::string> foreign = {
+        "../../etc/passwd", "/etc/passwd", "0123456789abcdef0123456789abcdef.sh",
+        "0123456789ABCDEF0123456789ABCDEF.jpg", "0123456789abcdef0123456789abcdef.jpg/..", "",
+        "0123456789abcdef0123456789abcde.jpg", ".jpg", "0123456789abcdef0123456789abcdef"};
+    for (const auto& name : foreign) {
+        EXPECT_EQ(attachments.pathOfName(name), "") << name;
+        EXPECT_EQ(attachments.nameOfPath(name), "") << name;
+        EXPECT_FALSE(attachments.writeFile(name, std::vector<std::uint8_t>{1})) << name;
+    }
+    // A kit name in another folder is not ours either.
+    EXPECT_EQ(attachments.nameOfPath("/tmp/0123456789abcdef0123456789abcdef.jpg"), "");
+
+    // A body whose paths are not the kit's reads back without them.
+    auto store = open();
+    auto message = text("p", "ann", 1);
+    message->bodies[0].type = kits::ImBodyType::image;
+    message->bodies[0].localPath = "/etc/passwd";
+    message->bodies[0].thumbnailLocalPath = made;
+    ASSERT_TRUE(store->insertMessages({message}));
+    const auto back = store->latestMessage("ann");
+    EXPECT_EQ(back->bodies[0].localPath, "");
+    EXPECT_EQ(back->bodies[0].thumbnailLocalPath, made);
+}
+
+}  // namespace
