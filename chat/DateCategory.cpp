@@ -38,13 +38,22 @@ std::int64_t wholeQuotient(double value, double unit) {
 
 std::string count(double value, double unit) { return std::to_string(wholeQuotient(value, unit)); }
 
-int field(double date, UCalendarDateFields which) {
+// The device's calendar in its time zone; null when ICU cannot make one.
+std::unique_ptr<icu::GregorianCalendar> currentCalendar() {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(fnd::Dates::timeZone())));
-    icu::GregorianCalendar calendar(zone.release(), icu::Locale(DateFormatterCategory::deviceLocale().c_str()), status);
-    if (U_FAILURE(status)) return 0;
-    calendar.setTime(DateCategory::clampDate(date) * 1000.0, status);
-    const int value = calendar.get(which, status);
+    auto calendar = std::make_unique<icu::GregorianCalendar>(
+        zone.release(), icu::Locale(DateFormatterCategory::deviceLocale().c_str()), status);
+    if (U_FAILURE(status)) return nullptr;
+    return calendar;
+}
+
+int field(double date, UCalendarDateFields which) {
+    UErrorCode status = U_ZERO_ERROR;
+    auto calendar = currentCalendar();
+    if (!calendar) return 0;
+    calendar->setTime(DateCategory::clampDate(date) * 1000.0, status);
+    const int value = calendar->get(which, status);
     return U_FAILURE(status) ? 0 : value;
 }
 
@@ -191,6 +200,29 @@ std::int64_t DateCategory::daysAfterDate(double date, double other) { return who
 std::int64_t DateCategory::daysBeforeDate(double date, double other) { return wholeQuotient(other - date, kDay); }
 std::int64_t DateCategory::distanceInDaysToDate(double date, double other) {
     return fnd::Dates::wholeDaysBetween(clampDate(date), clampDate(other));
+}
+
+DateOffset DateCategory::componentsWithOffsetFromDate(double date, double other) {
+    DateOffset offset;
+    auto calendar = currentCalendar();
+    if (!calendar) return offset;
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->setTime(clampDate(other) * 1000.0, status);
+    const UDate target = clampDate(date) * 1000.0;
+    // fieldDifference moves the calendar on by the units it counts, so each unit counts the rest.
+    const std::pair<UCalendarDateFields, int*> units[] = {
+        {UCAL_YEAR, &offset.years},       {UCAL_MONTH, &offset.months},
+        {UCAL_WEEK_OF_YEAR, &offset.weeks}, {UCAL_DATE, &offset.days},
+        {UCAL_HOUR_OF_DAY, &offset.hours}, {UCAL_MINUTE, &offset.minutes},
+        {UCAL_SECOND, &offset.seconds},   {UCAL_DAY_OF_WEEK, &offset.weekdays},
+        {UCAL_DAY_OF_WEEK_IN_MONTH, &offset.weekdayOrdinals},
+    };
+    for (const auto& [unit, into] : units) {
+        const int32_t difference = calendar->fieldDifference(target, unit, status);
+        if (U_FAILURE(status)) return DateOffset{};
+        *into = difference;
+    }
+    return offset;
 }
 
 int DateCategory::nearestHour() { return hour(offsetNow(30 * kMinute)); }

@@ -12,6 +12,20 @@
 
 namespace zt {
 
+// The calendar difference between two dates, unit by unit.
+struct DateOffset {
+    int years = 0;
+    int months = 0;
+    int weeks = 0;
+    int days = 0;
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    int weekdays = 0;
+    int weekdayOrdinals = 0;
+    friend bool operator==(const DateOffset&, const DateOffset&) = default;
+};
+
 class DateCategory {
 public:
     static constexpr double kMillisecondThreshold = 140000000000.0;
@@ -74,6 +88,9 @@ public:
     static std::int64_t daysAfterDate(double date, double other);
     static std::int64_t daysBeforeDate(double date, double other);
     static std::int64_t distanceInDaysToDate(double date, double other);
+    // From other to this date in the current calendar, the larger units first: what a unit leaves
+    // is counted by the next. The weekday units come after the days, which leave them nothing.
+    static DateOffset componentsWithOffsetFromDate(double date, double other);
 
     static int nearestHour();
     static int hour(double date);

@@ -158,4 +158,27 @@ TEST_F(DateCategoryTest, ComparisonsAndComponents) {
     EXPECT_EQ(DateCategory::distanceInDaysToDate(d, local("2026-03-12 01:00:00")), 1);
 }
 
+TEST_F(DateCategoryTest, TheCalendarOffsetCountsTheLargerUnitsFirst) {
+    struct Case {
+        const char* from;
+        const char* to;
+        zt::DateOffset offset;
+    };
+    const Case cases[] = {
+        {"2026-03-10 09:05:07", "2026-03-10 09:05:07", {}},
+        // A month from the 31st of January ends on the last of February.
+        {"2026-01-31 00:00:00", "2026-02-28 00:00:00", {0, 1, 0, 0, 0, 0, 0, 0, 0}},
+        // Two years from the 29th of February reach the 28th, from which the rest is counted.
+        {"2024-02-29 10:00:00", "2026-04-10 12:30:45", {2, 1, 1, 6, 2, 30, 45, 0, 0}},
+        // Backwards in time every unit is negative.
+        {"2026-03-10 12:00:00", "2026-03-08 11:59:00", {0, 0, 0, -2, 0, -1, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const zt::DateOffset got = DateCategory::componentsWithOffsetFromDate(local(c.to), local(c.from));
+        EXPECT_EQ(got, c.offset) << c.from << " -> " << c.to << ": " << got.years << "y " << got.months << "m "
+                                 << got.weeks << "w " << got.days << "d " << got.hours << "h " << got.minutes
+                                 << "min " << got.seconds << "s";
+    }
+}
+
 }  // namespace
