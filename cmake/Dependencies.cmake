@@ -18,3 +18,12 @@ pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(AMRNB REQUIRED IMPORTED_TARGET opencore-amrnb)
 
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+
+# fmt as a shared library, except under the sanitizers: there its inline code in our programs and
+# the library's own calls into it would meet objects whose types the checker cannot see.
+add_library(zitong_fmt INTERFACE)
+if(ZITONG_SANITIZE OR ZITONG_TSAN)
+  target_link_libraries(zitong_fmt INTERFACE fmt::fmt-header-only)
+else()
+  target_link_libraries(zitong_fmt INTERFACE fmt::fmt)
+endif()
