@@ -13,6 +13,7 @@
 #include "sandbox/services/SupportServices.h"
 
 #include "sandbox/Checks.h"
+#include "sandbox/Form.h"
 #include "sandbox/Service.h"
 
 #include "net/Money.h"
@@ -362,6 +363,21 @@ std::string payNotification(Database& db, const std::map<std::string, std::strin
     return processorAnswer("0000", "交易成功");
 }
 
+namespace {
+
+// The processor's notification: a plain form, answered with the processor's JSON.
+HttpResponse payNotify(ServiceContext& ctx, const HttpRequest& request) {
+    const auto form = parseForm(request.body);
+    if (!form) {
+        HttpResponse refused = HttpResponse::of(400, "", "text/plain");
+        refused.closeConnection = true;
+        return refused;
+    }
+    return HttpResponse::of(200, payNotification(ctx.db, *form, ctx.now), "application/json;charset=UTF-8");
+}
+
+}  // namespace
+
 const ServiceModule& supportServices() {
     namespace svc = zt::services;
     static const ServiceModule module{
@@ -379,6 +395,8 @@ const ServiceModule& supportServices() {
                 {.number = 1, .what = "the verified sample user's guarantees, processing plans of two open projects",
                  .run = seedSupportData},
             },
+        .routes = {{.method = "POST", .pattern = kPayNotifyPath, .handler = payNotify, .maxBody = 8u << 20,
+                    .recorded = true}},
     };
     return module;
 }
