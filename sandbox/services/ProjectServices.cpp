@@ -8,7 +8,6 @@
 #include "sandbox/Pictures.h"
 #include "sandbox/SampleData.h"
 #include "sandbox/SampleProduct.h"
-#include "sandbox/SampleRandom.h"
 #include "sandbox/Service.h"
 #include "sandbox/services/ProjectServices.h"
 
@@ -19,6 +18,7 @@
 #include <array>
 #include <charconv>
 #include <functional>
+#include <random>
 
 namespace sandbox {
 
@@ -326,8 +326,18 @@ Phase phaseOf(int status) {
 }
 
 void seedProjects(Database& db, double now) {
-    SampleRandom random(20260101u);
-    auto between = [&](long lo, long hi) { return static_cast<int>(random.between(lo, hi)); };
+    // The figures come from one fixed stream, used the same way whenever the data is seeded: no draw
+    // depends on the clock (a range taken relative to today draws alike wherever it lies). The one
+    // draw that used to depend on it, for a support drawn later than the time of seeding on its last
+    // day, is made as a seeding at kReferenceSecond would make it, so the figures stay those the
+    // data has always had at that time; where the real time asks for another, it comes from a
+    // stream of its own.
+    constexpr int kReferenceSecond = 8 * 3600;  // 08:00 in China, where the test clock starts
+    std::mt19937 random(20260101u);
+    std::mt19937 moments(20260102u);
+    auto between = [&](long lo, long hi) {
+        return std::uniform_int_distribution<int>(static_cast<int>(lo), static_cast<int>(hi))(random);
+    };
     static constexpr std::array<int, 4> prices = {1000, 2000, 5000, 10000};
     static constexpr std::array<int, 4> shareCounts = {100, 200, 300, 500};
     static constexpr std::array<int, 3> limits = {10, 20, 50};
@@ -352,8 +362,7 @@ void seedProjects(Database& db, double now) {
         const int limit = limits[static_cast<std::size_t>(between(0, 2))];
         const long start = today + between(phase.startFrom, phase.startTo);
         long end = start + between(phase.lengthFrom, phase.lengthTo);
-        const int openFor = between(5, 40);  // drawn whether used or not: the draws stay in step
-        if (phase.status == std::string_view("3") && end <= today) end = today + openFor;
+        if (phase.status == std::string_view("3") && end <= today) end = today + between(5, 40);
         const int sold = total * between(phase.soldFromPercent, phase.soldToPercent) / 100;
         const int years = between(1, 3);
         const std::string projectId = fmt::format("{}", 20260000 + seq);
@@ -400,10 +409,12 @@ void seedProjects(Database& db, double now) {
             const int n = std::min(remaining, between(1, limit));
             remaining -= n;
             const std::size_t who = static_cast<std::size_t>(between(0, static_cast<int>(supporters.size()) - 1));
-            const double when = static_cast<double>(start + between(0, lastDay - start)) * 86400.0 +
-                                between(0, 86399) - 8 * 3600.0;
-            const int earlier = between(60, 6 * 3600);  // drawn whether used or not: the draws stay in step
-            double moment = when;
+            const long day = between(start, lastDay);
+            const int second = between(0, 86399);
+            const bool drawnBack = day == today && second > kReferenceSecond;
+            const int earlier = drawnBack ? between(60, 6 * 3600)
+                                          : std::uniform_int_distribution<int>(60, 6 * 3600)(moments);
+            double moment = static_cast<double>(day) * 86400.0 + second - 8 * 3600.0;
             if (moment > now) moment = now - earlier;  // today's supports lie in the past
             const bool failed = between(0, 9) == 0;
             db.prepare(
