@@ -1,5 +1,6 @@
 #include "net/GatewayCall.h"
 
+#include "net/Services.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 
@@ -83,6 +84,10 @@ GatewayCall& GatewayCall::refusalFallback(std::string message) {
     return *this;
 }
 
+bool GatewayCall::changesData() const {
+    return isSigned() || services::isUnsignedChange(service_);
+}
+
 Dictionary GatewayCall::signatureSource() const {
     if (!isSigned()) return {};
     Dictionary source = values_;
@@ -111,9 +116,8 @@ GatewayTicket GatewayCall::dispatch(std::function<void(nlohmann::json*, const Ga
         RozOruzOzeriraRuzi::SendGetRequestWithArgmsAndBaseURLSuccessFailure(arguments, endpoint, std::move(onReply),
                                                                             std::move(onFailure));
     } else {
-        // The signed services are the ones that change data (log in, pay, withdraw, ...).
         RozOruzOzeriraRuzi::SendPostRequestWithArgmsAndBaseURLSuccessFailure(
-            arguments, endpoint, std::move(onReply), std::move(onFailure), isSigned());
+            arguments, endpoint, std::move(onReply), std::move(onFailure), changesData());
     }
     return GatewayTicket(pending);
 }

@@ -126,6 +126,8 @@ public:
     Dictionary request() const;
     const std::string& service() const { return service_; }
     bool isSigned() const { return !signTypeField_.empty(); }
+    // Signed, or one of services::unsignedChanges: sent on a connection of its own.
+    bool changesData() const;
 
     template <class Mapper, class Record = detail::MappedRecord<Mapper>>
     GatewayTicket send(Mapper mapper, std::type_identity_t<OnSuccess<Record>> success,

@@ -56,6 +56,8 @@ using JudgedRef = std::shared_ptr<Judged>;
 // the main loop; the main loop only gets the parsed value. No real reply comes near the cap.
 kits::HttpRequest gatewayRequest(kits::HttpRequest request, bool acceptHtml) {
     request.maxBodyBytes = RozOruzOzeriraRuzi::maxReplyBytes;
+    // A gateway request carries signed forms and passwords: it goes nowhere but to the gateway.
+    request.sameOriginRedirectsOnly = true;
     request.onWorker = [acceptHtml](kits::HttpOutcome& outcome) {
         outcome.prepared = JudgedRef(std::make_shared<Judged>(judge(outcome, acceptHtml)));
         if (outcome.response) std::string().swap(outcome.response->body);  // parsed: the text can go

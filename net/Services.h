@@ -62,4 +62,18 @@ inline constexpr std::string_view refusefriendreq = "morve.app.api.refusefriendr
 inline constexpr std::string_view delfriendrequest = "morve.app.api.delfriendrequest";
 inline constexpr std::string_view invitecredit = "morve.app.api.invitecredit";
 
+// Services that change data although they are not signed (a friend request, agreeing, refusing,
+// deleting, inviting). Like the signed ones, each request goes on a connection of its own, so that
+// it is never sent twice.
+inline constexpr std::string_view unsignedChanges[] = {friendrequest,    confirmaddfriend, refusefriendreq,
+                                                       delfriendrequest, delmyfriend,      invitecredit,
+                                                       confirmguarantee};
+
+constexpr bool isUnsignedChange(std::string_view service) {
+    for (const std::string_view name : unsignedChanges) {
+        if (name == service) return true;
+    }
+    return false;
+}
+
 }  // namespace zt::services

@@ -95,6 +95,12 @@ bool Statement::isNull(int column) const {
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
+int Statement::parameterIndex(std::string_view name) const {
+    const int index = sqlite3_bind_parameter_index(stmt_, std::string(name).c_str());
+    if (index == 0) throw DatabaseError(fmt::format("no parameter named {}", name));
+    return index;
+}
+
 int Statement::columnIndex(std::string_view name) const {
     // A handful of columns per statement: a scan is as quick as any index.
     const int count = sqlite3_column_count(stmt_);

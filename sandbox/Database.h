@@ -25,7 +25,19 @@ public:
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
-    // Parameters are numbered from 1, as in SQLite.
+    // Parameters by name, as the SQL writes them (":project_id"), so that a statement reads as
+    // what it binds; an unknown name throws DatabaseError. Numbered ones (from 1) remain for SQL
+    // made elsewhere.
+    template <typename Value>
+    Statement& bind(std::string_view name, const Value& value) {
+        return bind(parameterIndex(name), value);
+    }
+    Statement& bindBlob(std::string_view name, const std::vector<unsigned char>& bytes) {
+        return bindBlob(parameterIndex(name), bytes);
+    }
+    Statement& bindNull(std::string_view name) { return bindNull(parameterIndex(name)); }
+    int parameterIndex(std::string_view name) const;
+
     Statement& bind(int index, std::string_view text);
     Statement& bind(int index, const std::string& text) { return bind(index, std::string_view(text)); }
     Statement& bind(int index, const char* text) { return bind(index, std::string_view(text)); }

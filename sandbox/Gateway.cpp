@@ -2,26 +2,20 @@
 
 #include "sandbox/Database.h"
 #include "sandbox/Form.h"
+#include "sandbox/HttpServer.h"
 #include "sandbox/InvitePage.h"
 #include "sandbox/Passwords.h"
 #include "sandbox/SampleData.h"
 #include "sandbox/Service.h"
 #include "sandbox/ServiceTable.h"
-#include "sandbox/StorageSignature.h"
-#include "sandbox/services/IdentityServices.h"
-#include "sandbox/services/SupportServices.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 
-#include <httplib.h>
-#include <netdb.h>
-#include <openssl/evp.h>
-#include <sys/socket.h>
-
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -35,48 +29,12 @@ namespace {
 
 constexpr const char* kJson = "application/json;charset=UTF-8";
 constexpr const char* kHtml = "text/html;charset=UTF-8";
-constexpr std::size_t kMaxControlBody = 64u << 10;
-// Past its cap a body is still read, and thrown away, for this much more: the peer then gets its
-// refusal on a connection that stays in step. A body longer still is cut off.
-constexpr std::size_t kDiscardBeyondCap = 16u << 20;
-constexpr int kInvitePageWorkers = 16;
+constexpr int kInvitePageWorkers = 4;
 constexpr std::size_t kMaxReceived = 10000;  // a long local run keeps the recent requests only
 
 std::string toLower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-// An object key the store accepts: no empty or "." / ".." segments, no control characters.
-bool validObjectKey(std::string_view key) {
-    if (key.empty() || key.size() > 1024 || key.front() == '/') return false;
-    for (unsigned char c : key) {
-        if (c < 0x20 || c == 0x7f || c == '\\') return false;
-    }
-    std::size_t start = 0;
-    while (start <= key.size()) {
-        std::size_t end = key.find('/', start);
-        if (end == std::string_view::npos) end = key.size();
-        std::string_view segment = key.substr(start, end - start);
-        if (segment.empty() || segment == "." || segment == "..") return false;
-        start = end + 1;
-    }
-    return true;
-}
-
-std::string storageError(std::string_view code, std::string_view message) {
-    return fmt::format(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>{}</Code><Message>{}</Message></Error>\n", code,
-        message);
-}
-
-std::string md5Hex(const std::string& data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(data.data(), data.size(), digest, &length, EVP_md5(), nullptr);
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) out += fmt::format("{:02x}", digest[i]);
-    return out;
 }
 
 // A field name as the log shows it: control characters could forge log lines.
@@ -91,117 +49,13 @@ std::string dumpJson(const Json& reply) {
     return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-double wallClock() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
-
-enum class BodyOutcome { Read, TooLarge, Unsupported, Broken };
-
-struct Body {
-    BodyOutcome outcome = BodyOutcome::Read;
-    std::string bytes;
-};
-
-// An Accept-Encoding value without its "br" entries ("gzip, br;q=1, deflate" -> "gzip, deflate").
-std::string withoutBrotli(const std::string& accepted) {
-    std::string kept;
-    for (std::size_t start = 0; start <= accepted.size();) {
-        const std::size_t end = std::min(accepted.find(',', start), accepted.size());
-        std::string entry = accepted.substr(start, end - start);
-        entry.erase(0, entry.find_first_not_of(" \t"));
-        entry.erase(entry.find_last_not_of(" \t") + 1);
-        const std::string coding = toLower(entry.substr(0, entry.find(';')));
-        if (!entry.empty() && coding.substr(0, coding.find_last_not_of(" \t") + 1) != "br") {
-            kept += (kept.empty() ? "" : ", ") + entry;
-        }
-        start = end + 1;
-    }
-    return kept;
-}
-
-// Reads a request's body, at most `cap` bytes, whether it comes with a length or chunked. A
-// compressed body is refused unread: inflating it could make any size out of a small one.
-Body readBody(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader,
-              std::size_t cap) {
-    Body body;
-    std::string encoding = toLower(request.get_header_value("Content-Encoding"));
-    encoding.erase(0, encoding.find_first_not_of(" \t"));
-    encoding.erase(encoding.find_last_not_of(" \t") + 1);
-    // A multipart body would need a reader of parts; nothing here takes one.
-    if ((!encoding.empty() && encoding != "identity") || request.is_multipart_form_data()) {
-        body.outcome = BodyOutcome::Unsupported;
-        return body;
-    }
-    std::size_t total = 0;
-    bool tooLarge = false;
-    const bool complete = reader([&](const char* data, std::size_t length) {
-        total += length;
-        if (total > cap) {
-            tooLarge = true;
-            std::string().swap(body.bytes);
-            return total - cap <= kDiscardBeyondCap;
-        }
-        body.bytes.append(data, length);
-        return true;
-    });
-    if (tooLarge || response.status == 413) {
-        body.outcome = BodyOutcome::TooLarge;
-        body.bytes.clear();
-    } else if (!complete) {
-        body.outcome = BodyOutcome::Broken;
-    }
-    return body;
-}
-
 int statusOf(BodyOutcome outcome) {
     switch (outcome) {
         case BodyOutcome::TooLarge: return 413;
         case BodyOutcome::Unsupported: return 415;
-        case BodyOutcome::Broken: return 400;
         case BodyOutcome::Read: break;
     }
     return 200;
-}
-
-std::string numericHost(const sockaddr_storage& address, socklen_t length, int& port) {
-    char host[NI_MAXHOST];
-    char service[NI_MAXSERV];
-    if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), length, host, sizeof host, service, sizeof service,
-                    NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
-        return {};
-    }
-    port = std::atoi(service);
-    return host;
-}
-
-// Closes the request's connection at once, without an answer. The server library does not hand
-// out its sockets, so the socket is found among the process's descriptors by its two ends.
-bool dropConnection(const httplib::Request& request) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const int fd = std::stoi(name);
-        sockaddr_storage local{}, peer{};
-        socklen_t localLength = sizeof local, peerLength = sizeof peer;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
-            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) {
-            continue;
-        }
-        int localPort = -1, peerPort = -1;
-        if (numericHost(local, localLength, localPort) == request.local_addr && localPort == request.local_port &&
-            numericHost(peer, peerLength, peerPort) == request.remote_addr && peerPort == request.remote_port) {
-            shutdown(fd, SHUT_RDWR);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool isLoopbackPeer(const httplib::Request& request) {
-    return request.remote_addr.rfind("127.", 0) == 0 || request.remote_addr == "::1" ||
-           request.remote_addr == "::ffff:127.0.0.1";
 }
 
 // Every list in a reply emptied, as a service with nothing to list answers.
@@ -215,21 +69,23 @@ void emptyLists(Json& reply) {
 }  // namespace
 
 struct Gateway::State {
-    explicit State(Options o) : options(std::move(o)) {}
+    explicit State(Options o)
+        : options(std::move(o)),
+          gateway({options.host, options.gatewayPort, 32, options.requestArrivalSeconds, 2}),
+          invite({options.host, std::max(options.invitePagePort, 0), kInvitePageWorkers,
+                  options.requestArrivalSeconds, 2}) {}
 
     Options options;
     std::unique_ptr<Database> db;
     std::mutex dataMutex;  // one request at a time touches the data
     const ServiceTable& services = ServiceTable::standard();
     SwitchBoard switches;
+    std::unique_ptr<ObjectStore> objects;
 
-    httplib::Server gateway;
-    httplib::Server invite;
-    std::thread gatewayThread;
-    std::thread inviteThread;
+    HttpServer gateway;
+    HttpServer invite;
     int port = -1;
     int invitePort = -1;
-    std::atomic<int> listenersEnded{0};
     std::atomic<bool> stopping{false};
     bool started = false;
     bool used = false;
@@ -255,6 +111,15 @@ struct Gateway::State {
         }
     }
 
+    ServiceContext contextFor(std::unique_lock<std::mutex>& lock) {
+        return ServiceContext{*db,
+                              options,
+                              base(),
+                              fnd::now(),
+                              [this](const std::string& phone, const std::string& text) { sendSms(phone, text); },
+                              &lock};
+    }
+
     // Waits on the process clock, so that a test with a manual clock releases the reply by
     // advancing it; a stopping gateway waits no more.
     void waitOnClock(double since, int ms) {
@@ -263,33 +128,32 @@ struct Gateway::State {
     }
 
     // The gateway endpoint: decode, check, dispatch. Every refusal is a JSON reply.
-    void handleGateway(const httplib::Request& request, httplib::Response& response,
-                       const httplib::ContentReader& reader) {
+    HttpResponse handleGateway(const HttpRequest& request) {
         const double arrivedAt = fnd::now();
         Received entry;
         entry.what = "POST " + std::string(kGatewayPath);
+        HttpResponse response;
         auto refuse = [&](std::string_view text, int status = 200) {
-            Json reply = refusal(text);
             response.status = status;
-            response.set_content(dumpJson(reply), kJson);
+            response.body = dumpJson(refusal(text));
+            response.contentType = kJson;
             entry.outcome = status == 200 ? "FAIL" : std::to_string(status);
             entry.messageDesc = std::string(text);
             record(std::move(entry));
+            return response;
         };
 
-        const std::string type = toLower(request.get_header_value("Content-Type"));
+        const std::string type = toLower(request.header("Content-Type"));
         if (type.rfind("application/x-www-form-urlencoded", 0) != 0) {
-            // Left unread: the peer is told to open a new connection for its next request.
-            response.set_header("Connection", "close");
+            response.closeConnection = true;
             return refuse("请求格式不正确");
         }
-        const Body body = readBody(request, response, reader, kMaxFormBody);
-        if (body.outcome != BodyOutcome::Read) {
-            response.set_header("Connection", "close");
-            return refuse(body.outcome == BodyOutcome::TooLarge ? "请求内容过大" : "请求格式不正确",
-                          statusOf(body.outcome));
+        if (request.bodyOutcome != BodyOutcome::Read) {
+            response.closeConnection = true;
+            return refuse(request.bodyOutcome == BodyOutcome::TooLarge ? "请求内容过大" : "请求格式不正确",
+                          statusOf(request.bodyOutcome));
         }
-        auto form = parseForm(body.bytes);
+        auto form = parseForm(request.body);
         if (!form) return refuse("请求格式不正确");
         for (const auto& [name, value] : *form) entry.fieldNames.push_back(printable(name));
 
@@ -337,8 +201,8 @@ struct Gateway::State {
                 // Recorded first: the peer may look at the record as soon as its connection ends.
                 entry.outcome = "dropped";
                 record(std::move(entry));
-                if (!dropConnection(request)) fnd::log("sandbox: the connection to drop was not found");
-                return;
+                response.drop = true;
+                return response;
             }
             if (testSwitch->action == TestSwitch::Action::Refuse) return refuse(testSwitch->message);
         }
@@ -346,202 +210,85 @@ struct Gateway::State {
         Json reply;
         try {
             std::unique_lock lock(dataMutex);
-            ServiceContext context{*db,
-                                   options,
-                                   base(),
-                                   fnd::now(),
-                                   [this](const std::string& phone, const std::string& text) { sendSms(phone, text); },
-                                   &lock};
+            ServiceContext context = contextFor(lock);
             reply = service->handler(context, call);
         } catch (const std::exception& error) {
             fnd::log("sandbox: {} failed: {}", call.service, error.what());
             return refuse("系统繁忙，请稍后再试");
         }
         if (testSwitch && testSwitch->action == TestSwitch::Action::EmptyList) emptyLists(reply);
-        response.set_content(dumpJson(reply), service->replyType == ReplyType::Html ? kHtml : kJson);
+        response.body = dumpJson(reply);
+        response.contentType = service->replyType == ReplyType::Html ? kHtml : kJson;
         entry.outcome = reply.value("status", "");
         if (entry.outcome != "SUCCESS") entry.messageDesc = reply.value("message_desc", "");
         record(std::move(entry));
+        return response;
     }
 
-    void handlePicture(const httplib::Request& request, httplib::Response& response) {
+    HttpResponse handlePicture(const HttpRequest& request) {
         std::lock_guard lock(dataMutex);
-        auto row = db->prepare("SELECT content_type, data FROM pictures WHERE path = ?1");
-        row.bind(1, request.path);
-        if (!row.step()) {
-            response.status = 404;
-            response.set_content("not found\n", "text/plain");
-            return;
-        }
-        auto bytes = row.blob("data");
-        response.set_content(std::string(bytes.begin(), bytes.end()), row.text("content_type").c_str());
+        auto row = db->prepare("SELECT content_type, data FROM pictures WHERE path = :path");
+        row.bind(":path", request.path);
+        if (!row.step()) return HttpResponse::of(404, "not found\n", "text/plain");
+        const auto bytes = row.blob("data");
+        return HttpResponse::of(200, std::string(bytes.begin(), bytes.end()), row.text("content_type"));
     }
 
-    void handlePut(const httplib::Request& request, httplib::Response& response,
-                   const httplib::ContentReader& reader) {
-        const std::string bucket = request.matches[1], key = request.matches[2];
-        Received entry{printable("PUT /" + bucket + "/" + key), {}, "", ""};
-        auto finish = [&](int status, std::string_view code, std::string_view message) {
-            response.status = status;
-            if (status != 200) response.set_content(storageError(code, message), "application/xml");
-            entry.outcome = std::to_string(status);
-            record(std::move(entry));
-        };
-        const Body body = readBody(request, response, reader, kMaxObjectBody);
-        switch (body.outcome) {
-            case BodyOutcome::Read: break;
-            case BodyOutcome::TooLarge:
-                response.set_header("Connection", "close");
-                return finish(413, "EntityTooLarge", "The object is larger than the sandbox keeps");
-            case BodyOutcome::Unsupported:
-                response.set_header("Connection", "close");
-                return finish(415, "InvalidRequest", "Compressed or multipart bodies are not accepted");
-            case BodyOutcome::Broken:
-                response.set_header("Connection", "close");
-                return finish(400, "IncompleteBody", "The body did not arrive whole");
+    // A path a module serves itself.
+    HttpResponse handleModuleRoute(const ModuleRoute& route, const HttpRequest& request) {
+        Received entry{printable(request.method + " " + request.path), {}, "", ""};
+        HttpResponse response;
+        if (request.bodyOutcome != BodyOutcome::Read) {
+            response.status = statusOf(request.bodyOutcome);
+            response.closeConnection = true;
+        } else {
+            if (const auto form = parseForm(request.body); form && !request.body.empty()) {
+                for (const auto& [name, value] : *form) entry.fieldNames.push_back(printable(name));
+            }
+            try {
+                std::unique_lock lock(dataMutex);
+                ServiceContext context = contextFor(lock);
+                response = route.handler(context, request);
+            } catch (const std::exception& error) {
+                fnd::log("sandbox: {} {} failed: {}", request.method, printable(request.path), error.what());
+                response = HttpResponse::of(500, "", "text/plain");
+            }
         }
-        if (bucket != options.storageBucket) return finish(404, "NoSuchBucket", "The bucket does not exist");
-        if (!validObjectKey(key)) return finish(400, "InvalidObjectName", "The object key is not valid");
-
-        StorageRequest signedRequest{request.method, request.target, {}, body.bytes};
-        for (const auto& [name, value] : request.headers) signedRequest.headers.emplace_back(name, value);
-        const StorageCredentials credentials{options.storageAccessKeyId, options.storageSecretKey,
-                                             options.storageRegion};
-        const SignatureVerdict verdict = verifyStorageSignature(signedRequest, credentials, wallClock());
-        if (!verdict.valid) {
-            entry.messageDesc = verdict.reason;
-            return finish(403, verdict.code, "The request signature is not valid");
-        }
-
-        std::string type = request.get_header_value("Content-Type");
-        if (type.empty()) type = "application/octet-stream";
-        try {
-            std::lock_guard lock(dataMutex);
-            db->prepare(
-                  "INSERT INTO objects (bucket, object_key, content_type, data) VALUES (?1, ?2, ?3, ?4) "
-                  "ON CONFLICT (bucket, object_key) DO UPDATE SET content_type = excluded.content_type, "
-                  "data = excluded.data")
-                .bind(1, bucket)
-                .bind(2, key)
-                .bind(3, type)
-                .bindBlob(4, std::vector<unsigned char>(body.bytes.begin(), body.bytes.end()))
-                .run();
-        } catch (const std::exception& error) {
-            fnd::log("sandbox: storing an object failed: {}", error.what());
-            return finish(500, "InternalError", "The object could not be stored");
-        }
-        response.set_header("ETag", "\"" + md5Hex(body.bytes) + "\"");
-        finish(200, "", "");
+        entry.outcome = std::to_string(response.status);
+        if (route.recorded) record(std::move(entry));
+        return response;
     }
 
-    void handleGetObject(const httplib::Request& request, httplib::Response& response) {
-        const std::string bucket = request.matches[1], key = request.matches[2];
-        std::lock_guard lock(dataMutex);
-        auto row = db->prepare("SELECT content_type, data FROM objects WHERE bucket = ?1 AND object_key = ?2");
-        row.bind(1, bucket).bind(2, key);
-        if (bucket != options.storageBucket || !row.step()) {
-            response.status = 404;
-            response.set_content(storageError("NoSuchKey", "The object does not exist"), "application/xml");
-            return;
-        }
-        auto bytes = row.blob("data");
-        response.set_content(std::string(bytes.begin(), bytes.end()), row.text("content_type").c_str());
-    }
-
-    // The payment processor's notification: a plain form, answered with the processor's JSON.
-    void handlePayNotify(const httplib::Request& request, httplib::Response& response,
-                         const httplib::ContentReader& reader) {
-        Received entry{"POST " + std::string(kPayNotifyPath), {}, "", ""};
-        const Body body = readBody(request, response, reader, kMaxFormBody);
-        const auto form = body.outcome == BodyOutcome::Read ? parseForm(body.bytes) : std::nullopt;
-        if (!form) {
-            response.status = body.outcome == BodyOutcome::Read ? 400 : statusOf(body.outcome);
-            response.set_header("Connection", "close");
-            entry.outcome = std::to_string(response.status);
-            return record(std::move(entry));
-        }
-        for (const auto& [name, value] : *form) entry.fieldNames.push_back(printable(name));
-        try {
-            std::lock_guard lock(dataMutex);
-            response.set_content(payNotification(*db, *form, fnd::now()), kJson);
-            entry.outcome = "200";
-        } catch (const std::exception& error) {
-            fnd::log("sandbox: a payment notification failed: {}", error.what());
-            response.status = 500;
-            entry.outcome = "500";
-        }
-        record(std::move(entry));
-    }
-
-    void handleInvite(const httplib::Request& request, httplib::Response& response) {
+    HttpResponse handleInvite(const HttpRequest& request) {
         Page page;
         try {
             std::lock_guard lock(dataMutex);
-            page = renderInvitePage(*db, options, base(), request.get_param_value("businessid"),
-                                    request.get_param_value("invitation_code"), request.get_param_value("projectId"),
-                                    fnd::now());
+            page = renderInvitePage(*db, options, base(), request.param("businessid"),
+                                    request.param("invitation_code"), request.param("projectId"), fnd::now());
         } catch (const std::exception& error) {
             fnd::log("sandbox: invitation page failed: {}", error.what());
             page = Page{500, "<!DOCTYPE html><html><body>系统繁忙</body></html>\n"};
         }
-        response.status = page.status;
-        response.set_content(page.html, kHtml);
         record(Received{"GET /invite/index.jsp", {}, std::to_string(page.status), ""});
+        return HttpResponse::of(page.status, std::move(page.html), kHtml);
     }
 
-    // The control path of the test switches.
-    void controlReply(httplib::Response& response, int status, const nlohmann::json& body) {
-        response.status = status;
-        response.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
-                             "application/json");
-    }
-
-    nlohmann::json switchList() const {
-        nlohmann::json out = nlohmann::json::object();
-        for (const auto& [service, s] : switches.all()) out[service] = s.toJson();
-        return out;
-    }
-
-    bool controlAllowed(const httplib::Request& request, httplib::Response& response) {
-        if (isLoopbackPeer(request)) return true;
-        controlReply(response, 403, {{"error", "the switches answer loopback peers only"}});
-        return false;
-    }
-
-    void handleSwitchList(const httplib::Request& request, httplib::Response& response) {
-        if (controlAllowed(request, response)) controlReply(response, 200, switchList());
-    }
-
-    void handleSwitchSet(const httplib::Request& request, httplib::Response& response,
-                         const httplib::ContentReader& reader) {
-        const Body body = readBody(request, response, reader, kMaxControlBody);
-        if (body.outcome != BodyOutcome::Read) {
-            response.set_header("Connection", "close");
-            return controlReply(response, statusOf(body.outcome), {{"error", "the body was not read"}});
+    void addRoutes() {
+        // The control path comes first: the object routes would take its paths as a bucket's.
+        SwitchControl::addRoutes(gateway, switches, services);
+        gateway.route("POST", kGatewayPath, [this](const HttpRequest& r) { return handleGateway(r); }, kMaxFormBody);
+        for (const char* pictures : {R"(/pictures/[A-Za-z0-9_.-]+)", R"(/test/logo/[A-Za-z0-9_.-]+)"}) {
+            gateway.route("GET", pictures, [this](const HttpRequest& r) { return handlePicture(r); });
         }
-        if (!controlAllowed(request, response)) return;
-        const std::string service = request.matches[1];
-        if (!services.find(service)) return controlReply(response, 404, {{"error", "no such service"}});
-        const auto parsed = nlohmann::json::parse(body.bytes, nullptr, false);
-        const auto s = TestSwitch::fromJson(parsed);
-        if (!s) {
-            return controlReply(response, 400,
-                                {{"error", "expected {\"action\": \"answer|refuse|empty|drop\", \"message\": text, "
-                                           "\"delayMs\": n, \"times\": n}; refuse needs a message"}});
+        for (const ServiceModule* module : services.modules()) {
+            for (const ModuleRoute& route : module->routes) {
+                gateway.route(
+                    std::string(route.method), std::string(route.pattern),
+                    [this, &route](const HttpRequest& r) { return handleModuleRoute(route, r); }, route.maxBody);
+            }
         }
-        switches.set(service, *s);
-        fnd::log("sandbox: switch for {} set", service);
-        controlReply(response, 200, switchList());
-    }
-
-    void handleSwitchClear(const httplib::Request& request, httplib::Response& response) {
-        if (!controlAllowed(request, response)) return;
-        if (request.matches.size() > 1) {
-            switches.clear(request.matches[1]);
-        } else {
-            switches.clearAll();
-        }
-        controlReply(response, 200, switchList());
+        objects->addRoutes(gateway);
+        invite.route("GET", "/invite/index.jsp", [this](const HttpRequest& r) { return handleInvite(r); });
     }
 };
 
@@ -582,102 +329,21 @@ bool Gateway::start() {
     if (s.options.storageAccessKeyId.empty() || s.options.storageSecretKey.empty()) {
         fnd::log("sandbox: no storage key id and secret are configured; every upload is refused");
     }
-
-    // Handlers hold the state weakly: a request that outlives the gateway finds nothing to act on.
-    std::weak_ptr<State> weak = state_;
-    auto route = [weak](void (State::*handler)(const httplib::Request&, httplib::Response&)) {
-        return [weak, handler](const httplib::Request& request, httplib::Response& response) {
-            if (auto state = weak.lock()) ((*state).*handler)(request, response);
-        };
-    };
-    auto routeWithBody = [weak](void (State::*handler)(const httplib::Request&, httplib::Response&,
-                                                       const httplib::ContentReader&)) {
-        return [weak, handler](const httplib::Request& request, httplib::Response& response,
-                               const httplib::ContentReader& reader) {
-            if (auto state = weak.lock()) ((*state).*handler)(request, response, reader);
-        };
-    };
-    // Only SO_REUSEADDR: the library's default also sets SO_REUSEPORT, with which a second sandbox
-    // would share the port of a running one instead of being told it is taken.
-    auto socketOptions = [](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    };
-    for (httplib::Server* server : {&s.gateway, &s.invite}) {
-        server->set_socket_options(socketOptions);
-        // Small replies must not wait for the peer's delayed acknowledgement (about 40 ms each).
-        server->set_tcp_nodelay(true);
-        server->set_keep_alive_timeout(1);
-        server->set_read_timeout(kReadTimeoutSeconds);
+    if (s.options.paymentKitKey.empty()) {
+        fnd::log("sandbox: no payment kit key is configured; every payment notification is refused");
     }
-    // The library compresses text replies with brotli at its slowest setting when the client
-    // accepts it: about 20 ms for one page of the home list, where a gateway answers with gzip in
-    // a fraction of a millisecond. So "br" is taken out of what a request accepts before it is
-    // routed; the request object is the server's own and not const, so the cast is sound.
-    s.gateway.set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
-        auto& headers = const_cast<httplib::Headers&>(request.headers);
-        for (auto& [name, value] : headers) {
-            if (toLower(name) == "accept-encoding") value = withoutBrotli(value);
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    s.gateway.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-    s.invite.new_task_queue = [] { return new httplib::ThreadPool(kInvitePageWorkers); };
-    // A body with a length above this is skipped by the library; the handlers cap the others.
-    s.gateway.set_payload_max_length(kMaxObjectBody + kDiscardBeyondCap);
+    s.objects = std::make_unique<ObjectStore>(*s.db, s.dataMutex, s.options,
+                                              [&s](Received entry) { s.record(std::move(entry)); });
+    s.addRoutes();
 
-    // The control path comes first: the object routes would take its paths as a bucket's.
-    const std::string control = kControlPath;
-    s.gateway.Get(control, route(&State::handleSwitchList));
-    s.gateway.Delete(control, route(&State::handleSwitchClear));
-    s.gateway.Put(control + R"(/([A-Za-z0-9_.]+))", routeWithBody(&State::handleSwitchSet));
-    s.gateway.Delete(control + R"(/([A-Za-z0-9_.]+))", route(&State::handleSwitchClear));
-    s.gateway.Post(kGatewayPath, routeWithBody(&State::handleGateway));
-    s.gateway.Get(R"(/pictures/[A-Za-z0-9_.-]+)", route(&State::handlePicture));
-    s.gateway.Get(R"(/test/logo/[A-Za-z0-9_.-]+)", route(&State::handlePicture));
-    s.gateway.Post(kPayNotifyPath, routeWithBody(&State::handlePayNotify));
-    s.gateway.Get(kAgreementPath, [](const httplib::Request&, httplib::Response& r) {
-        r.set_content(agreementPage(), kHtml);
-    });
-    s.gateway.Put(R"(/([^/]+)/(.+))", routeWithBody(&State::handlePut));
-    s.gateway.Get(R"(/([^/]+)/(.+))", route(&State::handleGetObject));
-    s.invite.Get("/invite/index.jsp", route(&State::handleInvite));
-
-    auto bind = [&](httplib::Server& server, int wanted) {
-        if (wanted == 0) return server.bind_to_any_port(s.options.host);
-        return server.bind_to_port(s.options.host, wanted) ? wanted : -1;
-    };
-    s.port = bind(s.gateway, s.options.gatewayPort);
-    if (s.port <= 0) {
-        fnd::log("sandbox: port {} on {} cannot be used", s.options.gatewayPort, s.options.host);
-        return false;
-    }
+    if (!s.gateway.start()) return false;
+    s.port = s.gateway.port();
     if (s.options.invitePagePort >= 0) {
-        s.invitePort = bind(s.invite, s.options.invitePagePort);
-        if (s.invitePort <= 0) {
-            fnd::log("sandbox: port {} on {} cannot be used", s.options.invitePagePort, s.options.host);
+        if (!s.invite.start()) {
             s.gateway.stop();
             return false;
         }
-        s.inviteThread = std::thread([state = state_] {
-            state->invite.listen_after_bind();
-            state->listenersEnded++;
-        });
-    }
-    s.gatewayThread = std::thread([state = state_] {
-        state->gateway.listen_after_bind();
-        state->listenersEnded++;
-    });
-    // stop() only works on a server that has entered its accept loop.
-    while ((!s.gateway.is_running() || (s.inviteThread.joinable() && !s.invite.is_running())) &&
-           s.listenersEnded == 0) {
-        std::this_thread::yield();
-    }
-    if (s.listenersEnded > 0) {
-        fnd::log("sandbox: a listener ended at once");
-        s.started = true;
-        stop();
-        return false;
+        s.invitePort = s.invite.port();
     }
     s.started = true;
     fnd::log("sandbox: gateway on {}{}", s.base(), kGatewayPath);
@@ -693,8 +359,6 @@ void Gateway::stop() {
     s.stopping = true;
     s.gateway.stop();
     s.invite.stop();
-    if (s.gatewayThread.joinable()) s.gatewayThread.join();
-    if (s.inviteThread.joinable()) s.inviteThread.join();
     s.started = false;
 }
 

@@ -1,22 +1,23 @@
 #pragma once
 // The sandbox gateway: a loopback peer that speaks the gateway protocol, serves the sample data's
 // pictures, keeps uploaded objects (path-style "/<bucket>/<key>", signed after AWS Signature
-// Version 4) and shows the invitation page on a second listener. Used by the end-to-end tests
-// (started inside the test process) and by the program zitong-sandbox for a local run.
+// Version 4, ObjectStore.h) and shows the invitation page on a second listener. Used by the
+// end-to-end tests (started inside the test process) and by the program zitong-sandbox for a local
+// run. The server (HttpServer.h) spends no thread on a waiting connection and bounds the time a
+// request may take to arrive (Options::requestArrivalSeconds).
 //
 // Test switches (TestSwitch.h) make a service refuse, answer empty lists, answer late or drop
 // the connection: in the process through setSwitch(), from outside through the control path on
-// the gateway's port, answered to loopback peers only:
-//   PUT    /_sandbox/switches/<service>   body: the switch as JSON (TestSwitch::fromJson)
-//   DELETE /_sandbox/switches/<service>   clears one
-//   DELETE /_sandbox/switches             clears all
-//   GET    /_sandbox/switches             lists them
+// the gateway's port (SwitchControl.h). Service modules add paths of their own (ModuleRoute).
 //
 // Bodies: a gateway form may hold kMaxFormBody bytes and an object kMaxObjectBody, however they
 // are sent (chunked included); more is refused with 413. Compressed bodies (a Content-Encoding
 // other than identity) are refused with 415, before anything is inflated.
 
+#include "sandbox/ObjectStore.h"
 #include "sandbox/Options.h"
+#include "sandbox/Received.h"
+#include "sandbox/SwitchControl.h"
 #include "sandbox/TestSwitch.h"
 
 #include <cstddef>
@@ -29,23 +30,8 @@
 namespace sandbox {
 
 inline constexpr const char* kGatewayPath = "/gateway-web/gateway/api";
-inline constexpr const char* kControlPath = "/_sandbox/switches";
 
 inline constexpr std::size_t kMaxFormBody = 8u << 20;
-inline constexpr std::size_t kMaxObjectBody = 16u << 20;
-// A peer that sends nothing for this long loses its connection, so that slow peers cannot hold
-// the workers; there are enough workers for many slow peers at once.
-inline constexpr int kReadTimeoutSeconds = 2;
-inline constexpr int kWorkerThreads = 64;
-
-// One request as the sandbox saw it: what was asked and how it ended. Field names only: values
-// can be passwords, signatures or codes.
-struct Received {
-    std::string what;                     // the service name, or "PUT /zitong/<key>" and the like
-    std::vector<std::string> fieldNames;  // sorted
-    std::string outcome;                  // "SUCCESS", "FAIL", "dropped" or an HTTP status
-    std::string messageDesc;              // the refusal's text, empty on success
-};
 
 class Gateway {
 public:

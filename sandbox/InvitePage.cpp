@@ -59,14 +59,14 @@ Page renderInvitePage(Database& db, const Options& options, const std::string& p
     if (businessId != options.businessId || projectId.empty()) return notFound();
     auto project = db.prepare(
         "SELECT name, price, total_num, saled_num, rate, active_end, picurl, project_desc, status FROM projects "
-        "WHERE project_id = ?1");
-    project.bind(1, projectId);
+        "WHERE project_id = :project_id");
+    project.bind(":project_id", projectId);
     if (!project.step()) return notFound();
 
     std::string inviter;
     if (!invitationCode.empty()) {
-        auto user = db.prepare("SELECT nickname FROM users WHERE invitation_code = ?1");
-        user.bind(1, invitationCode);
+        auto user = db.prepare("SELECT nickname FROM users WHERE invitation_code = :code");
+        user.bind(":code", invitationCode);
         // A code that names nobody is a wrong link, as a wrong project is.
         if (!user.step()) return notFound();
         inviter = user.text("nickname");

@@ -19,6 +19,12 @@ struct Options {
     std::string storageRegion = "us-east-1";
     std::string storageAccessKeyId;
     std::string storageSecretKey;       // secret
+    // The payment processor's shared key: its notifications are signed with it (HMAC-SHA256 over
+    // their fields), and one without a valid signature is refused.
+    std::string paymentKitKey;
+    // A request, head and body, must arrive within this many seconds of its connection opening (or
+    // of the previous answer on it); a slower peer is cut off.
+    double requestArrivalSeconds = 10;
     std::string database = ":memory:";  // a file name, created and seeded when new
     // Where a "sent" text message goes: the sandbox sends no SMS, it shows the text to the local
     // user. Unset: standard output.

@@ -121,9 +121,9 @@ std::string picturePath(const char* kind, int n) {
 
 void storePictures(Database& db, const char* kind, PictureKind pictureKind, int count) {
     for (int i = 1; i <= count; ++i) {
-        db.prepare("INSERT INTO pictures (path, content_type, data) VALUES (?1, 'image/png', ?2)")
-            .bind(1, picturePath(kind, i))
-            .bindBlob(2, drawPicture(pictureKind, i))
+        db.prepare("INSERT INTO pictures (path, content_type, data) VALUES (:path, 'image/png', :data)")
+            .bind(":path", picturePath(kind, i))
+            .bindBlob(":data", drawPicture(pictureKind, i))
             .run();
     }
 }

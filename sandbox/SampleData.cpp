@@ -30,16 +30,16 @@ CREATE TABLE IF NOT EXISTS seed_steps (
 )SQL";
 
 bool hasTable(Database& db, const char* name) {
-    auto statement = db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
-    statement.bind(1, std::string_view(name));
+    auto statement = db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :name");
+    statement.bind(":name", std::string_view(name));
     return statement.step();
 }
 
 void markDone(Database& db, std::string_view module, int step, double now) {
-    db.prepare("INSERT INTO seed_steps (module, step, done_at) VALUES (?1, ?2, ?3)")
-        .bind(1, module)
-        .bind(2, step)
-        .bind(3, chinaDateTime(now))
+    db.prepare("INSERT INTO seed_steps (module, step, done_at) VALUES (:module, :step, :done_at)")
+        .bind(":module", module)
+        .bind(":step", step)
+        .bind(":done_at", chinaDateTime(now))
         .run();
 }
 

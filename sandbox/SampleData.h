@@ -18,13 +18,15 @@
 namespace sandbox {
 
 struct SampleUser {
+    const char* userId;
     const char* phone;
     const char* password;  // sample accounts only; documented in the README
 };
 
-// The two sample accounts: the first has passed real-name verification, the second has not.
-inline constexpr SampleUser kVerifiedUser{"13800000001", "zitong2026"};
-inline constexpr SampleUser kUnverifiedUser{"13800000002", "zitong2026"};
+// The two sample accounts: the first has passed real-name verification, the second has not. Every
+// module's sample data names them through these.
+inline constexpr SampleUser kVerifiedUser{"10000001", "13800000001", "zitong2026"};
+inline constexpr SampleUser kUnverifiedUser{"10000002", "13800000002", "zitong2026"};
 
 // Creates the tables when missing and runs the seed steps the database lacks, modules in order
 // and steps by number. `now` (seconds since 1970) anchors the sample dates. A step that fails is

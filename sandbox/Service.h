@@ -3,6 +3,7 @@
 // its tables and its numbered sample-data steps), and ServiceTable joins the modules.
 
 #include "sandbox/Database.h"
+#include "sandbox/HttpServer.h"
 #include "sandbox/Options.h"
 #include "sandbox/Passwords.h"
 
@@ -74,11 +75,26 @@ struct SeedStep {
     bool inUnnumberedDatabases = false;
 };
 
+// A path of its own that a module serves on the gateway's port beside the gateway endpoint (a page,
+// a notification from a payment processor). The handler runs holding the data lock, with a body
+// that arrived whole within maxBody: others are refused before it runs (413 or 415). A recorded
+// route's requests join Gateway::received(), with the field names of a form body.
+using RouteHandler = HttpResponse (*)(ServiceContext&, const HttpRequest&);
+
+struct ModuleRoute {
+    std::string_view method;   // "GET", "POST" ...
+    std::string_view pattern;  // the whole path, an ECMAScript expression
+    RouteHandler handler = nullptr;
+    std::size_t maxBody = 64u << 10;
+    bool recorded = false;
+};
+
 struct ServiceModule {
     std::string_view name;  // names the module's seed steps in the database: never renamed
     const char* schema = "";  // CREATE ... IF NOT EXISTS: run at every start
     std::vector<ServiceEntry> services;
     std::vector<SeedStep> seedSteps;
+    std::vector<ModuleRoute> routes;
 };
 
 // Reply envelopes: "status", "message", "message_desc" first, the payload after them.

@@ -108,6 +108,12 @@ std::vector<std::string> ServiceTable::problems() const {
                 }
             }
         }
+        for (const ModuleRoute& route : module->routes) {
+            if (!route.handler || route.method.empty() || route.pattern.empty()) {
+                found.push_back(fmt::format("{}: the route {} {} is incomplete", module->name, route.method,
+                                            route.pattern));
+            }
+        }
         for (std::size_t i = 0; i < module->seedSteps.size(); ++i) {
             const SeedStep& step = module->seedSteps[i];
             if (step.number != static_cast<int>(i) + 1 || !step.run) {

@@ -25,7 +25,8 @@ public:
 
     // What is wrong with the modules, one line each: a service served twice or by no handler, one
     // that must be signed but is declared unsigned or with another signature-type field, a module
-    // name used twice, seed steps not numbered 1, 2, 3 ... A gateway with problems does not start.
+    // name used twice, seed steps not numbered 1, 2, 3 ..., a route without a handler. A gateway
+    // with problems does not start.
     std::vector<std::string> problems() const;
 
 private:

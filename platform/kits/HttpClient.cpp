@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -157,6 +158,8 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
         HttpResponse response;
         int attempt = 0;
         bool tooLarge = false;
+        bool redirecting = false;       // the response under way is a redirect
+        bool redirectRefused = false;   // it pointed away from the request's origin
         std::size_t maxBody = 0;
         char errorText[CURL_ERROR_SIZE] = {};
 
@@ -250,10 +253,48 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
         const std::string_view line(data, size * count);
         if (line.rfind("HTTP/", 0) == 0) {
             transfer->response.headers.clear();  // a new response (redirect, 100 Continue)
+            const auto space = line.find(' ');
+            const int code =
+                space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
+            transfer->redirecting = code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
         } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-            transfer->response.headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+            const std::string name = trim(line.substr(0, colon)), value = trim(line.substr(colon + 1));
+            if (transfer->redirecting && transfer->job.request.sameOriginRedirectsOnly &&
+                lower(name) == "location" && !leadsToSameOrigin(transfer->easy, value)) {
+                transfer->redirectRefused = true;
+                return 0;  // makes libcurl stop before it follows
+            }
+            transfer->response.headers.emplace_back(name, value);
         }
         return size * count;
+    }
+
+    // The scheme, host and port of a URL; empty when it does not parse.
+    static std::string originOf(CURLU* url) {
+        std::string origin;
+        for (const CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+            char* text = nullptr;
+            if (curl_url_get(url, part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK || !text) return {};
+            origin += lower(text) + "|";
+            curl_free(text);
+        }
+        return origin;
+    }
+
+    // Whether a redirect's Location, taken relative to the address being answered, stays on the
+    // scheme, host and port of that address.
+    static bool leadsToSameOrigin(CURL* easy, const std::string& location) {
+        char* current = nullptr;
+        if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current) != CURLE_OK || !current) return false;
+        std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> from(curl_url(), &curl_url_cleanup);
+        std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> to(curl_url(), &curl_url_cleanup);
+        if (!from || !to || curl_url_set(from.get(), CURLUPART_URL, current, 0) != CURLUE_OK ||
+            curl_url_set(to.get(), CURLUPART_URL, current, 0) != CURLUE_OK ||
+            curl_url_set(to.get(), CURLUPART_URL, location.c_str(), 0) != CURLUE_OK) {
+            return false;
+        }
+        const std::string origin = originOf(from.get());
+        return !origin.empty() && origin == originOf(to.get());
     }
 
     std::unique_ptr<Transfer> prepare(Job job) {
@@ -269,7 +310,9 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
 
         curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // Nothing that began on https goes on over http.
+        const bool secure = lower(std::string_view(request.url).substr(0, 8)) == "https://";
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
         curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         if (request.freshConnection) curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
@@ -381,6 +424,10 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
             error.kind = HttpError::Kind::TooLarge;
             error.message = "response body too large";
         }
+        if (transfer.redirectRefused) {
+            error.kind = HttpError::Kind::Invalid;
+            error.message = "redirected away from the address asked";
+        }
         return error;
     }
 
@@ -392,7 +439,8 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
 
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        const bool retryable = (code != CURLE_OK && !transfer.tooLarge && code != CURLE_UNSUPPORTED_PROTOCOL &&
+        const bool retryable = (code != CURLE_OK && !transfer.tooLarge && !transfer.redirectRefused &&
+                                code != CURLE_UNSUPPORTED_PROTOCOL &&
                                 code != CURLE_URL_MALFORMAT) ||
                                (code == CURLE_OK && status >= 500);
         if (retryable && transfer.attempt < transfer.job.request.maxRetries) {

@@ -58,6 +58,11 @@ struct HttpRequest {
     // of its own. libcurl silently sends a request again when a kept connection turns out to have
     // died before an answer, and the server may have acted on the first one.
     bool freshConnection = false;
+    // Redirects are followed only to the request's own scheme, host and port; a redirect anywhere
+    // else ends the request as a transport failure (Kind::Invalid), nothing sent there. For a request
+    // that carries a signed form or a password. Whatever this says, a request that began on https
+    // never follows a redirect to http.
+    bool sameOriginRedirectsOnly = false;
     // A limit to the body below the client's own (Options::maxBodyBytes); 0 = the client's.
     std::size_t maxBodyBytes = 0;
     // Runs on the client's worker thread with the final outcome (after any retries), before it is

@@ -3,6 +3,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -17,6 +18,10 @@ bool isKey(const std::string& name) {
     return name.size() == 64 && std::all_of(name.begin(), name.end(),
                                             [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
+
+// Pictures are keyed on the image loader's thread, which may still be at work while the process
+// exits: OpenSSL must not tear itself down at exit under it. Asked before main, ahead of any use.
+[[maybe_unused]] const bool openSslStaysUpAtExit = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
 
 // What an interrupted atomic write leaves: ".<key>.tmp-XXXXXX".
 bool isLeftover(const std::string& name) {

@@ -5,6 +5,9 @@
 #include "platform/foundation/Settings.h"
 #include "platform/kits/HttpClient.h"
 
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
 #include <mutex>
 
 namespace kits {
@@ -195,6 +198,26 @@ bool PaymentKit::isLoopbackHttpAddress(std::string_view url) {
     return name == "localhost" || name == "[::1]" || isLoopbackIPv4(name);
 }
 
+std::string PaymentKit::notificationSignature(const std::map<std::string, std::string>& fields,
+                                              std::string_view key) {
+    std::string text;
+    for (const auto& [name, value] : fields) {
+        if (name == "sign") continue;
+        text += (text.empty() ? "" : "&") + name + "=" + value;
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(text.data()),
+         text.size(), digest, &length);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 0x0f];
+    }
+    return hex;
+}
+
 // --- StandInPaymentKit ---
 
 struct StandInPaymentKit::State {
@@ -264,8 +287,14 @@ void StandInPaymentKit::presentQuickPay(const PresentingScreen& screen, const Pa
                 send(PaymentResultCode::finished, std::move(result));
                 return;
             }
+            const std::map<std::string, std::string> fields{
+                {"no_order", orderNumber}, {"money_order", amount}, {"result_pay", outcome}};
+            const std::string sign = notificationSignature(fields, fnd::Settings::current().paymentKitKey);
             notifyClient()->send(
-                HttpRequest::formPost(notifyUrl, {{"no_order", orderNumber}, {"money_order", amount}, {"result_pay", outcome}}),
+                HttpRequest::formPost(notifyUrl, {{"no_order", orderNumber},
+                                                  {"money_order", amount},
+                                                  {"result_pay", outcome},
+                                                  {"sign", sign}}),
                 [send, result, orderNumber](HttpOutcome notified) {
                     if (notified.error) {
                         fnd::log("payment kit: telling the gateway of order \"{}\" failed: {}", orderNumber,

@@ -30,6 +30,8 @@
 //   "no_order"     the order number, as the trader information gave it
 //   "money_order"  the amount, as given
 //   "result_pay"   "SUCCESS", "PROCESSING" or "FAILURE"
+//   "sign"         notificationSignature() of the three, with the "paymentKitKey" setting, which
+//                  the merchant shares: a notification anyone could post would settle any order
 // Only an http address on a loopback host (127.0.0.0/8, "localhost", "[::1]") is told; any other
 // address, or none, is logged and skipped. Whatever the gateway answers, or a transport failure,
 // ends the notification; the result reaches the delegate after it, so that an order query made on
@@ -98,6 +100,10 @@ public:
     static bool isPositiveAmount(std::string_view amount);
     // An http address whose host is a loopback one (see the top of this file).
     static bool isLoopbackHttpAddress(std::string_view url);
+    // The signature of a notification: HMAC-SHA256 with the key over "name=value" pairs of every
+    // field but "sign", sorted by name and joined with "&", the values as sent; lower-case hex.
+    static std::string notificationSignature(const std::map<std::string, std::string>& fields,
+                                             std::string_view key);
 
 protected:
     // Shared with posted deliveries, which may outlive the kit.

@@ -3,8 +3,8 @@
 //   zitong-sandbox [--port N] [--invite-port N] [--data FILE]
 //
 // Reads the same settings as the program (ZITONG_CONFIG or the user's settings.json): the gateway
-// and invitation-page ports, the business id, the signing key, and the storage bucket, region, key
-// id and secret. The data lives in <data folder>/sandbox.sqlite unless --data names another file
+// and invitation-page ports, the business id, the signing key, the payment kit key (payment
+// notifications are signed with it), and the storage bucket, region, key id and secret. The data lives in <data folder>/sandbox.sqlite unless --data names another file
 // (or ":memory:"). Verification codes "sent" by SMS are printed on standard output. Test switches
 // are set while it runs through its control path (see Gateway.h). SIGINT or SIGTERM stops it.
 
@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     options.storageRegion = settings.storageRegion;
     options.storageAccessKeyId = settings.storageAccessKeyId;
     options.storageSecretKey = settings.storageSecretKey;
+    options.paymentKitKey = settings.paymentKitKey;
     options.database = (fnd::Paths::documents() / "sandbox.sqlite").string();
 
     for (int i = 1; i < argc; ++i) {

@@ -64,9 +64,9 @@ constexpr std::array<std::pair<const char*, const char*>, 17> kUserRecord = {{
 
 bool userExists(Database& db, const std::string& column, const std::string& value) {
     // column is one of two fixed names, never request data
-    auto statement = db.prepare(column == "phone" ? "SELECT 1 FROM users WHERE phone = ?1"
-                                                  : "SELECT 1 FROM users WHERE user_id = ?1");
-    statement.bind(1, value);
+    auto statement = db.prepare(column == "phone" ? "SELECT 1 FROM users WHERE phone = :value"
+                                                  : "SELECT 1 FROM users WHERE user_id = :value");
+    statement.bind(":value", value);
     return statement.step();
 }
 
@@ -74,16 +74,17 @@ bool userExists(Database& db, const std::string& column, const std::string& valu
 // Checks and spends a code; the text of the refusal when it does not hold.
 std::optional<std::string> spendCode(ServiceContext& ctx, const std::string& phone, const char* purpose,
                                      const std::string& code) {
-    auto row = ctx.db.prepare("SELECT code, sent_at, attempts FROM verify_codes WHERE phone = ?1 AND purpose = ?2");
-    row.bind(1, phone).bind(2, std::string_view(purpose));
+    auto row = ctx.db.prepare(
+        "SELECT code, sent_at, attempts FROM verify_codes WHERE phone = :phone AND purpose = :purpose");
+    row.bind(":phone", phone).bind(":purpose", std::string_view(purpose));
     if (!row.step()) return "请先获取验证码";
     const std::string expected = row.text("code");
     const double sentAt = row.real("sent_at");
     const auto attempts = row.integer("attempts");
     auto forget = [&] {
-        ctx.db.prepare("DELETE FROM verify_codes WHERE phone = ?1 AND purpose = ?2")
-            .bind(1, phone)
-            .bind(2, std::string_view(purpose))
+        ctx.db.prepare("DELETE FROM verify_codes WHERE phone = :phone AND purpose = :purpose")
+            .bind(":phone", phone)
+            .bind(":purpose", std::string_view(purpose))
             .run();
     };
     if (ctx.now - sentAt > kCodeLifetime) {
@@ -95,9 +96,9 @@ std::optional<std::string> spendCode(ServiceContext& ctx, const std::string& pho
         return "验证码错误次数过多，请重新获取";
     }
     if (!equalInConstantTime(code, expected)) {
-        ctx.db.prepare("UPDATE verify_codes SET attempts = attempts + 1 WHERE phone = ?1 AND purpose = ?2")
-            .bind(1, phone)
-            .bind(2, std::string_view(purpose))
+        ctx.db.prepare("UPDATE verify_codes SET attempts = attempts + 1 WHERE phone = :phone AND purpose = :purpose")
+            .bind(":phone", phone)
+            .bind(":purpose", std::string_view(purpose))
             .run();
         return "验证码错误";
     }
@@ -112,8 +113,8 @@ Json login(ServiceContext& ctx, const ServiceRequest& request) {
     Json reply = success("登录成功");
     PasswordHash stored;
     {
-        auto row = ctx.db.prepare("SELECT * FROM users WHERE phone = ?1");
-        row.bind(1, phone);
+        auto row = ctx.db.prepare("SELECT * FROM users WHERE phone = :phone");
+        row.bind(":phone", phone);
         // One answer for an unknown number and a wrong password: the reply does not tell which numbers exist.
         if (!row.step()) return refusal("手机号或密码错误");
         stored = PasswordHash{row.text("password_salt"), row.text("password_hash"),
@@ -130,9 +131,9 @@ Json login(ServiceContext& ctx, const ServiceRequest& request) {
 Json userToken(ServiceContext& ctx, const ServiceRequest& request) {
     const std::string userId = request.value("userid");
     if (userId.empty() || !userExists(ctx.db, "user_id", userId)) return refusal("用户不存在");
-    ctx.db.prepare("UPDATE users SET token_id = ?1 WHERE user_id = ?2")
-        .bind(1, request.value("token_id"))
-        .bind(2, userId)
+    ctx.db.prepare("UPDATE users SET token_id = :token_id WHERE user_id = :user_id")
+        .bind(":token_id", request.value("token_id"))
+        .bind(":user_id", userId)
         .run();
     return success("设备令牌已保存");
 }
@@ -148,8 +149,8 @@ Json getVerifyMessage(ServiceContext& ctx, const ServiceRequest& request) {
     } else {
         return refusal("验证码类型不正确");
     }
-    auto last = ctx.db.prepare("SELECT sent_at FROM verify_codes WHERE phone = ?1 AND purpose = ?2");
-    last.bind(1, phone).bind(2, purpose);
+    auto last = ctx.db.prepare("SELECT sent_at FROM verify_codes WHERE phone = :phone AND purpose = :purpose");
+    last.bind(":phone", phone).bind(":purpose", purpose);
     if (last.step() && ctx.now - last.real("sent_at") < kCodeInterval) {
         return refusal("验证码发送太频繁，请稍后再试");
     }
@@ -157,12 +158,12 @@ Json getVerifyMessage(ServiceContext& ctx, const ServiceRequest& request) {
     const std::string code = randomDigits(6);
     ctx.db
         .prepare(
-            "INSERT INTO verify_codes (phone, purpose, code, sent_at, attempts) VALUES (?1, ?2, ?3, ?4, 0) "
+            "INSERT INTO verify_codes (phone, purpose, code, sent_at, attempts) VALUES (:phone, :purpose, :code, :sent_at, 0) "
             "ON CONFLICT (phone, purpose) DO UPDATE SET code = excluded.code, sent_at = excluded.sent_at, attempts = 0")
-        .bind(1, phone)
-        .bind(2, purpose)
-        .bind(3, code)
-        .bind(4, ctx.now)
+        .bind(":phone", phone)
+        .bind(":purpose", purpose)
+        .bind(":code", code)
+        .bind(":sent_at", ctx.now)
         .run();
     if (ctx.sendSms) ctx.sendSms(phone, fmt::format("【紫桐众筹】您的验证码是{}，10分钟内有效，请勿告诉他人。", code));
     // The code travels by text message only: a reply that carried it would let anyone register
@@ -189,8 +190,8 @@ Json registerUser(ServiceContext& ctx, const ServiceRequest& request) {
     std::string invitation;
     do {
         invitation = "ZT" + randomFrom("ABCDEFGHJKLMNPQRSTUVWXYZ23456789", 4);
-        auto taken = ctx.db.prepare("SELECT 1 FROM users WHERE invitation_code = ?1");
-        taken.bind(1, invitation);
+        auto taken = ctx.db.prepare("SELECT 1 FROM users WHERE invitation_code = :code");
+        taken.bind(":code", invitation);
         if (!taken.step()) break;
     } while (true);
     const std::string nickname = "桐友" + phone.substr(7);
@@ -199,15 +200,16 @@ Json registerUser(ServiceContext& ctx, const ServiceRequest& request) {
         .prepare(
             "INSERT INTO users (user_id, phone, password_salt, password_hash, password_iterations, type, nickname, "
             "invitation_code, user_status, user_level, createdate, modifydate) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, '1', ?6, ?7, '0', '1', ?8, ?8)")
-        .bind(1, userId)
-        .bind(2, phone)
-        .bind(3, hash.salt)
-        .bind(4, hash.hash)
-        .bind(5, hash.iterations)
-        .bind(6, nickname)
-        .bind(7, invitation)
-        .bind(8, now)
+            "VALUES (:user_id, :phone, :salt, :hash, :iterations, '1', :nickname, :invitation_code, '0', '1', :now, "
+            ":now)")
+        .bind(":user_id", userId)
+        .bind(":phone", phone)
+        .bind(":salt", hash.salt)
+        .bind(":hash", hash.hash)
+        .bind(":iterations", hash.iterations)
+        .bind(":nickname", nickname)
+        .bind(":invitation_code", invitation)
+        .bind(":now", now)
         .run();
 
     Json reply = success("注册成功");
@@ -262,8 +264,9 @@ Json fillFullInfo(ServiceContext& ctx, const ServiceRequest& request) {
     if (!normalisedId.empty() && normalisedId.back() == 'x') normalisedId.back() = 'X';
     {
         // A verified identity stays as it was verified: its name and number are not edited.
-        auto verified = ctx.db.prepare("SELECT username, idcard FROM users WHERE user_id = ?1 AND user_status = '1'");
-        verified.bind(1, userId);
+        auto verified =
+            ctx.db.prepare("SELECT username, idcard FROM users WHERE user_id = :user_id AND user_status = '1'");
+        verified.bind(":user_id", userId);
         if (verified.step() && ((username && *username != verified.text("username")) ||
                                 (idNumber && normalisedId != verified.text("idcard")))) {
             return refusal("已实名认证，姓名和身份证号不能修改");
@@ -272,8 +275,8 @@ Json fillFullInfo(ServiceContext& ctx, const ServiceRequest& request) {
     if (cardNo && !validCardNumber(*cardNo)) return refusal("银行卡号不正确");
     std::string bankName;
     if (bankCode) {
-        auto bank = ctx.db.prepare("SELECT lower(bank_name) AS name FROM banks WHERE bank_code = ?1");
-        bank.bind(1, *bankCode);
+        auto bank = ctx.db.prepare("SELECT lower(bank_name) AS name FROM banks WHERE bank_code = :code");
+        bank.bind(":code", *bankCode);
         if (!bank.step()) return refusal("不支持该银行");
         bankName = bank.text("name");
     }
@@ -282,24 +285,24 @@ Json fillFullInfo(ServiceContext& ctx, const ServiceRequest& request) {
 
     Transaction transaction(ctx.db);
     auto set = [&](const char* sql, const std::string& value) {
-        ctx.db.prepare(sql).bind(1, value).bind(2, userId).run();
+        ctx.db.prepare(sql).bind(":value", value).bind(":user_id", userId).run();
     };
-    if (username) set("UPDATE users SET username = ?1 WHERE user_id = ?2", *username);
-    if (idNumber) set("UPDATE users SET idcard = ?1 WHERE user_id = ?2", normalisedId);
-    if (cardNo) set("UPDATE users SET card_no = ?1 WHERE user_id = ?2", *cardNo);
+    if (username) set("UPDATE users SET username = :value WHERE user_id = :user_id", *username);
+    if (idNumber) set("UPDATE users SET idcard = :value WHERE user_id = :user_id", normalisedId);
+    if (cardNo) set("UPDATE users SET card_no = :value WHERE user_id = :user_id", *cardNo);
     if (bankCode) {
-        set("UPDATE users SET bankcode = ?1 WHERE user_id = ?2", *bankCode);
-        set("UPDATE users SET bankname = ?1 WHERE user_id = ?2", bankName);
+        set("UPDATE users SET bankcode = :value WHERE user_id = :user_id", *bankCode);
+        set("UPDATE users SET bankname = :value WHERE user_id = :user_id", bankName);
     }
-    if (email) set("UPDATE users SET email = ?1 WHERE user_id = ?2", *email);
-    if (address) set("UPDATE users SET address = ?1 WHERE user_id = ?2", *address);
-    set("UPDATE users SET modifydate = ?1 WHERE user_id = ?2", chinaDateTime(ctx.now));
+    if (email) set("UPDATE users SET email = :value WHERE user_id = :user_id", *email);
+    if (address) set("UPDATE users SET address = :value WHERE user_id = :user_id", *address);
+    set("UPDATE users SET modifydate = :value WHERE user_id = :user_id", chinaDateTime(ctx.now));
     // Verified once name, identity number and a withdrawal card of a known bank are all on file.
     ctx.db
         .prepare(
-            "UPDATE users SET user_status = '1' WHERE user_id = ?1 AND COALESCE(username, '') <> '' AND "
+            "UPDATE users SET user_status = '1' WHERE user_id = :user_id AND COALESCE(username, '') <> '' AND "
             "COALESCE(idcard, '') <> '' AND COALESCE(card_no, '') <> '' AND COALESCE(bankcode, '') <> ''")
-        .bind(1, userId)
+        .bind(":user_id", userId)
         .run();
     transaction.commit();
     return success("资料提交成功");
@@ -328,16 +331,16 @@ constexpr int kHeads = 2;
 void seedBanks(Database& db) {
     int sort = 0;
     for (const Bank& bank : kBanks) {
-        db.prepare("INSERT INTO banks (bank_code, bank_name, bank_type, sort) VALUES (?1, ?2, '1', ?3)")
-            .bind(1, std::string_view(bank.code))
-            .bind(2, std::string_view(bank.name))
-            .bind(3, ++sort)
+        db.prepare("INSERT INTO banks (bank_code, bank_name, bank_type, sort) VALUES (:code, :name, '1', :sort)")
+            .bind(":code", std::string_view(bank.code))
+            .bind(":name", std::string_view(bank.name))
+            .bind(":sort", ++sort)
             .run();
     }
 }
 
 void seedUsers(Database& db, double now) {
-    auto insert = [&](const SampleUser& sample, const char* id, int head, bool verified, const char* code) {
+    auto insert = [&](const SampleUser& sample, int head, bool verified, const char* code) {
         PasswordHash hash = hashPassword(sample.password);
         std::string phone = sample.phone;
         std::string idFirst = "11010519900307123";
@@ -345,28 +348,34 @@ void seedUsers(Database& db, double now) {
         auto statement = db.prepare(
             "INSERT INTO users (user_id, phone, password_salt, password_hash, password_iterations, type, nickname, "
             "username, idcard, email, address, picurl, invitation_code, card_no, bankcode, bankname, user_status, "
-            "user_level, createdate, modifydate) VALUES (?1, ?2, ?3, ?4, ?5, '1', ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, "
-            "?14, ?15, ?16, '1', ?17, ?17)");
-        statement.bind(1, std::string_view(id)).bind(2, phone).bind(3, hash.salt).bind(4, hash.hash);
-        statement.bind(5, hash.iterations).bind(6, "桐友" + phone.substr(7)).bind(11, picturePath("head", head));
-        statement.bind(12, std::string_view(code)).bind(17, chinaDateTime(now - 86400.0 * 90));
+            "user_level, createdate, modifydate) VALUES (:user_id, :phone, :salt, :hash, :iterations, '1', "
+            ":nickname, :username, :idcard, :email, :address, :picurl, :invitation_code, :card_no, :bankcode, "
+            ":bankname, :user_status, '1', :created, :created)");
+        statement.bind(":user_id", std::string_view(sample.userId)).bind(":phone", phone);
+        statement.bind(":salt", hash.salt).bind(":hash", hash.hash).bind(":iterations", hash.iterations);
+        statement.bind(":nickname", "桐友" + phone.substr(7)).bind(":picurl", picturePath("head", head));
+        statement.bind(":invitation_code", std::string_view(code));
+        statement.bind(":created", chinaDateTime(now - 86400.0 * 90));
         if (verified) {
-            statement.bind(7, std::string_view("张伟"))
-                .bind(8, idFirst + identityCheckCharacter(idFirst))
-                .bind(9, std::string_view("zhangwei@example.com"))
-                .bind(10, std::string_view("北京市朝阳区建国路88号"))
-                .bind(13, card + luhnCheckDigit(card))
-                .bind(14, std::string_view("0102"))
-                .bind(15, std::string_view("icbc"))
-                .bind(16, std::string_view("1"));
+            statement.bind(":username", std::string_view("张伟"))
+                .bind(":idcard", idFirst + identityCheckCharacter(idFirst))
+                .bind(":email", std::string_view("zhangwei@example.com"))
+                .bind(":address", std::string_view("北京市朝阳区建国路88号"))
+                .bind(":card_no", card + luhnCheckDigit(card))
+                .bind(":bankcode", std::string_view("0102"))
+                .bind(":bankname", std::string_view("icbc"))
+                .bind(":user_status", std::string_view("1"));
         } else {
-            for (int column : {7, 8, 9, 10, 13, 14, 15}) statement.bindNull(column);
-            statement.bind(16, std::string_view("0"));
+            for (const char* column : {":username", ":idcard", ":email", ":address", ":card_no", ":bankcode",
+                                       ":bankname"}) {
+                statement.bindNull(column);
+            }
+            statement.bind(":user_status", std::string_view("0"));
         }
         statement.run();
     };
-    insert(kVerifiedUser, "10000001", 1, true, "ZT8K2M");
-    insert(kUnverifiedUser, "10000002", 2, false, "ZT4P7Q");
+    insert(kVerifiedUser, 1, true, "ZT8K2M");
+    insert(kUnverifiedUser, 2, false, "ZT4P7Q");
 }
 
 void seedAccounts(Database& db, double now) {
@@ -387,15 +396,15 @@ void setPassword(ServiceContext& ctx, std::string_view column, const std::string
     const PasswordHash hash = ctx.hashPassword(password);
     ctx.db
         .prepare(column == "phone"
-                     ? "UPDATE users SET password_salt = ?1, password_hash = ?2, password_iterations = ?3, "
-                       "modifydate = ?4 WHERE phone = ?5"
-                     : "UPDATE users SET password_salt = ?1, password_hash = ?2, password_iterations = ?3, "
-                       "modifydate = ?4 WHERE user_id = ?5")
-        .bind(1, hash.salt)
-        .bind(2, hash.hash)
-        .bind(3, hash.iterations)
-        .bind(4, chinaDateTime(ctx.now))
-        .bind(5, value)
+                     ? "UPDATE users SET password_salt = :salt, password_hash = :hash, password_iterations = "
+                       ":iterations, modifydate = :modified WHERE phone = :value"
+                     : "UPDATE users SET password_salt = :salt, password_hash = :hash, password_iterations = "
+                       ":iterations, modifydate = :modified WHERE user_id = :value")
+        .bind(":salt", hash.salt)
+        .bind(":hash", hash.hash)
+        .bind(":iterations", hash.iterations)
+        .bind(":modified", chinaDateTime(ctx.now))
+        .bind(":value", value)
         .run();
 }
 

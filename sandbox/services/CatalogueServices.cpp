@@ -7,6 +7,7 @@
 #include "sandbox/Checks.h"
 #include "sandbox/Paging.h"
 #include "sandbox/Pictures.h"
+#include "sandbox/SampleProduct.h"
 #include "sandbox/Service.h"
 
 #include "net/Services.h"
@@ -74,16 +75,17 @@ Json productList(ServiceContext& ctx, const ServiceRequest& request) {
     const auto page = pagingOf(request, 15);
     if (!page) return refusal("分页参数不正确");
     auto rows = ctx.db.prepare(
-        fmt::format("SELECT {} FROM products WHERE status = '1' ORDER BY sku_id LIMIT ?1 OFFSET ?2", kProductColumns));
-    rows.bind(1, page->size + 1).bind(2, page->offset());
+        fmt::format("SELECT {} FROM products WHERE status = '1' ORDER BY sku_id LIMIT :limit OFFSET :offset",
+                    kProductColumns));
+    rows.bind(":limit", page->size + 1).bind(":offset", page->offset());
     return pageReply(rows, *page, [&](Statement& row) { return productRecord(ctx, row); });
 }
 
 Json productDetail(ServiceContext& ctx, const ServiceRequest& request) {
     const std::string sku = request.value("sku_id");
     if (sku.empty()) return refusal("缺少商品编号");
-    auto row = ctx.db.prepare(fmt::format("SELECT {} FROM products WHERE sku_id = ?1", kProductColumns));
-    row.bind(1, sku);
+    auto row = ctx.db.prepare(fmt::format("SELECT {} FROM products WHERE sku_id = :sku_id", kProductColumns));
+    row.bind(":sku_id", sku);
     if (!row.step()) return refusal("商品不存在");
     Json reply = success("查询成功");
     reply["result"]["sku"] = productRecord(ctx, row);
@@ -116,12 +118,12 @@ std::string storedPictures(const ServiceContext& ctx, const std::string& sent) {
 Json chipAdd(ServiceContext& ctx, const ServiceRequest& request) {
     const std::string userId = request.value("userId");
     {
-        auto user = ctx.db.prepare("SELECT 1 FROM users WHERE user_id = ?1");
-        user.bind(1, userId);
+        auto user = ctx.db.prepare("SELECT 1 FROM users WHERE user_id = :user_id");
+        user.bind(":user_id", userId);
         if (userId.empty() || !user.step()) return refusal("用户不存在");
     }
-    auto product = ctx.db.prepare(fmt::format("SELECT {} FROM products WHERE sku_id = ?1", kProductColumns));
-    product.bind(1, request.value("sku_id"));
+    auto product = ctx.db.prepare(fmt::format("SELECT {} FROM products WHERE sku_id = :sku_id", kProductColumns));
+    product.bind(":sku_id", request.value("sku_id"));
     if (request.value("sku_id").empty() || !product.step()) return refusal("商品不存在");
 
     const auto price = wholeNumber(request.value("price"));
@@ -155,25 +157,26 @@ Json chipAdd(ServiceContext& ctx, const ServiceRequest& request) {
             "INSERT INTO projects (project_id, seq, user_id, sku_id, name, price, total_num, saled_num, num, "
             "active_start, active_end, create_date, modify_date, exp_date, picurl, income_type, project_desc, "
             "status, remark, merchant_id, rate, years, deposit_amt, deposit_type, channel_type, fast_channel) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 0, ?8, ?9, ?10, ?11, ?11, ?12, ?13, '1', ?14, '1', '', ?15, ?16, "
-            "'1', ?17, '1', '1', '0')")
-        .bind(1, projectId)
-        .bind(2, seq)
-        .bind(3, userId)
-        .bind(4, product.text("sku_id"))
-        .bind(5, name)
-        .bind(6, *price)
-        .bind(7, *shares)
-        .bind(8, std::min<std::int64_t>(*shares, 50))
-        .bind(9, start)
-        .bind(10, end)
-        .bind(11, chinaDateTime(ctx.now))
-        .bind(12, chinaDate(static_cast<double>(*last + 365) * 86400.0))
-        .bind(13, pictures)
-        .bind(14, request.value("skudesc"))
-        .bind(15, product.text("merchant_id"))
-        .bind(16, product.text("rate"))
-        .bind(17, std::to_string(*price * 10))
+            "VALUES (:project_id, :seq, :user_id, :sku_id, :name, :price, :total_num, 0, :num, :active_start, "
+            ":active_end, :created, :created, :exp_date, :picurl, '1', :project_desc, '1', '', :merchant_id, :rate, "
+            "'1', :deposit_amt, '1', '1', '0')")
+        .bind(":project_id", projectId)
+        .bind(":seq", seq)
+        .bind(":user_id", userId)
+        .bind(":sku_id", product.text("sku_id"))
+        .bind(":name", name)
+        .bind(":price", *price)
+        .bind(":total_num", *shares)
+        .bind(":num", std::min<std::int64_t>(*shares, 50))
+        .bind(":active_start", start)
+        .bind(":active_end", end)
+        .bind(":created", chinaDateTime(ctx.now))
+        .bind(":exp_date", chinaDate(static_cast<double>(*last + 365) * 86400.0))
+        .bind(":picurl", pictures)
+        .bind(":project_desc", request.value("skudesc"))
+        .bind(":merchant_id", product.text("merchant_id"))
+        .bind(":rate", product.text("rate"))
+        .bind(":deposit_amt", std::to_string(*price * 10))
         .run();
     Json reply = success("发起众筹成功");
     reply["projectId"] = projectId;
@@ -244,28 +247,26 @@ void seedCatalogue(Database& db, double now) {
         if (p.pictures > 1) {
             pictures += ";" + picturePath("photo", n % 8 + 1) + ";" + picturePath("photo", (n + 3) % 8 + 1);
         }
-        db.prepare(
-              "INSERT INTO products (sku_id, spu_id, spu_name, name, skudesc, inner_desc, address, province, city, "
-              "county, support_detail, picurl, price, rate, merchant_id, linkman, persion_limit, deposit_amt, "
-              "create_date, modify_date, expiry_date, status) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
-              "?12, ?13, ?14, 'M0002', '李经理', '100', '5000', ?15, ?15, ?16, '1')")
-            .bind(1, fmt::format("SKU{:04}", n))
-            .bind(2, fmt::format("SPU{:03}", 100 + n))
-            .bind(3, std::string_view(p.spu))
-            .bind(4, std::string_view(p.name))
-            .bind(5, std::string_view(p.description))
-            .bind(6, std::string_view(p.documents))
-            .bind(7, std::string_view(p.address))
-            .bind(8, std::string_view(p.province))
-            .bind(9, std::string_view(p.city))
-            .bind(10, std::string_view(p.county))
-            .bind(11, std::string_view(p.facilities))
-            .bind(12, pictures)
-            .bind(13, std::to_string(500 * n))
-            .bind(14, fmt::format("{}.50%", 5 + n % 4))
-            .bind(15, chinaDateTime(now - 86400.0 * 200))
-            .bind(16, chinaDate(now + 86400.0 * 3 * 365))
-            .run();
+        insertProduct(db, {.skuId = fmt::format("SKU{:04}", n),
+                           .spuId = fmt::format("SPU{:03}", 100 + n),
+                           .spuName = p.spu,
+                           .name = p.name,
+                           .description = p.description,
+                           .documents = p.documents,
+                           .address = p.address,
+                           .province = p.province,
+                           .city = p.city,
+                           .county = p.county,
+                           .facilities = p.facilities,
+                           .pictures = pictures,
+                           .price = std::to_string(500 * n),
+                           .rate = fmt::format("{}.50%", 5 + n % 4),
+                           .merchantId = "M0002",
+                           .linkman = "李经理",
+                           .personLimit = "100",
+                           .deposit = "5000",
+                           .created = chinaDateTime(now - 86400.0 * 200),
+                           .expires = chinaDate(now + 86400.0 * 3 * 365)});
     }
 }
 

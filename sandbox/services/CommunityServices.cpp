@@ -23,9 +23,9 @@ void seedLogos(Database& db, double) {
         {"/test/logo/logo3.png", PictureKind::Photo, 3},   // 640 x 480
     };
     for (const Logo& logo : logos) {
-        db.prepare("INSERT OR IGNORE INTO pictures (path, content_type, data) VALUES (?1, 'image/png', ?2)")
-            .bind(1, std::string(logo.path))
-            .bindBlob(2, drawPicture(logo.kind, logo.index))
+        db.prepare("INSERT OR IGNORE INTO pictures (path, content_type, data) VALUES (:path, 'image/png', :data)")
+            .bind(":path", std::string(logo.path))
+            .bindBlob(":data", drawPicture(logo.kind, logo.index))
             .run();
     }
 }

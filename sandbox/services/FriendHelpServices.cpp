@@ -13,6 +13,7 @@
 #include "sandbox/Paging.h"
 #include "sandbox/Passwords.h"
 #include "sandbox/Pictures.h"
+#include "sandbox/SampleData.h"
 #include "sandbox/Service.h"
 #include "sandbox/services/FriendsServices.h"
 
@@ -51,10 +52,11 @@ Json guaranteeList(ServiceContext& ctx, const ServiceRequest& request, const cha
                                 "g.create_date AS create_date, g.modify_date AS modify_date, u.username AS username, "
                                 "u.phone AS phone, u.picurl AS picurl FROM guarantees g LEFT JOIN users u ON "
                                 "u.user_id = g.") +
-                            kind.other + " WHERE g.status = ?1 AND g." + kind.mine +
-                            " = ?2 ORDER BY g.modify_date DESC, g.id DESC LIMIT ?3 OFFSET ?4";
+                            kind.other + " WHERE g.status = :status AND g." + kind.mine +
+                            " = :user_id ORDER BY g.modify_date DESC, g.id DESC LIMIT :limit OFFSET :offset";
     auto rows = ctx.db.prepare(sql);
-    rows.bind(1, kind.status).bind(2, userId).bind(3, page->size).bind(4, page->offset());
+    rows.bind(":status", kind.status).bind(":user_id", userId);
+    rows.bind(":limit", page->size).bind(":offset", page->offset());
     Json list = Json::array();
     while (rows.step()) {
         Json item;
@@ -95,16 +97,16 @@ Json confirm(ServiceContext& ctx, const ServiceRequest& request) {
     if (!id) return refusal("担保记录不存在");
     auto found = ctx.db.prepare(
         "SELECT g.status AS status, COALESCE(u.user_status, '0') AS accepter_status FROM guarantees g "
-        "LEFT JOIN users u ON u.user_id = g.userid_accept WHERE g.id = ?1");
-    found.bind(1, *id);
+        "LEFT JOIN users u ON u.user_id = g.userid_accept WHERE g.id = :id");
+    found.bind(":id", *id);
     if (!found.step()) return refusal("担保记录不存在");
     if (found.text("status") != kAsked) return refusal("该担保已确认");
     if (found.text("accepter_status") != "1") return refusal("请先完成实名认证");
-    ctx.db.prepare("UPDATE guarantees SET status = ?1, modify_date = ?2 WHERE id = ?3 AND status = ?4")
-        .bind(1, kGiven)
-        .bind(2, chinaDateTime(ctx.now))
-        .bind(3, *id)
-        .bind(4, kAsked)
+    ctx.db.prepare("UPDATE guarantees SET status = :given, modify_date = :modified WHERE id = :id AND status = :asked")
+        .bind(":given", kGiven)
+        .bind(":modified", chinaDateTime(ctx.now))
+        .bind(":id", *id)
+        .bind(":asked", kAsked)
         .run();
     return success("支持成功");
 }
@@ -127,14 +129,17 @@ void seedFriends(Database& db, double now) {
     for (const Friend& f : kFriends) {
         auto statement = db.prepare(
             "INSERT OR IGNORE INTO users (user_id, phone, password_salt, password_hash, password_iterations, "
-            "username, picurl, user_status, createdate, modifydate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?9)");
-        statement.bind(1, f.userId).bind(2, f.phone).bind(3, hash.salt).bind(4, hash.hash).bind(5, hash.iterations);
+            "username, picurl, user_status, createdate, modifydate) VALUES (:user_id, :phone, :salt, :hash, :iterations, "
+            ":username, :picurl, :user_status, :created, :created)");
+        statement.bind(":user_id", f.userId).bind(":phone", f.phone).bind(":salt", hash.salt);
+        statement.bind(":hash", hash.hash).bind(":iterations", hash.iterations);
         if (f.name) {
-            statement.bind(6, f.name).bind(8, "1");
+            statement.bind(":username", f.name).bind(":user_status", "1");
         } else {
-            statement.bindNull(6).bind(8, "0");
+            statement.bindNull(":username").bind(":user_status", "0");
         }
-        statement.bind(7, picturePath("head", head % 2 + 1)).bind(9, chinaDateTime(now - 86400.0 * 60));
+        statement.bind(":picurl", picturePath("head", head % 2 + 1));
+        statement.bind(":created", chinaDateTime(now - 86400.0 * 60));
         statement.run();
         ++head;
     }
@@ -146,21 +151,23 @@ void seedFriends(Database& db, double now) {
         int daysAgo;
     };
     constexpr Guarantee guarantees[] = {
-        {"30000001", "10000001", 50000, kAsked, 2},  {"30000002", "10000001", 100000, kAsked, 1},
-        {"30000001", "10000001", 30000, kGiven, 10}, {"30000003", "10000001", 20000, kGiven, 8},
-        {"30000003", "10000002", 50000, kAsked, 3},
+        {"30000001", kVerifiedUser.userId, 50000, kAsked, 2},
+        {"30000002", kVerifiedUser.userId, 100000, kAsked, 1},
+        {"30000001", kVerifiedUser.userId, 30000, kGiven, 10},
+        {"30000003", kVerifiedUser.userId, 20000, kGiven, 8},
+        {"30000003", kUnverifiedUser.userId, 50000, kAsked, 3},
     };
     for (const Guarantee& g : guarantees) {
         const std::string when = chinaDateTime(now - 86400.0 * g.daysAgo);
         db.prepare(
               "INSERT INTO guarantees (userid_invite, userid_accept, project_id, credit_cents, status, create_date, "
-              "modify_date) VALUES (?1, ?2, (SELECT project_id FROM projects WHERE status = '3' ORDER BY seq DESC "
-              "LIMIT 1), ?3, ?4, ?5, ?5)")
-            .bind(1, g.invite)
-            .bind(2, g.accept)
-            .bind(3, g.cents)
-            .bind(4, g.status)
-            .bind(5, when)
+              "modify_date) VALUES (:invite, :accept, (SELECT project_id FROM projects WHERE status = '3' "
+              "ORDER BY seq DESC LIMIT 1), :cents, :status, :created, :created)")
+            .bind(":invite", g.invite)
+            .bind(":accept", g.accept)
+            .bind(":cents", g.cents)
+            .bind(":status", g.status)
+            .bind(":created", when)
             .run();
     }
 }

@@ -17,6 +17,7 @@
 #include "sandbox/Paging.h"
 #include "sandbox/Passwords.h"
 #include "sandbox/Pictures.h"
+#include "sandbox/SampleData.h"
 #include "sandbox/Service.h"
 #include "sandbox/services/FriendsServices.h"
 
@@ -29,14 +30,14 @@
 namespace sandbox {
 
 bool userExists(Database& db, const std::string& userId) {
-    auto statement = db.prepare("SELECT 1 FROM users WHERE user_id = ?1");
-    statement.bind(1, userId);
+    auto statement = db.prepare("SELECT 1 FROM users WHERE user_id = :user_id");
+    statement.bind(":user_id", userId);
     return statement.step();
 }
 
 bool areFriends(Database& db, const std::string& userId, const std::string& friendId) {
-    auto statement = db.prepare("SELECT 1 FROM friendships WHERE user_id = ?1 AND friend_id = ?2");
-    statement.bind(1, userId).bind(2, friendId);
+    auto statement = db.prepare("SELECT 1 FROM friendships WHERE user_id = :user_id AND friend_id = :friend_id");
+    statement.bind(":user_id", userId).bind(":friend_id", friendId);
     return statement.step();
 }
 
@@ -61,10 +62,10 @@ constexpr const char* kIgnored = "5";
 
 void befriend(Database& db, const std::string& a, const std::string& b, const std::string& when) {
     for (const auto& [one, other] : {std::pair{a, b}, std::pair{b, a}}) {
-        db.prepare("INSERT OR IGNORE INTO friendships (user_id, friend_id, create_date) VALUES (?1, ?2, ?3)")
-            .bind(1, one)
-            .bind(2, other)
-            .bind(3, when)
+        db.prepare("INSERT OR IGNORE INTO friendships (user_id, friend_id, create_date) VALUES (:user_id, :friend_id, :created)")
+            .bind(":user_id", one)
+            .bind(":friend_id", other)
+            .bind(":created", when)
             .run();
     }
 }
@@ -87,9 +88,9 @@ Json friendsList(ServiceContext& ctx, const ServiceRequest& request) {
     if (!page) return refusal("分页参数不正确");
     auto rows = ctx.db.prepare(
         "SELECT f.friend_id AS friend_id, f.create_date AS create_date, u.nickname AS nickname, u.phone AS phone, "
-        "u.picurl AS picurl FROM friendships f JOIN users u ON u.user_id = f.friend_id WHERE f.user_id = ?1 "
-        "ORDER BY f.create_date DESC, f.rowid DESC LIMIT ?2 OFFSET ?3");
-    rows.bind(1, userId).bind(2, page->size).bind(3, page->offset());
+        "u.picurl AS picurl FROM friendships f JOIN users u ON u.user_id = f.friend_id WHERE f.user_id = :user_id "
+        "ORDER BY f.create_date DESC, f.rowid DESC LIMIT :limit OFFSET :offset");
+    rows.bind(":user_id", userId).bind(":limit", page->size).bind(":offset", page->offset());
     Json list = Json::array();
     while (rows.step()) {
         Json item = person(ctx, rows, rows.text("friend_id"));
@@ -107,9 +108,10 @@ Json deleteFriend(ServiceContext& ctx, const ServiceRequest& request) {
     if (userId.empty() || !userExists(ctx.db, userId)) return refusal("用户不存在");
     if (!areFriends(ctx.db, userId, friendId)) return refusal("该用户不是您的好友");
     ctx.db
-        .prepare("DELETE FROM friendships WHERE (user_id = ?1 AND friend_id = ?2) OR (user_id = ?2 AND friend_id = ?1)")
-        .bind(1, userId)
-        .bind(2, friendId)
+        .prepare("DELETE FROM friendships WHERE (user_id = :user_id AND friend_id = :friend_id) OR "
+                 "(user_id = :friend_id AND friend_id = :user_id)")
+        .bind(":user_id", userId)
+        .bind(":friend_id", friendId)
         .run();
     return success("删除成功");
 }
@@ -130,9 +132,9 @@ Json searchUsers(ServiceContext& ctx, const ServiceRequest& request) {
     const auto page = pagingOf(request, kDefaultPageSize);
     if (!page) return refusal("分页参数不正确");
     auto rows = ctx.db.prepare(
-        "SELECT user_id, nickname, phone, picurl FROM users WHERE nickname LIKE ?1 ESCAPE '\\' OR phone LIKE ?1 "
-        "ESCAPE '\\' ORDER BY user_id LIMIT ?2 OFFSET ?3");
-    rows.bind(1, containsPattern(key)).bind(2, page->size).bind(3, page->offset());
+        "SELECT user_id, nickname, phone, picurl FROM users WHERE nickname LIKE :pattern ESCAPE '\\' OR "
+        "phone LIKE :pattern ESCAPE '\\' ORDER BY user_id LIMIT :limit OFFSET :offset");
+    rows.bind(":pattern", containsPattern(key)).bind(":limit", page->size).bind(":offset", page->offset());
     Json list = Json::array();
     while (rows.step()) list.push_back(person(ctx, rows, rows.text("user_id")));
     Json reply = success("查询成功");
@@ -151,11 +153,11 @@ Json sendRequest(ServiceContext& ctx, const ServiceRequest& request) {
     const std::string now = chinaDateTime(ctx.now);
     ctx.db
         .prepare("INSERT OR IGNORE INTO friend_requests (req_userid, userid, status, create_date, modify_date) "
-                 "VALUES (?1, ?2, ?3, ?4, ?4)")
-        .bind(1, userId)
-        .bind(2, friendId)
-        .bind(3, kPending)
-        .bind(4, now)
+                 "VALUES (:from, :to, :status, :now, :now)")
+        .bind(":from", userId)
+        .bind(":to", friendId)
+        .bind(":status", kPending)
+        .bind(":now", now)
         .run();
     return success("请求已发送");
 }
@@ -168,9 +170,10 @@ Json requestList(ServiceContext& ctx, const ServiceRequest& request) {
     auto rows = ctx.db.prepare(
         "SELECT r.id AS id, r.req_userid AS req_userid, r.status AS status, r.create_date AS create_date, "
         "u.nickname AS nickname, u.phone AS phone, u.picurl AS picurl FROM friend_requests r "
-        "JOIN users u ON u.user_id = r.req_userid WHERE r.userid = ?1 AND r.status IN (?2, ?3) "
-        "ORDER BY r.create_date DESC, r.id DESC LIMIT ?4 OFFSET ?5");
-    rows.bind(1, userId).bind(2, kPending).bind(3, kIgnored).bind(4, page->size).bind(5, page->offset());
+        "JOIN users u ON u.user_id = r.req_userid WHERE r.userid = :user_id AND "
+        "r.status IN (:pending, :ignored) ORDER BY r.create_date DESC, r.id DESC LIMIT :limit OFFSET :offset");
+    rows.bind(":user_id", userId).bind(":pending", kPending).bind(":ignored", kIgnored);
+    rows.bind(":limit", page->size).bind(":offset", page->offset());
     Json list = Json::array();
     while (rows.step()) {
         Json item;
@@ -201,8 +204,8 @@ std::optional<OpenRequest> openRequest(Database& db, const ServiceRequest& reque
     const auto id = requestId(request);
     if (!id) return std::nullopt;
     auto row = db.prepare(
-        "SELECT req_userid, userid, status FROM friend_requests WHERE id = ?1 AND status IN (?2, ?3)");
-    row.bind(1, *id).bind(2, kPending).bind(3, kIgnored);
+        "SELECT req_userid, userid, status FROM friend_requests WHERE id = :id AND status IN (:pending, :ignored)");
+    row.bind(":id", *id).bind(":pending", kPending).bind(":ignored", kIgnored);
     if (!row.step()) return std::nullopt;
     return OpenRequest{*id, row.text("req_userid"), row.text("userid"), row.text("status")};
 }
@@ -213,10 +216,10 @@ Json confirmRequest(ServiceContext& ctx, const ServiceRequest& request) {
         return refusal("好友请求不存在");
     }
     const std::string now = chinaDateTime(ctx.now);
-    ctx.db.prepare("UPDATE friend_requests SET status = ?1, modify_date = ?2 WHERE id = ?3")
-        .bind(1, kAccepted)
-        .bind(2, now)
-        .bind(3, open->id)
+    ctx.db.prepare("UPDATE friend_requests SET status = :status, modify_date = :modified WHERE id = :id")
+        .bind(":status", kAccepted)
+        .bind(":modified", now)
+        .bind(":id", open->id)
         .run();
     befriend(ctx.db, open->sender, open->receiver, now);
     return success("添加成功");
@@ -225,10 +228,10 @@ Json confirmRequest(ServiceContext& ctx, const ServiceRequest& request) {
 Json refuseRequest(ServiceContext& ctx, const ServiceRequest& request) {
     const auto open = openRequest(ctx.db, request);
     if (!open) return refusal("好友请求不存在");
-    ctx.db.prepare("UPDATE friend_requests SET status = ?1, modify_date = ?2 WHERE id = ?3")
-        .bind(1, kIgnored)
-        .bind(2, chinaDateTime(ctx.now))
-        .bind(3, open->id)
+    ctx.db.prepare("UPDATE friend_requests SET status = :status, modify_date = :modified WHERE id = :id")
+        .bind(":status", kIgnored)
+        .bind(":modified", chinaDateTime(ctx.now))
+        .bind(":id", open->id)
         .run();
     return success("已忽略");
 }
@@ -236,13 +239,13 @@ Json refuseRequest(ServiceContext& ctx, const ServiceRequest& request) {
 Json deleteRequest(ServiceContext& ctx, const ServiceRequest& request) {
     const auto open = openRequest(ctx.db, request);
     if (!open) return refusal("好友请求不存在");
-    ctx.db.prepare("DELETE FROM friend_requests WHERE id = ?1").bind(1, open->id).run();
+    ctx.db.prepare("DELETE FROM friend_requests WHERE id = :id").bind(":id", open->id).run();
     return success("删除成功");
 }
 
 // Sample data.
 
-constexpr const char* kVerifiedUserId = "10000001";
+constexpr const char* kVerifiedUserId = kVerifiedUser.userId;
 
 struct SampleFriend {
     const char* userId;
@@ -279,28 +282,30 @@ constexpr const char* kHelpFriends[] = {"30000001", "30000002", "30000003"};
 void addUser(Database& db, const SampleFriend& f, const PasswordHash& hash, const std::string& when) {
     auto statement = db.prepare(
         "INSERT OR IGNORE INTO users (user_id, phone, password_salt, password_hash, password_iterations, nickname, "
-        "picurl, createdate, modifydate) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?8)");
-    statement.bind(1, f.userId).bind(2, f.phone).bind(3, hash.salt).bind(4, hash.hash).bind(5, hash.iterations);
+        "picurl, createdate, modifydate) VALUES (:user_id, :phone, :salt, :hash, :iterations, :nickname, :picurl, "
+        ":created, :created)");
+    statement.bind(":user_id", f.userId).bind(":phone", f.phone).bind(":salt", hash.salt);
+    statement.bind(":hash", hash.hash).bind(":iterations", hash.iterations);
     if (f.nickname) {
-        statement.bind(6, f.nickname);
+        statement.bind(":nickname", f.nickname);
     } else {
-        statement.bindNull(6);
+        statement.bindNull(":nickname");
     }
     if (f.head > 0) {
-        statement.bind(7, picturePath("head", f.head));
+        statement.bind(":picurl", picturePath("head", f.head));
     } else {
-        statement.bindNull(7);
+        statement.bindNull(":picurl");
     }
-    statement.bind(8, when).run();
+    statement.bind(":created", when).run();
 }
 
 void addRequest(Database& db, const char* from, const char* to, const char* status, const std::string& when) {
     db.prepare("INSERT INTO friend_requests (req_userid, userid, status, create_date, modify_date) "
-               "VALUES (?1, ?2, ?3, ?4, ?4)")
-        .bind(1, from)
-        .bind(2, to)
-        .bind(3, status)
-        .bind(4, when)
+               "VALUES (:from, :to, :status, :created, :created)")
+        .bind(":from", from)
+        .bind(":to", to)
+        .bind(":status", status)
+        .bind(":created", when)
         .run();
 }
 
@@ -311,16 +316,16 @@ void seedFriends(Database& db, double now) {
     for (const SampleFriend& f : kNewFriends) addUser(db, f, hash, joined);
     for (const SampleFriend& f : kStrangers) addUser(db, f, hash, joined);
     for (const auto& [userId, nickname] : kHelpFriendNicknames) {
-        db.prepare("UPDATE users SET nickname = ?1 WHERE user_id = ?2 AND nickname IS NULL")
-            .bind(1, nickname)
-            .bind(2, userId)
+        db.prepare("UPDATE users SET nickname = :nickname WHERE user_id = :user_id AND nickname IS NULL")
+            .bind(":nickname", nickname)
+            .bind(":user_id", userId)
             .run();
     }
     // The friends'-help friends are the oldest; then one new friend a day.
     int day = 40;
     for (const char* id : kHelpFriends) befriend(db, kVerifiedUserId, id, chinaDateTime(now - 86400.0 * day--));
     // The friend who asks the unverified user for a guarantee is his friend too.
-    befriend(db, "10000002", "30000003", chinaDateTime(now - 86400.0 * 30));
+    befriend(db, kUnverifiedUser.userId, "30000003", chinaDateTime(now - 86400.0 * 30));
     for (const SampleFriend& f : kNewFriends) {
         befriend(db, kVerifiedUserId, f.userId, chinaDateTime(now - 86400.0 * day--));
     }

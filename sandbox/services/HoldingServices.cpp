@@ -9,6 +9,7 @@
 // sample user holds nothing.
 
 #include "sandbox/Paging.h"
+#include "sandbox/SampleData.h"
 #include "sandbox/Service.h"
 #include "sandbox/services/FriendsServices.h"
 
@@ -28,7 +29,7 @@ CREATE TABLE IF NOT EXISTS holding_numeric_buy_num (
 
 constexpr int kDefaultPageSize = 30;
 
-constexpr const char* kVerifiedUserId = "10000001";
+constexpr const char* kVerifiedUserId = kVerifiedUser.userId;
 constexpr int kSampleHoldings = 33;
 
 Json myChips(ServiceContext& ctx, const ServiceRequest& request) {
@@ -43,9 +44,9 @@ Json myChips(ServiceContext& ctx, const ServiceRequest& request) {
         "(n.project_id IS NOT NULL) AS numeric_buy_num "
         "FROM supports s JOIN projects p ON p.project_id = s.project_id "
         "LEFT JOIN holding_numeric_buy_num n ON n.user_id = s.user_id AND n.project_id = s.project_id "
-        "WHERE s.user_id = ?1 AND s.status = '1' "
-        "GROUP BY p.project_id ORDER BY last_date DESC, p.project_id DESC LIMIT ?2 OFFSET ?3");
-    rows.bind(1, userId).bind(2, page->size).bind(3, page->offset());
+        "WHERE s.user_id = :user_id AND s.status = '1' "
+        "GROUP BY p.project_id ORDER BY last_date DESC, p.project_id DESC LIMIT :limit OFFSET :offset");
+    rows.bind(":user_id", userId).bind(":limit", page->size).bind(":offset", page->offset());
 
     Json result = Json::array();
     while (rows.step()) {
@@ -76,29 +77,29 @@ void seedHoldings(Database& db, double) {
     auto projects = db.prepare(
         "SELECT project_id FROM projects WHERE status IN ('3', '4', '5') AND "
         "EXISTS (SELECT 1 FROM supports s WHERE s.project_id = projects.project_id AND s.status = '1') "
-        "ORDER BY (COALESCE(picurl, '') = '') DESC, seq DESC LIMIT ?1");
-    projects.bind(1, kSampleHoldings);
+        "ORDER BY (COALESCE(picurl, '') = '') DESC, seq DESC LIMIT :count");
+    projects.bind(":count", kSampleHoldings);
     while (projects.step()) {
         db.prepare(
-              "UPDATE supports SET user_id = ?1, phone = (SELECT phone FROM users WHERE user_id = ?1) "
-              "WHERE id = (SELECT MIN(id) FROM supports WHERE project_id = ?2 AND status = '1')")
-            .bind(1, kVerifiedUserId)
-            .bind(2, projects.text(0))
+              "UPDATE supports SET user_id = :user_id, phone = (SELECT phone FROM users WHERE user_id = :user_id) "
+              "WHERE id = (SELECT MIN(id) FROM supports WHERE project_id = :project_id AND status = '1')")
+            .bind(":user_id", kVerifiedUserId)
+            .bind(":project_id", projects.text("project_id"))
             .run();
     }
     // A payment that failed, in a project he holds nothing of.
     db.prepare(
-          "UPDATE supports SET user_id = ?1, phone = (SELECT phone FROM users WHERE user_id = ?1) "
+          "UPDATE supports SET user_id = :user_id, phone = (SELECT phone FROM users WHERE user_id = :user_id) "
           "WHERE id = (SELECT MIN(id) FROM supports WHERE status = '2' AND project_id NOT IN "
-          "(SELECT project_id FROM supports WHERE user_id = ?1))")
-        .bind(1, kVerifiedUserId)
+          "(SELECT project_id FROM supports WHERE user_id = :user_id))")
+        .bind(":user_id", kVerifiedUserId)
         .run();
     // His newest holding.
     db.prepare(
           "INSERT OR IGNORE INTO holding_numeric_buy_num (user_id, project_id) "
-          "SELECT ?1, project_id FROM supports WHERE user_id = ?1 AND status = '1' "
+          "SELECT :user_id, project_id FROM supports WHERE user_id = :user_id AND status = '1' "
           "ORDER BY create_date DESC, project_id DESC LIMIT 1")
-        .bind(1, kVerifiedUserId)
+        .bind(":user_id", kVerifiedUserId)
         .run();
 }
 

@@ -23,7 +23,7 @@ CREATE TABLE IF NOT EXISTS home_edge_figures (project_id TEXT PRIMARY KEY REFERE
 )SQL";
 
 constexpr const char* kOpenRowAt =
-    "(SELECT project_id FROM projects WHERE status = '3' ORDER BY seq DESC LIMIT 1 OFFSET ?1)";
+    "(SELECT project_id FROM projects WHERE status = '3' ORDER BY seq DESC LIMIT 1 OFFSET :row)";
 
 // A path no picture is stored under.
 constexpr const char* kMissingCover = "/pictures/cover-missing.png";
@@ -32,20 +32,20 @@ constexpr const char* kMissingCover = "/pictures/cover-missing.png";
 void seedHomeEdgeRows(Database& db, double) {
     for (int row : {1, 2}) {
         db.prepare(std::string("INSERT OR IGNORE INTO home_edge_figures (project_id) VALUES (") + kOpenRowAt + ")")
-            .bind(1, row)
+            .bind(":row", row)
             .run();
     }
-    db.prepare(std::string("UPDATE projects SET total_num = 0 WHERE project_id = ") + kOpenRowAt).bind(1, 1).run();
+    db.prepare(std::string("UPDATE projects SET total_num = 0 WHERE project_id = ") + kOpenRowAt).bind(":row", 1).run();
     db.prepare(std::string("UPDATE projects SET total_num = MAX(1, saled_num * 2 / 3) WHERE project_id = ") +
                kOpenRowAt)
-        .bind(1, 2)
+        .bind(":row", 2)
         .run();
-    db.prepare(std::string("UPDATE projects SET picurl = '' WHERE project_id = ") + kOpenRowAt).bind(1, 3).run();
-    db.prepare(std::string("UPDATE projects SET picurl = ?2 || ';' || picurl WHERE instr(picurl, ?2) = 0 AND "
+    db.prepare(std::string("UPDATE projects SET picurl = '' WHERE project_id = ") + kOpenRowAt).bind(":row", 3).run();
+    db.prepare(std::string("UPDATE projects SET picurl = :cover || ';' || picurl WHERE instr(picurl, :cover) = 0 AND "
                            "project_id = ") +
                kOpenRowAt)
-        .bind(1, 4)
-        .bind(2, kMissingCover)
+        .bind(":row", 4)
+        .bind(":cover", kMissingCover)
         .run();
 }
 

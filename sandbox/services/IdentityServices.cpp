@@ -37,10 +37,10 @@ void seedMoreBanks(Database& db, double) {
     last.step();
     auto sort = last.integer("sort");
     for (const Bank& bank : kMoreBanks) {
-        db.prepare("INSERT OR IGNORE INTO banks (bank_code, bank_name, bank_type, sort) VALUES (?1, ?2, '1', ?3)")
-            .bind(1, bank.code)
-            .bind(2, bank.name)
-            .bind(3, ++sort)
+        db.prepare("INSERT OR IGNORE INTO banks (bank_code, bank_name, bank_type, sort) VALUES (:code, :name, '1', :sort)")
+            .bind(":code", bank.code)
+            .bind(":name", bank.name)
+            .bind(":sort", ++sort)
             .run();
     }
 }
@@ -63,6 +63,14 @@ const std::string& agreementPage() {
     return page;
 }
 
+namespace {
+
+HttpResponse agreement(ServiceContext&, const HttpRequest&) {
+    return HttpResponse::of(200, agreementPage(), "text/html;charset=UTF-8");
+}
+
+}  // namespace
+
 const ServiceModule& identityServices() {
     static const ServiceModule module{
         .name = "identity",
@@ -72,6 +80,7 @@ const ServiceModule& identityServices() {
             {
                 {.number = 1, .what = "ten more banks, one without a picture", .run = seedMoreBanks},
             },
+        .routes = {{.method = "GET", .pattern = kAgreementPath, .handler = agreement}},
     };
     return module;
 }

@@ -48,8 +48,8 @@ Json invite(ServiceContext& ctx, const ServiceRequest& request) {
     if (inviter.empty() || !userExists(ctx.db, inviter)) return refusal("用户不存在");
 
     const std::string projectId = request.value("project_id");
-    auto project = ctx.db.prepare("SELECT status FROM projects WHERE project_id = ?1");
-    project.bind(1, projectId);
+    auto project = ctx.db.prepare("SELECT status FROM projects WHERE project_id = :project_id");
+    project.bind(":project_id", projectId);
     if (projectId.empty() || !project.step()) return refusal("项目不存在");
     if (project.text("status") != kInProgress) return refusal("项目不在认筹期");
 
@@ -68,14 +68,15 @@ Json invite(ServiceContext& ctx, const ServiceRequest& request) {
         ctx.db
             .prepare(
                 "INSERT INTO guarantees (userid_invite, userid_accept, project_id, credit_cents, status, create_date, "
-                "modify_date) SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?6 WHERE NOT EXISTS (SELECT 1 FROM guarantees WHERE "
-                "userid_invite = ?1 AND userid_accept = ?2 AND project_id = ?3 AND status = ?5)")
-            .bind(1, inviter)
-            .bind(2, id)
-            .bind(3, projectId)
-            .bind(4, kGuaranteeCentsPerShare)
-            .bind(5, kAsked)
-            .bind(6, now)
+                "modify_date) SELECT :invite, :accept, :project_id, :cents, :status, :now, :now WHERE NOT EXISTS "
+                "(SELECT 1 FROM guarantees WHERE userid_invite = :invite AND userid_accept = :accept AND "
+                "project_id = :project_id AND status = :status)")
+            .bind(":invite", inviter)
+            .bind(":accept", id)
+            .bind(":project_id", projectId)
+            .bind(":cents", kGuaranteeCentsPerShare)
+            .bind(":status", kAsked)
+            .bind(":now", now)
             .run();
     }
     transaction.commit();

@@ -6,6 +6,8 @@
 #include "sandbox/Checks.h"
 #include "sandbox/Paging.h"
 #include "sandbox/Pictures.h"
+#include "sandbox/SampleData.h"
+#include "sandbox/SampleProduct.h"
 #include "sandbox/Service.h"
 #include "sandbox/services/ProjectServices.h"
 
@@ -107,8 +109,8 @@ Json projectRecord(const ServiceContext& ctx, const Statement& row) {
 }
 
 bool projectExists(Database& db, const std::string& projectId) {
-    auto statement = db.prepare("SELECT 1 FROM projects WHERE project_id = ?1");
-    statement.bind(1, projectId);
+    auto statement = db.prepare("SELECT 1 FROM projects WHERE project_id = :project_id");
+    statement.bind(":project_id", projectId);
     return statement.step();
 }
 
@@ -138,9 +140,9 @@ Json chipHome(ServiceContext& ctx, const ServiceRequest& request) {
     auto rows = ctx.db.prepare(fmt::format(
         "SELECT {} FROM projects p LEFT JOIN products s ON s.sku_id = p.sku_id "
         "ORDER BY CASE p.status WHEN '3' THEN 0 WHEN '1' THEN 1 WHEN '4' THEN 2 WHEN '2' THEN 3 ELSE 4 END, "
-        "p.seq DESC LIMIT ?1 OFFSET ?2",
+        "p.seq DESC LIMIT :limit OFFSET :offset",
         kProjectColumns));
-    rows.bind(1, page->size + 1).bind(2, page->offset());
+    rows.bind(":limit", page->size + 1).bind(":offset", page->offset());
     return pageReply(rows, *page, [&](Statement& row) { return projectRecord(ctx, row); });
 }
 
@@ -148,13 +150,14 @@ Json chipDetail(ServiceContext& ctx, const ServiceRequest& request) {
     const std::string projectId = request.value("chipId");
     if (projectId.empty()) return refusal("缺少项目编号");
     auto row = ctx.db.prepare(
-        fmt::format("SELECT {} FROM projects p LEFT JOIN products s ON s.sku_id = p.sku_id WHERE p.project_id = ?1",
+        fmt::format("SELECT {} FROM projects p LEFT JOIN products s ON s.sku_id = p.sku_id "
+                    "WHERE p.project_id = :project_id",
                     kProjectColumns));
-    row.bind(1, projectId);
+    row.bind(":project_id", projectId);
     if (!row.step()) return refusal("项目不存在");
     Json record = projectRecord(ctx, row);
-    auto quirks = ctx.db.prepare("SELECT missing_fields, refusal FROM detail_quirks WHERE project_id = ?1");
-    quirks.bind(1, projectId);
+    auto quirks = ctx.db.prepare("SELECT missing_fields, refusal FROM detail_quirks WHERE project_id = :project_id");
+    quirks.bind(":project_id", projectId);
     if (quirks.step()) {
         if (!quirks.isNull("refusal")) return refusal(quirks.text("refusal"));
         const std::string missing = quirks.text("missing_fields");
@@ -178,9 +181,10 @@ Json chipRecords(ServiceContext& ctx, const ServiceRequest& request) {
     const auto status = request.field("status");
     auto rows = ctx.db.prepare(
         "SELECT id, project_id, phone, num, status, create_date, failed_date FROM supports "
-        "WHERE project_id = ?1 AND (?2 IS NULL OR status = ?2) ORDER BY create_date DESC, id DESC "
-        "LIMIT ?3 OFFSET ?4");
-    rows.bind(1, projectId).bind(2, status).bind(3, page->size + 1).bind(4, page->offset());
+        "WHERE project_id = :project_id AND (:status IS NULL OR status = :status) "
+        "ORDER BY create_date DESC, id DESC LIMIT :limit OFFSET :offset");
+    rows.bind(":project_id", projectId).bind(":status", status);
+    rows.bind(":limit", page->size + 1).bind(":offset", page->offset());
     return pageReply(rows, *page, [&](Statement& row) {
         Json record;
         record["businessId"] = ctx.options.businessId;
@@ -254,12 +258,14 @@ void seedBanners(Database& db, double now) {
         "紫桐众筹：一份起投，人人都能投资的房产", "西溪湿地度假公寓第五期火热认筹中", "邀请亲友助力，认筹更轻松",
         "实名认证后即可参与支持与提现"};
     for (int i = 1; i <= kBanners; ++i) {
-        db.prepare("INSERT INTO banners (logoid, picurl, order_num, logodesc, create_date) VALUES (?1, ?2, ?3, ?4, ?5)")
-            .bind(1, std::to_string(i))
-            .bind(2, picturePath("banner", i))
-            .bind(3, i)
-            .bind(4, std::string_view(texts[static_cast<std::size_t>(i - 1)]))
-            .bind(5, chinaDateTime(now - 86400.0 * (30 + i)))
+        db.prepare(
+              "INSERT INTO banners (logoid, picurl, order_num, logodesc, create_date) "
+              "VALUES (:logoid, :picurl, :order_num, :logodesc, :create_date)")
+            .bind(":logoid", std::to_string(i))
+            .bind(":picurl", picturePath("banner", i))
+            .bind(":order_num", i)
+            .bind(":logodesc", std::string_view(texts[static_cast<std::size_t>(i - 1)]))
+            .bind(":create_date", chinaDateTime(now - 86400.0 * (30 + i)))
             .run();
     }
 }
@@ -270,28 +276,26 @@ void seedProducts(Database& db, double now) {
         ++n;
         std::string pictures =
             picturePath("cover", n) + ";" + picturePath("photo", n) + ";" + picturePath("photo", n % kPhotos + 1);
-        db.prepare(
-              "INSERT INTO products (sku_id, spu_id, spu_name, name, skudesc, inner_desc, address, province, city, "
-              "county, support_detail, picurl, price, rate, merchant_id, linkman, persion_limit, deposit_amt, "
-              "create_date, modify_date, expiry_date, status) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
-              "?12, ?13, ?14, 'M0001', '王经理', '200', '10000', ?15, ?15, ?16, '1')")
-            .bind(1, fmt::format("SKU{:04}", n))
-            .bind(2, fmt::format("SPU{:03}", (n + 1) / 2))
-            .bind(3, std::string_view(p.spu))
-            .bind(4, std::string_view(p.name))
-            .bind(5, std::string_view(p.description))
-            .bind(6, std::string_view(p.documents))
-            .bind(7, std::string_view(p.address))
-            .bind(8, std::string_view(p.province))
-            .bind(9, std::string_view(p.city))
-            .bind(10, std::string_view(p.county))
-            .bind(11, std::string_view(p.facilities))
-            .bind(12, pictures)
-            .bind(13, std::to_string(1000 * n))
-            .bind(14, fmt::format("{}.{}0%", 6 + n % 4, n % 10))
-            .bind(15, chinaDateTime(now - 86400.0 * 400))
-            .bind(16, dayText(chinaDayNumber(now) + 3650))
-            .run();
+        insertProduct(db, {.skuId = fmt::format("SKU{:04}", n),
+                           .spuId = fmt::format("SPU{:03}", (n + 1) / 2),
+                           .spuName = p.spu,
+                           .name = p.name,
+                           .description = p.description,
+                           .documents = p.documents,
+                           .address = p.address,
+                           .province = p.province,
+                           .city = p.city,
+                           .county = p.county,
+                           .facilities = p.facilities,
+                           .pictures = pictures,
+                           .price = std::to_string(1000 * n),
+                           .rate = fmt::format("{}.{}0%", 6 + n % 4, n % 10),
+                           .merchantId = "M0001",
+                           .linkman = "王经理",
+                           .personLimit = "200",
+                           .deposit = "10000",
+                           .created = chinaDateTime(now - 86400.0 * 400),
+                           .expires = dayText(chinaDayNumber(now) + 3650)});
     }
 }
 
@@ -322,8 +326,18 @@ Phase phaseOf(int status) {
 }
 
 void seedProjects(Database& db, double now) {
+    // The figures come from one fixed stream, used the same way whenever the data is seeded: no draw
+    // depends on the clock (a range taken relative to today draws alike wherever it lies). The one
+    // draw that used to depend on it, for a support drawn later than the time of seeding on its last
+    // day, is made as a seeding at kReferenceSecond would make it, so the figures stay those the
+    // data has always had at that time; where the real time asks for another, it comes from a
+    // stream of its own.
+    constexpr int kReferenceSecond = 8 * 3600;  // 08:00 in China, where the test clock starts
     std::mt19937 random(20260101u);
-    auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    std::mt19937 moments(20260102u);
+    auto between = [&](long lo, long hi) {
+        return std::uniform_int_distribution<int>(static_cast<int>(lo), static_cast<int>(hi))(random);
+    };
     static constexpr std::array<int, 4> prices = {1000, 2000, 5000, 10000};
     static constexpr std::array<int, 4> shareCounts = {100, 200, 300, 500};
     static constexpr std::array<int, 3> limits = {10, 20, 50};
@@ -363,28 +377,29 @@ void seedProjects(Database& db, double now) {
               "INSERT INTO projects (project_id, seq, user_id, sku_id, name, price, total_num, saled_num, num, "
               "active_start, active_end, create_date, modify_date, exp_date, picurl, income_type, project_desc, "
               "status, remark, merchant_id, rate, years, deposit_amt, deposit_type, channel_type, fast_channel) "
-              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?12, ?13, ?14, '1', ?15, ?16, ?17, 'M0001', "
-              "?18, ?19, ?20, '1', '1', '0')")
-            .bind(1, projectId)
-            .bind(2, seq)
-            .bind(3, std::string_view(seq % 9 == 0 ? "10000001" : "0"))
-            .bind(4, fmt::format("SKU{:04}", productIndex + 1))
-            .bind(5, name)
-            .bind(6, price)
-            .bind(7, total)
-            .bind(8, sold)
-            .bind(9, limit)
-            .bind(10, dayText(start))
-            .bind(11, dayText(end))
-            .bind(12, chinaDateTime(static_cast<double>(start - 10) * 86400.0 + 2 * 3600.0))
-            .bind(13, dayText(end + 365L * years))
-            .bind(14, pictures)
-            .bind(15, description)
-            .bind(16, std::string_view(phase.status))
-            .bind(17, std::string_view(kStatusPlan[i] == 2 ? "未在期限内达到目标，已全额退款" : ""))
-            .bind(18, std::string_view(rates[i % rates.size()]))
-            .bind(19, std::to_string(years))
-            .bind(20, std::to_string(price * 10))
+              "VALUES (:project_id, :seq, :user_id, :sku_id, :name, :price, :total_num, :saled_num, :num, "
+              ":active_start, :active_end, :created, :created, :exp_date, :picurl, '1', :project_desc, :status, "
+              ":remark, 'M0001', :rate, :years, :deposit_amt, '1', '1', '0')")
+            .bind(":project_id", projectId)
+            .bind(":seq", seq)
+            .bind(":user_id", std::string_view(seq % 9 == 0 ? kVerifiedUser.userId : "0"))
+            .bind(":sku_id", fmt::format("SKU{:04}", productIndex + 1))
+            .bind(":name", name)
+            .bind(":price", price)
+            .bind(":total_num", total)
+            .bind(":saled_num", sold)
+            .bind(":num", limit)
+            .bind(":active_start", dayText(start))
+            .bind(":active_end", dayText(end))
+            .bind(":created", chinaDateTime(static_cast<double>(start - 10) * 86400.0 + 2 * 3600.0))
+            .bind(":exp_date", dayText(end + 365L * years))
+            .bind(":picurl", pictures)
+            .bind(":project_desc", description)
+            .bind(":status", std::string_view(phase.status))
+            .bind(":remark", std::string_view(kStatusPlan[i] == 2 ? "未在期限内达到目标，已全额退款" : ""))
+            .bind(":rate", std::string_view(rates[i % rates.size()]))
+            .bind(":years", std::to_string(years))
+            .bind(":deposit_amt", std::to_string(price * 10))
             .run();
 
         // Support records that add up to the shares sold, plus a few payments that failed.
@@ -394,22 +409,24 @@ void seedProjects(Database& db, double now) {
             const int n = std::min(remaining, between(1, limit));
             remaining -= n;
             const std::size_t who = static_cast<std::size_t>(between(0, static_cast<int>(supporters.size()) - 1));
-            const double when =
-                static_cast<double>(between(static_cast<int>(start), static_cast<int>(lastDay))) * 86400.0 +
-                between(0, 86399) - 8 * 3600.0;
-            double moment = when;
-            if (moment > now) moment = now - between(60, 6 * 3600);  // today's supports lie in the past
+            const long day = between(start, lastDay);
+            const int second = between(0, 86399);
+            const bool drawnBack = day == today && second > kReferenceSecond;
+            const int earlier = drawnBack ? between(60, 6 * 3600)
+                                          : std::uniform_int_distribution<int>(60, 6 * 3600)(moments);
+            double moment = static_cast<double>(day) * 86400.0 + second - 8 * 3600.0;
+            if (moment > now) moment = now - earlier;  // today's supports lie in the past
             const bool failed = between(0, 9) == 0;
             db.prepare(
                   "INSERT INTO supports (project_id, user_id, phone, num, status, create_date, failed_date) "
-                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
-                .bind(1, projectId)
-                .bind(2, fmt::format("{}", 20000000 + who))
-                .bind(3, supporters[who])
-                .bind(4, n)
-                .bind(5, std::string_view(failed ? "2" : "1"))
-                .bind(6, chinaDateTime(moment))
-                .bind(7, failed ? std::optional<std::string>(chinaDateTime(moment + 900)) : std::nullopt)
+                  "VALUES (:project_id, :user_id, :phone, :num, :status, :create_date, :failed_date)")
+                .bind(":project_id", projectId)
+                .bind(":user_id", fmt::format("{}", 20000000 + who))
+                .bind(":phone", supporters[who])
+                .bind(":num", n)
+                .bind(":status", std::string_view(failed ? "2" : "1"))
+                .bind(":create_date", chinaDateTime(moment))
+                .bind(":failed_date", failed ? std::optional<std::string>(chinaDateTime(moment + 900)) : std::nullopt)
                 .run();
             if (failed) remaining += n;  // a failed payment sold nothing
         }
@@ -427,38 +444,39 @@ void seedProjectData(Database& db, double now) {
 
 // The open project at `row`, the oldest first.
 std::string oldestOpenProject(Database& db, DetailSample sample) {
-    auto row = db.prepare("SELECT project_id FROM projects WHERE status = '3' ORDER BY seq ASC LIMIT 1 OFFSET ?1");
-    row.bind(1, oldestOpenRowOf(sample));
-    return row.step() ? row.text(0) : std::string();
+    auto row =
+        db.prepare("SELECT project_id FROM projects WHERE status = '3' ORDER BY seq ASC LIMIT 1 OFFSET :row");
+    row.bind(":row", oldestOpenRowOf(sample));
+    return row.step() ? row.text("project_id") : std::string();
 }
 
 // Keeps the project's `count` earliest successful supports (adding supports of today when it has
 // fewer) and makes its shares sold their sum.
 void keepSupports(Database& db, const std::string& projectId, int count, double now) {
     db.prepare(
-          "DELETE FROM supports WHERE project_id = ?1 AND id NOT IN "
-          "(SELECT id FROM supports WHERE project_id = ?1 AND status = '1' ORDER BY id LIMIT ?2)")
-        .bind(1, projectId)
-        .bind(2, count)
+          "DELETE FROM supports WHERE project_id = :project_id AND id NOT IN "
+          "(SELECT id FROM supports WHERE project_id = :project_id AND status = '1' ORDER BY id LIMIT :count)")
+        .bind(":project_id", projectId)
+        .bind(":count", count)
         .run();
-    auto kept = db.prepare("SELECT COUNT(*) FROM supports WHERE project_id = ?1");
-    kept.bind(1, projectId);
+    auto kept = db.prepare("SELECT COUNT(*) AS kept FROM supports WHERE project_id = :project_id");
+    kept.bind(":project_id", projectId);
     kept.step();
-    for (auto n = kept.integer(0); n < count; ++n) {
+    for (auto n = kept.integer("kept"); n < count; ++n) {
         db.prepare(
               "INSERT INTO supports (project_id, user_id, phone, num, status, create_date) "
-              "VALUES (?1, ?2, ?3, ?4, '1', ?5)")
-            .bind(1, projectId)
-            .bind(2, fmt::format("{}", 20000100 + n))
-            .bind(3, fmt::format("1390000{:04}", 100 + n))
-            .bind(4, n + 1)
-            .bind(5, chinaDateTime(now - 3600.0 * static_cast<double>(n + 1)))
+              "VALUES (:project_id, :user_id, :phone, :num, '1', :create_date)")
+            .bind(":project_id", projectId)
+            .bind(":user_id", fmt::format("{}", 20000100 + n))
+            .bind(":phone", fmt::format("1390000{:04}", 100 + n))
+            .bind(":num", n + 1)
+            .bind(":create_date", chinaDateTime(now - 3600.0 * static_cast<double>(n + 1)))
             .run();
     }
     db.prepare(
-          "UPDATE projects SET saled_num = (SELECT COALESCE(SUM(num), 0) FROM supports WHERE project_id = ?1 AND "
-          "status = '1') WHERE project_id = ?1")
-        .bind(1, projectId)
+          "UPDATE projects SET saled_num = (SELECT COALESCE(SUM(num), 0) FROM supports "
+          "WHERE project_id = :project_id AND status = '1') WHERE project_id = :project_id")
+        .bind(":project_id", projectId)
         .run();
 }
 
@@ -475,24 +493,28 @@ void seedDetailSamples(Database& db, double now) {
     db.execute("CREATE TABLE IF NOT EXISTS home_edge_figures (project_id TEXT PRIMARY KEY REFERENCES projects(project_id))");
     const std::string soldOut = id(DetailSample::soldOut);
     keepSupports(db, soldOut, 2, now);
-    db.prepare("UPDATE projects SET total_num = saled_num WHERE project_id = ?1").bind(1, soldOut).run();
+    db.prepare("UPDATE projects SET total_num = saled_num WHERE project_id = :project_id")
+        .bind(":project_id", soldOut)
+        .run();
     const std::string undated = id(DetailSample::unreadableDates);
-    db.prepare("UPDATE projects SET active_start = '2026/03/01', active_end = '待定' WHERE project_id = ?1")
-        .bind(1, undated)
+    db.prepare("UPDATE projects SET active_start = '2026/03/01', active_end = '待定' WHERE project_id = :project_id")
+        .bind(":project_id", undated)
         .run();
     for (const std::string& project : {soldOut, undated}) {
-        db.prepare("INSERT OR IGNORE INTO home_edge_figures (project_id) VALUES (?1)").bind(1, project).run();
+        db.prepare("INSERT OR IGNORE INTO home_edge_figures (project_id) VALUES (:project_id)")
+            .bind(":project_id", project)
+            .run();
     }
 
     std::string missing;
     for (const char* field : kDetailMissingFields) missing += (missing.empty() ? "" : ",") + std::string(field);
-    db.prepare("INSERT OR REPLACE INTO detail_quirks (project_id, missing_fields) VALUES (?1, ?2)")
-        .bind(1, id(DetailSample::missingFields))
-        .bind(2, missing)
+    db.prepare("INSERT OR REPLACE INTO detail_quirks (project_id, missing_fields) VALUES (:project_id, :missing)")
+        .bind(":project_id", id(DetailSample::missingFields))
+        .bind(":missing", missing)
         .run();
-    db.prepare("INSERT OR REPLACE INTO detail_quirks (project_id, refusal) VALUES (?1, ?2)")
-        .bind(1, id(DetailSample::refusedDetail))
-        .bind(2, std::string_view(kDetailRefusal))
+    db.prepare("INSERT OR REPLACE INTO detail_quirks (project_id, refusal) VALUES (:project_id, :refusal)")
+        .bind(":project_id", id(DetailSample::refusedDetail))
+        .bind(":refusal", std::string_view(kDetailRefusal))
         .run();
 }
 

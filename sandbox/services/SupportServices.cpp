@@ -5,6 +5,9 @@
 // Guarantee status: "0" asked of the friend, "1" given, "2" refused. Only given guarantees make
 // credit; credit held by orders waiting, processing or paid is spent.
 // Order status (trade_result): "1" initialised, "2" paid, "3" failed, "4" processing, "5" cancelled.
+// An order waiting for its payment (for kOrderValidMinutes) or being processed holds its shares:
+// a pay request is checked against what is neither sold nor held, and a settlement that would sell
+// more than the project has fails instead, each in one transaction.
 //
 // Sample data: the verified sample user holds three given guarantees (kSampleGuaranteeCents in
 // all); the unverified one holds none. Two open projects settle processing payments otherwise than
@@ -13,6 +16,9 @@
 #include "sandbox/services/SupportServices.h"
 
 #include "sandbox/Checks.h"
+#include "sandbox/Form.h"
+#include "sandbox/Passwords.h"
+#include "sandbox/SampleData.h"
 #include "sandbox/Service.h"
 
 #include "net/Money.h"
@@ -48,6 +54,8 @@ constexpr const char* kProcessing = "4";
 constexpr const char* kCancelled = "5";
 
 constexpr std::int64_t kMaxShares = 1000000;
+// How long an order waits for its payment, as the trader information tells the payment kit.
+constexpr int kOrderValidMinutes = 10080;
 
 std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t lowest, std::int64_t highest) {
     std::int64_t value = 0;
@@ -64,14 +72,27 @@ std::string amountText(std::int64_t cents) { return zt::Money::fromCents(cents).
 // The credit a user may still spend: given guarantees less the credit of his live orders.
 std::int64_t availableCredit(Database& db, const std::string& userId) {
     auto given = db.prepare(
-        "SELECT COALESCE(SUM(credit_cents), 0) FROM guarantees WHERE userid_invite = ?1 AND status = '1'");
-    given.bind(1, userId);
+        "SELECT COALESCE(SUM(credit_cents), 0) AS cents FROM guarantees WHERE userid_invite = :user_id AND "
+        "status = '1'");
+    given.bind(":user_id", userId);
     given.step();
     auto spent = db.prepare(
-        "SELECT COALESCE(SUM(credit_cents), 0) FROM orders WHERE user_id = ?1 AND trade_status IN ('1', '2', '4')");
-    spent.bind(1, userId);
+        "SELECT COALESCE(SUM(credit_cents), 0) AS cents FROM orders WHERE user_id = :user_id AND "
+        "trade_status IN ('1', '2', '4')");
+    spent.bind(":user_id", userId);
     spent.step();
-    return std::max<std::int64_t>(given.integer(0) - spent.integer(0), 0);
+    return std::max<std::int64_t>(given.integer("cents") - spent.integer("cents"), 0);
+}
+
+// The shares of a project that orders hold: those waiting for their payment, until they expire,
+// and those being processed.
+std::int64_t heldShares(Database& db, const std::string& projectId, double now) {
+    auto held = db.prepare(
+        "SELECT COALESCE(SUM(chip_num), 0) AS held FROM orders WHERE project_id = :project_id AND "
+        "(trade_status = '4' OR (trade_status = '1' AND create_date > :expired))");
+    held.bind(":project_id", projectId).bind(":expired", chinaDateTime(now - kOrderValidMinutes * 60.0));
+    held.step();
+    return held.integer("held");
 }
 
 struct User {
@@ -83,10 +104,10 @@ struct User {
 
 std::optional<User> findUser(Database& db, const std::string& userId) {
     if (userId.empty()) return std::nullopt;
-    auto row = db.prepare("SELECT phone, user_status, username, idcard FROM users WHERE user_id = ?1");
-    row.bind(1, userId);
+    auto row = db.prepare("SELECT phone, user_status, username, idcard FROM users WHERE user_id = :user_id");
+    row.bind(":user_id", userId);
     if (!row.step()) return std::nullopt;
-    return User{row.text(0), row.text(1), row.text(2), row.text(3)};
+    return User{row.text("phone"), row.text("user_status"), row.text("username"), row.text("idcard")};
 }
 
 Json quota(ServiceContext& ctx, const ServiceRequest& request) {
@@ -120,16 +141,20 @@ Json pay(ServiceContext& ctx, const ServiceRequest& request) {
     if (request.value("pay_type") != "1" || request.value("chip_currency") != "CNY") return refusal("支付参数不正确");
 
     const std::string projectId = request.value("chip_id");
-    auto project =
-        ctx.db.prepare("SELECT name, price, total_num, saled_num, num, status FROM projects WHERE project_id = ?1");
-    project.bind(1, projectId);
+    // The check of what is left and the order that holds it go together.
+    Transaction transaction(ctx.db);
+    auto project = ctx.db.prepare(
+        "SELECT name, price, total_num, saled_num, num, status FROM projects WHERE project_id = :project_id");
+    project.bind(":project_id", projectId);
     if (projectId.empty() || !project.step()) return refusal("项目不存在");
     if (project.text("status") != "3") return refusal("项目不在认筹期");
 
     const auto shares = wholeNumber(request.value("chip_num"), 1, kMaxShares);
     if (!shares) return refusal("认筹份数不正确");
     if (*shares > project.integer("num")) return refusal("超过单次认筹上限");
-    if (*shares > project.integer("total_num") - project.integer("saled_num")) return refusal("剩余份数不足");
+    const std::int64_t left =
+        project.integer("total_num") - project.integer("saled_num") - heldShares(ctx.db, projectId, ctx.now);
+    if (*shares > left) return refusal("剩余份数不足");
     const std::int64_t amountCents = project.integer("price") * 100 * *shares;
 
     const auto creditNum = request.field("credit_num");
@@ -149,29 +174,32 @@ Json pay(ServiceContext& ctx, const ServiceRequest& request) {
         return refusal("支付金额不正确");
     }
 
-    auto next = ctx.db.prepare("SELECT COUNT(*) + 1 FROM orders");
+    auto next = ctx.db.prepare("SELECT COUNT(*) + 1 AS next FROM orders");
     next.step();
     const std::string stamp = compactTime(ctx.now);
-    const std::string orderNo = fmt::format("ZT{}{:06}", stamp, next.integer(0));
-    const std::string serialNo = fmt::format("SN{}{:06}", stamp, next.integer(0));
+    // The time and a count could be worked out by anyone: the random part cannot.
+    const std::string orderNo = fmt::format("ZT{}{:06}{}", stamp, next.integer("next"), randomDigits(12));
+    const std::string serialNo = fmt::format("SN{}{:06}", stamp, next.integer("next"));
     const std::string when = chinaDateTime(ctx.now);
     ctx.db
         .prepare(
             "INSERT INTO orders (order_no, serial_no, user_id, project_id, chip_num, amount_cents, credit_cents, "
             "credit_num, pay_cents, trade_status, create_date, modify_date) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?11)")
-        .bind(1, orderNo)
-        .bind(2, serialNo)
-        .bind(3, userId)
-        .bind(4, projectId)
-        .bind(5, *shares)
-        .bind(6, amountCents)
-        .bind(7, creditCents)
-        .bind(8, creditShares)
-        .bind(9, payAmount->cents())
-        .bind(10, kWaiting)
-        .bind(11, when)
+            "VALUES (:order_no, :serial_no, :user_id, :project_id, :chip_num, :amount_cents, :credit_cents, "
+            ":credit_num, :pay_cents, :trade_status, :created, :created)")
+        .bind(":order_no", orderNo)
+        .bind(":serial_no", serialNo)
+        .bind(":user_id", userId)
+        .bind(":project_id", projectId)
+        .bind(":chip_num", *shares)
+        .bind(":amount_cents", amountCents)
+        .bind(":credit_cents", creditCents)
+        .bind(":credit_num", creditShares)
+        .bind(":pay_cents", payAmount->cents())
+        .bind(":trade_status", kWaiting)
+        .bind(":created", when)
         .run();
+    transaction.commit();
 
     // The trader information the payment kit is handed, as the processor's merchant writes it.
     Json trader;
@@ -184,7 +212,7 @@ Json pay(ServiceContext& ctx, const ServiceRequest& request) {
     trader["info_order"] = fmt::format("{}份", *shares);
     trader["money_order"] = static_cast<double>(payAmount->cents()) / 100.0;
     trader["notify_url"] = ctx.pictureBase + kPayNotifyPath;
-    trader["valid_order"] = "10080";
+    trader["valid_order"] = std::to_string(kOrderValidMinutes);
     trader["user_id"] = userId;
     trader["id_no"] = user->idcard;
     trader["acct_name"] = user->name;
@@ -215,37 +243,47 @@ std::optional<Order> findOrder(Database& db, const char* column, const std::stri
     if (key.empty()) return std::nullopt;
     auto row = db.prepare(fmt::format(
         "SELECT order_no, serial_no, user_id, project_id, chip_num, pay_cents, trade_status, queries FROM orders "
-        "WHERE {} = ?1",
+        "WHERE {} = :key",
         column));
-    row.bind(1, key);
+    row.bind(":key", key);
     if (!row.step()) return std::nullopt;
-    return Order{row.text(0), row.text(1), row.text(2), row.text(3), row.integer(4), row.integer(5), row.text(6),
-                 row.integer(7)};
+    return Order{row.text("order_no"),       row.text("serial_no"),   row.text("user_id"),
+                 row.text("project_id"),     row.integer("chip_num"), row.integer("pay_cents"),
+                 row.text("trade_status"),   row.integer("queries")};
 }
 
 void setStatus(Database& db, const Order& order, const char* status, double now) {
-    db.prepare("UPDATE orders SET trade_status = ?1, modify_date = ?2 WHERE order_no = ?3")
-        .bind(1, status)
-        .bind(2, chinaDateTime(now))
-        .bind(3, order.orderNo)
+    db.prepare("UPDATE orders SET trade_status = :status, modify_date = :modified WHERE order_no = :order_no")
+        .bind(":status", status)
+        .bind(":modified", chinaDateTime(now))
+        .bind(":order_no", order.orderNo)
         .run();
 }
 
-// Paid: the support is recorded and the project has sold the shares.
-void settlePaid(Database& db, const Order& order, double now) {
+// Paid: the project has sold the shares and the support is recorded; but a payment that would sell
+// more shares than the project has (an order that expired and whose shares went to others) fails.
+// False then. Runs in the caller's transaction.
+bool settlePaid(Database& db, const Order& order, double now) {
+    db.prepare(
+          "UPDATE projects SET saled_num = saled_num + :shares WHERE project_id = :project_id AND "
+          "saled_num + :shares <= total_num")
+        .bind(":shares", order.shares)
+        .bind(":project_id", order.projectId)
+        .run();
+    if (db.changes() == 0) {
+        setStatus(db, order, kFailed, now);
+        return false;
+    }
     setStatus(db, order, kPaid, now);
     db.prepare(
           "INSERT INTO supports (project_id, user_id, phone, num, status, create_date) "
-          "VALUES (?1, ?2, (SELECT phone FROM users WHERE user_id = ?2), ?3, '1', ?4)")
-        .bind(1, order.projectId)
-        .bind(2, order.userId)
-        .bind(3, order.shares)
-        .bind(4, chinaDateTime(now))
+          "VALUES (:project_id, :user_id, (SELECT phone FROM users WHERE user_id = :user_id), :num, '1', :created)")
+        .bind(":project_id", order.projectId)
+        .bind(":user_id", order.userId)
+        .bind(":num", order.shares)
+        .bind(":created", chinaDateTime(now))
         .run();
-    db.prepare("UPDATE projects SET saled_num = saled_num + ?1 WHERE project_id = ?2")
-        .bind(1, order.shares)
-        .bind(2, order.projectId)
-        .run();
+    return true;
 }
 
 const char* statusText(const std::string& status) {
@@ -262,19 +300,19 @@ Json queryOrder(ServiceContext& ctx, const ServiceRequest& request) {
     if (order->status == kProcessing) {
         Transaction transaction(ctx.db);
         const std::int64_t queries = order->queries + 1;
-        ctx.db.prepare("UPDATE orders SET queries = ?1 WHERE order_no = ?2").bind(1, queries).bind(2, order->orderNo).run();
-        auto plan = ctx.db.prepare("SELECT settles_to FROM processing_plans WHERE project_id = ?1");
-        plan.bind(1, order->projectId);
+        ctx.db.prepare("UPDATE orders SET queries = :queries WHERE order_no = :order_no")
+            .bind(":queries", queries)
+            .bind(":order_no", order->orderNo)
+            .run();
+        auto plan = ctx.db.prepare("SELECT settles_to FROM processing_plans WHERE project_id = :project_id");
+        plan.bind(":project_id", order->projectId);
         // No plan: paid; a plan without an outcome: never settles.
         const std::optional<std::string> settlesTo =
-            plan.step() ? plan.optionalText(0) : std::optional<std::string>(kPaid);
+            plan.step() ? plan.optionalText("settles_to") : std::optional<std::string>(kPaid);
         if (settlesTo && queries >= kProcessingQueries) {
-            if (*settlesTo == kPaid) {
-                settlePaid(ctx.db, *order, ctx.now);
-            } else {
-                setStatus(ctx.db, *order, kFailed, ctx.now);
-            }
-            order->status = *settlesTo == kPaid ? kPaid : kFailed;
+            const bool paid = *settlesTo == kPaid && settlePaid(ctx.db, *order, ctx.now);
+            if (*settlesTo != kPaid) setStatus(ctx.db, *order, kFailed, ctx.now);
+            order->status = paid ? kPaid : kFailed;
         }
         transaction.commit();
     }
@@ -309,23 +347,25 @@ void seedGuarantees(Database& db, double now) {
         const std::string when = chinaDateTime(now - 86400.0 * (20 - friendNumber));
         db.prepare(
               "INSERT INTO guarantees (userid_invite, userid_accept, project_id, credit_cents, status, create_date, "
-              "modify_date) VALUES ('10000001', ?1, NULL, ?2, '1', ?3, ?3)")
-            .bind(1, fmt::format("{}", 30000000 + friendNumber))
-            .bind(2, cents)
-            .bind(3, when)
+              "modify_date) VALUES (:user_id, :friend_id, NULL, :cents, '1', :created, :created)")
+            .bind(":user_id", kVerifiedUser.userId)
+            .bind(":friend_id", fmt::format("{}", 30000000 + friendNumber))
+            .bind(":cents", cents)
+            .bind(":created", when)
             .run();
     }
 }
 
 void seedProcessingPlans(Database& db, double) {
     constexpr const char* openRowAt =
-        "(SELECT project_id FROM projects WHERE status = '3' ORDER BY seq DESC LIMIT 1 OFFSET ?1)";
-    db.prepare(fmt::format("INSERT OR IGNORE INTO processing_plans (project_id, settles_to) SELECT {}, ?2", openRowAt))
-        .bind(1, kProcessingFailsOpenRow)
-        .bind(2, kFailed)
+        "(SELECT project_id FROM projects WHERE status = '3' ORDER BY seq DESC LIMIT 1 OFFSET :row)";
+    db.prepare(
+          fmt::format("INSERT OR IGNORE INTO processing_plans (project_id, settles_to) SELECT {}, :outcome", openRowAt))
+        .bind(":row", kProcessingFailsOpenRow)
+        .bind(":outcome", kFailed)
         .run();
     db.prepare(fmt::format("INSERT OR IGNORE INTO processing_plans (project_id, settles_to) SELECT {}, NULL", openRowAt))
-        .bind(1, kProcessingNeverOpenRow)
+        .bind(":row", kProcessingNeverOpenRow)
         .run();
 }
 
@@ -336,11 +376,19 @@ void seedSupportData(Database& db, double now) {
 
 }  // namespace
 
-std::string payNotification(Database& db, const std::map<std::string, std::string>& form, double now) {
+std::string payNotification(Database& db, const std::map<std::string, std::string>& form, double now,
+                            std::string_view paymentKey) {
     auto field = [&](const char* name) {
         auto it = form.find(name);
         return it == form.end() ? std::string() : it->second;
     };
+    // Only the processor knows the key: anyone else could settle any order he can name.
+    std::string sign = field("sign");
+    for (char& c : sign) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (paymentKey.empty() || sign.empty() ||
+        !equalInConstantTime(sign, notificationSignatureOf(form, paymentKey))) {
+        return processorAnswer("9999", "签名错误");
+    }
     auto order = findOrder(db, "order_no", field("no_order"));
     if (!order) return processorAnswer("9999", "订单不存在");
     const auto amount = zt::Money::parseGateway(field("money_order"));
@@ -350,7 +398,10 @@ std::string payNotification(Database& db, const std::map<std::string, std::strin
     const std::string outcome = field("result_pay");
     Transaction transaction(db);
     if (outcome == "SUCCESS") {
-        settlePaid(db, *order, now);
+        if (!settlePaid(db, *order, now)) {
+            transaction.commit();
+            return processorAnswer("9999", "剩余份数不足");
+        }
     } else if (outcome == "FAILURE") {
         setStatus(db, *order, kFailed, now);
     } else if (outcome == "PROCESSING") {
@@ -361,6 +412,22 @@ std::string payNotification(Database& db, const std::map<std::string, std::strin
     transaction.commit();
     return processorAnswer("0000", "交易成功");
 }
+
+namespace {
+
+// The processor's notification: a plain form, answered with the processor's JSON.
+HttpResponse payNotify(ServiceContext& ctx, const HttpRequest& request) {
+    const auto form = parseForm(request.body);
+    if (!form) {
+        HttpResponse refused = HttpResponse::of(400, "", "text/plain");
+        refused.closeConnection = true;
+        return refused;
+    }
+    return HttpResponse::of(200, payNotification(ctx.db, *form, ctx.now, ctx.options.paymentKitKey),
+                            "application/json;charset=UTF-8");
+}
+
+}  // namespace
 
 const ServiceModule& supportServices() {
     namespace svc = zt::services;
@@ -379,6 +446,8 @@ const ServiceModule& supportServices() {
                 {.number = 1, .what = "the verified sample user's guarantees, processing plans of two open projects",
                  .run = seedSupportData},
             },
+        .routes = {{.method = "POST", .pattern = kPayNotifyPath, .handler = payNotify, .maxBody = 8u << 20,
+                    .recorded = true}},
     };
     return module;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace sandbox {
 
@@ -28,9 +29,12 @@ inline constexpr int kProcessingQueries = 2;
 inline constexpr int kProcessingFailsOpenRow = 5;
 inline constexpr int kProcessingNeverOpenRow = 6;
 
-// Handles one notification: fields "no_order", "money_order", "result_pay". An order waiting for
-// its payment is paid (a support record, more shares sold), fails, or goes on processing; any other
-// order is left as it is. Answers the processor's JSON reply text.
-std::string payNotification(Database& db, const std::map<std::string, std::string>& form, double now);
+// Handles one notification: fields "no_order", "money_order", "result_pay" and "sign", the
+// processor's signature with the payment kit key (notificationSignatureOf in Form.h); without
+// a valid one nothing changes. An order waiting for its payment is paid (a support record, more
+// shares sold; a payment that would sell more than the project has fails), fails, or goes on
+// processing; any other order is left as it is. Answers the processor's JSON reply text.
+std::string payNotification(Database& db, const std::map<std::string, std::string>& form, double now,
+                            std::string_view paymentKey);
 
 }  // namespace sandbox

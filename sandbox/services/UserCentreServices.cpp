@@ -48,8 +48,8 @@ constexpr std::array<std::pair<const char*, const char*>, 12> kProfile = {{
 
 Json userInfo(ServiceContext& ctx, const ServiceRequest& request) {
     const std::string userId = request.value("user_id");
-    auto row = ctx.db.prepare("SELECT * FROM users WHERE user_id = ?1");
-    row.bind(1, userId);
+    auto row = ctx.db.prepare("SELECT * FROM users WHERE user_id = :user_id");
+    row.bind(":user_id", userId);
     if (userId.empty() || !row.step()) return refusal("用户不存在");
     Json reply = success("查询成功");
     // Like the gateway, an empty value is left out rather than sent empty.
@@ -74,8 +74,8 @@ std::string headPhotoKey(const ServiceContext& ctx, const std::string& address) 
 Json uploadPic(ServiceContext& ctx, const ServiceRequest& request) {
     const std::string userId = request.value("user_id");
     {
-        auto user = ctx.db.prepare("SELECT 1 FROM users WHERE user_id = ?1");
-        user.bind(1, userId);
+        auto user = ctx.db.prepare("SELECT 1 FROM users WHERE user_id = :user_id");
+        user.bind(":user_id", userId);
         if (userId.empty() || !user.step()) return refusal("用户不存在");
     }
     const std::string key = headPhotoKey(ctx, request.value("headphoto"));
@@ -87,13 +87,13 @@ Json uploadPic(ServiceContext& ctx, const ServiceRequest& request) {
                         headPhotoTime(std::string_view(key).substr(prefix.size(), timeLength)) &&
                         key.compare(key.size() - userId.size(), userId.size(), userId) == 0;
     if (!ownKey) return refusal("头像地址不正确");
-    auto object = ctx.db.prepare("SELECT 1 FROM objects WHERE bucket = ?1 AND object_key = ?2");
-    object.bind(1, ctx.options.storageBucket).bind(2, key);
+    auto object = ctx.db.prepare("SELECT 1 FROM objects WHERE bucket = :bucket AND object_key = :key");
+    object.bind(":bucket", ctx.options.storageBucket).bind(":key", key);
     if (!object.step()) return refusal("头像不存在");
-    ctx.db.prepare("UPDATE users SET picurl = ?1, modifydate = ?2 WHERE user_id = ?3")
-        .bind(1, "/" + ctx.options.storageBucket + "/" + key)
-        .bind(2, chinaDateTime(ctx.now))
-        .bind(3, userId)
+    ctx.db.prepare("UPDATE users SET picurl = :picurl, modifydate = :modified WHERE user_id = :user_id")
+        .bind(":picurl", "/" + ctx.options.storageBucket + "/" + key)
+        .bind(":modified", chinaDateTime(ctx.now))
+        .bind(":user_id", userId)
         .run();
     return success("头像上传成功");
 }
@@ -103,8 +103,9 @@ Json modifyPassword(ServiceContext& ctx, const ServiceRequest& request) {
     const std::string newPassword = request.value("new_password");
     PasswordHash stored;
     {
-        auto row = ctx.db.prepare("SELECT password_salt, password_hash, password_iterations FROM users WHERE user_id = ?1");
-        row.bind(1, userId);
+        auto row = ctx.db.prepare(
+            "SELECT password_salt, password_hash, password_iterations FROM users WHERE user_id = :user_id");
+        row.bind(":user_id", userId);
         if (userId.empty() || !row.step()) return refusal("用户不存在");
         stored = PasswordHash{row.text("password_salt"), row.text("password_hash"),
                               static_cast<int>(row.integer("password_iterations"))};

@@ -14,6 +14,7 @@
 
 #include "sandbox/Checks.h"
 #include "sandbox/Paging.h"
+#include "sandbox/SampleData.h"
 #include "sandbox/Service.h"
 #include "sandbox/services/FriendsServices.h"
 
@@ -45,8 +46,8 @@ CREATE TABLE IF NOT EXISTS wallet_orders (
 
 constexpr int kDefaultPageSize = 30;
 
-constexpr const char* kVerifiedUserId = "10000001";
-constexpr const char* kUnverifiedUserId = "10000002";
+constexpr const char* kVerifiedUserId = kVerifiedUser.userId;
+constexpr const char* kUnverifiedUserId = kUnverifiedUser.userId;
 constexpr int kSampleOrders = 32;
 
 std::string amountText(std::int64_t cents) { return zt::Money::fromCents(cents).format(); }
@@ -54,8 +55,9 @@ std::string amountText(std::int64_t cents) { return zt::Money::fromCents(cents).
 // What the user's paid orders of the support module put into projects.
 std::int64_t paidSupportCents(Database& db, const std::string& userId) {
     auto sum = db.prepare(
-        "SELECT COALESCE(SUM(amount_cents), 0) AS paid FROM orders WHERE user_id = ?1 AND trade_status = '2'");
-    sum.bind(1, userId);
+        "SELECT COALESCE(SUM(amount_cents), 0) AS paid FROM orders WHERE user_id = :user_id AND "
+        "trade_status = '2'");
+    sum.bind(":user_id", userId);
     return sum.step() ? sum.integer("paid") : 0;
 }
 
@@ -65,8 +67,9 @@ Json myAccount(ServiceContext& ctx, const ServiceRequest& request) {
     Json reply = success("查询成功");
     const std::int64_t paid = paidSupportCents(ctx.db, userId);
     auto row = ctx.db.prepare(
-        "SELECT crowd_cents, credit_cents, withdrawable_cents, income_cents FROM wallet_balances WHERE user_id = ?1");
-    row.bind(1, userId);
+        "SELECT crowd_cents, credit_cents, withdrawable_cents, income_cents FROM wallet_balances "
+        "WHERE user_id = :user_id");
+    row.bind(":user_id", userId);
     if (!row.step()) {
         for (const char* key : {"credit_amt", "withdrow_amt", "income_amt"}) reply[key] = amountText(0);
         reply["crowd_amt"] = amountText(paid);
@@ -82,8 +85,9 @@ Json myAccount(ServiceContext& ctx, const ServiceRequest& request) {
 Json cashPay(ServiceContext& ctx, const ServiceRequest& request) {
     const std::string userId = request.value("userId");
     if (userId.empty()) return refusal("用户不存在");
-    auto user = ctx.db.prepare("SELECT user_status, username, card_no, bankcode FROM users WHERE user_id = ?1");
-    user.bind(1, userId);
+    auto user =
+        ctx.db.prepare("SELECT user_status, username, card_no, bankcode FROM users WHERE user_id = :user_id");
+    user.bind(":user_id", userId);
     if (!user.step()) return refusal("用户不存在");
     if (user.text("user_status") != "1") return refusal("请先实名认证");
     const std::string cardNo = user.text("card_no");
@@ -99,23 +103,23 @@ Json cashPay(ServiceContext& ctx, const ServiceRequest& request) {
     if (!amount || amount->cents() <= 0) return refusal("提现金额不正确");
 
     Transaction transaction(ctx.db);
-    auto balance = ctx.db.prepare("SELECT withdrawable_cents FROM wallet_balances WHERE user_id = ?1");
-    balance.bind(1, userId);
+    auto balance = ctx.db.prepare("SELECT withdrawable_cents FROM wallet_balances WHERE user_id = :user_id");
+    balance.bind(":user_id", userId);
     if (!balance.step() || balance.integer("withdrawable_cents") < amount->cents()) return refusal("可提现金额不足");
-    ctx.db.prepare("UPDATE wallet_balances SET withdrawable_cents = withdrawable_cents - ?1 WHERE user_id = ?2")
-        .bind(1, amount->cents())
-        .bind(2, userId)
+    ctx.db.prepare("UPDATE wallet_balances SET withdrawable_cents = withdrawable_cents - :cents WHERE user_id = :user_id")
+        .bind(":cents", amount->cents())
+        .bind(":user_id", userId)
         .run();
     ctx.db
         .prepare(
             "INSERT INTO wallet_withdrawals (user_id, amount_cents, card_no, bankcode, acct_name, created_at) "
-            "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
-        .bind(1, userId)
-        .bind(2, amount->cents())
-        .bind(3, cardNo)
-        .bind(4, bankCode)
-        .bind(5, name)
-        .bind(6, chinaDateTime(ctx.now))
+            "VALUES (:user_id, :cents, :card_no, :bankcode, :acct_name, :created)")
+        .bind(":user_id", userId)
+        .bind(":cents", amount->cents())
+        .bind(":card_no", cardNo)
+        .bind(":bankcode", bankCode)
+        .bind(":acct_name", name)
+        .bind(":created", chinaDateTime(ctx.now))
         .run();
     transaction.commit();
     return success("提现申请已受理");
@@ -127,8 +131,9 @@ Json orderList(ServiceContext& ctx, const ServiceRequest& request) {
     const auto page = pagingOf(request, kDefaultPageSize);
     if (!page) return refusal("分页参数不正确");
     auto rows = ctx.db.prepare(
-        "SELECT * FROM wallet_orders WHERE user_id = ?1 ORDER BY paydate DESC, seq DESC LIMIT ?2 OFFSET ?3");
-    rows.bind(1, userId).bind(2, page->size).bind(3, page->offset());
+        "SELECT * FROM wallet_orders WHERE user_id = :user_id ORDER BY paydate DESC, seq DESC "
+        "LIMIT :limit OFFSET :offset");
+    rows.bind(":user_id", userId).bind(":limit", page->size).bind(":offset", page->offset());
     Json results = Json::array();
     while (rows.step()) {
         Json order;
@@ -159,12 +164,13 @@ void seedBalances(Database& db, double) {
                       std::optional<std::int64_t> income) {
         auto statement = db.prepare(
             "INSERT OR IGNORE INTO wallet_balances (user_id, crowd_cents, credit_cents, withdrawable_cents, income_cents) "
-            "VALUES (?1, ?2, ?3, ?4, ?5)");
-        statement.bind(1, userId).bind(2, crowd).bind(3, credit).bind(4, withdrawable);
+            "VALUES (:user_id, :crowd, :credit, :withdrawable, :income)");
+        statement.bind(":user_id", userId).bind(":crowd", crowd).bind(":credit", credit);
+        statement.bind(":withdrawable", withdrawable);
         if (income) {
-            statement.bind(5, *income);
+            statement.bind(":income", *income);
         } else {
-            statement.bindNull(5);
+            statement.bindNull(":income");
         }
         statement.run();
     };
@@ -183,22 +189,25 @@ void seedOrders(Database& db, double now) {
         const std::int64_t creditCents = i % 3 == 0 ? 20000 : 0;
         auto statement = db.prepare(
             "INSERT INTO wallet_orders (user_id, productname, price, price_is_number, paydate, type, status, "
-            "deposit_amt, credit_amt) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-        statement.bind(1, kVerifiedUserId)
-            .bind(2, fmt::format("{}-{}期", kProducts[static_cast<std::size_t>(i) % kProducts.size()], i / 8 + 1))
-            .bind(5, chinaDateTime(now - 3600.0 * 7 * (i + 1)))
-            .bind(6, i % 2 == 0 ? "1" : "2")
-            .bind(7, kStatuses[static_cast<std::size_t>(i) % kStatuses.size()])
-            .bind(8, amountText(0));
+            "deposit_amt, credit_amt) VALUES (:user_id, :productname, :price, :price_is_number, :paydate, :type, "
+            ":status, :deposit_amt, :credit_amt)");
+        statement.bind(":user_id", kVerifiedUserId)
+            .bind(":productname",
+                  fmt::format("{}-{}期", kProducts[static_cast<std::size_t>(i) % kProducts.size()], i / 8 + 1))
+            .bind(":paydate", chinaDateTime(now - 3600.0 * 7 * (i + 1)))
+            .bind(":type", i % 2 == 0 ? "1" : "2")
+            .bind(":status", kStatuses[static_cast<std::size_t>(i) % kStatuses.size()])
+            .bind(":deposit_amt", amountText(0));
         if (i == 5) {
-            statement.bindNull(3).bind(4, 0);  // an order without a price
+            statement.bindNull(":price").bind(":price_is_number", 0);  // an order without a price
         } else {
-            statement.bind(3, amountText(priceCents)).bind(4, i == 0 ? 1 : 0);  // the newest: a JSON number
+            // The newest: a JSON number.
+            statement.bind(":price", amountText(priceCents)).bind(":price_is_number", i == 0 ? 1 : 0);
         }
         if (creditCents > 0) {
-            statement.bind(9, amountText(creditCents));
+            statement.bind(":credit_amt", amountText(creditCents));
         } else {
-            statement.bindNull(9);
+            statement.bindNull(":credit_amt");
         }
         statement.run();
     }

@@ -17,6 +17,7 @@
 #include "friends/invite/ZhuliFriendCell.h"
 #include "friends/list/FriendAgreeViewCell.h"
 #include "friends/list/MyFriendViewController.h"
+#include "platform/foundation/Settings.h"
 #include "platform/kits/PaymentKit.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
@@ -36,6 +37,7 @@
 
 #include <httplib.h>
 
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
@@ -259,9 +261,11 @@ protected:
         const std::string url = trader.at("notify_url");
         const auto pathAt = url.find('/', std::string("http://").size());
         httplib::Client client(url.substr(0, pathAt));
-        httplib::Params form{{"no_order", trader.at("no_order")},
-                             {"money_order", trader.at("money_order")},
-                             {"result_pay", outcome}};
+        const std::map<std::string, std::string> fields{{"no_order", trader.at("no_order")},
+                                                        {"money_order", trader.at("money_order")},
+                                                        {"result_pay", outcome}};
+        httplib::Params form(fields.begin(), fields.end());
+        form.emplace("sign", kits::PaymentKit::notificationSignature(fields, fnd::Settings::current().paymentKitKey));
         auto answer = client.Post(url.substr(pathAt), form);
         return answer && answer->status == 200 && answer->body.find("0000") != std::string::npos;
     }

@@ -1,5 +1,6 @@
 // The program's own gateway client against the sandbox: the login request built as the login
-// screen builds it, and the head-picture upload into the sandbox's object storage.
+// screen builds it, the head-picture upload into the sandbox's object storage, requests that change
+// data sent once, and redirects.
 
 #include "sandbox/Gateway.h"
 #include "tests/sandbox/support/SandboxClient.h"
@@ -13,7 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -109,9 +115,10 @@ TEST_F(ClientTransportTest, HeadPictureUploadLandsInTheSandboxStorage) {
 }
 
 // libcurl sends a request again, silently, when the kept connection it used turns out to have died
-// before an answer; a server that acted on the first would act twice. A signed request (log in,
-// pay, withdraw) therefore never rides a kept connection: its failure is reported instead.
-TEST_F(ClientTransportTest, ASignedRequestIsNeverSentTwiceWhenItsConnectionDies) {
+// before an answer; a server that acted on the first would act twice. A request that changes data
+// (signed ones: log in, pay, withdraw; unsigned ones: a friend request, agreeing, refusing,
+// deleting, inviting) therefore never rides a kept connection: its failure is reported instead.
+TEST_F(ClientTransportTest, ARequestThatChangesDataIsNeverSentTwiceWhenItsConnectionDies) {
     auto call = [&](zt::GatewayCall request) {
         bool done = false;
         bool failed = false;
@@ -122,26 +129,103 @@ TEST_F(ClientTransportTest, ASignedRequestIsNeverSentTwiceWhenItsConnectionDies)
         EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, 20));
         return failed;
     };
-    auto login = [] {
-        return std::move(zt::GatewayCall(zt::services::login)
-                             .signedWith()
-                             .value("phone", "13800000001")
-                             .value("password", "zitong2026")
-                             .value("businessid", sandbox_test::kBusinessId)
-                             .value("type", "1"));
+    const std::function<zt::GatewayCall()> changes[] = {
+        [] {
+            return std::move(zt::GatewayCall(zt::services::login)
+                                 .signedWith()
+                                 .value("phone", "13800000001")
+                                 .value("password", "zitong2026")
+                                 .value("businessid", sandbox_test::kBusinessId)
+                                 .value("type", "1"));
+        },
+        [] {
+            return std::move(
+                zt::GatewayCall(zt::services::friendrequest).value("userid", "10000002").value("friend_userid", "10000001"));
+        },
     };
-    auto sent = [&] {
-        const auto all = gateway_->received();
-        return std::count_if(all.begin(), all.end(), [](const auto& r) { return r.what == zt::services::login; });
-    };
+    for (const auto& change : changes) {
+        const std::string service = change().service();
+        auto sent = [&] {
+            const auto all = gateway_->received();
+            return std::count_if(all.begin(), all.end(), [&](const auto& r) { return r.what == service; });
+        };
+        const auto before = sent();
+        // Two answered requests leave a kept connection behind.
+        ASSERT_FALSE(call(change())) << service;
+        ASSERT_FALSE(call(change())) << service;
+        gateway_->setSwitch(service, sandbox::TestSwitch::drop().forNext(1));
+        EXPECT_TRUE(call(change())) << service << ": the dropped request is reported, not sent again";
+        EXPECT_EQ(sent() - before, 3) << service;
+        EXPECT_FALSE(call(change())) << service;
+    }
+}
 
-    // Two answered requests leave a kept connection behind.
-    ASSERT_FALSE(call(login()));
-    ASSERT_FALSE(call(login()));
-    gateway_->setSwitch(zt::services::login, sandbox::TestSwitch::drop().forNext(1));
-    EXPECT_TRUE(call(login())) << "the dropped request is reported, not sent again";
-    EXPECT_EQ(sent(), 3);
-    EXPECT_FALSE(call(login()));
+// A redirect that leaves the gateway's scheme, host and port would take the signed form, password
+// included, elsewhere: the call fails as a transport failure and nothing reaches the other place.
+// One that stays on the gateway is followed.
+TEST_F(ClientTransportTest, AGatewayRequestFollowsNoRedirectAwayFromTheGateway) {
+    httplib::Server elsewhere;
+    std::atomic<int> reachedElsewhere{0};
+    elsewhere.Post(".*", [&](const httplib::Request&, httplib::Response& res) {
+        ++reachedElsewhere;
+        res.set_content(R"({"status":"SUCCESS"})", "application/json");
+    });
+    // One request a connection: the servers then stop at once.
+    elsewhere.set_keep_alive_max_count(1);
+    const int elsewherePort = elsewhere.bind_to_any_port("127.0.0.1");
+    std::thread elsewhereThread([&] { elsewhere.listen_after_bind(); });
+
+    httplib::Server redirector;
+    std::string target;
+    redirector.Post(sandbox::kGatewayPath, [&](const httplib::Request&, httplib::Response& res) {
+        res.status = 307;
+        res.set_header("Location", target);
+    });
+    redirector.Post("/moved", [&](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.body.find("password=") != std::string::npos ? R"({"status":"SUCCESS"})"
+                                                                         : R"({"status":"FAIL"})",
+                        "application/json");
+    });
+    redirector.set_keep_alive_max_count(1);
+    const int redirectorPort = redirector.bind_to_any_port("127.0.0.1");
+    std::thread redirectorThread([&] { redirector.listen_after_bind(); });
+    while (!elsewhere.is_running() || !redirector.is_running()) std::this_thread::yield();
+
+    fnd::Settings settings = fnd::Settings::current();
+    settings.gatewayPort = redirectorPort;
+    fnd::Settings::setCurrent(settings);
+    auto login = [&] {
+        std::string outcome;
+        auto ticket = zt::GatewayCall(zt::services::login)
+                          .signedWith()
+                          .value("phone", "13800000001")
+                          .value("password", "zitong2026")
+                          .value("businessid", sandbox_test::kBusinessId)
+                          .value("type", "1")
+                          .send(
+                              zt::rawReply, [&](const nlohmann::json&) { outcome = "answered"; },
+                              [&](const nlohmann::json&, const std::string&) { outcome = "refused"; },
+                              [&](const zt::GatewayError&) { outcome = "transport failure"; });
+        EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return !outcome.empty(); }, 20));
+        return outcome;
+    };
+    const std::string away = "http://127.0.0.1:" + std::to_string(elsewherePort) + "/moved";
+    for (const std::string& location : {away, "//127.0.0.1:" + std::to_string(elsewherePort) + "/moved",
+                                        "http://localhost:" + std::to_string(redirectorPort) + "/moved"}) {
+        target = location;
+        EXPECT_EQ(login(), "transport failure") << location;
+    }
+    EXPECT_EQ(reachedElsewhere.load(), 0);
+    for (const std::string& location : {std::string("/moved"),
+                                        "http://127.0.0.1:" + std::to_string(redirectorPort) + "/moved"}) {
+        target = location;
+        EXPECT_EQ(login(), "answered") << location;
+    }
+
+    redirector.stop();
+    elsewhere.stop();
+    redirectorThread.join();
+    elsewhereThread.join();
 }
 
 }  // namespace

@@ -112,20 +112,46 @@ TEST_F(RobustnessTest, ChunkedObjectWithinTheCapIsStored) {
 
 TEST_F(RobustnessTest, SlowPeersDoNotHoldUpOtherRequests) {
     start();
-    // Each is taken up by a worker before anyone is cut off for sending too slowly; none of them
-    // then sends its body. "100 Continue" tells that a worker has read the request's head.
-    const double beforeAnyCutOff = sandbox::kReadTimeoutSeconds - 0.5;
+    // Two hundred peers, each halfway through a request: some in the head, some with their body
+    // announced ("100 Continue" tells that the server has read the head) and not sent.
+    constexpr int kSlowPeers = 200;
+    const std::string head = std::string("POST ") + sandbox::kGatewayPath + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     std::vector<std::unique_ptr<RawConnection>> slow;
-    for (int i = 0; i < sandbox::kWorkerThreads - 8; ++i) {
-        slow.push_back(std::make_unique<RawConnection>(gateway_->port(), beforeAnyCutOff));
-        ASSERT_TRUE(slow.back()->send(std::string("POST ") + sandbox::kGatewayPath +
-                                      " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                      "Content-Type: application/x-www-form-urlencoded\r\n"
-                                      "Content-Length: 100\r\nExpect: 100-continue\r\n\r\n"));
-        ASSERT_EQ(slow.back()->readResponse().status, 100) << "slow peer " << i;
+    for (int i = 0; i < kSlowPeers; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(gateway_->port(), 5));
+        ASSERT_TRUE(slow.back()->connected()) << "slow peer " << i;
+        if (i % 2 == 0) {
+            ASSERT_TRUE(slow.back()->send(head + "Content-Type: application/x-w"));
+        } else {
+            ASSERT_TRUE(slow.back()->send(head +
+                                          "Content-Type: application/x-www-form-urlencoded\r\n"
+                                          "Content-Length: 100\r\nExpect: 100-continue\r\n\r\n"));
+            ASSERT_EQ(slow.back()->readResponse().status, 100) << "slow peer " << i;
+        }
     }
-    SandboxClient quick(gateway_->endpoint(), beforeAnyCutOff);
-    EXPECT_EQ(quick.call(std::string(svc::getmainlogo), {}).status(), "SUCCESS");
+    // A request that waited behind them would fail for want of an answer within its second.
+    for (int i = 0; i < 5; ++i) {
+        SandboxClient quick(gateway_->endpoint(), 1);
+        EXPECT_EQ(quick.call(std::string(svc::getmainlogo), {}).status(), "SUCCESS") << i;
+    }
+}
+
+TEST_F(RobustnessTest, APeerThatTricklesItsRequestIsCutOff) {
+    sandbox::Options options = SandboxClient::testOptions();
+    options.requestArrivalSeconds = 0.5;
+    start(options);
+    // A byte every 100 ms never leaves the connection idle; the bound is on the request's whole time.
+    RawConnection trickling(gateway_->port(), 0.1);
+    const std::string request = std::string("POST ") + sandbox::kGatewayPath +
+                                " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                                "Content-Length: 100\r\n\r\n" +
+                                std::string(100, 'a');
+    bool cut = false;
+    for (std::size_t sent = 0; sent < request.size() && !cut; ++sent) {
+        cut = !trickling.send(request.substr(sent, 1)) || trickling.closedByPeer();
+    }
+    EXPECT_TRUE(cut) << "the whole request trickled in";
+    EXPECT_EQ(client_->call(std::string(svc::getmainlogo), {}).status(), "SUCCESS");
 }
 
 TEST_F(RobustnessTest, PasswordChecksLeaveOtherRequestsGoing) {

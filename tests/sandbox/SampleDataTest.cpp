@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -52,6 +54,36 @@ TEST(SampleDataTest, ProjectsAgreeWithTheirDatesAndSupports) {
         }
     }
     EXPECT_GE(count, 40);
+}
+
+// The figures of the sample projects and their supports, one line per row, in seeding order.
+std::vector<std::string> figuresOf(double now) {
+    sandbox::Database db(":memory:");
+    sandbox::prepareDatabase(db, now);
+    std::vector<std::string> figures;
+    auto projects = db.prepare("SELECT project_id, price, total_num, saled_num, num, years FROM projects ORDER BY seq");
+    while (projects.step()) {
+        figures.push_back(projects.text("project_id") + " " + std::to_string(projects.integer("price")) + " " +
+                          std::to_string(projects.integer("total_num")) + " " +
+                          std::to_string(projects.integer("saled_num")) + " " +
+                          std::to_string(projects.integer("num")) + " " + projects.text("years"));
+    }
+    auto supports = db.prepare("SELECT project_id, user_id, phone, num, status FROM supports ORDER BY id");
+    while (supports.step()) {
+        figures.push_back(supports.text("project_id") + " " + supports.text("user_id") + " " +
+                          supports.text("phone") + " " + std::to_string(supports.integer("num")) + " " +
+                          supports.text("status"));
+    }
+    return figures;
+}
+
+TEST(SampleDataTest, TheFiguresAreTheSameWhateverTheTimeOfSeeding) {
+    const auto figures = figuresOf(kNow);
+    ASSERT_GT(figures.size(), 47u);
+    // Early morning, late evening and weeks later: the dates move with the clock, the figures not.
+    for (const double other : {kNow - 14 * 3600.0, kNow + 9 * 3600.0 + 1234, kNow + 37 * 86400.0}) {
+        EXPECT_EQ(figuresOf(other), figures) << std::fixed << other;
+    }
 }
 
 // A database file of the test's own, removed afterwards.

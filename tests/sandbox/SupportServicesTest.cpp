@@ -7,6 +7,7 @@
 
 #include "net/Money.h"
 #include "net/Services.h"
+#include "platform/kits/PaymentKit.h"
 
 #include <gtest/gtest.h>
 
@@ -63,10 +64,13 @@ protected:
         const std::string url = trader["notify_url"];
         EXPECT_EQ(url, gateway_->baseUrl() + sandbox::kPayNotifyPath);
         httplib::Client http(gateway_->baseUrl());
-        auto answer = http.Post(sandbox::kPayNotifyPath,
-                                httplib::Params{{"no_order", trader["no_order"]},
-                                                {"money_order", zt::Money::fromJson(trader["money_order"])->format()},
-                                                {"result_pay", outcome}});
+        const std::map<std::string, std::string> fields{
+            {"no_order", trader["no_order"]},
+            {"money_order", zt::Money::fromJson(trader["money_order"])->format()},
+            {"result_pay", outcome}};
+        httplib::Params form(fields.begin(), fields.end());
+        form.emplace("sign", kits::PaymentKit::notificationSignature(fields, sandbox_test::kPaymentKitKey));
+        auto answer = http.Post(sandbox::kPayNotifyPath, form);
         return answer ? answer->body : std::string();
     }
 

@@ -210,10 +210,17 @@ TEST_F(PaymentKitTest, TheGatewayHearsTheOutcomeBeforeTheDelegateDoes) {
     testsupport::LoopbackServer server;
     std::mutex mutex;
     std::vector<std::string> forms;
+    std::vector<bool> signedRight;
     server.server().Post("/notify", [&](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(mutex);
         forms.push_back(req.get_param_value("no_order") + "|" + req.get_param_value("money_order") + "|" +
                         req.get_param_value("result_pay") + "|" + req.get_header_value("Content-Type"));
+        // Signed with the shared payment key, over the three fields as sent.
+        const std::map<std::string, std::string> fields{{"no_order", req.get_param_value("no_order")},
+                                                        {"money_order", req.get_param_value("money_order")},
+                                                        {"result_pay", req.get_param_value("result_pay")}};
+        signedRight.push_back(req.get_param_value("sign") ==
+                              kits::PaymentKit::notificationSignature(fields, fnd::Settings::current().paymentKitKey));
         res.set_content("success", "text/plain");
     });
     server.start();
@@ -230,6 +237,23 @@ TEST_F(PaymentKitTest, TheGatewayHearsTheOutcomeBeforeTheDelegateDoes) {
         EXPECT_EQ(delegate->results[0].result.at("result_pay"), outcome);
     }
     EXPECT_EQ(forms.size(), 2u);
+    EXPECT_EQ(signedRight, std::vector<bool>(2, true));
+}
+
+TEST(PaymentKitRules, TheNotificationSignatureCoversEveryFieldButItself) {
+    const std::map<std::string, std::string> fields{
+        {"no_order", "ZT1"}, {"money_order", "1.00"}, {"result_pay", "SUCCESS"}};
+    const std::string sign = kits::PaymentKit::notificationSignature(fields, "key");
+    EXPECT_EQ(sign.size(), 64u);
+    auto withSign = fields;
+    withSign["sign"] = "anything";
+    EXPECT_EQ(kits::PaymentKit::notificationSignature(withSign, "key"), sign);
+    EXPECT_NE(kits::PaymentKit::notificationSignature(fields, "other key"), sign);
+    for (const auto& [name, value] : fields) {
+        auto changed = fields;
+        changed[name] = value + "0";
+        EXPECT_NE(kits::PaymentKit::notificationSignature(changed, "key"), sign) << name;
+    }
 }
 
 TEST_F(PaymentKitTest, AGatewayThatCannotBeToldStillGetsThePersonTheirResult) {

@@ -6,6 +6,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fmt/format.h>
 
@@ -70,6 +71,15 @@ RawResponse RawConnection::readResponse() {
     response.body = buffer_.substr(0, length);
     buffer_.erase(0, std::min(length, buffer_.size()));
     return response;
+}
+
+bool RawConnection::closedByPeer() {
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
+        if (n == 0) return true;
+        if (n < 0) return errno == ECONNRESET;
+    }
 }
 
 std::string chunked(std::string_view body, std::size_t chunkSize) {

@@ -27,6 +27,9 @@ public:
     // Reads one response (head, then a body of its Content-Length), or an interim one such as
     // "100 Continue".
     RawResponse readResponse();
+    // True once the peer has closed the connection (what it sent before is skipped); false when
+    // it is still open after the connection's time limit.
+    bool closedByPeer();
 
 private:
     int fd_ = -1;

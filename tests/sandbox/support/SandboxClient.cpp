@@ -18,6 +18,7 @@ void SandboxClient::useTestSettings() {
     fnd::Settings settings;
     settings.signingKey = kSigningKey;
     settings.businessId = kBusinessId;
+    settings.paymentKitKey = kPaymentKitKey;
     fnd::Settings::setCurrent(settings);
 }
 
@@ -29,6 +30,7 @@ sandbox::Options SandboxClient::testOptions() {
     options.businessId = kBusinessId;
     options.storageAccessKeyId = kStorageKeyId;
     options.storageSecretKey = kStorageSecret;
+    options.paymentKitKey = kPaymentKitKey;
     return options;
 }
 

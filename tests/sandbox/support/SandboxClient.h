@@ -18,6 +18,7 @@ inline constexpr const char* kSigningKey = "271828";
 inline constexpr const char* kBusinessId = "bus_1000000000000000007";
 inline constexpr const char* kStorageKeyId = "SANDBOXKEY";
 inline constexpr const char* kStorageSecret = "sandboxsecret";
+inline constexpr const char* kPaymentKitKey = "sandbox-payment-kit-key";
 
 struct Reply {
     long httpStatus = 0;

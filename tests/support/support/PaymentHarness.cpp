@@ -5,12 +5,14 @@
 #include "net/URLDeal.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
+#include "platform/kits/PaymentKit.h"
 #include "platform/ui/NavigationController.h"
 #include "support/pay/SurePayView.h"
 #include "support/spurt/SureSpurtView.h"
 
 #include <httplib.h>
 
+#include <map>
 #include <stdexcept>
 
 namespace support_test {
@@ -124,9 +126,10 @@ bool PaymentHarness::notify(std::string_view outcome) {
     const std::string url = trader["notify_url"];
     const auto pathAt = url.find('/', std::string("http://").size());
     httplib::Client client(url.substr(0, pathAt));
-    httplib::Params form{{"no_order", trader["no_order"]},
-                         {"money_order", trader["money_order"]},
-                         {"result_pay", std::string(outcome)}};
+    const std::map<std::string, std::string> fields{
+        {"no_order", trader["no_order"]}, {"money_order", trader["money_order"]}, {"result_pay", std::string(outcome)}};
+    httplib::Params form(fields.begin(), fields.end());
+    form.emplace("sign", kits::PaymentKit::notificationSignature(fields, fnd::Settings::current().paymentKitKey));
     auto answer = client.Post(url.substr(pathAt), form);
     return answer && answer->status == 200 && answer->body.find("0000") != std::string::npos;
 }
