@@ -7,6 +7,7 @@
 #include <opencore-amrnb/interf_dec.h>
 #include <opencore-amrnb/interf_enc.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -38,18 +39,21 @@ void putLittle(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
 }
 
-// Any SDL audio buffer to 8 kHz mono signed 16-bit.
+// Any SDL audio buffer to 8 kHz mono signed 16-bit. The one-shot converter works on the whole buffer,
+// so no tail stays behind in a resampler.
 std::optional<std::vector<std::int16_t>> convertTo8kMono(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length) {
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, AmrCodec::sampleRate);
-    if (!stream) return std::nullopt;
-    std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> owner(stream, SDL_FreeAudioStream);
-    if (SDL_AudioStreamPut(stream, data, static_cast<int>(length)) != 0 || SDL_AudioStreamFlush(stream) != 0) {
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, AmrCodec::sampleRate) < 0) {
         return std::nullopt;
     }
-    std::vector<std::int16_t> out(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(std::int16_t));
-    const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(std::int16_t)));
-    if (got < 0) return std::nullopt;
-    out.resize(static_cast<std::size_t>(got) / sizeof(std::int16_t));
+    std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(buffer.data(), data, length);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return std::nullopt;
+    const std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
+    std::vector<std::int16_t> out(bytes / sizeof(std::int16_t));
+    std::memcpy(out.data(), buffer.data(), out.size() * sizeof(std::int16_t));
     return out;
 }
 

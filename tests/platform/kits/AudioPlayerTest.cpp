@@ -75,7 +75,7 @@ TEST_F(AudioPlayerTest, AVoiceFileReachesTheOutputAndItsEndIsReportedOnceOnTheMa
 }
 
 TEST_F(AudioPlayerTest, AFileThatCannotPlayReportsItsErrorAndAStoppedSoundReportsNothing) {
-    testsupport::spill(dir.path / "garbage.amr", "#!AMR\n\xff\xff");
+    testsupport::spill(dir.path / "garbage.amr", "#!AMR\n\x54\x00");
     for (const char* name : {"missing.amr", "garbage.amr"}) {
         completions.clear();
         EXPECT_FALSE(player->play(dir.path / name, note)) << name;
@@ -171,6 +171,7 @@ TEST(SdlAudioDevices, RecordFromAndPlayToTheDiskDriver) {
     ASSERT_TRUE(input->start([&](std::span<const std::int16_t> samples) {
         std::lock_guard lock(mutex);
         heard.insert(heard.end(), samples.begin(), samples.end());
+        fnd::RunLoop::main().post([] {});  // wakes the waiting loop
     }));
     const bool enough = fnd::RunLoop::main().runUntil(
         [&] {

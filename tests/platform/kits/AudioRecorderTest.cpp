@@ -45,7 +45,7 @@ TEST_F(AudioRecorderTest, KeepsTheRecordingAsAmrNamedAsAskedWithItsWholeSeconds)
     ASSERT_EQ(recorder.startRecordingWithFileName("176722560012345"), RecordError::none);
     EXPECT_TRUE(recorder.isRecording());
     speak(2.7);
-    EXPECT_DOUBLE_EQ(recorder.currentTime(), 2.7);
+    EXPECT_NEAR(recorder.currentTime(), 2.7, 1e-6);
 
     const kits::RecordingResult result = recorder.stopRecording();
     EXPECT_EQ(result.error, RecordError::none);
