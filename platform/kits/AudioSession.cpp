@@ -12,7 +12,12 @@ AudioRoute AudioSession::outputRoute() const {
     return category_.load() == AudioCategory::playAndRecord ? AudioRoute::earpiece : AudioRoute::loudspeaker;
 }
 
+void AudioSession::requestRecordPermission(const std::function<void(bool granted)>& answer) const {
+    if (answer) answer(recordPermission);
+}
+
 void AudioSession::reset() {
+    recordPermission = true;
     category_.store(AudioCategory::playback);
     speakerOverride_.store(false);
     active_.store(false);

@@ -4,8 +4,13 @@
 // playback alone goes to the loudspeaker; an override sends everything to the loudspeaker (calls).
 // A desktop has one output device; the route is what the players tell their outputs, and what tests
 // read. Main thread only, except outputRoute(), which audio threads read.
+//
+// Microphone permission: there is nobody to ask on a desktop, so the stand-in answers what
+// recordPermission holds (granted unless a test refuses it), through the callback, before the request
+// returns.
 
 #include <atomic>
+#include <functional>
 
 namespace kits {
 
@@ -25,7 +30,10 @@ public:
 
     AudioRoute outputRoute() const;
 
-    // Back to playback, no override, inactive (tests).
+    void requestRecordPermission(const std::function<void(bool granted)>& answer) const;
+    bool recordPermission = true;
+
+    // Back to playback, no override, inactive, microphone permitted (tests).
     void reset();
 
 private:

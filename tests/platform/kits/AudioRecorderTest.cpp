@@ -5,6 +5,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/support/TempFiles.h"
 #include "platform/kits/AmrCodec.h"
+#include "platform/kits/AudioSession.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,16 @@ TEST_F(AudioRecorderTest, RefusesToStartTwiceWithoutAMicrophoneOrOutsideItsFolde
     EXPECT_EQ(recorder.stopRecording().error, RecordError::notRecording);
     EXPECT_FALSE(fs::exists(dir.path / "escape.amr"));
     EXPECT_EQ(filesInFolder(), 0u);
+}
+
+TEST(AudioSession, TheMicrophonePermissionIsAnsweredBeforeTheRequestReturns) {
+    auto& session = kits::AudioSession::shared();
+    std::vector<bool> answers;
+    session.requestRecordPermission([&](bool granted) { answers.push_back(granted); });
+    session.recordPermission = false;
+    session.requestRecordPermission([&](bool granted) { answers.push_back(granted); });
+    EXPECT_EQ(answers, (std::vector<bool>{true, false}));
+    session.reset();
 }
 
 }  // namespace
