@@ -76,6 +76,7 @@ const std::vector<Field>& fields() {
         {"firmWebAddress", &Settings::firmWebAddress},
         {"userAgreementAddress", &Settings::userAgreementAddress},
         {"paymentKitKey", &Settings::paymentKitKey},
+        {"userLocation", &Settings::userLocation},
     };
     return table;
 }

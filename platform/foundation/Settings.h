@@ -21,7 +21,7 @@
 //          ZITONG_WECHAT_APP_ID  ZITONG_WECHAT_APP_SECRET  ZITONG_QQ_APP_ID  ZITONG_QQ_APP_KEY
 //          ZITONG_WEIBO_REDIRECT_URL  ZITONG_PRODUCT_WEB_ADDRESS  ZITONG_FIRM_WEB_ADDRESS
 //          ZITONG_USER_AGREEMENT_ADDRESS
-//          ZITONG_PAYMENT_KIT_KEY
+//          ZITONG_PAYMENT_KIT_KEY  ZITONG_USER_LOCATION
 //          Numbers are decimal; flags are 1/0, true/false or yes/no. An empty variable counts as
 //          unset; a value that does not parse is ignored with a log line.
 //
@@ -84,6 +84,9 @@ struct Settings {
     std::string userAgreementAddress = "http://127.0.0.1:7771/agreement.html";
     // The payment kit's app key, an identifier like the other kits' keys; without one it cannot start.
     std::string paymentKitKey = "000000000000000000000000";
+    // Where the location stand-in says the phone is: "latitude,longitude" in degrees (WGS 84).
+    // Empty: no location can be found.
+    std::string userLocation = "39.9087,116.3975";
 
     // scheme://host:port/path
     std::string gatewayEndpoint() const;

@@ -5,6 +5,8 @@
 #include "platform/kits/MapKit.h"
 
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <mutex>
 #include <string_view>
 
@@ -91,7 +93,66 @@ void Geocoder::deliver(GeocodeResult result, double delaySeconds) {
     }
 }
 
+void Geocoder::deliverReverse(ReverseGeocodeResult result, double delaySeconds) {
+    auto task = [weak = weak_from_this(), result = std::move(result)] {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto delegate = self->delegate()) {
+            delegate->geocoderDidReverseGeocode(*self, result);
+        } else {
+            fnd::log("geocoder: nobody hears the answer");
+        }
+    };
+    if (delaySeconds > 0) {
+        fnd::RunLoop::main().after(delaySeconds, std::move(task));
+    } else {
+        fnd::RunLoop::main().post(std::move(task));
+    }
+}
+
+bool Geocoder::isOnTheGlobe(Coordinate location) {
+    return std::isfinite(location.latitude) && std::isfinite(location.longitude) && std::abs(location.latitude) <= 90 &&
+           std::abs(location.longitude) <= 180;
+}
+
 // --- StandInGeocoder ---
+
+double StandInGeocoder::distanceMetres(Coordinate a, Coordinate b) {
+    constexpr double earthRadius = 6371000;
+    const auto rad = [](double degrees) { return degrees * std::numbers::pi / 180; };
+    const double dLat = rad(b.latitude - a.latitude);
+    const double dLon = rad(b.longitude - a.longitude);
+    const double h = std::sin(dLat / 2) * std::sin(dLat / 2) +
+                     std::cos(rad(a.latitude)) * std::cos(rad(b.latitude)) * std::sin(dLon / 2) * std::sin(dLon / 2);
+    return 2 * earthRadius * std::asin(std::min(1.0, std::sqrt(h)));
+}
+
+std::optional<Placemark> StandInGeocoder::nearestPlace(Coordinate location) {
+    const Place* nearest = nullptr;
+    double best = reverseRadiusMetres;
+    for (const auto& place : kPlaces) {
+        const double d = distanceMetres(location, place.location);
+        if (d <= best) {
+            best = d;
+            nearest = &place;
+        }
+    }
+    if (!nearest) return std::nullopt;
+    return Placemark{std::string(nearest->city) + std::string(nearest->place), nearest->location};
+}
+
+bool StandInGeocoder::reverseGeocodeLocation(Coordinate location) {
+    if (!isOnTheGlobe(location)) return false;
+    ReverseGeocodeResult result;
+    result.location = location;
+    if (auto place = nearestPlace(location)) {
+        result.placemarks.push_back(std::move(*place));
+    } else {
+        result.error = GeocodeError::notFound;
+    }
+    deliverReverse(std::move(result));
+    return true;
+}
 
 std::optional<Coordinate> StandInGeocoder::find(const std::string& address, const std::string& city) {
     const std::string text = withoutBlanks(city + address);
@@ -143,6 +204,37 @@ bool ScriptedGeocoder::geocode(const std::string& address, const std::string& ci
         return true;
     }
     deliver(std::move(result), *it->second.delay);
+    return true;
+}
+
+bool ScriptedGeocoder::reverseGeocodeLocation(Coordinate location) {
+    const std::size_t number = reverseRequests.size();
+    reverseRequests.push_back(location);
+    if (!acceptAnswer || !isOnTheGlobe(location)) return false;
+    if (reverseScripts_.empty()) {
+        deliverReverse({GeocodeError::notFound, location, {}});
+        return true;
+    }
+    auto [result, delay] = std::move(reverseScripts_.front());
+    reverseScripts_.erase(reverseScripts_.begin());
+    result.location = location;
+    if (!delay) {
+        heldReverse_[number] = std::move(result);
+        return true;
+    }
+    deliverReverse(std::move(result), *delay);
+    return true;
+}
+
+void ScriptedGeocoder::scriptReverse(ReverseGeocodeResult result, std::optional<double> delaySeconds) {
+    reverseScripts_.emplace_back(std::move(result), delaySeconds);
+}
+
+bool ScriptedGeocoder::releaseReverse(std::size_t request) {
+    const auto it = heldReverse_.find(request);
+    if (it == heldReverse_.end()) return false;
+    deliverReverse(std::move(it->second));
+    heldReverse_.erase(it);
     return true;
 }
 

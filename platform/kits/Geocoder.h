@@ -11,6 +11,11 @@
 // There is no network geocoder here: the stand-in knows a small built-in list of places (city
 // districts and streets of the sample products) and finds an address that names one of them;
 // every other address is not found.
+//
+// Reverse geocoding names a coordinate: the stand-in answers the nearest built-in place within
+// reverseRadiusMetres as the one placemark, and not found farther out. It is the phone's own
+// service, not the map kit's, so it works without a started map kit manager; it refuses a coordinate
+// off the globe. Its answer comes like a search's, through geocoderDidReverseGeocode.
 
 #include "platform/kits/MapAnnotation.h"
 
@@ -37,10 +42,26 @@ struct GeocodeResult {
     std::string address;  // the address searched
 };
 
+// A named place.
+struct Placemark {
+    std::string name;
+    Coordinate location;
+};
+
+struct ReverseGeocodeResult {
+    int error = GeocodeError::none;
+    Coordinate location;                  // the coordinate asked about
+    std::vector<Placemark> placemarks;  // nearest first; empty with an error
+};
+
 class GeocoderDelegate {
 public:
     virtual ~GeocoderDelegate() = default;
     virtual void geocoderDidFinish(Geocoder& geocoder, const GeocodeResult& result) {
+        (void)geocoder;
+        (void)result;
+    }
+    virtual void geocoderDidReverseGeocode(Geocoder& geocoder, const ReverseGeocodeResult& result) {
         (void)geocoder;
         (void)result;
     }
@@ -64,11 +85,16 @@ public:
     // True when the search was accepted; the answer then follows (see the top of this file).
     // The city narrows the search where the address leaves it open; it may be empty.
     virtual bool geocode(const std::string& address, const std::string& city) = 0;
+    // True when the coordinate was accepted; the answer then follows.
+    virtual bool reverseGeocodeLocation(Coordinate location) = 0;
+
+    static bool isOnTheGlobe(Coordinate location);
 
 protected:
     // Hands the result to the delegate after `delaySeconds` on the process clock (0: the next pass
     // of the main loop).
     void deliver(GeocodeResult result, double delaySeconds = 0);
+    void deliverReverse(ReverseGeocodeResult result, double delaySeconds = 0);
 
 private:
     std::weak_ptr<GeocoderDelegate> delegate_;
@@ -76,7 +102,15 @@ private:
 
 class StandInGeocoder : public Geocoder {
 public:
+    static constexpr double reverseRadiusMetres = 50000;
+
     bool geocode(const std::string& address, const std::string& city) override;
+    bool reverseGeocodeLocation(Coordinate location) override;
+
+    // The nearest built-in place within reverseRadiusMetres, named by its city and place.
+    static std::optional<Placemark> nearestPlace(Coordinate location);
+    // Great-circle distance in metres.
+    static double distanceMetres(Coordinate a, Coordinate b);
 
     // The built-in place an address names, if any (the most particular one: a street before its
     // district).
@@ -100,7 +134,16 @@ public:
     // Every address asked, accepted or not, in order.
     std::vector<std::string> searches;
 
+    // Reverse geocoding: each request takes the next scripted answer in order (not found at once when
+    // none is left); without a delay it is held until releaseReverse() with the request's number.
+    bool reverseGeocodeLocation(Coordinate location) override;
+    void scriptReverse(ReverseGeocodeResult result, std::optional<double> delaySeconds = 0.0);
+    bool releaseReverse(std::size_t request);
+    std::vector<Coordinate> reverseRequests;
+
 private:
+    std::vector<std::pair<ReverseGeocodeResult, std::optional<double>>> reverseScripts_;
+    std::map<std::size_t, ReverseGeocodeResult> heldReverse_;
     struct Script {
         GeocodeResult result;
         std::optional<double> delay;

@@ -1,6 +1,7 @@
 #include "platform/kitviews/MapView.h"
 
 #include "platform/gfx/Painter.h"
+#include "platform/kits/Geocoder.h"
 #include "platform/kitviews/MapProjection.h"
 #include "platform/kitviews/PinAnnotationView.h"
 #include "platform/ui/Animation.h"
@@ -20,6 +21,8 @@ constexpr gfx::Color kStreetEdge = gfx::Color::rgb(214, 208, 198);
 constexpr gfx::Color kAvenue = gfx::Color::rgb(252, 214, 112);
 constexpr gfx::Color kCaption = gfx::Color::rgb(150, 150, 150);
 constexpr gfx::Color kSatelliteGround = gfx::Color::rgb(74, 92, 70);
+constexpr gfx::Color kUserDot = gfx::Color::rgb(0, 122, 255);
+constexpr double kUserDotRadius = 7;
 
 // Spacing of the drawn lines, in world points: they move with the map as streets do.
 constexpr double kGridStep = 32;
@@ -34,11 +37,28 @@ void eachMultiple(double from, double to, double step, F&& f) {
 
 }  // namespace
 
+// Hears the location provider for the map, which it does not keep alive.
+class MapView::UserLocationListener : public kits::LocationProviderDelegate {
+public:
+    explicit UserLocationListener(std::weak_ptr<MapView> map) : map_(std::move(map)) {}
+    void locationProviderDidUpdateLocation(kits::LocationProvider&, kits::Coordinate location) override {
+        if (auto map = map_.lock()) map->userLocationUpdated(location);
+    }
+    void locationProviderDidFail(kits::LocationProvider&, int error) override {
+        if (auto map = map_.lock()) map->userLocationFailed(error);
+    }
+
+private:
+    std::weak_ptr<MapView> map_;
+};
+
 MapView::MapView() { setup(); }
 
 MapView::MapView(const gfx::Rect& frame) : ui::View(frame) { setup(); }
 
-MapView::~MapView() = default;
+MapView::~MapView() {
+    if (locationProvider_) locationProvider_->stopUpdatingLocation();
+}
 
 void MapView::setup() {
     setClipsToBounds(true);
@@ -88,6 +108,85 @@ void MapView::setCenterCoordinate(kits::Coordinate center, bool animated) {
             }
         });
     });
+}
+
+double MapView::zoomLevelToFit(const CoordinateRegion& region) const {
+    const auto b = bounds();
+    const double width = std::max(b.width(), 1.0);
+    const double height = std::max(b.height(), 1.0);
+    // Extents at zoom level 0, in world points.
+    const double dx = MapProjection::worldSize(0) * std::abs(region.span.longitudeDelta) / 360;
+    const double north = region.center.latitude + std::abs(region.span.latitudeDelta) / 2;
+    const double south = region.center.latitude - std::abs(region.span.latitudeDelta) / 2;
+    // The map keeps the centre in the middle, and Mercator stretches the half nearer the pole more:
+    // the taller half decides.
+    const double yCentre = MapProjection::worldPoint(region.center, 0).y;
+    const double dy = 2 * std::max(yCentre - MapProjection::worldPoint({north, region.center.longitude}, 0).y,
+                                   MapProjection::worldPoint({south, region.center.longitude}, 0).y - yCentre);
+    double zoom = maximumZoomLevel;
+    if (dx > 0) zoom = std::min(zoom, std::log2(width / dx));
+    if (dy > 0) zoom = std::min(zoom, std::log2(height / dy));
+    return std::clamp(zoom, minimumZoomLevel, maximumZoomLevel);
+}
+
+CoordinateRegion MapView::region() const {
+    const auto b = bounds();
+    const gfx::Point centre = MapProjection::worldPoint(center_, zoomLevel_);
+    const auto north = MapProjection::coordinate({centre.x, centre.y - b.height() / 2}, zoomLevel_);
+    const auto south = MapProjection::coordinate({centre.x, centre.y + b.height() / 2}, zoomLevel_);
+    return {center_, {north.latitude - south.latitude, b.width() * 360 / MapProjection::worldSize(zoomLevel_)}};
+}
+
+CoordinateRegion MapView::regionThatFits(const CoordinateRegion& region) const {
+    const double zoom = zoomLevelToFit(region);
+    const auto b = bounds();
+    const gfx::Point centre = MapProjection::worldPoint(region.center, zoom);
+    const auto north = MapProjection::coordinate({centre.x, centre.y - b.height() / 2}, zoom);
+    const auto south = MapProjection::coordinate({centre.x, centre.y + b.height() / 2}, zoom);
+    return {region.center, {north.latitude - south.latitude, b.width() * 360 / MapProjection::worldSize(zoom)}};
+}
+
+void MapView::setRegion(const CoordinateRegion& region, bool animated) {
+    if (!kits::Geocoder::isOnTheGlobe(region.center)) return;
+    zoomLevel_ = zoomLevelToFit(region);
+    glideFrom_.reset();
+    setCenterCoordinate(region.center, animated);
+}
+
+void MapView::setShowsUserLocation(bool shows) {
+    if (shows == showsUserLocation_) return;
+    showsUserLocation_ = shows;
+    if (shows) {
+        locationListener_ = std::make_shared<UserLocationListener>(sharedAs<MapView>());
+        locationProvider_ = kits::LocationProvider::create();
+        locationProvider_->setDelegate(locationListener_);
+        locationProvider_->startUpdatingLocation();
+    } else {
+        if (locationProvider_) locationProvider_->stopUpdatingLocation();
+        locationProvider_.reset();
+        locationListener_.reset();
+        userLocation_.reset();
+        setNeedsDisplay();
+    }
+}
+
+bool MapView::isUserLocationVisible() const {
+    if (!userLocation_) return false;
+    const gfx::Point p = pointForCoordinate(*userLocation_);
+    const auto b = bounds();
+    return p.x >= b.minX() && p.x <= b.maxX() && p.y >= b.minY() && p.y <= b.maxY();
+}
+
+void MapView::userLocationUpdated(kits::Coordinate location) {
+    if (!showsUserLocation_) return;
+    userLocation_ = location;
+    setNeedsDisplay();
+    if (auto d = delegate()) d->didUpdateUserLocation(*this, location);
+}
+
+void MapView::userLocationFailed(int error) {
+    if (!showsUserLocation_) return;
+    if (auto d = delegate()) d->didFailToLocateUser(*this, error);
 }
 
 void MapView::regionChanged() {
@@ -264,6 +363,13 @@ void MapView::draw(gfx::Painter& painter, const gfx::Rect&) {
     caption.font = gfx::Font::system(10);
     caption.color = kCaption;
     painter.drawText("示意地图 · 无在线地图", caption, {b.minX() + 6, b.maxY() - 16, b.width() - 12, 14});
+
+    if (userLocation_) {
+        const gfx::Point at = pointForCoordinate(*userLocation_);
+        const double r = kUserDotRadius;
+        painter.fillEllipse({at.x - r - 2, at.y - r - 2, 2 * r + 4, 2 * r + 4}, gfx::Color::white());
+        painter.fillEllipse({at.x - r, at.y - r, 2 * r, 2 * r}, kUserDot);
+    }
 }
 
 }  // namespace kitviews

@@ -8,10 +8,19 @@
 // it gives none. Removing an annotation takes its view off the map and keeps it for reuse under its
 // identifier (views without one are dropped).
 //
+// Regions. A region is a centre and a span in degrees; the map shows it at the zoom level at which
+// the whole span fits the view (regionThatFits), so the region shown may be larger than asked.
+//
+// The user's location. With showsUserLocation the map locates the user through a location provider
+// (kits::LocationProvider::create()), draws a blue dot where the user is and tells the delegate of
+// each fix and each failure. Asking for permission is the screen's business; while none is given the
+// map waits. Turning it off stops locating and forgets the location.
+//
 // Touches. A drag pans the map: the delegate hears regionWillChange when the drag starts and
 // regionDidChange when it ends; the map's own drag wins over a scroll view it lies in. A tap on an
 // annotation's view selects it (its callout shows); a tap elsewhere drops the selection.
 
+#include "platform/kits/LocationProvider.h"
 #include "platform/kits/MapAnnotation.h"
 #include "platform/ui/View.h"
 
@@ -34,6 +43,17 @@ class MapView;
 // The kit's map types.
 enum class MapType { standard = 1, satellite = 2 };
 
+// Degrees of latitude (north to south) and longitude (west to east) that a region covers.
+struct CoordinateSpan {
+    double latitudeDelta = 0;
+    double longitudeDelta = 0;
+};
+
+struct CoordinateRegion {
+    kits::Coordinate center;
+    CoordinateSpan span;
+};
+
 class MapViewDelegate {
 public:
     virtual ~MapViewDelegate() = default;
@@ -51,6 +71,15 @@ public:
         (void)mapView;
         (void)annotation;
         return nullptr;
+    }
+    virtual void didUpdateUserLocation(MapView& mapView, kits::Coordinate location) {
+        (void)mapView;
+        (void)location;
+    }
+    // kits::LocationError: locationUnknown, denied.
+    virtual void didFailToLocateUser(MapView& mapView, int error) {
+        (void)mapView;
+        (void)error;
     }
 };
 
@@ -75,6 +104,19 @@ public:
     kits::Coordinate centerCoordinate() const { return center_; }
     // Animated: the map glides there on the clock; centerCoordinate() answers the target at once.
     void setCenterCoordinate(kits::Coordinate center, bool animated);
+
+    // What the view shows now (at the target of a glide).
+    CoordinateRegion region() const;
+    // The region shown for `region`: its centre, at the largest zoom level at which its span fits.
+    CoordinateRegion regionThatFits(const CoordinateRegion& region) const;
+    // Animated: the centre glides; the zoom level changes at once.
+    void setRegion(const CoordinateRegion& region, bool animated);
+
+    bool showsUserLocation() const { return showsUserLocation_; }
+    void setShowsUserLocation(bool shows);
+    // The last fix while showing the user's location.
+    std::optional<kits::Coordinate> userLocation() const { return userLocation_; }
+    bool isUserLocationVisible() const;
 
     const std::vector<std::shared_ptr<kits::MapAnnotation>>& annotations() const { return annotations_; }
     void addAnnotation(const std::shared_ptr<kits::MapAnnotation>& annotation);
@@ -101,7 +143,11 @@ public:
     void draw(gfx::Painter& painter, const gfx::Rect& rect) override;
 
 private:
+    class UserLocationListener;
     void setup();
+    double zoomLevelToFit(const CoordinateRegion& region) const;
+    void userLocationUpdated(kits::Coordinate location);
+    void userLocationFailed(int error);
     void handlePan(ui::PanGestureRecognizer& pan);
     void handleTap(ui::TapGestureRecognizer& tap);
     void regionChanged();
@@ -125,6 +171,11 @@ private:
     std::shared_ptr<ui::TapGestureRecognizer> tap_;
     bool dragging_ = false;
     gfx::Point dragStartWorld_;
+
+    bool showsUserLocation_ = false;
+    std::optional<kits::Coordinate> userLocation_;
+    std::shared_ptr<kits::LocationProvider> locationProvider_;
+    std::shared_ptr<UserLocationListener> locationListener_;
 };
 
 }  // namespace kitviews

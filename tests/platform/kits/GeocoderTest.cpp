@@ -129,3 +129,77 @@ TEST(ScriptedGeocoder, AnswersWithItsDelaysInTheirOrderOrWhenReleased) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ReverseListener : kits::GeocoderDelegate {
+    void geocoderDidReverseGeocode(kits::Geocoder&, const kits::ReverseGeocodeResult& result) override {
+        results.push_back(result);
+    }
+    std::vector<kits::ReverseGeocodeResult> results;
+};
+
+TEST(ReverseGeocoder, NamesTheNearestKnownPlaceWithoutAMapKitAndNothingFarAway) {
+    ASSERT_FALSE(kits::MapKit::isStarted());
+    auto geocoder = kits::Geocoder::create();
+    auto listener = std::make_shared<ReverseListener>();
+    geocoder->setDelegate(listener);
+    struct Case {
+        kits::Coordinate location;
+        std::string name;  // empty: not found
+    };
+    const Case cases[] = {
+        {{39.9087, 116.3975}, "北京朝阳区"},   // the default setting's place, 4 km from the district's centre
+        {{39.9081, 116.4690}, "北京建国路"},   // the street, nearer than its district
+        {{30.2600, 120.1310}, "杭州西湖区"},
+        {{22.79, 113.61}, "广州海滨路"},
+        {{48.8566, 2.3522}, ""},               // far from every known place
+        {{0, 0}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        listener->results.clear();
+        ASSERT_TRUE(geocoder->reverseGeocodeLocation(c.location));
+        EXPECT_TRUE(listener->results.empty()) << "never inside the call";
+        fnd::RunLoop::main().runUntilIdle();
+        ASSERT_EQ(listener->results.size(), 1u);
+        const auto& r = listener->results[0];
+        EXPECT_EQ(r.location, c.location);
+        if (c.name.empty()) {
+            EXPECT_EQ(r.error, kits::GeocodeError::notFound);
+            EXPECT_TRUE(r.placemarks.empty());
+        } else {
+            EXPECT_EQ(r.error, kits::GeocodeError::none);
+            ASSERT_EQ(r.placemarks.size(), 1u);
+            EXPECT_EQ(r.placemarks[0].name, c.name);
+        }
+    }
+    for (kits::Coordinate off : {kits::Coordinate{91, 0}, kits::Coordinate{0, -180.5}, kits::Coordinate{NAN, 0}}) {
+        EXPECT_FALSE(geocoder->reverseGeocodeLocation(off));
+    }
+    fnd::RunLoop::main().runUntilIdle();
+}
+
+TEST(ReverseGeocoder, TheScriptedGeocoderAnswersInOrderAndHoldsUntilReleased) {
+    auto geocoder = std::make_shared<kits::ScriptedGeocoder>();
+    auto listener = std::make_shared<ReverseListener>();
+    geocoder->setDelegate(listener);
+    geocoder->scriptReverse({kits::GeocodeError::none, {}, {{"第一处", {1, 1}}}}, std::nullopt);
+    geocoder->scriptReverse({kits::GeocodeError::none, {}, {{"第二处", {2, 2}}}});
+    ASSERT_TRUE(geocoder->reverseGeocodeLocation({1, 1}));
+    ASSERT_TRUE(geocoder->reverseGeocodeLocation({2, 2}));
+    ASSERT_TRUE(geocoder->reverseGeocodeLocation({3, 3}));  // nothing left: not found
+    fnd::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(listener->results.size(), 2u);
+    EXPECT_EQ(listener->results[0].placemarks[0].name, "第二处");
+    EXPECT_EQ(listener->results[1].error, kits::GeocodeError::notFound);
+    ASSERT_TRUE(geocoder->releaseReverse(0));
+    EXPECT_FALSE(geocoder->releaseReverse(0));
+    fnd::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(listener->results.size(), 3u);
+    EXPECT_EQ(listener->results[2].placemarks[0].name, "第一处");
+    EXPECT_EQ(listener->results[2].location, (kits::Coordinate{1, 1}));
+    EXPECT_EQ(geocoder->reverseRequests.size(), 3u);
+}
+
+}  // namespace

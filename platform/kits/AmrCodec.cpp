@@ -1,0 +1,188 @@
+#include "platform/kits/AmrCodec.h"
+
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Log.h"
+
+#include <SDL2/SDL.h>
+#include <opencore-amrnb/interf_dec.h>
+#include <opencore-amrnb/interf_enc.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+
+namespace kits {
+
+namespace {
+
+constexpr std::string_view kMagic{AmrCodec::magic, sizeof(AmrCodec::magic) - 1};
+
+// Header byte included; 8 is the comfort-noise frame, 15 "no data"; 9..14 are unused.
+constexpr std::array<std::size_t, 16> kFrameSizes = {13, 14, 16, 18, 20, 21, 27, 32, 6, 0, 0, 0, 0, 0, 0, 1};
+
+struct EncoderState {
+    void* state = Encoder_Interface_init(0);
+    ~EncoderState() {
+        if (state) Encoder_Interface_exit(state);
+    }
+};
+
+struct DecoderState {
+    void* state = Decoder_Interface_init();
+    ~DecoderState() {
+        if (state) Decoder_Interface_exit(state);
+    }
+};
+
+void putLittle(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+// Any SDL audio buffer to 8 kHz mono signed 16-bit. The one-shot converter works on the whole buffer,
+// so no tail stays behind in a resampler.
+std::optional<std::vector<std::int16_t>> convertTo8kMono(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length) {
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, AmrCodec::sampleRate) < 0) {
+        return std::nullopt;
+    }
+    std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(buffer.data(), data, length);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return std::nullopt;
+    const std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
+    std::vector<std::int16_t> out(bytes / sizeof(std::int16_t));
+    std::memcpy(out.data(), buffer.data(), out.size() * sizeof(std::int16_t));
+    return out;
+}
+
+}  // namespace
+
+std::size_t AmrCodec::frameSize(int mode) {
+    if (mode < 0 || mode >= static_cast<int>(kFrameSizes.size())) return 0;
+    return kFrameSizes[static_cast<std::size_t>(mode)];
+}
+
+std::string AmrCodec::encode(std::span<const std::int16_t> samples, AmrMode mode) {
+    std::string out(kMagic);
+    EncoderState encoder;
+    if (!encoder.state) {
+        fnd::log("amr: the encoder could not start");
+        return out;
+    }
+    out.reserve(kMagic.size() + (samples.size() / samplesPerFrame + 1) * frameSize(static_cast<int>(mode)));
+    std::array<std::int16_t, samplesPerFrame> frame{};
+    std::array<unsigned char, 64> bits{};
+    for (std::size_t at = 0; at < samples.size(); at += samplesPerFrame) {
+        const std::size_t n = std::min(samplesPerFrame, samples.size() - at);
+        std::memcpy(frame.data(), samples.data() + at, n * sizeof(std::int16_t));
+        if (n < samplesPerFrame) std::fill(frame.begin() + static_cast<std::ptrdiff_t>(n), frame.end(), 0);
+        const int written = Encoder_Interface_Encode(encoder.state, static_cast<Mode>(mode), frame.data(), bits.data(), 0);
+        if (written > 0) out.append(reinterpret_cast<const char*>(bits.data()), static_cast<std::size_t>(written));
+    }
+    return out;
+}
+
+std::optional<std::vector<std::int16_t>> AmrCodec::decode(std::string_view file) {
+    if (file.substr(0, kMagic.size()) != kMagic) return std::nullopt;
+    DecoderState decoder;
+    if (!decoder.state) {
+        fnd::log("amr: the decoder could not start");
+        return std::nullopt;
+    }
+    std::vector<std::int16_t> out;
+    out.reserve((file.size() / 13 + 1) * samplesPerFrame);
+    std::array<unsigned char, 64> frame{};
+    std::size_t at = kMagic.size();
+    while (at < file.size()) {
+        const int mode = (static_cast<unsigned char>(file[at]) >> 3) & 0x0f;
+        const std::size_t size = frameSize(mode);
+        if (size == 0) {
+            fnd::log("amr: a frame of the unknown mode {} at byte {}", mode, at);
+            return std::nullopt;
+        }
+        if (at + size > file.size()) {
+            fnd::log("amr: the file ends inside a frame; the frames before it are kept");
+            break;
+        }
+        std::memcpy(frame.data(), file.data() + at, size);
+        const std::size_t start = out.size();
+        out.resize(start + samplesPerFrame);
+        Decoder_Interface_Decode(decoder.state, frame.data(), out.data() + start, 0);
+        at += size;
+    }
+    return out;
+}
+
+std::optional<std::vector<std::int16_t>> AmrCodec::readWav(const std::filesystem::path& file) {
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) {
+        fnd::log("wav: cannot read a file: {}", SDL_GetError());
+        return std::nullopt;
+    }
+    std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owner(data, SDL_FreeWAV);
+    auto samples = convertTo8kMono(spec, data, length);
+    if (!samples) fnd::log("wav: cannot convert a file's sound: {}", SDL_GetError());
+    return samples;
+}
+
+std::string AmrCodec::wavBytes(std::span<const std::int16_t> samples) {
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * sizeof(std::int16_t));
+    std::string out;
+    out.reserve(44 + dataBytes);
+    out += "RIFF";
+    putLittle(out, 36 + dataBytes, 4);
+    out += "WAVEfmt ";
+    putLittle(out, 16, 4);            // format block size
+    putLittle(out, 1, 2);             // PCM
+    putLittle(out, 1, 2);             // mono
+    putLittle(out, sampleRate, 4);
+    putLittle(out, sampleRate * 2, 4);  // bytes per second
+    putLittle(out, 2, 2);             // bytes per sample frame
+    putLittle(out, 16, 2);            // bits per sample
+    out += "data";
+    putLittle(out, dataBytes, 4);
+    for (std::int16_t s : samples) putLittle(out, static_cast<std::uint16_t>(s), 2);
+    return out;
+}
+
+bool AmrCodec::writeWav(const std::filesystem::path& file, std::span<const std::int16_t> samples) {
+    return fnd::writeFileAtomically(file, wavBytes(samples));
+}
+
+bool AmrCodec::wavToAmr(const std::filesystem::path& wav, const std::filesystem::path& amr, AmrMode mode) {
+    const auto samples = readWav(wav);
+    if (!samples) return false;
+    return fnd::writeFileAtomically(amr, encode(*samples, mode));
+}
+
+bool AmrCodec::amrToWav(const std::filesystem::path& amr, const std::filesystem::path& wav) {
+    const fnd::ReadResult read = fnd::readWholeFile(amr);
+    if (read.status != fnd::ReadStatus::ok) {
+        fnd::log("amr: cannot read a file: {}", read.error);
+        return false;
+    }
+    const auto samples = decode(read.contents);
+    if (!samples) {
+        fnd::log("amr: a file is not AMR-NB");
+        return false;
+    }
+    return writeWav(wav, *samples);
+}
+
+std::optional<std::vector<std::int16_t>> AmrCodec::readVoiceFile(const std::filesystem::path& file) {
+    const fnd::ReadResult read = fnd::readWholeFile(file);
+    if (read.status != fnd::ReadStatus::ok) {
+        fnd::log("voice: cannot read a file: {}", read.error);
+        return std::nullopt;
+    }
+    if (read.contents.starts_with(kMagic)) return decode(read.contents);
+    if (read.contents.starts_with("RIFF")) return readWav(file);
+    fnd::log("voice: a file is neither AMR nor WAV");
+    return std::nullopt;
+}
+
+}  // namespace kits

@@ -1,0 +1,55 @@
+#pragma once
+// Voice messages are kept and sent as AMR-NB (8 kHz mono, 20 ms frames of 160 samples) in the
+// single-channel storage format: the magic "#!AMR\n", then frames, each a header byte (mode in bits
+// 3..6, quality bit 2) followed by the mode's speech bits. The encoder and decoder are
+// opencore-amrnb's.
+//
+// Encoding pads the last partial frame with silence, so a round trip lengthens the sound by less
+// than one frame. Decoding refuses a file without the magic or with a frame of an unknown mode; a
+// file cut inside its last frame keeps the frames before the cut. WAV files are read through SDL
+// (any PCM rate and channel count, brought to 8 kHz mono) and written as 16-bit PCM.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kits {
+
+// The AMR-NB bit rates, numbered as the format numbers them.
+enum class AmrMode { mr475 = 0, mr515, mr59, mr67, mr74, mr795, mr102, mr122 };
+
+class AmrCodec {
+public:
+    static constexpr int sampleRate = 8000;
+    static constexpr std::size_t samplesPerFrame = 160;
+    static constexpr char magic[] = "#!AMR\n";  // 6 bytes, no terminator in the file
+
+    // Bytes of a stored frame of the mode numbered `mode` (0..15), header byte included; 0 for the
+    // numbers the format does not use (9..14).
+    static std::size_t frameSize(int mode);
+
+    // 8 kHz mono samples to a whole AMR file.
+    static std::string encode(std::span<const std::int16_t> samples, AmrMode mode = AmrMode::mr122);
+    // A whole AMR file to 8 kHz mono samples; nothing for a file that is not AMR-NB.
+    static std::optional<std::vector<std::int16_t>> decode(std::string_view file);
+
+    // A WAV file's sound as 8 kHz mono samples; nothing when it cannot be read.
+    static std::optional<std::vector<std::int16_t>> readWav(const std::filesystem::path& file);
+    // 16-bit PCM WAV of 8 kHz mono samples, written atomically.
+    static bool writeWav(const std::filesystem::path& file, std::span<const std::int16_t> samples);
+    static std::string wavBytes(std::span<const std::int16_t> samples);
+
+    // File to file; false (with a log line) when the source cannot be read or the target written.
+    static bool wavToAmr(const std::filesystem::path& wav, const std::filesystem::path& amr,
+                         AmrMode mode = AmrMode::mr122);
+    static bool amrToWav(const std::filesystem::path& amr, const std::filesystem::path& wav);
+
+    // The samples of a voice file, AMR or WAV (told by its first bytes).
+    static std::optional<std::vector<std::int16_t>> readVoiceFile(const std::filesystem::path& file);
+};
+
+}  // namespace kits
