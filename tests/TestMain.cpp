@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
     setenv("ZITONG_SOURCE_DIR", buildpaths::sourceDir(), 1);
     setenv("TZ", "Asia/Shanghai", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
+    // No test reaches a real sound card; a test of the audio devices names its own driver.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     tzset();
 
     std::string home = (std::filesystem::temp_directory_path() / "zitong-tests-XXXXXX").string();

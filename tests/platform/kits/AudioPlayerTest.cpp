@@ -194,7 +194,7 @@ TEST(SdlAudioDevices, RecordFromAndPlayToTheDiskDriver) {
     ASSERT_GE(written.size(), sound.size() * sizeof(std::int16_t));
     EXPECT_EQ(written.substr(0, sound.size() * sizeof(std::int16_t)),
               std::string(reinterpret_cast<const char*>(sound.data()), sound.size() * sizeof(std::int16_t)));
-    unsetenv("SDL_AUDIODRIVER");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 }  // namespace
