@@ -266,6 +266,7 @@ void FriendViewController::friendHelpNetWork(const HelpModel& record) {
         GatewayCall(services::confirmguarantee)
             .value("business_id", fnd::Settings::current().businessId)
             .value("id", id)
+            .refusal(Refusal::messageThenDesc)
             .send(
                 &HelpListReply::fromReply,
                 [self, record](const HelpListReply&) {
@@ -275,10 +276,10 @@ void FriendViewController::friendHelpNetWork(const HelpModel& record) {
                     self->tables_[1]->reloadData();
                     self->toast(confirmedMessage);
                 },
-                [self, record](const HelpListReply& reply, const std::string& message) {
+                [self, record](const HelpListReply&, const std::string& message) {
                     self->dismissHUDView();
                     self->lists_.confirmationEnded(record);
-                    self->toast(reply.message && !reply.message->empty() ? *reply.message : message);
+                    self->toast(message);
                 },
                 [self, record](const GatewayError&) {
                     self->dismissHUDView();

@@ -3,7 +3,8 @@
 // wires it to its table and its refresh controls).
 //
 //     list_.fetchFromGateway(
-//         [] { return GatewayCall(services::chiphome).value("businessid", fnd::Settings::current().businessId); },
+//         [] { return GatewayCall(services::chiphome).value("businessid", fnd::Settings::current().businessId)
+//                         .refusal(Refusal::message); },
 //         &URLDeal::getCrowdListWithJsonInfo,
 //         [](const CrowdListModel& reply) { return recordsFromList<ChipRow>(reply.result); });
 //     list_.setOnChange([weak](const PagedList<ChipRow>::Change& change) {
@@ -108,21 +109,29 @@ public:
 
     void setFetch(Fetch fetch) { core_->fetch = std::move(fetch); }
 
-    // Pages from the gateway: the screen's call for the list (service and its own values), to
-    // which "pageStart" and "pageSize" are added, the reply's mapper, and the rows in a reply.
+    // Pages from the gateway: the screen's call for the list (service, its own values and its
+    // refusal rule), to which "pageStart" and "pageSize" are added, the reply's mapper, and the rows
+    // in a reply.
     template <class Mapper, class RowsOf>
     void fetchFromGateway(std::function<GatewayCall()> call, Mapper mapper, RowsOf rowsOf) {
-        using Record = detail::MappedRecord<Mapper>;
         const int pageSize = core_->pageSize;
         setFetch([call = std::move(call), mapper, rowsOf = std::move(rowsOf), pageSize](int page, Reply reply) {
-            return call()
-                .value("pageStart", std::to_string(page))
-                .value("pageSize", std::to_string(pageSize))
-                .send(
-                    mapper, [reply, rowsOf](const Record& record) { reply.rows(rowsOf(record)); },
-                    [reply](const Record&, const std::string& message) { reply.refused(message); },
-                    [reply](const GatewayError&) { reply.failed(); });
+            return sendPage(call(), page, pageSize, mapper, rowsOf, std::move(reply));
         });
+    }
+
+    // One page of the call, answered to `reply`: for a fetch of its own (one that also notes what
+    // it asked, or whose call depends on more than the page).
+    template <class Mapper, class RowsOf>
+    static GatewayTicket sendPage(GatewayCall call, int page, int pageSize, Mapper mapper, RowsOf rowsOf,
+                                  Reply reply) {
+        using Record = detail::MappedRecord<Mapper>;
+        return call.value("pageStart", std::to_string(page))
+            .value("pageSize", std::to_string(pageSize))
+            .send(
+                mapper, [reply, rowsOf = std::move(rowsOf)](const Record& record) { reply.rows(rowsOf(record)); },
+                [reply](const Record&, const std::string& message) { reply.refused(message); },
+                [reply](const GatewayError&) { reply.failed(); });
     }
 
     // The pull-down: page 1, superseding anything in flight.

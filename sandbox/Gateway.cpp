@@ -268,8 +268,10 @@ struct Gateway::State {
         const double arrivedAt = fnd::now();
         Received entry;
         entry.what = "POST " + std::string(kGatewayPath);
-        auto refuse = [&](std::string_view text, int status = 200) {
+        auto refuse = [&](std::string_view text, int status = 200,
+                          const std::optional<std::string>& description = std::nullopt) {
             Json reply = refusal(text);
+            if (description) reply["message_desc"] = *description;
             response.status = status;
             response.set_content(dumpJson(reply), kJson);
             entry.outcome = status == 200 ? "FAIL" : std::to_string(status);
@@ -340,7 +342,7 @@ struct Gateway::State {
                 if (!dropConnection(request)) fnd::log("sandbox: the connection to drop was not found");
                 return;
             }
-            if (testSwitch->action == TestSwitch::Action::Refuse) return refuse(testSwitch->message);
+            if (testSwitch->action == TestSwitch::Action::Refuse) return refuse(testSwitch->message, 200, testSwitch->messageDesc);
         }
 
         Json reply;

@@ -179,16 +179,16 @@ void ForgetPwdViewController::getForgetPasswordWithNetWorkRequest() {
                        .value("verify_code", forPwdView_->VerificationCode->text())
                        .value("type", "1")
                        .value("businessid", fnd::Settings::current().businessId)
+                       .refusal(Refusal::messageDesc, "修改密码失败")
                        .send(
                            &URLDeal::getForgetWithJsonInfo,
                            [self, phone, password](const ForgetModel& model) {
                                self->forgetPassWordWithModel(model, phone, password);
                            },
-                           [self](const ForgetModel& model, const std::string&) {
+                           [self](const ForgetModel&, const std::string& message) {
                                self->dismissHUDView();
                                self->setSubmitting(false);
-                               const bool described = model.message_desc && !model.message_desc->empty();
-                               self->showNetworkMessage(described ? *model.message_desc : "修改密码失败");
+                               self->showNetworkMessage(message);
                            },
                            [self](const GatewayError&) {
                                self->dismissHUDView();

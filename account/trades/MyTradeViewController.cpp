@@ -16,23 +16,16 @@ MyTradeViewController::~MyTradeViewController() = default;
 void MyTradeViewController::viewDidLoad() {
     ZQViewController::viewDidLoad();
     std::weak_ptr<MyTradeViewController> weak = sharedAs<MyTradeViewController>();
-    list_.setFetch([](int page, PagedList<MyTradeModel>::Reply reply) {
-        return GatewayCall(services::orderlist)
-            .value("userid", minelayout::loginUser().user_id)
-            .value("pageStart", std::to_string(page))
-            .value("pageSize", std::to_string(pageSize))
-            .send(zt::rawReply,
-                  [reply](const nlohmann::json& r) {
-                      reply.rows(recordsFromList<MyTradeModel>(r.is_object() && r.contains("results") ? r["results"]
-                                                                                                       : nlohmann::json()));
-                  },
-                  [reply](const nlohmann::json& r, const std::string& fallback) {
-                      // The reply's own "message" (its description only when it has none).
-                      const Text message = r.is_object() && r.contains("message") ? textFromJson(r["message"]) : std::nullopt;
-                      reply.refused(message && !message->empty() ? *message : fallback);
-                  },
-                  [reply](const GatewayError&) { reply.failed(); });
-    });
+    list_.fetchFromGateway(
+        [] {
+            return GatewayCall(services::orderlist)
+                .value("userid", minelayout::loginUser().user_id)
+                .refusal(Refusal::messageThenDesc);
+        },
+        zt::rawReply,
+        [](const nlohmann::json& r) {
+            return recordsFromList<MyTradeModel>(r.is_object() && r.contains("results") ? r["results"] : nlohmann::json());
+        });
     list_.setOnChange([weak](const PagedList<MyTradeModel>::Change& change) {
         if (auto self = weak.lock()) self->listChanged(change);
     });

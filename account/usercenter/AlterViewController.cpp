@@ -97,6 +97,7 @@ void AlterViewController::getImproveUserInformationWithNetWorkRequest() {
                   .value(*field, AlterField::value(inputTextView()->text()))
                   .value("user_id", userId)
                   .value("businessid", fnd::Settings::current().businessId)
+                  .refusal(Refusal::messageThenDesc)
                   .send(
                       &URLDeal::alterModelWithJson,
                       [self](const AlterPasswordModel&) {
@@ -108,10 +109,9 @@ void AlterViewController::getImproveUserInformationWithNetWorkRequest() {
                           }
                           KQActionManager::sharedInstance().showHUDWithTitleDetailText(succeeded, std::nullopt);
                       },
-                      [self](const AlterPasswordModel& reply, const std::string& message) {
+                      [self](const AlterPasswordModel&, const std::string& message) {
                           self->setSaving(false);
-                          // This reply's "message" is shown; the general rule's text when it has none.
-                          self->toast(reply.message && !reply.message->empty() ? *reply.message : message);
+                          self->toast(message);
                       },
                       [self](const GatewayError&) {
                           self->setSaving(false);

@@ -46,15 +46,16 @@ void MyUserAccountViewController::initData() {
     ticket_ = GatewayCall(services::myaccount)
                   .value("userid", minelayout::loginUser().user_id)
                   .value("businessid", fnd::Settings::current().businessId)
+                  .refusal(Refusal::messageThenDesc)
                   .send(
                       &URLDeal::getMyAccountInfo,
                       [self](const MyAccountModel& reply) {
                           self->dismissHUDView();
                           self->initDataWithModel(reply);
                       },
-                      [self](const MyAccountModel& reply, const std::string& fallback) {
+                      [self](const MyAccountModel&, const std::string& message) {
                           self->dismissHUDView();
-                          self->toast(reply.message && !reply.message->empty() ? *reply.message : fallback);
+                          self->toast(message);
                       },
                       [self](const GatewayError&) {
                           self->dismissHUDView();

@@ -106,6 +106,7 @@ void WithdrawalViewController::getCashNetWork() {
                   .value("bankcode", request.bankcode)
                   .value("userId", request.userId)
                   .value("businessId", fnd::Settings::current().businessId)
+                  .refusal(Refusal::messageThenDesc)
                   .send(zt::rawReply,
                         [self](const nlohmann::json&) {
                             self->finishSending();
@@ -115,13 +116,9 @@ void WithdrawalViewController::getCashNetWork() {
                             auto navigation = self->navigationController();
                             if (navigation && navigation->topViewController() == self) navigation->popViewController(true);
                         },
-                        [self](const nlohmann::json& reply, const std::string& fallback) {
+                        [self](const nlohmann::json&, const std::string& message) {
                             self->finishSending();
-                            // The reply's own "message" (its description only when it has none).
-                            const Text message = reply.is_object() && reply.contains("message")
-                                                     ? textFromJson(reply["message"])
-                                                     : std::nullopt;
-                            self->toast(message && !message->empty() ? *message : fallback);
+                            self->toast(message);
                         },
                         [self](const GatewayError&) {
                             self->finishSending();

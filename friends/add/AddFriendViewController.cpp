@@ -104,9 +104,9 @@ void AddFriendViewController::sendFriendNetWork(const FriendModel& model) {
     requests_[model.friend_userid.value_or("")] = FriendSearch::requestCall(userId, model)
         .send(
             &FriendListReply::fromReply, [finish](const FriendListReply&) { finish(true); },
-            [self, finish](const FriendListReply& reply, const std::string& message) {
+            [self, finish](const FriendListReply&, const std::string& message) {
                 finish(false);
-                self->toast(reply.message && !reply.message->empty() ? *reply.message : message);
+                self->toast(message);
             },
             [finish](const GatewayError&) {
                 finish(false);

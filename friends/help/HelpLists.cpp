@@ -15,16 +15,10 @@ bool validSegment(int segment) { return segment >= 0 && segment < HelpLists::seg
 
 HelpLists::HelpLists(std::function<std::string()> userId)
     : HelpLists(Fetch([userId = std::move(userId)](int segment, int page, List::Reply reply) {
-          return callFor(segment, userId ? userId() : std::string())
-              .value("pageStart", std::to_string(page))
-              .value("pageSize", std::to_string(pageSize))
-              .send(
-                  &HelpListReply::fromReply,
-                  [segment, reply](const HelpListReply& record) { reply.rows(rowsOf(segment, record)); },
-                  [reply](const HelpListReply& record, const std::string& message) {
-                      reply.refused(record.message && !record.message->empty() ? *record.message : message);
-                  },
-                  [reply](const GatewayError&) { reply.failed(); });
+          return List::sendPage(
+              callFor(segment, userId ? userId() : std::string()).refusal(Refusal::messageThenDesc), page, pageSize,
+              &HelpListReply::fromReply, [segment](const HelpListReply& record) { return rowsOf(segment, record); },
+              std::move(reply));
       })) {}
 
 HelpLists::HelpLists(Fetch fetch) : fetch_(std::move(fetch)) { build(); }

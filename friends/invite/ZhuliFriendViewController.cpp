@@ -82,9 +82,8 @@ void ZhuliFriendViewController::sendClick() {
                       .send(
                           &FriendListReply::fromReply,
                           [self](const FriendListReply&) { self->invitationEnded(sentMessage); },
-                          [self](const FriendListReply& reply, const std::string& message) {
-                              self->invitationEnded(reply.message && !reply.message->empty() ? *reply.message
-                                                                                              : message);
+                          [self](const FriendListReply&, const std::string& message) {
+                              self->invitationEnded(message);
                           },
                           [self](const GatewayError&) { self->invitationEnded(networkFailureMessage); });
 }

@@ -169,15 +169,15 @@ void MyFriendViewController::act(FriendLists::Kind kind, const FriendModel& reco
     const std::string message = doneMessage ? doneMessage : "";
     actions_[std::string(kind == FriendLists::Kind::friends ? "friend:" : "request:") +
              FriendLists::keyOf(kind, record)] =
-        call.send(
+        GatewayCall(call).refusal(Refusal::messageThenDesc).send(
             &FriendListReply::fromReply,
             [finish, done, message](const FriendListReply&) {
                 finish(done);
                 if (!message.empty()) toast(message);
             },
-            [finish](const FriendListReply& reply, const std::string& fallback) {
+            [finish](const FriendListReply&, const std::string& message) {
                 finish(nullptr);
-                toast(reply.message && !reply.message->empty() ? *reply.message : fallback);
+                toast(message);
             },
             [finish](const GatewayError&) {
                 finish(nullptr);

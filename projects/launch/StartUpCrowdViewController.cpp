@@ -105,7 +105,7 @@ void StartUpCrowdViewController::startUpCrowdNetWork() {
 
     showHUDWithViewTitle(view(), submittingTitle);
     GatewayCall call(services::chipadd);
-    call.signedWith();
+    call.signedWith().refusal(Refusal::messageThenDesc);
     for (const auto& [name, value] : *values) call.value(name, value);
 
     // The reply is handled also after the screen has gone: the request keeps the screen.
@@ -122,14 +122,10 @@ void StartUpCrowdViewController::startUpCrowdNetWork() {
             auto navigation = self->navigationController();
             if (navigation && navigation->topViewController() == self) navigation->popViewController(true);
         },
-        [self](const nlohmann::json& reply, const std::string& message) {
+        [self](const nlohmann::json&, const std::string& message) {
             self->dismissHUDView();
             self->setSubmitting(false);
-            // This screen shows the reply's "message"; the general rule's text when it has none.
-            const auto it = reply.is_object() ? reply.find("message") : reply.end();
-            const bool hasOwn = reply.is_object() && it != reply.end() && it->is_string() &&
-                                !it->get_ref<const std::string&>().empty();
-            self->toast(hasOwn ? it->get<std::string>() : message);
+            self->toast(message);
         },
         [self](const GatewayError&) {
             self->dismissHUDView();

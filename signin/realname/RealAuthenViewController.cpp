@@ -231,7 +231,7 @@ void RealAuthenViewController::getImproveUserInformationWithNetWorkRequest() {
         .value("bankname", sent.bankname);
     if (!sent.email.empty()) call.value("email", sent.email);
     call.value("user_id", sent.user_id).value("businessid", fnd::Settings::current().businessId);
-    call.refusalFallback("实名认证失败");
+    call.refusal(Refusal::messageThenDesc, "实名认证失败");
 
     // The reply is handled also after the screen has gone: the request keeps the screen.
     auto self = sharedAs<RealAuthenViewController>();
@@ -241,18 +241,10 @@ void RealAuthenViewController::getImproveUserInformationWithNetWorkRequest() {
             self->dismissHUDView();
             self->verified(sent);
         },
-        [self](const nlohmann::json& reply, const std::string& message) {
+        [self](const nlohmann::json&, const std::string& message) {
             self->dismissHUDView();
             self->setSubmitting(false);
-            // This reply's "message" is the one shown; the general rule's text when it has none.
-            std::string shown = message;
-            if (reply.is_object()) {
-                const auto it = reply.find("message");
-                if (it != reply.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
-                    shown = it->get<std::string>();
-                }
-            }
-            self->showMessage(shown);
+            self->showMessage(message);
         },
         [self](const GatewayError&) {
             self->dismissHUDView();

@@ -192,18 +192,23 @@ TEST(PagedList, PagesComeFromTheGatewayAsPageStartAndPageSize) {
     }
 }
 
-TEST(PagedList, AReplyRefusedByTheGatewayCarriesItsMessage) {
+TEST(PagedList, AReplyRefusedByTheGatewayCarriesTheMessageItsCallNames) {
     testsupport::ScriptedGateway gateway;
-    gateway.reply({{"status", "FAIL"}, {"message_desc", "请稍后再试"}});
-    zt::PagedList<ChipRow> list;
-    list.fetchFromGateway([] { return zt::GatewayCall(zt::services::chiphome); }, &zt::URLDeal::getCrowdListWithJsonInfo,
-                          [](const zt::CrowdListModel& reply) { return zt::recordsFromList<ChipRow>(reply.result); });
-    std::optional<std::string> refusal;
-    list.setOnChange([&](const zt::PagedList<ChipRow>::Change& change) { refusal = change.refusal; });
-    list.reload();
-    gateway.settle(1);
-    EXPECT_EQ(refusal, std::optional<std::string>("请稍后再试"));
-    EXPECT_TRUE(list.rows().empty());
+    int sent = 0;
+    for (const auto& [rule, shown] : {std::pair{zt::Refusal::descThenMessage, "请稍后再试"},
+                                     std::pair{zt::Refusal::message, "系统繁忙"}}) {
+        gateway.reply({{"status", "FAIL"}, {"message", "系统繁忙"}, {"message_desc", "请稍后再试"}});
+        zt::PagedList<ChipRow> list;
+        list.fetchFromGateway([rule] { return zt::GatewayCall(zt::services::chiphome).refusal(rule); },
+                              &zt::URLDeal::getCrowdListWithJsonInfo,
+                              [](const zt::CrowdListModel& reply) { return zt::recordsFromList<ChipRow>(reply.result); });
+        std::optional<std::string> refusal;
+        list.setOnChange([&](const zt::PagedList<ChipRow>::Change& change) { refusal = change.refusal; });
+        list.reload();
+        gateway.settle(++sent);
+        EXPECT_EQ(refusal, std::optional<std::string>(shown));
+        EXPECT_TRUE(list.rows().empty());
+    }
 }
 
 }  // namespace
