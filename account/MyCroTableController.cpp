@@ -3,6 +3,7 @@
 #include "account/holdings/HoldingCard.h"
 #include "account/holdings/MyCroTableViewCell.h"
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "app/Gates.h"
 #include "app/PagedTable.h"
 #include "common/KQActionManager.h"
@@ -87,9 +88,8 @@ void MyCroTableController::loginCancel() {
 }
 
 std::optional<std::string> MyCroTableController::currentUser() {
-    auto app = AppDelegate::shared();
-    if (!app || !app->loginBool) return std::nullopt;
-    return app->loginUser ? app->loginUser->user_id.value_or("") : std::string();
+    if (!Session::loggedIn()) return std::nullopt;
+    return Session::userId();
 }
 
 void MyCroTableController::followUser() {

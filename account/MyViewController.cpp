@@ -49,7 +49,7 @@ void MyViewController::initView() {
 
 void MyViewController::initHeader() {
     if (!headerView_) return;
-    const LoginModel user = minelayout::loginUser();
+    const LoginModel user = Session::user();
     headerView_->headerImageView()->setImageWithURL(user.picurl.value_or(""), gfx::Assets::named(placeholderPicture));
     std::string title = MyHeaderView::loginTitle;
     if (Gates::isLoggedIn()) {

@@ -56,7 +56,7 @@ constexpr unsigned allNotificationTypes =
 
 }  // namespace
 
-AppDelegate::AppDelegate() : loginUser(std::make_shared<LoginModel>()) {}
+AppDelegate::AppDelegate() : loginUser_(std::make_shared<LoginModel>()) {}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -64,24 +64,24 @@ std::shared_ptr<AppDelegate> AppDelegate::shared() {
     return std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate());
 }
 
-void AppDelegate::initData() { loginUser = std::make_shared<LoginModel>(); }
+void AppDelegate::initData() { loginUser_ = std::make_shared<LoginModel>(); }
 
 void AppDelegate::logIn(const LoginModel& user) {
-    loginBool = true;
-    loginUser = std::make_shared<LoginModel>(user);
+    loginBool_ = true;
+    loginUser_ = std::make_shared<LoginModel>(user);
     loginUserChanged();
 }
 
 void AppDelegate::logOut() {
-    loginBool = false;
-    loginUser = std::make_shared<LoginModel>();
+    loginBool_ = false;
+    loginUser_ = std::make_shared<LoginModel>();
     if (!StoredCredentials::remove()) fnd::log("log-out: the keychain kept the stored password");
     loginUserChanged();
 }
 
 void AppDelegate::editLoginUser(const std::function<void(LoginModel&)>& edit) {
-    if (!loginUser) loginUser = std::make_shared<LoginModel>();
-    edit(*loginUser);
+    if (!loginUser_) loginUser_ = std::make_shared<LoginModel>();
+    edit(*loginUser_);
     loginUserChanged();
 }
 

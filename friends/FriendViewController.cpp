@@ -1,6 +1,7 @@
 #include "friends/FriendViewController.h"
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "app/Gates.h"
 #include "app/PagedTable.h"
 #include "common/KQActionManager.h"
@@ -27,10 +28,7 @@ bool validSegment(int segment) { return segment >= 0 && segment < HelpLists::seg
 }  // namespace
 
 FriendViewController::FriendViewController()
-    : lists_([] {
-          auto app = AppDelegate::shared();
-          return app && app->loginUser ? app->loginUser->user_id.value_or("") : std::string();
-      }) {}
+    : lists_([] { return Session::userId(); }) {}
 
 FriendViewController::~FriendViewController() = default;
 
@@ -40,9 +38,7 @@ const std::shared_ptr<ui::TableView>& FriendViewController::table(int segment) c
 }
 
 std::string FriendViewController::currentUserId() const {
-    auto app = AppDelegate::shared();
-    if (!app || !app->loginBool || !app->loginUser) return {};
-    return app->loginUser->user_id.value_or("");
+    return Session::userId();
 }
 
 void FriendViewController::viewDidLoad() {

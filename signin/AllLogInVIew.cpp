@@ -1,6 +1,7 @@
 #include "signin/AllLogInVIew.h"
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "platform/foundation/Text.h"
 #include "platform/gfx/Assets.h"
 #include "platform/gfx/TextStyle.h"
@@ -23,8 +24,8 @@ struct Scale {
 };
 
 Scale layoutScale() {
-    if (auto app = AppDelegate::shared()) return {app->autoSizeScaleX.load(), app->autoSizeScaleY.load()};
-    return {};
+    const Session::Scale s = Session::layoutScale();
+    return {s.x, s.y};
 }
 
 std::shared_ptr<ui::View> rowBox(const gfx::Rect& frame) {

@@ -1,6 +1,7 @@
 #include "support/GoPayViewController.h"
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "app/Gates.h"
 #include "common/KQActionManager.h"
 #include "net/URLDeal.h"
@@ -28,10 +29,7 @@ void toastOnKeyWindow(const std::string& text) {
     KQActionManager::sharedInstance().showHUDWithTitleDetailText(text, std::nullopt);
 }
 
-std::string userId() {
-    auto app = AppDelegate::shared();
-    return app && app->loginUser ? app->loginUser->user_id.value_or("") : std::string();
-}
+std::string userId() { return Session::userId(); }
 
 }  // namespace
 

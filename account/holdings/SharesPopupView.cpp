@@ -1,6 +1,7 @@
 #include "account/holdings/SharesPopupView.h"
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/Screen.h"
 
@@ -13,13 +14,11 @@ gfx::Rect SharesPopupView::popupFrame() {
 }
 
 double SharesPopupView::scaleX() {
-    auto app = AppDelegate::shared();
-    return app ? app->autoSizeScaleX.load() : 1.0;
+    return Session::layoutScale().x;
 }
 
 double SharesPopupView::scaleY() {
-    auto app = AppDelegate::shared();
-    return app ? app->autoSizeScaleY.load() : 1.0;
+    return Session::layoutScale().y;
 }
 
 SharesPopupView::SharesPopupView(const gfx::Rect& frame) : ui::View(frame) { setBackgroundColor(background()); }

@@ -49,7 +49,7 @@ void AlterPasswordViewController::getAlterPasswordwithRequestNetWork() {
     showHUDWithViewTitle(view(), sendingTitle);
     setSending(true);
     auto self = sharedAs<AlterPasswordViewController>();
-    const std::string userId = minelayout::loginUser().user_id.value_or("");
+    const std::string userId = Session::userId();
     auto handle = [self, newPassword, userId](const AlterPasswordModel& model) {
         self->alterNetworkRequestResultHandleWithModel(model, newPassword, userId);
     };
@@ -79,7 +79,7 @@ void AlterPasswordViewController::alterNetworkRequestResultHandleWithModel(const
         return;
     }
     // The stored credentials are those of whoever is logged in now: another user's stay as they are.
-    if (minelayout::loginUser().user_id != std::optional(userId)) {
+    if (Session::user().user_id != std::optional(userId)) {
         fnd::log("password change: answered after the user changed; nothing stored");
     } else if (!PasswordChange::storeNewPassword(newPassword)) {
         fnd::log("password change: the new password was not kept");

@@ -19,7 +19,7 @@ void MyTradeViewController::viewDidLoad() {
     list_.fetchFromGateway(
         [] {
             return GatewayCall(services::orderlist)
-                .value("userid", minelayout::loginUser().user_id)
+                .value("userid", Session::user().user_id)
                 .refusal(Refusal::messageThenDesc);
         },
         zt::rawReply,

@@ -89,7 +89,7 @@ void AlterViewController::getImproveUserInformationWithNetWorkRequest() {
         if (!field) fnd::log("field editor: nothing is sent for the title \"{}\"", altitle);
         return;
     }
-    const std::string userId = minelayout::loginUser().user_id.value_or("");
+    const std::string userId = Session::userId();
     setSaving(true);
     auto self = sharedAs<AlterViewController>();
     ticket_ = GatewayCall(services::fillfullinfo)

@@ -3,6 +3,7 @@
 #include "account/usercenter/AlterViewController.h"
 #include "account/usercenter/UserProfile.h"
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "app/Gates.h"
 #include "common/KQActionManager.h"
 #include "net/Services.h"
@@ -54,9 +55,8 @@ void UserCenterViewController::toast(const std::string& text) {
 }
 
 void UserCenterViewController::userInformationWIthNetWorkRequest() {
-    auto app = AppDelegate::shared();
-    if (!app || !app->loginBool || !app->loginUser) return;
-    const std::string userId = app->loginUser->user_id.value_or("");
+    if (!Session::loggedIn()) return;
+    const std::string userId = Session::userId();
     showHUDWithViewTitle(view(), loadingTitle);
     auto self = sharedAs<UserCenterViewController>();
     refreshTicket_ = GatewayCall(services::userinfo)
@@ -84,8 +84,8 @@ void UserCenterViewController::userInformationWIthModel(const UserCenterModel& r
     }
     auto app = AppDelegate::shared();
     // Logged out, or somebody else logged in, while the reply was on its way.
-    if (!app || !app->loginBool || !app->loginUser || app->loginUser->user_id != std::optional(askedUserId)) return;
-    LoginModel user = *app->loginUser;
+    if (!app || !Session::isCurrentUser(askedUserId)) return;
+    LoginModel user = Session::user();
     if (!UserProfile::applyReply(reply, askedUserId, user)) {
         fnd::log("user centre: a profile reply for another user was dropped");
         return;
@@ -156,14 +156,13 @@ void UserCenterViewController::imagePickerControllerDidFinishPickingPicture(ui::
 }
 
 void UserCenterViewController::uploadImag(const gfx::PictureRef& image) {
-    auto app = AppDelegate::shared();
-    if (!app || !app->loginBool || !app->loginUser) {
+    if (!Session::loggedIn()) {
         userView()->showStoredPicture();
         return;
     }
     showHUDWithViewTitle(view(), uploadingTitle);
     std::weak_ptr<UserCenterViewController> weak = sharedAs<UserCenterViewController>();
-    upload_ = HeadPhotoUpload::start(image, app->loginUser->user_id.value_or(""),
+    upload_ = HeadPhotoUpload::start(image, Session::userId(),
                                      [weak, image](const HeadPhotoUpload::Result& result) {
                                          if (auto self = weak.lock()) self->finishedUpload(result, image);
                                      });

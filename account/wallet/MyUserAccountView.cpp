@@ -212,7 +212,7 @@ void MyUserAccountView::click() {
 }
 
 void MyUserAccountView::updateWithModel(const MyAccountModel& model) {
-    const LoginModel user = minelayout::loginUser();
+    const LoginModel user = Session::user();
     headView()->headview()->setImageWithURL(user.picurl.value_or(""), gfx::Assets::named(UserHeadView::placeholderPicture));
     if (user.userStatus == std::optional<std::string>("1")) {
         headView()->username()->setText(user.username.value_or(""));

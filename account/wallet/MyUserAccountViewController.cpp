@@ -44,7 +44,7 @@ void MyUserAccountViewController::initData() {
     showHUDWithViewTitle(view(), loadingText);
     auto self = sharedAs<MyUserAccountViewController>();
     ticket_ = GatewayCall(services::myaccount)
-                  .value("userid", minelayout::loginUser().user_id)
+                  .value("userid", Session::user().user_id)
                   .value("businessid", fnd::Settings::current().businessId)
                   .refusal(Refusal::messageThenDesc)
                   .send(

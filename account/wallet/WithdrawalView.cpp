@@ -63,7 +63,7 @@ const std::shared_ptr<ui::Button>& WithdrawalView::bankBtn() {
         bankBtn_ = std::make_shared<ui::Button>(ui::ButtonType::system,
                                                 gfx::Rect{x, 10 * s.y, backView()->frame().size.width - x, 25 * s.y});
         bankBtn_->titleLabel()->setFont(gfx::Font::system(16 * s.x));
-        bankBtn_->setTitle(WithdrawalCheck::bankRow(minelayout::loginUser()), ui::ControlState::normal);
+        bankBtn_->setTitle(WithdrawalCheck::bankRow(Session::user()), ui::ControlState::normal);
         std::weak_ptr<WithdrawalView> weak = sharedAs<WithdrawalView>();
         bankBtn_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
             if (auto self = weak.lock()) self->chooseBankClick();
@@ -168,7 +168,7 @@ const std::shared_ptr<ui::Button>& WithdrawalView::drawalMoneyBtn() {
 
 void WithdrawalView::setModel(std::optional<MyAccountModel> model) {
     model_ = std::move(model);
-    bankBtn()->setTitle(WithdrawalCheck::bankRow(minelayout::loginUser()), ui::ControlState::normal);
+    bankBtn()->setTitle(WithdrawalCheck::bankRow(Session::user()), ui::ControlState::normal);
     showMoney()->setText(WithdrawalCheck::deliveredHint(model_));
 }
 

@@ -89,7 +89,7 @@ void WithdrawalViewController::closeRealAuthen() {
 
 void WithdrawalViewController::getCashNetWork() {
     if (sending()) return;
-    const auto checked = WithdrawalCheck::prepare(money_, minelayout::loginUser(), model);
+    const auto checked = WithdrawalCheck::prepare(money_, Session::user(), model);
     if (const auto* refusal = std::get_if<std::string>(&checked)) {
         toast(*refusal);
         return;

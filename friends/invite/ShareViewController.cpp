@@ -1,6 +1,7 @@
 #include "friends/invite/ShareViewController.h"
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "friends/FriendScreens.h"
 #include "friends/invite/InviteLink.h"
 #include "friends/invite/ShareItemCell.h"
@@ -52,8 +53,7 @@ void ShareViewController::viewWillAppear(bool animated) {
 
 std::string ShareViewController::buildShareUrl() const {
     const fnd::Settings& settings = fnd::Settings::current();
-    auto app = AppDelegate::shared();
-    const std::string code = app && app->loginUser ? app->loginUser->invitation_code.value_or("") : std::string();
+    const std::string code = Session::user().invitation_code.value_or("");
     const std::string project = crowdInfomodel ? crowdInfomodel->projectId.value_or("") : std::string();
     return invitationLink(settings.invitePageEndpoint(), settings.businessId, code, project);
 }

@@ -1,6 +1,7 @@
 #include "projects/detail/ditileView.h"
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "platform/gfx/Assets.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -85,9 +86,8 @@ std::shared_ptr<ui::Button> ditileView::entryButton(const std::string& title, co
 
 void ditileView::creatChildView() {
     const double W = ui::Screen::main().size().width;
-    auto app = AppDelegate::shared();
-    const double sx = app ? app->autoSizeScaleX.load() : 1.0;
-    const double sy = app ? app->autoSizeScaleY.load() : 1.0;
+    const double sx = Session::layoutScale().x;
+    const double sy = Session::layoutScale().y;
     setBackgroundColor(background());
 
     headerImageView = ui::View::create<ui::ImageView>(gfx::Rect{0, 0, W, W * 213 / 320});

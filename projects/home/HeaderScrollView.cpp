@@ -1,6 +1,6 @@
 #include "projects/home/HeaderScrollView.h"
 
-#include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "common/TimerAddition.h"
 #include "platform/foundation/Timer.h"
 
@@ -11,11 +11,7 @@ namespace zt {
 
 namespace {
 
-AppDelegate::LayoutScale layoutScale() {
-    auto app = AppDelegate::shared();
-    if (!app) return {};
-    return {app->autoSizeScaleX.load(), app->autoSizeScaleY.load()};
-}
+Session::Scale layoutScale() { return Session::layoutScale(); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "projects/launch/StartUpCrowdViewController.h"
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "app/Gates.h"
 #include "common/KQActionManager.h"
 #include "net/Services.h"
@@ -95,8 +96,7 @@ void StartUpCrowdViewController::startUpCrowdNetWork() {
     const auto& form = startView();
     const LaunchForm::Input input{form->inputTitle()->text(), form->startText()->text(), form->endText()->text(),
                                   form->everyText()->text()};
-    auto app = AppDelegate::shared();
-    const Text userId = app && app->loginBool && app->loginUser ? app->loginUser->user_id : Text();
+    const Text userId = Session::user().user_id;
     const auto values = LaunchForm::values(model_, userId, fnd::Settings::current().businessId, input);
     if (!values) {
         toast(LaunchForm::missingProductMessage);

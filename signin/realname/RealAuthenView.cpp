@@ -1,6 +1,7 @@
 #include "signin/realname/RealAuthenView.h"
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "common/FramedForm.h"
 #include "common/KQActionManager.h"
 #include "common/Validate.h"
@@ -19,8 +20,8 @@ struct Scale {
 };
 
 Scale layoutScale() {
-    if (auto app = AppDelegate::shared()) return {app->autoSizeScaleX.load(), app->autoSizeScaleY.load()};
-    return {};
+    const Session::Scale s = Session::layoutScale();
+    return {s.x, s.y};
 }
 
 double bottom(const ui::View& v) { return v.y() + v.height(); }

@@ -1,6 +1,7 @@
 #include "signin/realname/RealAuthenViewController.h"
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "common/KQActionManager.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
@@ -22,8 +23,8 @@ struct Scale {
 };
 
 Scale layoutScale() {
-    if (auto app = AppDelegate::shared()) return {app->autoSizeScaleX.load(), app->autoSizeScaleY.load()};
-    return {};
+    const Session::Scale s = Session::layoutScale();
+    return {s.x, s.y};
 }
 
 // The bank's picture, when its name names one that exists.
@@ -188,8 +189,7 @@ void RealAuthenViewController::leave(bool committed) {
 
 Text RealAuthenViewController::accountUserId() const {
     if (account_) return account_->user_id;
-    auto app = AppDelegate::shared();
-    return app && app->loginUser ? app->loginUser->user_id : Text();
+    return Session::user().user_id;
 }
 
 void RealAuthenViewController::commitUserInfo() {
