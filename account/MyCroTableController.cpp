@@ -3,10 +3,11 @@
 #include "account/holdings/HoldingCard.h"
 #include "account/holdings/MyCroTableViewCell.h"
 #include "app/AppDelegate.h"
-#include "app/Session.h"
 #include "app/Gates.h"
 #include "app/PagedTable.h"
+#include "app/Session.h"
 #include "common/KQActionManager.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
@@ -28,9 +29,7 @@ void MyCroTableController::viewDidLoad() {
 void MyCroTableController::initView() {
     if (tableView_) return;
     std::weak_ptr<MyCroTableController> weak = sharedAs<MyCroTableController>();
-    holdings_.setOnChange([weak](const HoldingsList::Change& change) {
-        if (auto self = weak.lock()) self->holdingsChanged(change);
-    });
+    holdings_.setOnChange(fnd::weakCall(weak, &MyCroTableController::holdingsChanged));
     fnd::NotificationCenter::defaultCenter().addObserver(sharedAs<MyCroTableController>(),
                                                          AppDelegate::loginUserDidChangeNotification, nullptr,
                                                          &MyCroTableController::loginUserDidChange);
@@ -52,9 +51,8 @@ void MyCroTableController::viewWillAppear(bool animated) {
         // A login screen already up is this gate's: never a second one above it.
         if (presentedViewController()) return;
         std::weak_ptr<MyCroTableController> weak = sharedAs<MyCroTableController>();
-        Gates::requireLogin(sharedAs<MyCroTableController>(), {}, [weak] {
-            if (auto self = weak.lock()) self->loginCancel();
-        });
+        Gates::requireLogin(sharedAs<MyCroTableController>(), {},
+                            fnd::weakCall(weak, &MyCroTableController::loginCancel));
         return;
     }
     setupRefresh();
@@ -67,14 +65,9 @@ void MyCroTableController::viewWillDisappear(bool animated) {
 
 void MyCroTableController::setupRefresh() {
     std::weak_ptr<MyCroTableController> weak = sharedAs<MyCroTableController>();
-    auto header = pagedtable::attachRefreshControls(
-        *tableView_,
-        [weak] {
-            if (auto self = weak.lock()) self->headerRereshing();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->footerRereshing();
-        });
+    auto header =
+        pagedtable::attachRefreshControls(*tableView_, fnd::weakCall(weak, &MyCroTableController::headerRereshing),
+                                          fnd::weakCall(weak, &MyCroTableController::footerRereshing));
     // Nothing when a pull-down is under way already.
     header->beginRefreshing();
 }
@@ -160,10 +153,6 @@ std::shared_ptr<ui::TableViewCell> MyCroTableController::tableViewCellForRowAtIn
 
 double MyCroTableController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
     return MyCroTableViewCell::rowHeightForScreenWidth(ui::Screen::main().size().width);
-}
-
-void MyCroTableController::toast(const std::string& title) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(title, std::nullopt, view());
 }
 
 }  // namespace zt

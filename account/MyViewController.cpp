@@ -127,8 +127,4 @@ void MyViewController::open(const std::shared_ptr<ui::ViewController>& screen, b
     navigation->pushViewController(screen, true);
 }
 
-void MyViewController::toast(const std::string& title) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(title, std::nullopt, view());
-}
-
 }  // namespace zt

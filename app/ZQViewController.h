@@ -59,6 +59,19 @@ public:
     void showHUDWithViewTitle(const std::shared_ptr<ui::View>& view, const std::string& title);
     void dismissHUDView();
 
+    // A toast over this screen's view.
+    void toast(const std::string& text);
+    // A toast over the key window: it stays while the screens below it change.
+    static void toastOnKeyWindow(const std::string& text);
+    // Whether this screen is the top of its navigation stack: a second tap while a pushed screen
+    // slides in, or a reply after the user has moved on, finds it is not.
+    bool isOnTop() const;
+    // Pushes the screen when this one is on top; false (nothing pushed) otherwise.
+    bool pushFromTop(const std::shared_ptr<ui::ViewController>& screen, bool animated = true);
+    // Takes this screen off its navigation stack, unless another screen is on top of it by now
+    // (then a pop would take that one off instead).
+    void popIfOnTop(bool animated = true);
+
     // A random colour per dot.
     std::optional<gfx::Color> dottedActivityIndicatorColorForCircleAtIndex(ui::DottedActivityIndicatorView& view,
                                                                            std::size_t index) override;

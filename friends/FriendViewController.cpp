@@ -1,20 +1,21 @@
 #include "friends/FriendViewController.h"
 
 #include "app/AppDelegate.h"
-#include "app/Session.h"
 #include "app/Gates.h"
 #include "app/PagedTable.h"
+#include "app/Session.h"
 #include "common/KQActionManager.h"
 #include "friends/help/FriendTableViewCell.h"
 #include "friends/help/RecordTableViewCell.h"
 #include "net/Services.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 
 #include <cmath>
@@ -45,9 +46,7 @@ void FriendViewController::viewDidLoad() {
     ZQViewController::viewDidLoad();
     view()->setBackgroundColor(gfx::Color::white());
     std::weak_ptr<FriendViewController> weak = sharedAs<FriendViewController>();
-    lists_.setOnChange([weak](int segment, const HelpLists::List::Change& change) {
-        if (auto self = weak.lock()) self->listChanged(segment, change);
-    });
+    lists_.setOnChange(fnd::weakCall(weak, &FriendViewController::listChanged));
     fnd::NotificationCenter::defaultCenter().addObserver(sharedAs<FriendViewController>(),
                                                          AppDelegate::loginUserDidChangeNotification, nullptr,
                                                          &FriendViewController::loginUserDidChange);
@@ -61,9 +60,8 @@ void FriendViewController::viewWillAppear(bool animated) {
     if (!Gates::isLoggedIn()) {
         std::weak_ptr<FriendViewController> weak = sharedAs<FriendViewController>();
         // Logging in closes the login screen, and this tab appears again and loads.
-        Gates::requireLogin(sharedAs<FriendViewController>(), {}, [weak] {
-            if (auto self = weak.lock()) self->loginCancel();
-        });
+        Gates::requireLogin(sharedAs<FriendViewController>(), {},
+                            fnd::weakCall(weak, &FriendViewController::loginCancel));
         return;
     }
     if (auto header = ui::RefreshHeader::attachedTo(*table(segmentedControl_->selectedSegmentIndex()))) {
@@ -93,9 +91,8 @@ void FriendViewController::initView() {
     for (int i = 0; i < 3; ++i) segmentedControl_->insertSegmentWithTitle(segmentTitles[std::size_t(i)], i, false);
     segmentedControl_->setSelectedSegmentIndex(0);
     std::weak_ptr<FriendViewController> weak = sharedAs<FriendViewController>();
-    segmentedControl_->addAction(ui::ControlEvent::valueChanged, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->selectFriendOrRecord();
-    });
+    segmentedControl_->addAction(ui::ControlEvent::valueChanged,
+                                 fnd::weakCall(weak, &FriendViewController::selectFriendOrRecord));
     band_->addSubview(segmentedControl_);
 
     auto gap = ui::View::create(gfx::Rect{0, W / 4, W, 8});
@@ -228,14 +225,9 @@ void FriendViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table
     if (!lists_.canConfirm(record)) return;
     tempModel_ = record;
     std::weak_ptr<FriendViewController> weak = sharedAs<FriendViewController>();
-    Gates::requireRealName(
-        sharedAs<FriendViewController>(),
-        [weak] {
-            if (auto self = weak.lock()) self->commitRealAuten();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->closeRealAuthen();
-        });
+    Gates::requireRealName(sharedAs<FriendViewController>(),
+                           fnd::weakCall(weak, &FriendViewController::commitRealAuten),
+                           fnd::weakCall(weak, &FriendViewController::closeRealAuthen));
 }
 
 void FriendViewController::closeRealAuthen() {
@@ -304,10 +296,6 @@ void FriendViewController::loginUserDidChange(const fnd::Notification&) {
         if (auto header = ui::RefreshHeader::attachedTo(*table)) header->endRefreshing();
         if (auto footer = ui::RefreshFooter::attachedTo(*table)) footer->endRefreshing();
     }
-}
-
-void FriendViewController::toast(const std::string& title) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(title, std::nullopt, view());
 }
 
 }  // namespace zt

@@ -7,6 +7,7 @@
 #include "net/Services.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "projects/home/HeaderView.h"
@@ -50,9 +51,7 @@ void HomeViewController::setupNav() {
 
 void HomeViewController::initView() {
     std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
-    list_.setOnChange([weak](const PagedList<CrowdInfoModel>::Change& change) {
-        if (auto self = weak.lock()) self->crowdFundingListChanged(change);
-    });
+    list_.setOnChange(fnd::weakCall(weak, &HomeViewController::crowdFundingListChanged));
 
     // The container puts the view below the navigation bar and above the tab bar: the list fills it.
     tableView_ = ui::View::create<ui::TableView>(view()->bounds(), ui::TableViewStyle::plain);
@@ -149,10 +148,6 @@ void HomeViewController::openProject(const CrowdInfoModel& record) {
     if (!detail || !navigation) return;
     detail->hidesBottomBarWhenPushed = true;
     navigation->pushViewController(detail, true);
-}
-
-void HomeViewController::toast(const std::string& title) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(title, std::nullopt, view());
 }
 
 }  // namespace zt

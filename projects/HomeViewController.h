@@ -74,7 +74,6 @@ public:
 
 private:
     void crowdFundingListChanged(const PagedList<CrowdInfoModel>::Change& change);
-    void toast(const std::string& title);
 
     PagedList<CrowdInfoModel> list_{pageSize};
     std::vector<std::string> headList_;

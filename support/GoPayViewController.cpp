@@ -1,8 +1,8 @@
 #include "support/GoPayViewController.h"
 
 #include "app/AppDelegate.h"
-#include "app/Session.h"
 #include "app/Gates.h"
+#include "app/Session.h"
 #include "common/KQActionManager.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/Log.h"
@@ -24,10 +24,6 @@ namespace {
 namespace outcome = OrderOutcome;
 
 Money amountOf(const std::string& text) { return Money::parseTyped(text).value_or(Money::zero()); }
-
-void toastOnKeyWindow(const std::string& text) {
-    KQActionManager::sharedInstance().showHUDWithTitleDetailText(text, std::nullopt);
-}
 
 std::string userId() { return Session::userId(); }
 
@@ -105,11 +101,11 @@ void GoPayViewController::initData() {
                            },
                            [self](const SurePayModel&, const std::string& message) {
                                self->dismissHUDView();
-                               if (!message.empty()) self->toastInView(message);
+                               if (!message.empty()) self->toast(message);
                            },
                            [self](const GatewayError&) {
                                self->dismissHUDView();
-                               self->toastInView(quotaNetworkText);
+                               self->toast(quotaNetworkText);
                            });
 }
 
@@ -164,7 +160,7 @@ void GoPayViewController::confirmPay() {
         return;
     }
     if (!figuresUsable()) {
-        toastInView(ShareCount::refusalText);
+        toast(ShareCount::refusalText);
         return;
     }
 
@@ -190,7 +186,7 @@ void GoPayViewController::confirmPay() {
             self->dismissHUDView();
             if (!trader) {
                 self->setState(PayState::ready);
-                self->toastInView(outcome::badOrderText);
+                self->toast(outcome::badOrderText);
                 return;
             }
             self->sureOrder(*trader);
@@ -198,12 +194,12 @@ void GoPayViewController::confirmPay() {
         [self](const PayModel&, const std::string& message) {
             self->dismissHUDView();
             self->setState(PayState::ready);
-            if (!message.empty()) self->toastInView(message);
+            if (!message.empty()) self->toast(message);
         },
         [self](const GatewayError&) {
             self->dismissHUDView();
             self->setState(PayState::ready);
-            self->toastInView(outcome::payNetworkText);
+            self->toast(outcome::payNetworkText);
         });
 }
 
@@ -324,7 +320,7 @@ void GoPayViewController::cancelOrder() {
                                 fnd::log("取消订单成功！");
                                 self->dismissHUDView();
                                 self->setState(PayState::ready);
-                                self->toastInView(outcome::cancelledText);
+                                self->toast(outcome::cancelledText);
                             },
                             [self](const OrderQueryModel&, const std::string&) {
                                 fnd::log("取消订单失败");
@@ -336,7 +332,7 @@ void GoPayViewController::cancelOrder() {
                             [self](const GatewayError&) {
                                 self->dismissHUDView();
                                 self->setState(PayState::ready);
-                                self->toastInView(outcome::cancelNetworkText);
+                                self->toast(outcome::cancelNetworkText);
                             });
 }
 
@@ -348,10 +344,6 @@ void GoPayViewController::setState(PayState state) {
 void GoPayViewController::finishAtRoot() {
     setState(PayState::done);
     if (auto navigation = navigationController()) navigation->popToRootViewController(true);
-}
-
-void GoPayViewController::toastInView(const std::string& text) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(text, std::nullopt, view());
 }
 
 }  // namespace zt

@@ -31,10 +31,6 @@ const std::shared_ptr<AlterPasswordView>& AlterPasswordViewController::alterView
     return alterView_;
 }
 
-void AlterPasswordViewController::toast(const std::string& text) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(text, std::nullopt, view());
-}
-
 void AlterPasswordViewController::setSending(bool sending) { alterView()->summitBtn()->setEnabled(!sending); }
 
 void AlterPasswordViewController::getAlterPasswordwithRequestNetWork() {
@@ -85,10 +81,9 @@ void AlterPasswordViewController::alterNetworkRequestResultHandleWithModel(const
         fnd::log("password change: the new password was not kept");
     }
     // On the key window: the screen is about to leave.
-    KQActionManager::sharedInstance().showHUDWithTitleDetailText(succeeded, std::nullopt);
+    toastOnKeyWindow(succeeded);
     // Only this screen leaves: one already popped takes nobody with it.
-    auto navigation = navigationController();
-    if (navigation && navigation->topViewController().get() == this) navigation->popViewController(true);
+    popIfOnTop();
 }
 
 }  // namespace zt

@@ -5,6 +5,7 @@
 #include "app/PagedTable.h"
 #include "common/KQActionManager.h"
 #include "net/Services.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/Label.h"
 
 namespace zt {
@@ -26,9 +27,7 @@ void MyTradeViewController::viewDidLoad() {
         [](const nlohmann::json& r) {
             return recordsFromList<MyTradeModel>(r.is_object() && r.contains("results") ? r["results"] : nlohmann::json());
         });
-    list_.setOnChange([weak](const PagedList<MyTradeModel>::Change& change) {
-        if (auto self = weak.lock()) self->listChanged(change);
-    });
+    list_.setOnChange(fnd::weakCall(weak, &MyTradeViewController::listChanged));
     initView();
 }
 
@@ -111,10 +110,6 @@ std::shared_ptr<ui::View> MyTradeViewController::tableViewViewForHeaderInSection
         x += width;
     }
     return header;
-}
-
-void MyTradeViewController::toast(const std::string& text) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(text, std::nullopt, view());
 }
 
 }  // namespace zt

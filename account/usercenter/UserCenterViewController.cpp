@@ -3,8 +3,8 @@
 #include "account/usercenter/AlterViewController.h"
 #include "account/usercenter/UserProfile.h"
 #include "app/AppDelegate.h"
-#include "app/Session.h"
 #include "app/Gates.h"
+#include "app/Session.h"
 #include "common/KQActionManager.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
@@ -49,10 +49,6 @@ void UserCenterViewController::initView() {
 }
 
 void UserCenterViewController::initData() { userInformationWIthNetWorkRequest(); }
-
-void UserCenterViewController::toast(const std::string& text) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(text, std::nullopt, view());
-}
 
 void UserCenterViewController::userInformationWIthNetWorkRequest() {
     if (!Session::loggedIn()) return;

@@ -77,8 +77,4 @@ void MyUserAccountViewController::getMyIncome() {
     navigation->pushViewController(withdrawal, true);
 }
 
-void MyUserAccountViewController::toast(const std::string& text) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(text, std::nullopt, view());
-}
-
 }  // namespace zt

@@ -7,6 +7,7 @@
 #include "net/Services.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/NavigationController.h"
 
 #include <variant>
@@ -70,14 +71,9 @@ void WithdrawalViewController::drawalMoney(const std::string& money) {
 
 void WithdrawalViewController::clickedButtonAtIndex(ui::AlertView&, int) {
     std::weak_ptr<WithdrawalViewController> weak = sharedAs<WithdrawalViewController>();
-    Gates::requireRealName(
-        sharedAs<WithdrawalViewController>(),
-        [weak] {
-            if (auto self = weak.lock()) self->commitRealAuten();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->closeRealAuthen();
-        });
+    Gates::requireRealName(sharedAs<WithdrawalViewController>(),
+                           fnd::weakCall(weak, &WithdrawalViewController::commitRealAuten),
+                           fnd::weakCall(weak, &WithdrawalViewController::closeRealAuthen));
 }
 
 void WithdrawalViewController::commitRealAuten() { getCashNetWork(); }
@@ -113,8 +109,7 @@ void WithdrawalViewController::getCashNetWork() {
                             KQActionManager::sharedInstance().showHUDWithTitleDetailText(successText, successDetail);
                             // Back to the account summary, unless the user has already left: then
                             // the screen on top is another and stays.
-                            auto navigation = self->navigationController();
-                            if (navigation && navigation->topViewController() == self) navigation->popViewController(true);
+                            self->popIfOnTop();
                         },
                         [self](const nlohmann::json&, const std::string& message) {
                             self->finishSending();
@@ -129,10 +124,6 @@ void WithdrawalViewController::getCashNetWork() {
 void WithdrawalViewController::finishSending() {
     dismissHUDView();
     drawaView()->setSending(false);
-}
-
-void WithdrawalViewController::toast(const std::string& text) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(text, std::nullopt, view());
 }
 
 }  // namespace zt

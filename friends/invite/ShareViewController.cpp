@@ -8,6 +8,7 @@
 #include "friends/invite/ZhuliFriendViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/ui/NavigationController.h"
@@ -140,9 +141,7 @@ const std::shared_ptr<ui::Button>& ShareViewController::friendBtn() {
     if (!friendBtn_) {
         friendBtn_ = ui::View::create<ui::Button>(ui::ButtonType::custom, backView()->bounds());
         std::weak_ptr<ShareViewController> weak = sharedAs<ShareViewController>();
-        friendBtn_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-            if (auto self = weak.lock()) self->chooseFriend();
-        });
+        friendBtn_->addAction(ui::ControlEvent::touchUpInside, fnd::weakCall(weak, &ShareViewController::chooseFriend));
     }
     return friendBtn_;
 }

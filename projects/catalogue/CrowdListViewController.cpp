@@ -87,12 +87,11 @@ void CrowdListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& ta
 }
 
 void CrowdListViewController::openProduct(const CrowdBeganListModel& product) {
-    auto navigation = navigationController();
     // A second tap while the detail slides in would push a second one.
-    if (!navigation || navigation->topViewController().get() != this) return;
+    if (!isOnTop()) return;
     auto detail = std::make_shared<CrowdDetailViewController>(product);
     detail->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(detail, true);
+    pushFromTop(detail);
 }
 
 }  // namespace zt

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/Session.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -58,15 +59,10 @@ std::shared_ptr<ditileView> ditileView::initWithFrame(const gfx::Rect& frame) {
 
 void ditileView::wireActions() {
     std::weak_ptr<ditileView> weak = sharedAs<ditileView>();
-    pushImageView->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock()) self->pushToNextController();
-    }));
-    weDoBtn->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->pushToWeSuportView();
-    });
-    findFriendBtn->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->findFriendClick();
-    });
+    pushImageView->addGestureRecognizer(
+        std::make_shared<ui::TapGestureRecognizer>(fnd::weakCall(weak, &ditileView::pushToNextController)));
+    weDoBtn->addAction(ui::ControlEvent::touchUpInside, fnd::weakCall(weak, &ditileView::pushToWeSuportView));
+    findFriendBtn->addAction(ui::ControlEvent::touchUpInside, fnd::weakCall(weak, &ditileView::findFriendClick));
 }
 
 ditileView::~ditileView() = default;

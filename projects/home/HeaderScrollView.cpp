@@ -3,6 +3,7 @@
 #include "app/Session.h"
 #include "common/TimerAddition.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/WeakCall.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,9 +85,7 @@ void HeaderScrollView::configContentViews() {
                                         [](const auto& r) { return dynamic_cast<ui::TapGestureRecognizer*>(r.get()); });
         if (!hasTap) {
             view->addGestureRecognizer(ui::GestureRecognizer::make<ui::TapGestureRecognizer>(
-                [weak](ui::TapGestureRecognizer& tap) {
-                    if (auto self = weak.lock()) self->contentViewTapAction(tap);
-                }));
+                fnd::weakCall(weak, &HeaderScrollView::contentViewTapAction)));
         }
         const gfx::Size own = view->frame().size;
         view->setFrame({(static_cast<double>(k) + firstSlot) * w, 0, own.width, own.height});

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/Session.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/Animation.h"
@@ -93,9 +94,8 @@ void StartUpCrowdView::initView() {
              warnLabel_, everyView_, everyText_}) {
         scrollView_->addSubview(part);
     }
-    scrollView_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock()) self->tapClick();
-    }));
+    scrollView_->addGestureRecognizer(
+        std::make_shared<ui::TapGestureRecognizer>(fnd::weakCall(weak, &StartUpCrowdView::tapClick)));
 }
 
 void StartUpCrowdView::resignTyping() {

@@ -1,12 +1,13 @@
 #include "projects/launch/StartUpCrowdViewController.h"
 
 #include "app/AppDelegate.h"
-#include "app/Session.h"
 #include "app/Gates.h"
+#include "app/Session.h"
 #include "common/KQActionManager.h"
 #include "net/Services.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -43,9 +44,8 @@ void StartUpCrowdViewController::viewDidLoad() {
 void StartUpCrowdViewController::viewWillAppear(bool animated) {
     ZQViewController::viewWillAppear(animated);
     std::weak_ptr<StartUpCrowdViewController> weak = sharedAs<StartUpCrowdViewController>();
-    doneItem_ = ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::done, [weak](ui::BarButtonItem&) {
-        if (auto self = weak.lock()) self->commitCrowd();
-    });
+    doneItem_ = ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::done,
+                                                  fnd::weakCall(weak, &StartUpCrowdViewController::commitCrowd));
     doneItem_->setEnabled(!isSubmitting());
     navigationItem()->setRightBarButtonItem(doneItem_);
     initData();
@@ -61,10 +61,6 @@ void StartUpCrowdViewController::initData() {
     form->title()->setText(model_.name.value_or(""));
     form->warnLabel()->setText(
         fmt::format("商品有效期：{}~{}", model_.createDate.value_or(""), model_.expiryDate.value_or("")));
-}
-
-void StartUpCrowdViewController::toast(const std::string& message) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(message, std::nullopt, view());
 }
 
 void StartUpCrowdViewController::setSubmitting(bool submitting) {
@@ -83,9 +79,8 @@ void StartUpCrowdViewController::commitCrowd() {
     if (!Gates::isLoggedIn()) {
         // The project is launched in the user's name: log in first, then the same press goes on.
         std::weak_ptr<StartUpCrowdViewController> weak = sharedAs<StartUpCrowdViewController>();
-        Gates::requireLogin(sharedAs<ZQViewController>(), [weak] {
-            if (auto self = weak.lock()) self->commitCrowd();
-        });
+        Gates::requireLogin(sharedAs<ZQViewController>(),
+                            fnd::weakCall(weak, &StartUpCrowdViewController::commitCrowd));
         return;
     }
     startUpCrowdNetWork();
@@ -116,11 +111,10 @@ void StartUpCrowdViewController::startUpCrowdNetWork() {
             self->dismissHUDView();
             self->setSubmitting(false);
             // Over the window, so that it stays while the screen goes.
-            KQActionManager::sharedInstance().showHUDWithTitleDetailText(successMessage, std::nullopt);
+            toastOnKeyWindow(successMessage);
             // Back to the product, unless the user has left the form already: a pop then would
             // take the product's screen off as well.
-            auto navigation = self->navigationController();
-            if (navigation && navigation->topViewController() == self) navigation->popViewController(true);
+            self->popIfOnTop();
         },
         [self](const nlohmann::json&, const std::string& message) {
             self->dismissHUDView();

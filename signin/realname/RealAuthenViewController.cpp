@@ -8,6 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/NavigationItem.h"
@@ -47,9 +48,8 @@ void RealAuthenViewController::viewDidLoad() {
     bankMuArray.clear();
     setTitle("实名认证");
     std::weak_ptr<RealAuthenViewController> weak = sharedAs<RealAuthenViewController>();
-    skipItem_ = ui::BarButtonItem::withTitle("跳过", ui::BarButtonItemStyle::plain, [weak](ui::BarButtonItem&) {
-        if (auto s = weak.lock()) s->jumpClick();
-    });
+    skipItem_ = ui::BarButtonItem::withTitle("跳过", ui::BarButtonItemStyle::plain,
+                                             fnd::weakCall(weak, &RealAuthenViewController::jumpClick));
     navigationItem()->setRightBarButtonItem(skipItem_);
     initView();
 }
@@ -81,9 +81,8 @@ void RealAuthenViewController::getBankCareListWithNetWorkRequest() {
     std::weak_ptr<RealAuthenViewController> weak = sharedAs<RealAuthenViewController>();
     bankTicket_ = GatewayCall(services::querybanklist)
                       .value("business_id", fnd::Settings::current().businessId)
-                      .send(&URLDeal::getSupportBandListInfo, [weak](const SupportBank& model) {
-                          if (auto s = weak.lock()) s->queryTheSupportBankRequestWithModel(model);
-                      });
+                      .send(&URLDeal::getSupportBandListInfo,
+                            fnd::weakCall(weak, &RealAuthenViewController::queryTheSupportBankRequestWithModel));
 }
 
 void RealAuthenViewController::queryTheSupportBankRequestWithModel(const SupportBank& model) {
