@@ -50,9 +50,7 @@ void MyCroTableController::viewWillAppear(bool animated) {
     if (!Gates::isLoggedIn()) {
         // A login screen already up is this gate's: never a second one above it.
         if (presentedViewController()) return;
-        std::weak_ptr<MyCroTableController> weak = sharedAs<MyCroTableController>();
-        Gates::requireLogin(sharedAs<MyCroTableController>(), {},
-                            fnd::weakCall(weak, &MyCroTableController::loginCancel));
+        Gates::requireLogin(sharedAs<MyCroTableController>(), {}, &MyCroTableController::loginCancel);
         return;
     }
     setupRefresh();

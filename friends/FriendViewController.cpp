@@ -58,10 +58,8 @@ void FriendViewController::viewDidLoad() {
 void FriendViewController::viewWillAppear(bool animated) {
     ZQViewController::viewWillAppear(animated);
     if (!Gates::isLoggedIn()) {
-        std::weak_ptr<FriendViewController> weak = sharedAs<FriendViewController>();
         // Logging in closes the login screen, and this tab appears again and loads.
-        Gates::requireLogin(sharedAs<FriendViewController>(), {},
-                            fnd::weakCall(weak, &FriendViewController::loginCancel));
+        Gates::requireLogin(sharedAs<FriendViewController>(), {}, &FriendViewController::loginCancel);
         return;
     }
     if (auto header = ui::RefreshHeader::attachedTo(*table(segmentedControl_->selectedSegmentIndex()))) {
@@ -224,10 +222,8 @@ void FriendViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table
     const HelpModel record = rows[static_cast<std::size_t>(indexPath.row)];
     if (!lists_.canConfirm(record)) return;
     tempModel_ = record;
-    std::weak_ptr<FriendViewController> weak = sharedAs<FriendViewController>();
-    Gates::requireRealName(sharedAs<FriendViewController>(),
-                           fnd::weakCall(weak, &FriendViewController::commitRealAuten),
-                           fnd::weakCall(weak, &FriendViewController::closeRealAuthen));
+    Gates::requireRealName(sharedAs<FriendViewController>(), &FriendViewController::commitRealAuten,
+                           &FriendViewController::closeRealAuthen);
 }
 
 void FriendViewController::closeRealAuthen() {

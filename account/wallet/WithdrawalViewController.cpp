@@ -70,10 +70,8 @@ void WithdrawalViewController::drawalMoney(const std::string& money) {
 }
 
 void WithdrawalViewController::clickedButtonAtIndex(ui::AlertView&, int) {
-    std::weak_ptr<WithdrawalViewController> weak = sharedAs<WithdrawalViewController>();
-    Gates::requireRealName(sharedAs<WithdrawalViewController>(),
-                           fnd::weakCall(weak, &WithdrawalViewController::commitRealAuten),
-                           fnd::weakCall(weak, &WithdrawalViewController::closeRealAuthen));
+    Gates::requireRealName(sharedAs<WithdrawalViewController>(), &WithdrawalViewController::commitRealAuten,
+                           &WithdrawalViewController::closeRealAuthen);
 }
 
 void WithdrawalViewController::commitRealAuten() { getCashNetWork(); }

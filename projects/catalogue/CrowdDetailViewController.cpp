@@ -53,8 +53,7 @@ void CrowdDetailViewController::getConpouDiscriptionWithModel(const discriptionM
 void CrowdDetailViewController::beganCrowdClick() {
     // A second tap while the form slides in (or while the login screen is up) does nothing.
     if (!isOnTop() || presentedViewController()) return;
-    std::weak_ptr<CrowdDetailViewController> weak = sharedAs<CrowdDetailViewController>();
-    Gates::requireLogin(sharedAs<ZQViewController>(), fnd::weakCall(weak, &CrowdDetailViewController::pushLaunchForm));
+    Gates::requireLogin(sharedAs<CrowdDetailViewController>(), &CrowdDetailViewController::pushLaunchForm);
 }
 
 void CrowdDetailViewController::pushLaunchForm() {

@@ -203,9 +203,8 @@ void detailsViewController::enter(const std::string& type) {
         return;
     }
     chooseType_ = type;
-    std::weak_ptr<detailsViewController> weak = sharedAs<detailsViewController>();
-    Gates::requireLogin(sharedAs<detailsViewController>(), fnd::weakCall(weak, &detailsViewController::loginSuccess),
-                        fnd::weakCall(weak, &detailsViewController::loginCancel));
+    Gates::requireLogin(sharedAs<detailsViewController>(), &detailsViewController::loginSuccess,
+                        &detailsViewController::loginCancel);
 }
 
 void detailsViewController::loginSuccess() {
@@ -222,10 +221,8 @@ void detailsViewController::loginSuccess() {
 }
 
 void detailsViewController::requireRealNameThenSupport() {
-    std::weak_ptr<detailsViewController> weak = sharedAs<detailsViewController>();
-    Gates::requireRealName(sharedAs<detailsViewController>(),
-                           fnd::weakCall(weak, &detailsViewController::commitRealAuten),
-                           fnd::weakCall(weak, &detailsViewController::closeRealAuthen));
+    Gates::requireRealName(sharedAs<detailsViewController>(), &detailsViewController::commitRealAuten,
+                           &detailsViewController::closeRealAuthen);
 }
 
 void detailsViewController::loginCancel() { toast(chooseType_ == "1" ? supportLoginMessage : helpLoginMessage); }

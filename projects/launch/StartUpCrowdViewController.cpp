@@ -78,9 +78,7 @@ void StartUpCrowdViewController::commitCrowd() {
     }
     if (!Gates::isLoggedIn()) {
         // The project is launched in the user's name: log in first, then the same press goes on.
-        std::weak_ptr<StartUpCrowdViewController> weak = sharedAs<StartUpCrowdViewController>();
-        Gates::requireLogin(sharedAs<ZQViewController>(),
-                            fnd::weakCall(weak, &StartUpCrowdViewController::commitCrowd));
+        Gates::requireLogin(sharedAs<StartUpCrowdViewController>(), &StartUpCrowdViewController::commitCrowd);
         return;
     }
     startUpCrowdNetWork();
