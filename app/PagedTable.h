@@ -38,20 +38,16 @@ void attachAndPullDown(ui::TableView& table, const std::weak_ptr<Screen>& screen
     header->beginRefreshing();
 }
 
-// Ends the refreshing that the reply answered; the pull-up control says "no more data" while the
-// list has no more.
+// Ends the refreshing that the reply answered. There is no end-of-list marker: after an empty
+// page the pull-up control stays ready, and the next pull-up asks the gateway again.
 template <class Change>
 void endRefreshing(ui::TableView& table, const Change& change) {
     if (change.endHeader) {
         if (auto header = ui::RefreshHeader::attachedTo(table)) header->endRefreshing();
     }
     if (auto footer = ui::RefreshFooter::attachedTo(table)) {
-        if (change.noMoreData) {
-            footer->endRefreshingWithNoMoreData();
-        } else {
-            if (change.endFooter) footer->endRefreshing();
-            footer->resetNoMoreData();
-        }
+        if (change.endFooter) footer->endRefreshing();
+        footer->resetNoMoreData();
     }
 }
 

@@ -20,6 +20,8 @@ HomeViewController::HomeViewController() {
         [] { return GatewayCall(services::chiphome).value("businessId", fnd::Settings::current().businessId); },
         &URLDeal::getCrowdListWithJsonInfo,
         [](const CrowdListModel& reply) { return recordsFromList<CrowdInfoModel>(reply.result); });
+    // The page number moves on with every reply, also an empty one.
+    list_.setAfterEmptyPage(PagedList<CrowdInfoModel>::AfterEmptyPage::askNext);
 }
 
 HomeViewController::~HomeViewController() = default;
@@ -80,8 +82,8 @@ void HomeViewController::footerRereshing() { list_.loadMore(); }
 
 void HomeViewController::crowdFundingListChanged(const PagedList<CrowdInfoModel>::Change& change) {
     if (change.rows != PagedList<CrowdInfoModel>::Rows::unchanged) tableView_->reloadData();
+    // A refused or unanswered page only ends the refreshing: the rows on screen stay, unexplained.
     pagedtable::endRefreshing(*tableView_, change);
-    if (change.failed) toast(change.refusal && !change.refusal->empty() ? *change.refusal : networkFailureMessage);
 }
 
 void HomeViewController::updateHeadData() {
@@ -92,6 +94,7 @@ void HomeViewController::getHeadListWithNetWork() {
     auto self = sharedAs<HomeViewController>();
     headTicket_ = GatewayCall(services::getmainlogo)
                       .value("businessId", fnd::Settings::current().businessId)
+                      .refusal(Refusal::messageDesc)
                       .send(
                           &URLDeal::getCrowdListWithJsonInfo,
                           [self](const CrowdListModel& model) { self->dealHeadPicList(model); },

@@ -173,7 +173,7 @@ void ForgetPwdViewController::getForgetPasswordWithNetWorkRequest() {
                        .value("verify_code", forPwdView_->VerificationCode->text())
                        .value("type", "1")
                        .value("businessid", fnd::Settings::current().businessId)
-                       .refusal(Refusal::messageDesc, "修改密码失败")
+                       .refusal(Refusal::fixed, "修改密码失败")
                        .send(
                            &URLDeal::getForgetWithJsonInfo,
                            [self, phone, password](const ForgetModel& model) {

@@ -137,8 +137,7 @@ bool GoPayViewController::figuresUsable() const {
     ShareCount shares(projectInfoModel.price, projectInfoModel.num);
     shares.setText(chipNum);
     const auto amount = shares.amount();
-    return shares.canGoOn() && shares.text() == std::to_string(shares.count()) && amount &&
-           *amount == credit_.amount() && credit_.pay() > Money::zero();
+    return shares.canGoOn() && shares.text() == std::to_string(shares.count()) && amount && *amount == credit_.amount();
 }
 
 void GoPayViewController::payClick() {

@@ -13,6 +13,8 @@ FriendSearch::FriendSearch()
       })) {}
 
 FriendSearch::FriendSearch(Fetch fetch) : fetch_(std::move(fetch)), list_(pageSize) {
+    // The page number moves on with every answered page, also an empty one.
+    list_.setAfterEmptyPage(List::AfterEmptyPage::askNext);
     // The list lives and dies with this object, so it may call back into it.
     list_.setFetch([this](int page, List::Reply reply) {
         if (page == 1) asked_.firstPageAsked();

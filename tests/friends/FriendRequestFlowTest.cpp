@@ -262,7 +262,7 @@ TEST_F(FriendRequestFlowTest, AFailedPullDownKeepsItsRowsSilentlyAndAnEmptyOneEm
                 EXPECT_EQ(footer->state(), ui::RefreshState::idle);
             } else {
                 EXPECT_TRUE(screen->lists().rows(kind).empty());
-                EXPECT_EQ(footer->state(), ui::RefreshState::noMoreData);
+                EXPECT_EQ(footer->state(), ui::RefreshState::idle) << "no end marker";
             }
             EXPECT_EQ(table->numberOfRowsInSection(0), static_cast<int>(screen->lists().rows(kind).size()));
             EXPECT_EQ(idsOf(other, screen->lists().rows(other)), untouched);

@@ -321,10 +321,12 @@ TEST(OrderRequestsTest, PayCarriesCreditFieldsOnlyWithCredit) {
     order.credit = cents(200000);
     order.creditShares = 2;
     auto withCredit = zt::OrderRequests::pay(order).signatureSource();
-    EXPECT_EQ(withCredit.at("credit_amt"), "2000.00");
+    EXPECT_EQ(withCredit.at("credit_amt"), "2000") << "a whole number, as the gateway takes it";
     EXPECT_EQ(withCredit.at("credit_num"), "2");
     EXPECT_EQ(withCredit.size(), 10u);
     EXPECT_TRUE(zt::OrderRequests::pay(order).request().count("sign"));
+    EXPECT_EQ(zt::OrderRequests::creditText(cents(100050)), "1000.50") << "cents of a credit are not dropped";
+    EXPECT_EQ(zt::OrderRequests::creditText(cents(0)), "0");
 
     EXPECT_TRUE(zt::OrderRequests::cancel("ZT1").request().count("sign"));
     EXPECT_TRUE(zt::OrderRequests::query("SN1").signatureSource().empty()) << "the query is not signed";
