@@ -39,7 +39,7 @@ void ForgetPwdViewController::initView() {
     std::weak_ptr<ForgetPwdViewController> weak = self;
     setTitle("忘记密码");
     navigationItem()->setLeftBarButtonItem(BarButtonItemExtension::itemWithImageHighlightedImageTargetAction(
-        "注册返回", "", self, &ForgetPwdViewController::backBarButtonItemAction));
+        "注册返回", "", self, &ForgetPwdViewController::backBarButtonItemAction, "返回"));
 
     if (!forPwdView_) forPwdView_ = ForgetPwd::initWithFun();
     const gfx::Size screen = ui::Screen::main().size();

@@ -79,6 +79,7 @@ void LoginViewController::initView() {
 
     backButton_ = ui::View::create<ui::Button>(backButtonFrame);
     backButton_->setBackgroundImage(gfx::Assets::named("登录返回"));
+    backButton_->setAccessibilityLabel("返回");
     backButton_->addAction(ui::ControlEvent::touchUpInside,
                            fnd::weakCall(weak, &LoginViewController::backtoPreviousController));
     logInView_->addSubview(backButton_);

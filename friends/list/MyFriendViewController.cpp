@@ -89,7 +89,7 @@ const std::shared_ptr<FriendRightView>& MyFriendViewController::rightView() {
 void MyFriendViewController::viewWillAppear(bool animated) {
     ZQViewController::viewWillAppear(animated);
     navigationItem()->setRightBarButtonItem(BarButtonItemExtension::itemWithImageHighlightedImageTargetAction(
-        "添加好友", "添加好友", sharedAs<MyFriendViewController>(), &MyFriendViewController::addNewFriend));
+        "添加好友", "添加好友", sharedAs<MyFriendViewController>(), &MyFriendViewController::addNewFriend, "添加好友"));
     leftView()->setupRefresh();
     rightView()->setupRefresh();
 }

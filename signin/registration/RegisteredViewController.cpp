@@ -46,7 +46,7 @@ void RegisteredViewController::initView() {
     std::weak_ptr<RegisteredViewController> weak = self;
     setTitle("注册");
     navigationItem()->setLeftBarButtonItem(BarButtonItemExtension::itemWithImageHighlightedImageTargetAction(
-        "注册返回", "", self, &RegisteredViewController::backBarButtonItemAction));
+        "注册返回", "", self, &RegisteredViewController::backBarButtonItemAction, "返回"));
 
     registeredView_ = registeredView::initWithFun();
     const gfx::Size screen = ui::Screen::main().size();
