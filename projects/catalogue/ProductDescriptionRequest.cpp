@@ -27,6 +27,8 @@ std::optional<discriptionModel> ProductDescriptionRequest::descriptionOf(const n
 GatewayTicket ProductDescriptionRequest::send(const std::shared_ptr<ZQViewController>& screen, const Text& skuId,
                                               std::function<void(const discriptionModel&)> show) {
     if (ToolOperation::CheckNetWorkStatus() == 0) {
+        // The request this one supersedes will not answer: its box goes with it.
+        screen->dismissHUDView();
         toast(*screen, unreachableMessage);
         return {};
     }

@@ -317,6 +317,18 @@ TEST(CatalogueScreenTest, AnUnknownProductToastsAndNoNetworkSendsNothing) {
     EXPECT_EQ(t.requestsOf(zt::services::productdetail), asked);
     kits::Reachability::setOverride(std::nullopt);
 
+    // A request still under way, superseded by one refused at once: its box does not stay behind.
+    t.f.h().advance(2);
+    t.f.gateway().setSwitch(zt::services::productdetail, sandbox::TestSwitch::delay(60000).forNext(1));
+    detail->viewWillAppear(false);
+    EXPECT_TRUE(t.f.showsText("正在加载"));
+    kits::Reachability::setOverride(kits::NetworkStatus::NotReachable);
+    detail->viewWillAppear(false);
+    kits::Reachability::setOverride(std::nullopt);
+    t.f.h().advance(2);
+    EXPECT_FALSE(t.f.showsText("正在加载"));
+    t.f.gateway().clearSwitches();
+
     // A dropped connection is a transport failure.
     t.f.h().advance(2);
     t.f.gateway().setSwitch(zt::services::productdetail, sandbox::TestSwitch::drop());
