@@ -97,9 +97,7 @@ void MyCroTableController::followUser() {
 void MyCroTableController::loginUserDidChange(const fnd::Notification&) { followUser(); }
 
 void MyCroTableController::holdingsChanged(const HoldingsList::Change& change) {
-    if (change.rows != HoldingsList::List::Rows::unchanged) tableView_->reloadData();
-    pagedtable::endRefreshing(*tableView_, change);
-    if (change.failed) toast(change.refusal ? *change.refusal : networkFailureMessage);
+    pagedtable::show(*tableView_, change, *this, pagedtable::FailedPage::toast(networkFailureMessage));
 }
 
 void MyCroTableController::redemWithModel(const MyChipsModel& model) {

@@ -139,9 +139,7 @@ void FriendViewController::footerRereshing(int segment) { lists_.loadMore(segmen
 void FriendViewController::listChanged(int segment, const HelpLists::List::Change& change) {
     auto& table = tables_[static_cast<std::size_t>(segment)];
     if (!table) return;
-    table->reloadData();
-    pagedtable::endRefreshing(*table, change);
-    if (change.failed) toast(change.refusal && !change.refusal->empty() ? *change.refusal : networkFailureMessage);
+    pagedtable::show(*table, change, *this, pagedtable::FailedPage::toast(networkFailureMessage), true);
 }
 
 void FriendViewController::selectFriendOrRecord() {

@@ -81,9 +81,8 @@ void HomeViewController::headerRereshing() { list_.reload(); }
 void HomeViewController::footerRereshing() { list_.loadMore(); }
 
 void HomeViewController::crowdFundingListChanged(const PagedList<CrowdInfoModel>::Change& change) {
-    if (change.rows != PagedList<CrowdInfoModel>::Rows::unchanged) tableView_->reloadData();
     // A refused or unanswered page only ends the refreshing: the rows on screen stay, unexplained.
-    pagedtable::endRefreshing(*tableView_, change);
+    pagedtable::show(*tableView_, change, *this, pagedtable::FailedPage::silent());
 }
 
 void HomeViewController::updateHeadData() {

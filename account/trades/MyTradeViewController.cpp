@@ -59,9 +59,7 @@ void MyTradeViewController::headerRereshing() { list_.reload(); }
 void MyTradeViewController::footerRereshing() { list_.loadMore(); }
 
 void MyTradeViewController::listChanged(const PagedList<MyTradeModel>::Change& change) {
-    if (change.rows != PagedList<MyTradeModel>::Rows::unchanged) tableView_->reloadData();
-    pagedtable::endRefreshing(*tableView_, change);
-    if (change.failed) toast(change.refusal.value_or(networkText));
+    pagedtable::show(*tableView_, change, *this, pagedtable::FailedPage::toast(networkText));
 }
 
 int MyTradeViewController::tableViewNumberOfRowsInSection(ui::TableView&, int) {

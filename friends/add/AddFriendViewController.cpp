@@ -74,9 +74,7 @@ void AddFriendViewController::findFriendList(const std::string& text) {
 }
 
 void AddFriendViewController::listChanged(const FriendSearch::List::Change& change) {
-    tableView_->reloadData();
-    pagedtable::endRefreshing(*tableView_, change);
-    if (change.failed) toast(change.refusal.value_or(searchFailureMessage));
+    pagedtable::show(*tableView_, change, *this, pagedtable::FailedPage::toast(searchFailureMessage), true);
 }
 
 void AddFriendViewController::addFriendWithMode(const FriendModel& model) {

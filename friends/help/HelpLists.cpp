@@ -16,9 +16,9 @@ bool validSegment(int segment) { return segment >= 0 && segment < HelpLists::seg
 HelpLists::HelpLists(std::function<std::string()> userId)
     : HelpLists(Fetch([userId = std::move(userId)](int segment, int page, List::Reply reply) {
           return List::sendPage(
-              callFor(segment, userId ? userId() : std::string()).refusal(Refusal::messageThenDesc), page, pageSize,
-              &HelpListReply::fromReply, [segment](const HelpListReply& record) { return rowsOf(segment, record); },
-              std::move(reply));
+              callFor(segment, userId ? userId() : std::string()).refusal(Refusal::messageThenDesc, refusedPageMessage),
+              page, pageSize, &HelpListReply::fromReply,
+              [segment](const HelpListReply& record) { return rowsOf(segment, record); }, std::move(reply));
       })) {}
 
 HelpLists::HelpLists(Fetch fetch) : fetch_(std::move(fetch)) { build(); }

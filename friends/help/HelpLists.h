@@ -30,6 +30,8 @@ class HelpLists {
 public:
     static constexpr int segmentCount = 3;
     static constexpr int pageSize = 30;
+    // A refused page whose reply says nothing.
+    static constexpr const char* refusedPageMessage = "网络连接失败！";
     using List = PagedList<HelpModel>;
     using OnChange = std::function<void(int segment, const List::Change& change)>;
     // The request of a segment before its page fields are added (service, business id, user id).

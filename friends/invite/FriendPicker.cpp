@@ -28,7 +28,10 @@ FriendPicker::FriendPicker(Fetch fetch) : list_(pageSize) {
 }
 
 GatewayCall FriendPicker::listCall(const std::string& userId) {
-    return GatewayCall(services::myfriendslist).value("userid", userId).refusal(Refusal::messageThenDesc);
+    // A refused page whose reply says nothing tells what an unanswered one does.
+    return GatewayCall(services::myfriendslist)
+        .value("userid", userId)
+        .refusal(Refusal::messageThenDesc, "网络连接失败！");
 }
 
 std::vector<FriendModel> FriendPicker::rowsOf(const FriendListReply& reply) {

@@ -55,9 +55,7 @@ void ZhuliFriendViewController::footerRereshing() { picker_.loadMore(); }
 
 void ZhuliFriendViewController::listChanged(const FriendPicker::List::Change& change) {
     if (!tableView_) return;
-    tableView_->reloadData();
-    pagedtable::endRefreshing(*tableView_, change);
-    if (change.failed) toast(change.refusal && !change.refusal->empty() ? *change.refusal : networkFailureMessage);
+    pagedtable::show(*tableView_, change, *this, pagedtable::FailedPage::toast(networkFailureMessage), true);
 }
 
 void ZhuliFriendViewController::friendSupport(const FriendModel& model) {

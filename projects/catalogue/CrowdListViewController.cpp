@@ -36,8 +36,7 @@ void CrowdListViewController::initView() {
     list_.setOnChange([weak](const PagedList<CrowdBeganListModel>::Change& change) {
         auto self = weak.lock();
         if (!self) return;
-        if (change.rows != PagedList<CrowdBeganListModel>::Rows::unchanged) self->tableView_->reloadData();
-        pagedtable::endRefreshing(*self->tableView_, change);
+        pagedtable::show(*self->tableView_, change, *self, pagedtable::FailedPage::silent());
     });
     const gfx::Size screen = ui::Screen::main().size();
     tableView_ = ui::View::create<ui::TableView>(gfx::Rect{0, 0, screen.width, screen.height - 64},
