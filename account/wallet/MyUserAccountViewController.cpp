@@ -41,26 +41,16 @@ void MyUserAccountViewController::viewWillAppear(bool animated) {
 }
 
 void MyUserAccountViewController::initData() {
-    showHUDWithViewTitle(view(), loadingText);
     auto self = sharedAs<MyUserAccountViewController>();
-    ticket_ = GatewayCall(services::myaccount)
-                  .value("userid", Session::user().user_id)
-                  .value("businessid", fnd::Settings::current().businessId)
-                  .refusal(Refusal::messageThenDesc)
-                  .send(
-                      &URLDeal::getMyAccountInfo,
-                      [self](const MyAccountModel& reply) {
-                          self->dismissHUDView();
-                          self->initDataWithModel(reply);
-                      },
-                      [self](const MyAccountModel&, const std::string& message) {
-                          self->dismissHUDView();
-                          self->toast(message);
-                      },
-                      [self](const GatewayError&) {
-                          self->dismissHUDView();
-                          self->toast(networkText);
-                      });
+    ticket_ = sendShowingProgress(
+        loadingText,
+        GatewayCall(services::myaccount)
+            .value("userid", Session::user().user_id)
+            .value("businessid", fnd::Settings::current().businessId)
+            .refusal(Refusal::messageThenDesc),
+        &URLDeal::getMyAccountInfo, [self](const MyAccountModel& reply) { self->initDataWithModel(reply); },
+        [self](const MyAccountModel&, const std::string& message) { self->toast(message); },
+        [self](const GatewayError&) { self->toast(networkText); });
 }
 
 void MyUserAccountViewController::initDataWithModel(const MyAccountModel& reply) {

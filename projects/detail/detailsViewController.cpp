@@ -103,24 +103,15 @@ void detailsViewController::viewWillDisappear(bool animated) {
 }
 
 void detailsViewController::getCrowdDetailInfoWithNetworkRequest() {
-    showHUDWithViewTitle(view(), loadingTitle);
     auto self = sharedAs<detailsViewController>();
-    detailTicket_ = GatewayCall(services::chipdetail)
-                        .value("chipId", crowdModel.projectId)
-                        .send(
-                            &URLDeal::getCrowdDetailInforWithJsonInfo,
-                            [self](const CrowdDetailModel& model) {
-                                self->dismissHUDView();
-                                self->dealwithCrowdDetailInfoWithModel(model);
-                            },
-                            [self](const CrowdDetailModel&, const std::string& message) {
-                                self->dismissHUDView();
-                                if (!message.empty()) self->toast(message);
-                            },
-                            [self](const GatewayError&) {
-                                self->dismissHUDView();
-                                self->toast(networkFailureMessage);
-                            });
+    detailTicket_ = sendShowingProgress(
+        loadingTitle, GatewayCall(services::chipdetail).value("chipId", crowdModel.projectId),
+        &URLDeal::getCrowdDetailInforWithJsonInfo,
+        [self](const CrowdDetailModel& model) { self->dealwithCrowdDetailInfoWithModel(model); },
+        [self](const CrowdDetailModel&, const std::string& message) {
+            if (!message.empty()) self->toast(message);
+        },
+        [self](const GatewayError&) { self->toast(networkFailureMessage); });
 }
 
 void detailsViewController::dealwithCrowdDetailInfoWithModel(const CrowdDetailModel& model) {
