@@ -44,13 +44,6 @@ int compareVersions(std::string_view a, std::string_view b) {
     return 0;
 }
 
-// The reply's "message" as text.
-Text replyMessage(const nlohmann::json& reply) {
-    if (!reply.is_object()) return std::nullopt;
-    const auto it = reply.find("message");
-    return it == reply.end() ? std::nullopt : textFromJson(*it);
-}
-
 constexpr unsigned allNotificationTypes =
     kits::NotificationType::badge | kits::NotificationType::sound | kits::NotificationType::alert;
 
@@ -141,10 +134,10 @@ void AppDelegate::commitDeviceToken() {
                              .value("businessid", fnd::Settings::current().businessId)
                              .value("type", "1")
                              .value("token_id", deviceTokenString)
-                             .send([](const nlohmann::json& reply) { return replyMessage(reply); }, nullptr,
-                                   [](const Text& message, const std::string&) {
-                                       fnd::log("send deviceToken faile:{}", message.value_or(""));
-                                   });
+                             .refusal(Refusal::message)
+                             .send(zt::rawReply, nullptr, [](const nlohmann::json&, const std::string& message) {
+                                 fnd::log("send deviceToken faile:{}", message);
+                             });
 }
 
 std::string AppDelegate::encodeUrlString(std::string_view text) { return zt::encodeUrlString(text); }
