@@ -56,13 +56,19 @@ void AlterPasswordViewController::getAlterPasswordwithRequestNetWork() {
                   .value("user_id", userId)
                   .value("type", "1")
                   .value("businessid", fnd::Settings::current().businessId)
-                  .send(&URLDeal::alterModelWithJson, handle,
-                        [handle](const AlterPasswordModel& model, const std::string&) { handle(model); },
-                        [self](const GatewayError&) {
-                            self->dismissHUDView();
-                            self->setSending(false);
-                            self->toast(networkFailure);
-                        });
+                  .refusal(Refusal::messageDesc)
+                  .send(
+                      &URLDeal::alterModelWithJson, handle,
+                      [self](const AlterPasswordModel&, const std::string& message) {
+                          self->dismissHUDView();
+                          self->setSending(false);
+                          self->toast(message);
+                      },
+                      [self](const GatewayError&) {
+                          self->dismissHUDView();
+                          self->setSending(false);
+                          self->toast(networkFailure);
+                      });
 }
 
 void AlterPasswordViewController::alterNetworkRequestResultHandleWithModel(const AlterPasswordModel& model,
@@ -70,10 +76,7 @@ void AlterPasswordViewController::alterNetworkRequestResultHandleWithModel(const
                                                                           const std::string& userId) {
     dismissHUDView();
     setSending(false);
-    if (!statusSucceeded(model.status)) {
-        toast(model.message_desc.value_or(""));
-        return;
-    }
+    if (!statusSucceeded(model.status)) return;  // refusals are told where they arrive
     // The stored credentials are those of whoever is logged in now: another user's stay as they are.
     if (Session::user().user_id != std::optional(userId)) {
         fnd::log("password change: answered after the user changed; nothing stored");

@@ -55,29 +55,27 @@ void UserCenterViewController::userInformationWIthNetWorkRequest() {
     const std::string userId = Session::userId();
     showHUDWithViewTitle(view(), loadingTitle);
     auto self = sharedAs<UserCenterViewController>();
-    refreshTicket_ = GatewayCall(services::userinfo)
-                         .value("user_id", userId)
-                         .send(
-                             &URLDeal::getPersonCenterInformationWithJsonInfo,
-                             [self, userId](const UserCenterModel& reply) {
-                                 self->userInformationWIthModel(reply, userId);
-                             },
-                             [self, userId](const UserCenterModel& reply, const std::string&) {
-                                 self->userInformationWIthModel(reply, userId);
-                             },
-                             [self](const GatewayError&) {
-                                 self->dismissHUDView();
-                                 self->toast(networkFailure);
-                             });
+    refreshTicket_ =
+        GatewayCall(services::userinfo)
+            .value("user_id", userId)
+            .refusal(Refusal::messageDesc)
+            .send(
+                &URLDeal::getPersonCenterInformationWithJsonInfo,
+                [self, userId](const UserCenterModel& reply) { self->userInformationWIthModel(reply, userId); },
+                [self](const UserCenterModel&, const std::string& message) {
+                    self->dismissHUDView();
+                    self->toast(message);
+                },
+                [self](const GatewayError&) {
+                    self->dismissHUDView();
+                    self->toast(networkFailure);
+                });
 }
 
 void UserCenterViewController::userInformationWIthModel(const UserCenterModel& reply,
                                                         const std::string& askedUserId) {
     dismissHUDView();
-    if (!statusSucceeded(reply.status)) {
-        toast(reply.message_desc.value_or(""));
-        return;
-    }
+    if (!statusSucceeded(reply.status)) return;  // refusals are told where they arrive
     auto app = AppDelegate::shared();
     // Logged out, or somebody else logged in, while the reply was on its way.
     if (!app || !Session::isCurrentUser(askedUserId)) return;
