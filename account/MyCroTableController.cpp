@@ -5,7 +5,9 @@
 #include "app/AppDelegate.h"
 #include "app/Gates.h"
 #include "app/PagedTable.h"
+#include "app/Session.h"
 #include "common/KQActionManager.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
@@ -27,9 +29,7 @@ void MyCroTableController::viewDidLoad() {
 void MyCroTableController::initView() {
     if (tableView_) return;
     std::weak_ptr<MyCroTableController> weak = sharedAs<MyCroTableController>();
-    holdings_.setOnChange([weak](const HoldingsList::Change& change) {
-        if (auto self = weak.lock()) self->holdingsChanged(change);
-    });
+    holdings_.setOnChange(fnd::weakCall(weak, &MyCroTableController::holdingsChanged));
     fnd::NotificationCenter::defaultCenter().addObserver(sharedAs<MyCroTableController>(),
                                                          AppDelegate::loginUserDidChangeNotification, nullptr,
                                                          &MyCroTableController::loginUserDidChange);
@@ -50,10 +50,7 @@ void MyCroTableController::viewWillAppear(bool animated) {
     if (!Gates::isLoggedIn()) {
         // A login screen already up is this gate's: never a second one above it.
         if (presentedViewController()) return;
-        std::weak_ptr<MyCroTableController> weak = sharedAs<MyCroTableController>();
-        Gates::requireLogin(sharedAs<MyCroTableController>(), {}, [weak] {
-            if (auto self = weak.lock()) self->loginCancel();
-        });
+        Gates::requireLogin(sharedAs<MyCroTableController>(), {}, &MyCroTableController::loginCancel);
         return;
     }
     setupRefresh();
@@ -66,14 +63,9 @@ void MyCroTableController::viewWillDisappear(bool animated) {
 
 void MyCroTableController::setupRefresh() {
     std::weak_ptr<MyCroTableController> weak = sharedAs<MyCroTableController>();
-    auto header = pagedtable::attachRefreshControls(
-        *tableView_,
-        [weak] {
-            if (auto self = weak.lock()) self->headerRereshing();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->footerRereshing();
-        });
+    auto header =
+        pagedtable::attachRefreshControls(*tableView_, fnd::weakCall(weak, &MyCroTableController::headerRereshing),
+                                          fnd::weakCall(weak, &MyCroTableController::footerRereshing));
     // Nothing when a pull-down is under way already.
     header->beginRefreshing();
 }
@@ -87,9 +79,8 @@ void MyCroTableController::loginCancel() {
 }
 
 std::optional<std::string> MyCroTableController::currentUser() {
-    auto app = AppDelegate::shared();
-    if (!app || !app->loginBool) return std::nullopt;
-    return app->loginUser ? app->loginUser->user_id.value_or("") : std::string();
+    if (!Session::loggedIn()) return std::nullopt;
+    return Session::userId();
 }
 
 void MyCroTableController::followUser() {
@@ -106,9 +97,7 @@ void MyCroTableController::followUser() {
 void MyCroTableController::loginUserDidChange(const fnd::Notification&) { followUser(); }
 
 void MyCroTableController::holdingsChanged(const HoldingsList::Change& change) {
-    if (change.rows != HoldingsList::List::Rows::unchanged) tableView_->reloadData();
-    pagedtable::endRefreshing(*tableView_, change);
-    if (change.failed) toast(change.refusal ? *change.refusal : networkFailureMessage);
+    pagedtable::show(*tableView_, change, *this, pagedtable::FailedPage::toast(networkFailureMessage));
 }
 
 void MyCroTableController::redemWithModel(const MyChipsModel& model) {
@@ -160,10 +149,6 @@ std::shared_ptr<ui::TableViewCell> MyCroTableController::tableViewCellForRowAtIn
 
 double MyCroTableController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
     return MyCroTableViewCell::rowHeightForScreenWidth(ui::Screen::main().size().width);
-}
-
-void MyCroTableController::toast(const std::string& title) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(title, std::nullopt, view());
 }
 
 }  // namespace zt

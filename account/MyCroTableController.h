@@ -87,7 +87,6 @@ private:
     void holdingsChanged(const HoldingsList::Change& change);
     void showPopup(const std::shared_ptr<SharesPopupView>& popup);
     void closePopup();
-    void toast(const std::string& title);
 
     HoldingsList holdings_;
     std::shared_ptr<ui::TableView> tableView_;

@@ -49,7 +49,7 @@ void MyViewController::initView() {
 
 void MyViewController::initHeader() {
     if (!headerView_) return;
-    const LoginModel user = minelayout::loginUser();
+    const LoginModel user = Session::user();
     headerView_->headerImageView()->setImageWithURL(user.picurl.value_or(""), gfx::Assets::named(placeholderPicture));
     std::string title = MyHeaderView::loginTitle;
     if (Gates::isLoggedIn()) {
@@ -125,10 +125,6 @@ void MyViewController::open(const std::shared_ptr<ui::ViewController>& screen, b
     if (!screen || !navigation) return;
     screen->hidesBottomBarWhenPushed = hideTabBar;
     navigation->pushViewController(screen, true);
-}
-
-void MyViewController::toast(const std::string& title) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(title, std::nullopt, view());
 }
 
 }  // namespace zt

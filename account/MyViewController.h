@@ -80,7 +80,6 @@ public:
 
 private:
     void open(const std::shared_ptr<ui::ViewController>& screen, bool hideTabBar);
-    void toast(const std::string& title);
 
     std::shared_ptr<MyHeaderView> headerView_;
     std::shared_ptr<ui::TableView> tableView_;

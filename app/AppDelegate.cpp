@@ -44,19 +44,12 @@ int compareVersions(std::string_view a, std::string_view b) {
     return 0;
 }
 
-// The reply's "message" as text.
-Text replyMessage(const nlohmann::json& reply) {
-    if (!reply.is_object()) return std::nullopt;
-    const auto it = reply.find("message");
-    return it == reply.end() ? std::nullopt : textFromJson(*it);
-}
-
 constexpr unsigned allNotificationTypes =
     kits::NotificationType::badge | kits::NotificationType::sound | kits::NotificationType::alert;
 
 }  // namespace
 
-AppDelegate::AppDelegate() : loginUser(std::make_shared<LoginModel>()) {}
+AppDelegate::AppDelegate() : loginUser_(std::make_shared<LoginModel>()) {}
 
 AppDelegate::~AppDelegate() = default;
 
@@ -64,24 +57,24 @@ std::shared_ptr<AppDelegate> AppDelegate::shared() {
     return std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate());
 }
 
-void AppDelegate::initData() { loginUser = std::make_shared<LoginModel>(); }
+void AppDelegate::initData() { loginUser_ = std::make_shared<LoginModel>(); }
 
 void AppDelegate::logIn(const LoginModel& user) {
-    loginBool = true;
-    loginUser = std::make_shared<LoginModel>(user);
+    loginBool_ = true;
+    loginUser_ = std::make_shared<LoginModel>(user);
     loginUserChanged();
 }
 
 void AppDelegate::logOut() {
-    loginBool = false;
-    loginUser = std::make_shared<LoginModel>();
+    loginBool_ = false;
+    loginUser_ = std::make_shared<LoginModel>();
     if (!StoredCredentials::remove()) fnd::log("log-out: the keychain kept the stored password");
     loginUserChanged();
 }
 
 void AppDelegate::editLoginUser(const std::function<void(LoginModel&)>& edit) {
-    if (!loginUser) loginUser = std::make_shared<LoginModel>();
-    edit(*loginUser);
+    if (!loginUser_) loginUser_ = std::make_shared<LoginModel>();
+    edit(*loginUser_);
     loginUserChanged();
 }
 
@@ -141,10 +134,10 @@ void AppDelegate::commitDeviceToken() {
                              .value("businessid", fnd::Settings::current().businessId)
                              .value("type", "1")
                              .value("token_id", deviceTokenString)
-                             .send([](const nlohmann::json& reply) { return replyMessage(reply); }, nullptr,
-                                   [](const Text& message, const std::string&) {
-                                       fnd::log("send deviceToken faile:{}", message.value_or(""));
-                                   });
+                             .refusal(Refusal::message)
+                             .send(zt::rawReply, nullptr, [](const nlohmann::json&, const std::string& message) {
+                                 fnd::log("send deviceToken faile:{}", message);
+                             });
 }
 
 std::string AppDelegate::encodeUrlString(std::string_view text) { return zt::encodeUrlString(text); }

@@ -76,8 +76,9 @@ public:
     std::atomic<float> autoSizeScaleX{1.0f};
     std::atomic<float> autoSizeScaleY{1.0f};
     std::optional<std::string> deviceTokenString;
-    bool loginBool = false;
-    std::shared_ptr<LoginModel> loginUser;
+    // Read-only: the writers below change them (screens read them through Session).
+    const bool& loginBool{loginBool_};
+    const std::shared_ptr<LoginModel>& loginUser{loginUser_};
     std::shared_ptr<ZQTabBarController> rootViewController;
 
     // loginUser becomes a new, empty record.
@@ -170,6 +171,9 @@ public:
 
 private:
     void loginUserChanged();
+
+    bool loginBool_ = false;
+    std::shared_ptr<LoginModel> loginUser_;
 
     std::shared_ptr<kits::MapKit> mapManager_;
     GatewayTicket deviceTokenTicket_;

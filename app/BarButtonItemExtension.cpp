@@ -7,8 +7,10 @@
 namespace zt {
 
 std::shared_ptr<ui::BarButtonItem> BarButtonItemExtension::itemWithImageHighlightedImageTargetAction(
-    std::string_view image, std::string_view highlightedImage, std::function<void()> action) {
+    std::string_view image, std::string_view highlightedImage, std::function<void()> action,
+    std::string_view accessibilityLabel) {
     auto button = std::make_shared<ui::Button>(ui::ButtonType::custom);
+    button->setAccessibilityLabel(std::string(accessibilityLabel));
     button->setBackgroundImage(gfx::Assets::named(image), ui::ControlState::normal);
     button->setBackgroundImage(gfx::Assets::named(highlightedImage), ui::ControlState::highlighted);
     if (auto picture = button->currentBackgroundImage()) ViewFrame::setSize(*button, picture->size());

@@ -4,6 +4,7 @@
 #include "app/LoginDelegate.h"
 #include "app/RealAuthenDelegate.h"
 #include "app/Routes.h"
+#include "app/Session.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Timer.h"
@@ -158,15 +159,9 @@ private:
 
 }  // namespace
 
-bool Gates::isLoggedIn() {
-    auto app = AppDelegate::shared();
-    return app && app->loginBool;
-}
+bool Gates::isLoggedIn() { return Session::loggedIn(); }
 
-bool Gates::isVerified() {
-    auto app = AppDelegate::shared();
-    return app && app->loginUser && app->loginUser->userStatus == std::optional<std::string>("1");
-}
+bool Gates::isVerified() { return Session::verified(); }
 
 void Gates::requireLogin(const std::shared_ptr<ui::ViewController>& opener, std::function<void()> then,
                          std::function<void()> gaveUp) {

@@ -24,8 +24,11 @@
 // A gate lives until its screen reports or goes; each continuation runs at most once, and none
 // after the opener has gone. Continuations should hold their screen weakly. Main thread only.
 
+#include "platform/foundation/WeakCall.h"
+
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace ui {
 class ViewController;
@@ -43,9 +46,30 @@ public:
     static void requireRealName(const std::shared_ptr<ui::ViewController>& opener, std::function<void()> then,
                                 std::function<void()> closed = {});
 
+    // The same with members of the opener as continuations, called while it lives:
+    //     Gates::requireLogin(sharedAs<Screen>(), &Screen::loginSuccess, &Screen::loginCancel);
+    template <class Screen, class Base>
+    static void requireLogin(const std::shared_ptr<Screen>& opener, void (Base::*then)(),
+                             void (Base::*gaveUp)() = nullptr) {
+        requireLogin(opener, member(opener, then), member(opener, gaveUp));
+    }
+    template <class Screen, class Base>
+    static void requireRealName(const std::shared_ptr<Screen>& opener, void (Base::*then)(),
+                                void (Base::*closed)() = nullptr) {
+        requireRealName(opener, member(opener, then), member(opener, closed));
+    }
+
     // Whether the shared state has a logged-in user, and a verified one.
     static bool isLoggedIn();
     static bool isVerified();
+
+private:
+    template <class Screen, class Base>
+    static std::function<void()> member(const std::shared_ptr<Screen>& opener, void (Base::*method)()) {
+        static_assert(std::is_base_of_v<Base, Screen>);
+        if (!method) return {};
+        return fnd::weakCall(std::weak_ptr<Base>(opener), method);
+    }
 };
 
 }  // namespace zt

@@ -4,6 +4,7 @@
 // second (1 and 1 without a delegate).
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/Screen.h"
 
@@ -15,8 +16,8 @@ struct Scale {
 };
 
 inline Scale scale() {
-    if (auto app = AppDelegate::shared()) return {app->autoSizeScaleX.load(), app->autoSizeScaleY.load()};
-    return {};
+    const Session::Scale s = Session::layoutScale();
+    return {s.x, s.y};
 }
 
 // A frame of the design, scaled.

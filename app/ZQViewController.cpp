@@ -1,8 +1,10 @@
 #include "app/ZQViewController.h"
 
 #include "app/Routes.h"
+#include "common/KQActionManager.h"
 #include "net/ToolOperation.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
@@ -75,12 +77,9 @@ void ZQViewController::showHUDWithViewTitle(const std::shared_ptr<ui::View>& vie
 
     // The timers hold the dots weakly: a box that has gone is not kept for them.
     std::weak_ptr<ui::DottedActivityIndicatorView> weakDots = dots;
-    fnd::Timer::schedule(hudStopAfter, false, [weakDots](fnd::Timer&) {
-        if (auto d = weakDots.lock()) d->stopAnimating();
-    });
-    fnd::Timer::schedule(hudRestartAfter, false, [weakDots](fnd::Timer&) {
-        if (auto d = weakDots.lock()) d->startAnimating();
-    });
+    fnd::Timer::schedule(hudStopAfter, false, fnd::weakCall(weakDots, &ui::DottedActivityIndicatorView::stopAnimating));
+    fnd::Timer::schedule(hudRestartAfter, false,
+                         fnd::weakCall(weakDots, &ui::DottedActivityIndicatorView::startAnimating));
 
     auto label = ui::View::create<ui::Label>(hudLabelFrame);
     label->setText(title);
@@ -104,6 +103,29 @@ std::optional<gfx::Color> ZQViewController::dottedActivityIndicatorColorForCircl
     const double g = (randomWord() & 0xFF) / 255.0;
     const double b = (randomWord() & 0xFF) / 255.0;
     return gfx::Color{r, g, b, 1};
+}
+
+void ZQViewController::toast(const std::string& text) {
+    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(text, std::nullopt, view());
+}
+
+void ZQViewController::toastOnKeyWindow(const std::string& text) {
+    KQActionManager::sharedInstance().showHUDWithTitleDetailText(text, std::nullopt);
+}
+
+bool ZQViewController::isOnTop() const {
+    auto navigation = navigationController();
+    return navigation && navigation->topViewController().get() == this;
+}
+
+bool ZQViewController::pushFromTop(const std::shared_ptr<ui::ViewController>& screen, bool animated) {
+    if (!isOnTop()) return false;
+    navigationController()->pushViewController(screen, animated);
+    return true;
+}
+
+void ZQViewController::popIfOnTop(bool animated) {
+    if (isOnTop()) navigationController()->popViewController(animated);
 }
 
 }  // namespace zt

@@ -6,11 +6,14 @@
 // dotted activity dots and the title below them; it replaces the box of an earlier call, and
 // dismissHUDView takes it away. The dots stop 7 s after the box came up and start again at 9 s (two
 // one-shot timers that also run when the box has gone meanwhile; they never keep it alive).
+// sendShowingProgress ties the box to one gateway call: up when it goes out, gone before any of its
+// callbacks runs.
 //
 // Table and scroll protocols are adopted by the derived screens that show tables, not here, so
 // that a screen can adopt them once.
 
 #include "common/popView.h"
+#include "net/GatewayCall.h"
 #include "platform/gfx/Color.h"
 #include "platform/ui/DottedActivityIndicatorView.h"
 #include "platform/ui/ViewController.h"
@@ -58,6 +61,45 @@ public:
 
     void showHUDWithViewTitle(const std::shared_ptr<ui::View>& view, const std::string& title);
     void dismissHUDView();
+
+    // Sends the call with the progress box up in this screen's view; the box goes before the
+    // callback of its outcome runs. The callbacks keep the screen until the reply, as any
+    // gateway callback of a screen does.
+    template <class Mapper, class Record = detail::MappedRecord<Mapper>>
+    GatewayTicket sendShowingProgress(const std::string& title, const GatewayCall& call, Mapper mapper,
+                                      std::type_identity_t<GatewayCall::OnSuccess<Record>> success,
+                                      std::type_identity_t<GatewayCall::OnRefusal<Record>> refused = {},
+                                      GatewayCall::OnFailure failed = {}) {
+        showHUDWithViewTitle(view(), title);
+        auto self = sharedAs<ZQViewController>();
+        return call.send(
+            std::move(mapper),
+            [self, success = std::move(success)](const Record& record) {
+                self->dismissHUDView();
+                if (success) success(record);
+            },
+            [self, refused = std::move(refused)](const Record& record, const std::string& message) {
+                self->dismissHUDView();
+                if (refused) refused(record, message);
+            },
+            [self, failed = std::move(failed)](const GatewayError& error) {
+                self->dismissHUDView();
+                if (failed) failed(error);
+            });
+    }
+
+    // A toast over this screen's view.
+    void toast(const std::string& text);
+    // A toast over the key window: it stays while the screens below it change.
+    static void toastOnKeyWindow(const std::string& text);
+    // Whether this screen is the top of its navigation stack: a second tap while a pushed screen
+    // slides in, or a reply after the user has moved on, finds it is not.
+    bool isOnTop() const;
+    // Pushes the screen when this one is on top; false (nothing pushed) otherwise.
+    bool pushFromTop(const std::shared_ptr<ui::ViewController>& screen, bool animated = true);
+    // Takes this screen off its navigation stack, unless another screen is on top of it by now
+    // (then a pop would take that one off instead).
+    void popIfOnTop(bool animated = true);
 
     // A random colour per dot.
     std::optional<gfx::Color> dottedActivityIndicatorColorForCircleAtIndex(ui::DottedActivityIndicatorView& view,

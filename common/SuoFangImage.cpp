@@ -1,5 +1,6 @@
 #include "common/SuoFangImage.h"
 
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
@@ -61,9 +62,7 @@ void SuoFangImage::dismiss(const std::shared_ptr<ui::View>& backdrop, const gfx:
             if (picture && picture != backdrop) picture->setFrame(returnRect);
             backdrop->setAlpha(0);
         },
-        [weak](bool) {
-            if (auto b = weak.lock()) b->removeFromSuperview();
-        });
+        fnd::weakCall(weak, &ui::View::removeFromSuperview));
 }
 
 std::shared_ptr<ui::View> SuoFangImage::showImage(const std::shared_ptr<ui::ImageView>& imageView) {

@@ -3,6 +3,7 @@
 // views that every friend row has (round picture, name, phone) and starting a list's refreshing.
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "app/PagedTable.h"
 #include "app/ScreenLayout.h"
 #include "platform/gfx/Font.h"
@@ -44,11 +45,7 @@ inline std::shared_ptr<ui::Label> phoneLabelUnder(const ui::Label& name) {
 }
 
 // The logged-in user's id; empty when nobody is logged in.
-inline std::string loggedInUserId() {
-    auto app = AppDelegate::shared();
-    if (!app || !app->loginBool || !app->loginUser) return {};
-    return app->loginUser->user_id.value_or("");
-}
+inline std::string loggedInUserId() { return Session::userId(); }
 
 // The view of type T that holds `view` (a row that holds its button), if any: a button's action
 // finds its row this way instead of keeping a pointer to it. The row is held while the action

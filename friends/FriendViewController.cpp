@@ -3,17 +3,19 @@
 #include "app/AppDelegate.h"
 #include "app/Gates.h"
 #include "app/PagedTable.h"
+#include "app/Session.h"
 #include "common/KQActionManager.h"
 #include "friends/help/FriendTableViewCell.h"
 #include "friends/help/RecordTableViewCell.h"
 #include "net/Services.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 
 #include <cmath>
@@ -27,10 +29,7 @@ bool validSegment(int segment) { return segment >= 0 && segment < HelpLists::seg
 }  // namespace
 
 FriendViewController::FriendViewController()
-    : lists_([] {
-          auto app = AppDelegate::shared();
-          return app && app->loginUser ? app->loginUser->user_id.value_or("") : std::string();
-      }) {}
+    : lists_([] { return Session::userId(); }) {}
 
 FriendViewController::~FriendViewController() = default;
 
@@ -40,18 +39,14 @@ const std::shared_ptr<ui::TableView>& FriendViewController::table(int segment) c
 }
 
 std::string FriendViewController::currentUserId() const {
-    auto app = AppDelegate::shared();
-    if (!app || !app->loginBool || !app->loginUser) return {};
-    return app->loginUser->user_id.value_or("");
+    return Session::userId();
 }
 
 void FriendViewController::viewDidLoad() {
     ZQViewController::viewDidLoad();
     view()->setBackgroundColor(gfx::Color::white());
     std::weak_ptr<FriendViewController> weak = sharedAs<FriendViewController>();
-    lists_.setOnChange([weak](int segment, const HelpLists::List::Change& change) {
-        if (auto self = weak.lock()) self->listChanged(segment, change);
-    });
+    lists_.setOnChange(fnd::weakCall(weak, &FriendViewController::listChanged));
     fnd::NotificationCenter::defaultCenter().addObserver(sharedAs<FriendViewController>(),
                                                          AppDelegate::loginUserDidChangeNotification, nullptr,
                                                          &FriendViewController::loginUserDidChange);
@@ -63,11 +58,8 @@ void FriendViewController::viewDidLoad() {
 void FriendViewController::viewWillAppear(bool animated) {
     ZQViewController::viewWillAppear(animated);
     if (!Gates::isLoggedIn()) {
-        std::weak_ptr<FriendViewController> weak = sharedAs<FriendViewController>();
         // Logging in closes the login screen, and this tab appears again and loads.
-        Gates::requireLogin(sharedAs<FriendViewController>(), {}, [weak] {
-            if (auto self = weak.lock()) self->loginCancel();
-        });
+        Gates::requireLogin(sharedAs<FriendViewController>(), {}, &FriendViewController::loginCancel);
         return;
     }
     if (auto header = ui::RefreshHeader::attachedTo(*table(segmentedControl_->selectedSegmentIndex()))) {
@@ -97,9 +89,8 @@ void FriendViewController::initView() {
     for (int i = 0; i < 3; ++i) segmentedControl_->insertSegmentWithTitle(segmentTitles[std::size_t(i)], i, false);
     segmentedControl_->setSelectedSegmentIndex(0);
     std::weak_ptr<FriendViewController> weak = sharedAs<FriendViewController>();
-    segmentedControl_->addAction(ui::ControlEvent::valueChanged, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->selectFriendOrRecord();
-    });
+    segmentedControl_->addAction(ui::ControlEvent::valueChanged,
+                                 fnd::weakCall(weak, &FriendViewController::selectFriendOrRecord));
     band_->addSubview(segmentedControl_);
 
     auto gap = ui::View::create(gfx::Rect{0, W / 4, W, 8});
@@ -148,9 +139,7 @@ void FriendViewController::footerRereshing(int segment) { lists_.loadMore(segmen
 void FriendViewController::listChanged(int segment, const HelpLists::List::Change& change) {
     auto& table = tables_[static_cast<std::size_t>(segment)];
     if (!table) return;
-    table->reloadData();
-    pagedtable::endRefreshing(*table, change);
-    if (change.failed) toast(change.refusal && !change.refusal->empty() ? *change.refusal : networkFailureMessage);
+    pagedtable::show(*table, change, *this, pagedtable::FailedPage::toast(networkFailureMessage), true);
 }
 
 void FriendViewController::selectFriendOrRecord() {
@@ -231,15 +220,8 @@ void FriendViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& table
     const HelpModel record = rows[static_cast<std::size_t>(indexPath.row)];
     if (!lists_.canConfirm(record)) return;
     tempModel_ = record;
-    std::weak_ptr<FriendViewController> weak = sharedAs<FriendViewController>();
-    Gates::requireRealName(
-        sharedAs<FriendViewController>(),
-        [weak] {
-            if (auto self = weak.lock()) self->commitRealAuten();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->closeRealAuthen();
-        });
+    Gates::requireRealName(sharedAs<FriendViewController>(), &FriendViewController::commitRealAuten,
+                           &FriendViewController::closeRealAuthen);
 }
 
 void FriendViewController::closeRealAuthen() {
@@ -266,6 +248,7 @@ void FriendViewController::friendHelpNetWork(const HelpModel& record) {
         GatewayCall(services::confirmguarantee)
             .value("business_id", fnd::Settings::current().businessId)
             .value("id", id)
+            .refusal(Refusal::messageThenDesc)
             .send(
                 &HelpListReply::fromReply,
                 [self, record](const HelpListReply&) {
@@ -275,10 +258,10 @@ void FriendViewController::friendHelpNetWork(const HelpModel& record) {
                     self->tables_[1]->reloadData();
                     self->toast(confirmedMessage);
                 },
-                [self, record](const HelpListReply& reply, const std::string& message) {
+                [self, record](const HelpListReply&, const std::string& message) {
                     self->dismissHUDView();
                     self->lists_.confirmationEnded(record);
-                    self->toast(reply.message && !reply.message->empty() ? *reply.message : message);
+                    self->toast(message);
                 },
                 [self, record](const GatewayError&) {
                     self->dismissHUDView();
@@ -307,10 +290,6 @@ void FriendViewController::loginUserDidChange(const fnd::Notification&) {
         if (auto header = ui::RefreshHeader::attachedTo(*table)) header->endRefreshing();
         if (auto footer = ui::RefreshFooter::attachedTo(*table)) footer->endRefreshing();
     }
-}
-
-void FriendViewController::toast(const std::string& title) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(title, std::nullopt, view());
 }
 
 }  // namespace zt

@@ -93,7 +93,6 @@ private:
     void listChanged(int segment, const HelpLists::List::Change& change);
     void loginUserDidChange(const fnd::Notification& note);
     std::string currentUserId() const;
-    void toast(const std::string& title);
 
     HelpLists lists_;
     std::string listsUser_;  // the user whose lists are shown

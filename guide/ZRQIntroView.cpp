@@ -1,5 +1,6 @@
 #include "guide/ZRQIntroView.h"
 
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/ImageView.h"
@@ -45,9 +46,8 @@ void ZRQIntroView::build() {
     doneButton_->setBorderColor(buttonColor());
     doneButton_->setCornerRadius(8);
     std::weak_ptr<ZRQIntroView> weak = sharedAs<ZRQIntroView>();
-    doneButton_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->onFinishedIntroButtonPressed();
-    });
+    doneButton_->addAction(ui::ControlEvent::touchUpInside,
+                           fnd::weakCall(weak, &ZRQIntroView::onFinishedIntroButtonPressed));
     scrollView_->addSubview(doneButton_);
 
     pageControl_->setNumberOfPages(pageCount);

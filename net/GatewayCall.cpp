@@ -4,6 +4,8 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 
+#include <vector>
+
 namespace zt {
 
 namespace {
@@ -23,11 +25,23 @@ bool statusSucceeded(const Text& status) { return status && fnd::Text::toUpper(*
 
 bool replySucceeded(const nlohmann::json& reply) { return statusSucceeded(replyText(reply, "status")); }
 
-std::string refusalMessage(const nlohmann::json& reply, std::string_view fallback) {
-    for (const char* key : {"message_desc", "message"}) {
+std::string refusalMessage(const nlohmann::json& reply, Refusal rule, std::string_view fallback) {
+    std::vector<const char*> keys;
+    switch (rule) {
+        case Refusal::descThenMessage: keys = {"message_desc", "message"}; break;
+        case Refusal::messageThenDesc: keys = {"message", "message_desc"}; break;
+        case Refusal::message: keys = {"message"}; break;
+        case Refusal::messageDesc: keys = {"message_desc"}; break;
+        case Refusal::fixed: break;
+    }
+    for (const char* key : keys) {
         if (Text text = replyText(reply, key); text && !text->empty()) return std::move(*text);
     }
     return std::string(fallback);
+}
+
+std::string refusalMessage(const nlohmann::json& reply, std::string_view fallback) {
+    return refusalMessage(reply, Refusal::descThenMessage, fallback);
 }
 
 void detail::PendingCall::finish(nlohmann::json* reply, const GatewayError* error) {
@@ -86,6 +100,12 @@ GatewayCall& GatewayCall::refusalFallback(std::string message) {
 
 bool GatewayCall::changesData() const {
     return isSigned() || services::isUnsignedChange(service_);
+}
+
+GatewayCall& GatewayCall::refusal(Refusal rule, std::string fallback) {
+    refusalRule_ = rule;
+    fallback_ = std::move(fallback);
+    return *this;
 }
 
 Dictionary GatewayCall::signatureSource() const {

@@ -25,7 +25,9 @@
 //   It goes to the gateway endpoint through RozOruzOzeriraRuzi, which adds "d_type" to a POST.
 // - Reply: mapped by the mapper (a URLDeal operation, or any function from the reply to a record).
 //   It succeeds when its "status", upper-cased, is "SUCCESS"; otherwise it is refused, with the
-//   message "message_desc", else "message", else the fallback (an empty text counts as none).
+//   message its refusal rule picks: by default "message_desc", else "message", else the fallback;
+//   .refusal(Refusal::message, "...") and the like name another order, one key alone, or a fixed
+//   text (an empty text counts as none).
 //   A transport failure goes to the failure callback. Each callback may be empty.
 //
 // The ticket: the callbacks run only while the ticket is current, that is, neither cancelled nor
@@ -58,7 +60,12 @@ bool statusSucceeded(const Text& status);
 bool replySucceeded(const nlohmann::json& reply);
 // The mapper for a screen that reads the reply as it came: it takes the parsed reply over.
 inline nlohmann::json rawReply(nlohmann::json reply) { return reply; }
-// The one refusal-message rule: "message_desc", else "message", else the fallback.
+// Which texts of a refused reply tell why, in which order; the first that is not empty wins, else
+// the fallback. `fixed` shows the fallback whatever the reply carries.
+enum class Refusal { descThenMessage, messageThenDesc, message, messageDesc, fixed };
+// The one refusal-message rule, for each way a screen may name it.
+std::string refusalMessage(const nlohmann::json& reply, Refusal rule, std::string_view fallback);
+// The usual one: "message_desc", else "message", else the fallback.
 std::string refusalMessage(const nlohmann::json& reply, std::string_view fallback);
 
 namespace detail {
@@ -117,8 +124,12 @@ public:
     GatewayCall& unencoded(std::string name, std::string text);
     // A GET with the request as its query, instead of a form POST.
     GatewayCall& get();
-    // The message of a refusal whose reply carries none.
+    // The message of a refusal whose reply carries none (the rule stays as it is).
     GatewayCall& refusalFallback(std::string message);
+    // The rule that picks a refusal's message, and the text when it picks none.
+    GatewayCall& refusal(Refusal rule, std::string fallback = {});
+    Refusal refusalRule() const { return refusalRule_; }
+    const std::string& refusalText() const { return fallback_; }
 
     // The signature source (empty for an unsigned call) and the request as the rules above build
     // them (before the transport adds "d_type").
@@ -134,14 +145,14 @@ public:
                        std::type_identity_t<OnRefusal<Record>> refused = {}, OnFailure failed = {}) const {
         return dispatch([map = detail::boundMapper(std::move(mapper)), success = std::move(success),
                          refused = std::move(refused), failed = std::move(failed),
-                         fallback = fallback_](nlohmann::json* reply, const GatewayError* error) {
+                         rule = refusalRule_, fallback = fallback_](nlohmann::json* reply, const GatewayError* error) {
             if (error) {
                 if (failed) failed(*error);
                 return;
             }
             // Judged before the mapper takes the reply apart.
             const bool succeeded = replySucceeded(*reply);
-            std::string message = succeeded || !refused ? std::string() : refusalMessage(*reply, fallback);
+            std::string message = succeeded || !refused ? std::string() : refusalMessage(*reply, rule, fallback);
             const Record record = map(std::move(*reply));
             if (succeeded) {
                 if (success) success(record);
@@ -159,6 +170,7 @@ private:
     std::set<std::string> unencoded_;
     std::string signTypeField_;  // empty: unsigned
     bool get_ = false;
+    Refusal refusalRule_ = Refusal::descThenMessage;
     std::string fallback_;
 };
 

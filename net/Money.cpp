@@ -70,8 +70,14 @@ std::optional<Money> Money::parseTyped(std::string_view text) {
 }
 
 std::optional<Money> Money::parseGateway(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
     while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return parseNumber(text, true);
+}
+
+std::optional<Money> Money::parseLeading(std::string_view text) { return parseNumber(text, false); }
+
+std::optional<Money> Money::parseNumber(std::string_view text, bool wholeText) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
 
     std::size_t at = 0;
     bool negative = false;
@@ -91,10 +97,15 @@ std::optional<Money> Money::parseGateway(std::string_view text) {
 
     std::int64_t exponent = 0;
     if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        const std::size_t mantissaEnd = at;
         ++at;
         bool negativeExponent = false;
         if (at < text.size() && (text[at] == '+' || text[at] == '-')) negativeExponent = text[at++] == '-';
-        if (at == text.size() || !isDigit(text[at])) return std::nullopt;
+        if (at == text.size() || !isDigit(text[at])) {
+            if (wholeText) return std::nullopt;
+            at = mantissaEnd;  // "12e" followed by text: the number ends before the "e"
+            negativeExponent = false;
+        }
         // Past a million, more digits change nothing but "too large" or "rounds to zero".
         while (at < text.size() && isDigit(text[at])) {
             if (exponent < 1'000'000) exponent = exponent * 10 + (text[at] - '0');
@@ -102,7 +113,7 @@ std::optional<Money> Money::parseGateway(std::string_view text) {
         }
         if (negativeExponent) exponent = -exponent;
     }
-    if (at != text.size()) return std::nullopt;
+    if (wholeText && at != text.size()) return std::nullopt;
 
     const auto magnitude = scaled(digits, exponent - fractionDigits + 2);
     if (!magnitude) return std::nullopt;

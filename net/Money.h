@@ -7,6 +7,8 @@
 // - parseGateway / fromJson: what the gateway sends, leniently: blanks around the text, a sign, a
 //   fraction of any length, an exponent ("1e3"), a JSON number (12.5); rounded to the nearest cent,
 //   halves away from zero ("12.345" is 12.35). NaN, infinities and anything else are no amount.
+// - parseLeading: a gateway text whose number is followed by other text ("1000元"): the leading
+//   number as parseGateway reads it; a text that does not start with one is no amount.
 // - Arithmetic that could overflow answers no amount instead of a wrong one; minusFloored() is the
 //   form for a credit taken off a price: never below zero.
 // - format(): two decimals as "%.2f" writes them ("99999.99", "0.50", "-3.00").
@@ -29,6 +31,7 @@ public:
 
     static std::optional<Money> parseTyped(std::string_view text);
     static std::optional<Money> parseGateway(std::string_view text);
+    static std::optional<Money> parseLeading(std::string_view text);
     // A JSON number or a text as parseGateway reads it; anything else is no amount.
     static std::optional<Money> fromJson(const nlohmann::json& value);
 
@@ -47,6 +50,7 @@ public:
     friend constexpr bool operator==(Money, Money) = default;
 
 private:
+    static std::optional<Money> parseNumber(std::string_view text, bool wholeText);
     constexpr explicit Money(std::int64_t cents) : cents_(cents) {}
     std::int64_t cents_ = 0;
 };

@@ -3,7 +3,8 @@
 // wires it to its table and its refresh controls).
 //
 //     list_.fetchFromGateway(
-//         [] { return GatewayCall(services::chiphome).value("businessid", fnd::Settings::current().businessId); },
+//         [] { return GatewayCall(services::chiphome).value("businessid", fnd::Settings::current().businessId)
+//                         .refusal(Refusal::message); },
 //         &URLDeal::getCrowdListWithJsonInfo,
 //         [](const CrowdListModel& reply) { return recordsFromList<ChipRow>(reply.result); });
 //     list_.setOnChange([weak](const PagedList<ChipRow>::Change& change) {
@@ -27,8 +28,9 @@
 //   in flight counts.
 // - A page 1 that arrives replaces the rows, also when it is empty. A later page with rows is
 //   appended, and only then does the page number advance.
-// - An empty page means no more data: pull-ups are answered with that until the next page 1
-//   arrives.
+// - An empty page changes nothing but is no end marker: the next pull-up asks the gateway again,
+//   for the same page (the default) or, for a list whose page number moves on with every reply,
+//   the page after it (AfterEmptyPage::askNext). An empty page 1 empties the list.
 // - A refusal or a transport failure leaves the rows and the page as they were.
 // - Each current reply ends the footer's refreshing, and the header's when it answered a pull-down.
 //
@@ -36,6 +38,7 @@
 
 #include "net/GatewayCall.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,6 +53,8 @@ template <class Row>
 class PagedList {
 public:
     enum class Rows { unchanged, replaced, appended };
+    // What a pull-up after an empty page asks for.
+    enum class AfterEmptyPage { askSame, askNext };
 
     // What a reply changed, for the owner to show.
     struct Change {
@@ -57,7 +62,7 @@ public:
         std::size_t firstNewRow = 0;   // appended: the index of the first new row
         bool endHeader = false;        // the header's refreshing ends
         bool endFooter = false;        // the footer's refreshing ends
-        bool noMoreData = false;       // the footer shows that there is no more data
+        bool noMoreData = false;       // the last page that came was empty
         bool failed = false;           // refused or not answered
         std::optional<std::string> refusal;  // failed by a refusal: its message
     };
@@ -108,26 +113,36 @@ public:
 
     void setFetch(Fetch fetch) { core_->fetch = std::move(fetch); }
 
-    // Pages from the gateway: the screen's call for the list (service and its own values), to
-    // which "pageStart" and "pageSize" are added, the reply's mapper, and the rows in a reply.
+    void setAfterEmptyPage(AfterEmptyPage rule) { core_->afterEmpty = rule; }
+
+    // Pages from the gateway: the screen's call for the list (service, its own values and its
+    // refusal rule), to which "pageStart" and "pageSize" are added, the reply's mapper, and the rows
+    // in a reply.
     template <class Mapper, class RowsOf>
     void fetchFromGateway(std::function<GatewayCall()> call, Mapper mapper, RowsOf rowsOf) {
-        using Record = detail::MappedRecord<Mapper>;
         const int pageSize = core_->pageSize;
         setFetch([call = std::move(call), mapper, rowsOf = std::move(rowsOf), pageSize](int page, Reply reply) {
-            return call()
-                .value("pageStart", std::to_string(page))
-                .value("pageSize", std::to_string(pageSize))
-                .send(
-                    mapper, [reply, rowsOf](const Record& record) { reply.rows(rowsOf(record)); },
-                    [reply](const Record&, const std::string& message) { reply.refused(message); },
-                    [reply](const GatewayError&) { reply.failed(); });
+            return sendPage(call(), page, pageSize, mapper, rowsOf, std::move(reply));
         });
+    }
+
+    // One page of the call, answered to `reply`: for a fetch of its own (one that also notes what
+    // it asked, or whose call depends on more than the page).
+    template <class Mapper, class RowsOf>
+    static GatewayTicket sendPage(GatewayCall call, int page, int pageSize, Mapper mapper, RowsOf rowsOf,
+                                  Reply reply) {
+        using Record = detail::MappedRecord<Mapper>;
+        return call.value("pageStart", std::to_string(page))
+            .value("pageSize", std::to_string(pageSize))
+            .send(
+                mapper, [reply, rowsOf = std::move(rowsOf)](const Record& record) { reply.rows(rowsOf(record)); },
+                [reply](const Record&, const std::string& message) { reply.refused(message); },
+                [reply](const GatewayError&) { reply.failed(); });
     }
 
     // The pull-down: page 1, superseding anything in flight.
     void reload() { core_->request(1, true); }
-    // The pull-up: the next page, unless a request is in flight or there is no more data.
+    // The pull-up: the next page, unless a request is in flight.
     void loadMore() { core_->loadMore(); }
 
     const std::vector<Row>& rows() const { return core_->rows; }
@@ -147,8 +162,10 @@ private:
     struct Core : std::enable_shared_from_this<Core> {
         std::vector<Row> rows;
         int page = 0;
+        int answered = 0;  // the last page answered, with rows or empty
         int pageSize = 15;
         bool noMoreData = false;
+        AfterEmptyPage afterEmpty = AfterEmptyPage::askSame;
         std::uint64_t generation = 0;
         std::optional<InFlight> inFlight;
         GatewayTicket ticket;
@@ -167,14 +184,8 @@ private:
 
         void loadMore() {
             if (inFlight) return;
-            if (noMoreData) {
-                Change change;
-                change.endFooter = true;
-                change.noMoreData = true;
-                tell(change);
-                return;
-            }
-            request(page + 1, false);
+            const int last = afterEmpty == AfterEmptyPage::askNext ? std::max(page, answered) : page;
+            request(last + 1, false);
         }
 
         void answer(int answered, std::uint64_t from, typename Reply::Outcome outcome) {
@@ -190,15 +201,19 @@ private:
             } else if (answered == 1) {
                 rows = std::move(outcome.rows);
                 page = rows.empty() ? 0 : 1;
+                this->answered = 1;
                 noMoreData = rows.empty();
                 change.rows = Rows::replaced;
             } else if (outcome.rows.empty()) {
+                this->answered = answered;
                 noMoreData = true;
             } else {
                 change.rows = Rows::appended;
                 change.firstNewRow = rows.size();
                 for (auto& row : outcome.rows) rows.push_back(std::move(row));
                 page = answered;
+                this->answered = answered;
+                noMoreData = false;
             }
             change.noMoreData = noMoreData;
             tell(change);

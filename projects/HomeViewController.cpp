@@ -7,6 +7,7 @@
 #include "net/Services.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "projects/home/HeaderView.h"
@@ -19,6 +20,8 @@ HomeViewController::HomeViewController() {
         [] { return GatewayCall(services::chiphome).value("businessId", fnd::Settings::current().businessId); },
         &URLDeal::getCrowdListWithJsonInfo,
         [](const CrowdListModel& reply) { return recordsFromList<CrowdInfoModel>(reply.result); });
+    // The page number moves on with every reply, also an empty one.
+    list_.setAfterEmptyPage(PagedList<CrowdInfoModel>::AfterEmptyPage::askNext);
 }
 
 HomeViewController::~HomeViewController() = default;
@@ -50,9 +53,7 @@ void HomeViewController::setupNav() {
 
 void HomeViewController::initView() {
     std::weak_ptr<HomeViewController> weak = sharedAs<HomeViewController>();
-    list_.setOnChange([weak](const PagedList<CrowdInfoModel>::Change& change) {
-        if (auto self = weak.lock()) self->crowdFundingListChanged(change);
-    });
+    list_.setOnChange(fnd::weakCall(weak, &HomeViewController::crowdFundingListChanged));
 
     // The container puts the view below the navigation bar and above the tab bar: the list fills it.
     tableView_ = ui::View::create<ui::TableView>(view()->bounds(), ui::TableViewStyle::plain);
@@ -80,9 +81,8 @@ void HomeViewController::headerRereshing() { list_.reload(); }
 void HomeViewController::footerRereshing() { list_.loadMore(); }
 
 void HomeViewController::crowdFundingListChanged(const PagedList<CrowdInfoModel>::Change& change) {
-    if (change.rows != PagedList<CrowdInfoModel>::Rows::unchanged) tableView_->reloadData();
-    pagedtable::endRefreshing(*tableView_, change);
-    if (change.failed) toast(change.refusal && !change.refusal->empty() ? *change.refusal : networkFailureMessage);
+    // A refused or unanswered page only ends the refreshing: the rows on screen stay, unexplained.
+    pagedtable::show(*tableView_, change, *this, pagedtable::FailedPage::silent());
 }
 
 void HomeViewController::updateHeadData() {
@@ -93,6 +93,7 @@ void HomeViewController::getHeadListWithNetWork() {
     auto self = sharedAs<HomeViewController>();
     headTicket_ = GatewayCall(services::getmainlogo)
                       .value("businessId", fnd::Settings::current().businessId)
+                      .refusal(Refusal::messageDesc)
                       .send(
                           &URLDeal::getCrowdListWithJsonInfo,
                           [self](const CrowdListModel& model) { self->dealHeadPicList(model); },
@@ -149,10 +150,6 @@ void HomeViewController::openProject(const CrowdInfoModel& record) {
     if (!detail || !navigation) return;
     detail->hidesBottomBarWhenPushed = true;
     navigation->pushViewController(detail, true);
-}
-
-void HomeViewController::toast(const std::string& title) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(title, std::nullopt, view());
 }
 
 }  // namespace zt

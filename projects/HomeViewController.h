@@ -4,11 +4,12 @@
 // logged-in user.
 //
 // - Banner: "morve.app.api.getmainlogo", asked at each appearance until a reply has brought
-//   pictures; after that never again. A refusal toasts its message; a transport failure is silent.
+//   pictures; after that never again. A refusal toasts its "message_desc"; a transport failure is
+//   silent.
 // - List: "morve.app.api.chiphome" through the paged list (PagedList): each appearance starts a
-//   pull-down (page 1), a pull-up asks for the page after the last one that brought rows; an empty
-//   page shows "no more" until the next page 1. A refusal or a transport failure keeps the rows and
-//   toasts the reply's message, or "网络连接失败！".
+//   pull-down (page 1), a pull-up asks for the page after the last one answered (an empty page too,
+//   so pulls at the end ask for ever higher pages); an empty page 1 empties the list. A refusal or a
+//   transport failure only ends the refreshing: the rows stay and nothing is shown.
 // - A row opens the project detail (routes::detailsViewController) with its record, tab bar hidden.
 // - The banner slides only while the tab is on screen.
 
@@ -33,7 +34,6 @@ public:
     static constexpr int tableTag = 153;
     static constexpr int pageSize = 15;
     static constexpr const char* cellIdentifier = "homeCell";
-    static constexpr const char* networkFailureMessage = "网络连接失败！";
 
     HomeViewController();
     ~HomeViewController() override;
@@ -74,7 +74,6 @@ public:
 
 private:
     void crowdFundingListChanged(const PagedList<CrowdInfoModel>::Change& change);
-    void toast(const std::string& title);
 
     PagedList<CrowdInfoModel> list_{pageSize};
     std::vector<std::string> headList_;

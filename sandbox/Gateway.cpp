@@ -133,9 +133,12 @@ struct Gateway::State {
         Received entry;
         entry.what = "POST " + std::string(kGatewayPath);
         HttpResponse response;
-        auto refuse = [&](std::string_view text, int status = 200) {
+        auto refuse = [&](std::string_view text, int status = 200,
+                          const std::optional<std::string>& description = std::nullopt) {
+            Json reply = refusal(text);
+            if (description) reply["message_desc"] = *description;
             response.status = status;
-            response.body = dumpJson(refusal(text));
+            response.body = dumpJson(reply);
             response.contentType = kJson;
             entry.outcome = status == 200 ? "FAIL" : std::to_string(status);
             entry.messageDesc = std::string(text);
@@ -204,7 +207,7 @@ struct Gateway::State {
                 response.drop = true;
                 return response;
             }
-            if (testSwitch->action == TestSwitch::Action::Refuse) return refuse(testSwitch->message);
+            if (testSwitch->action == TestSwitch::Action::Refuse) return refuse(testSwitch->message, 200, testSwitch->messageDesc);
         }
 
         Json reply;

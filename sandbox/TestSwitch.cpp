@@ -33,6 +33,12 @@ TestSwitch TestSwitch::refuse(std::string message) {
     return s;
 }
 
+TestSwitch TestSwitch::refuse(std::string message, std::string messageDesc) {
+    TestSwitch s = refuse(std::move(message));
+    s.messageDesc = std::move(messageDesc);
+    return s;
+}
+
 TestSwitch TestSwitch::emptyList() {
     TestSwitch s;
     s.action = Action::EmptyList;
@@ -67,6 +73,7 @@ nlohmann::json TestSwitch::toJson() const {
         if (value == action) out["action"] = name;
     }
     if (action == Action::Refuse) out["message"] = message;
+    if (action == Action::Refuse && messageDesc) out["messageDesc"] = *messageDesc;
     out["delayMs"] = delayMs;
     out["times"] = times;
     return out;
@@ -90,6 +97,9 @@ std::optional<TestSwitch> TestSwitch::fromJson(const nlohmann::json& object) {
         } else if (key == "message") {
             if (!value.is_string()) return std::nullopt;
             s.message = value.get<std::string>();
+        } else if (key == "messageDesc") {
+            if (!value.is_string()) return std::nullopt;
+            s.messageDesc = value.get<std::string>();
         } else if (key == "delayMs") {
             auto ms = boundedCount(value, kMaxDelayMs);
             if (!ms) return std::nullopt;

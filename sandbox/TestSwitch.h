@@ -23,6 +23,9 @@ struct TestSwitch {
     };
     Action action = Action::Answer;
     std::string message;  // Refuse: the reply's "message" and "message_desc"
+    // Refuse: when set, the reply's "message_desc" carries this instead, so that a test can tell
+    // which of the two texts a screen shows.
+    std::optional<std::string> messageDesc;
     // Wait this long after the request arrived before answering, refusing or dropping. The wait is
     // on the process clock: with a manual clock the reply comes once a test has advanced the clock
     // by this much since the request arrived (it has once the switch was counted against `times`).
@@ -30,6 +33,8 @@ struct TestSwitch {
     int times = 0;  // the next `times` requests of the service; 0 = until cleared
 
     static TestSwitch refuse(std::string message);
+    // "FAIL" with different texts in "message" and "message_desc".
+    static TestSwitch refuse(std::string message, std::string messageDesc);
     static TestSwitch emptyList();
     static TestSwitch delay(int ms);
     static TestSwitch drop();
@@ -37,7 +42,7 @@ struct TestSwitch {
     TestSwitch forNext(int requests) const;
 
     // The control path's form: {"action": "answer" | "refuse" | "empty" | "drop", "message": "...",
-    // "delayMs": N, "times": N}, every key optional. Nothing when the text does not fit it.
+    // "messageDesc": "...", "delayMs": N, "times": N}, every key optional. Nothing when the text does not fit it.
     nlohmann::json toJson() const;
     static std::optional<TestSwitch> fromJson(const nlohmann::json& object);
 };

@@ -1,10 +1,12 @@
 #include "signin/AllLogInVIew.h"
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
-#include "platform/gfx/TextStyle.h"
 #include "platform/gfx/Font.h"
+#include "platform/gfx/TextStyle.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 #include <tuple>
@@ -23,8 +25,8 @@ struct Scale {
 };
 
 Scale layoutScale() {
-    if (auto app = AppDelegate::shared()) return {app->autoSizeScaleX.load(), app->autoSizeScaleY.load()};
-    return {};
+    const Session::Scale s = Session::layoutScale();
+    return {s.x, s.y};
 }
 
 std::shared_ptr<ui::View> rowBox(const gfx::Rect& frame) {
@@ -76,9 +78,7 @@ void AllLogInVIew::creatChildView() {
     backgroundImage->setPicture(gfx::Assets::named("welcome"));
     backgroundImage->setUserInteractionEnabled(true);
     backgroundImage->addGestureRecognizer(
-        ui::GestureRecognizer::make<ui::TapGestureRecognizer>([weak](ui::TapGestureRecognizer&) {
-            if (auto v = weak.lock()) v->buttonpress1();
-        }));
+        ui::GestureRecognizer::make<ui::TapGestureRecognizer>(fnd::weakCall(weak, &AllLogInVIew::buttonpress1)));
     addSubview(backgroundImage);
 
     auto addRow = [&](double y, const char* icon, const char* placeholder) {

@@ -8,6 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationItem.h"
@@ -38,7 +39,7 @@ void ForgetPwdViewController::initView() {
     std::weak_ptr<ForgetPwdViewController> weak = self;
     setTitle("忘记密码");
     navigationItem()->setLeftBarButtonItem(BarButtonItemExtension::itemWithImageHighlightedImageTargetAction(
-        "注册返回", "", self, &ForgetPwdViewController::backBarButtonItemAction));
+        "注册返回", "", self, &ForgetPwdViewController::backBarButtonItemAction, "返回"));
 
     if (!forPwdView_) forPwdView_ = ForgetPwd::initWithFun();
     const gfx::Size screen = ui::Screen::main().size();
@@ -61,24 +62,19 @@ void ForgetPwdViewController::initView() {
     countdownButton_->setTitleColor(gfx::Color::white(), ui::ControlState::normal);
     countdownButton_->setTitleColor(gfx::Color::white(), ui::ControlState::highlighted);
     countdownButton_->titleLabel()->setFont(gfx::Font::system(12));
-    countdownButton_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto s = weak.lock()) s->getValidateCode();
-    });
+    countdownButton_->addAction(ui::ControlEvent::touchUpInside,
+                                fnd::weakCall(weak, &ForgetPwdViewController::getValidateCode));
     forPwdView_->VerificationBtn->addSubview(countdownButton_);
     countdown_ = std::make_unique<ui::Countdown>(countdownButton_, countdownFormat);
 
-    forPwdView_->uploadBtn->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto s = weak.lock()) s->forgetThePasswordWithBtn();
-    });
-    forPwdView_->VerificationBtn->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto s = weak.lock()) s->verificationAction();
-    });
+    forPwdView_->uploadBtn->addAction(ui::ControlEvent::touchUpInside,
+                                      fnd::weakCall(weak, &ForgetPwdViewController::forgetThePasswordWithBtn));
+    forPwdView_->VerificationBtn->addAction(ui::ControlEvent::touchUpInside,
+                                            fnd::weakCall(weak, &ForgetPwdViewController::verificationAction));
 
     auto root = view();
     root->setBackgroundColor(gfx::Color::white());
-    scrollView_ = formscroll::make(*root, forPwdView_, [weak] {
-        if (auto s = weak.lock()) s->buttonpress1();
-    });
+    scrollView_ = formscroll::make(*root, forPwdView_, fnd::weakCall(weak, &ForgetPwdViewController::buttonpress1));
 
     if (!kqManager_) kqManager_ = std::make_unique<KQActionManager>();
 
@@ -118,9 +114,7 @@ void ForgetPwdViewController::verificationAction() {
 void ForgetPwdViewController::getSMSCodeNetworkRequest() {
     std::weak_ptr<ForgetPwdViewController> weak = sharedAs<ForgetPwdViewController>();
     codeTicket_ = SmsCodeRequest::send(forPwdView_->phoneNumber->text(), SmsCodeRequest::reset,
-                                       [weak](const std::string& message) {
-                                           if (auto s = weak.lock()) s->showNetworkMessage(message);
-                                       });
+                                       fnd::weakCall(weak, &ForgetPwdViewController::showNetworkMessage));
 }
 
 void ForgetPwdViewController::backBarButtonItemAction() {
@@ -179,16 +173,16 @@ void ForgetPwdViewController::getForgetPasswordWithNetWorkRequest() {
                        .value("verify_code", forPwdView_->VerificationCode->text())
                        .value("type", "1")
                        .value("businessid", fnd::Settings::current().businessId)
+                       .refusal(Refusal::fixed, "修改密码失败")
                        .send(
                            &URLDeal::getForgetWithJsonInfo,
                            [self, phone, password](const ForgetModel& model) {
                                self->forgetPassWordWithModel(model, phone, password);
                            },
-                           [self](const ForgetModel& model, const std::string&) {
+                           [self](const ForgetModel&, const std::string& message) {
                                self->dismissHUDView();
                                self->setSubmitting(false);
-                               const bool described = model.message_desc && !model.message_desc->empty();
-                               self->showNetworkMessage(described ? *model.message_desc : "修改密码失败");
+                               self->showNetworkMessage(message);
                            },
                            [self](const GatewayError&) {
                                self->dismissHUDView();
@@ -205,7 +199,7 @@ void ForgetPwdViewController::forgetPassWordWithModel(const ForgetModel&, const 
         if (!StoredCredentials::store(phone, password)) fnd::log("reset: the new password could not be stored");
     }
     fnd::NotificationCenter::defaultCenter().post(passwordDidResetNotification, this, {{phoneKey, phone}});
-    KQActionManager::sharedInstance().showHUDWithTitleDetailText("修改密码成功", std::nullopt);
+    toastOnKeyWindow("修改密码成功");
     dismissViewController(true);
 }
 

@@ -5,7 +5,7 @@
 //
 // The form is checked as registration checks it (AccountForm::resetProblem) before the signed
 // "morve.app.api.forgectpassword" goes out; "确定" takes no second press until the reply. A
-// refusal shows the reply's "message_desc" ("修改密码失败" when it has none). After a successful
+// refusal shows "修改密码失败", whatever text the reply carries. After a successful
 // reset the stored password of the automatic login, when it belongs to this number, becomes the
 // new one, and passwordDidResetNotification tells the login screen (user info: the phone number
 // under "phone") that a password it may hold is stale.

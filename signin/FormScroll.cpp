@@ -34,10 +34,19 @@ void keyboardWillShow(ui::ScrollView& scroll, const ui::View& root, const fnd::N
     // Truncated to whole points before halving, as the login screen moves its form.
     const int half = static_cast<int>(ui::Keyboard::endHeight(note)) / 2;
     scroll.setCenter({centre.x, centre.y - half});
+    // The lift takes the top of the form under the navigation bar: the form may be pulled down by
+    // as much, so that its first rows can still be reached.
+    gfx::EdgeInsets inset = scroll.contentInset();
+    inset.top = half;
+    scroll.setContentInset(inset);
 }
 
 void keyboardWillHide(ui::ScrollView& scroll, const ui::View& root) {
     scroll.setCenter(restingCentre(root));
+    gfx::EdgeInsets inset = scroll.contentInset();
+    inset.top = 0;
+    scroll.setContentInset(inset);
+    scroll.setContentOffset({0, 0});
     scroll.setScrollEnabled(false);
 }
 

@@ -2,7 +2,8 @@
 // The scroll view a sign-in form rests in (registration, password reset): as large as the screen's
 // view, whose middle is where it rests, with one and a half screens of content, scrolling only
 // while the keyboard is up, and a tap on it ending the editing. The keyboard lifts it by half its
-// height and lowering the keyboard puts it back.
+// height (and lets it be pulled down by as much, so that no row stays under the navigation bar);
+// lowering the keyboard puts it back.
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ScrollView.h"

@@ -1,6 +1,7 @@
 #include "signin/LogInView.h"
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "platform/foundation/Text.h"
 #include "platform/gfx/Assets.h"
 #include "platform/ui/Screen.h"
@@ -27,8 +28,8 @@ std::shared_ptr<ui::View> whiteLine(const gfx::Rect& frame) {
 }  // namespace
 
 LogInView::Scale LogInView::layoutScale() {
-    if (auto app = AppDelegate::shared()) return {app->autoSizeScaleX.load(), app->autoSizeScaleY.load()};
-    return {};
+    const Session::Scale s = Session::layoutScale();
+    return {s.x, s.y};
 }
 
 bool LogInView::isShortScreen() { return screenSize().height == 480; }

@@ -7,6 +7,7 @@
 #include "net/ToolOperation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
@@ -68,28 +69,23 @@ void LoginViewController::initView() {
     logInView_->passwordTF()->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(self));
     logInView_->passwordTF()->setTag(passwordFieldTag);
 
-    logInView_->logOnBtn()->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto s = weak.lock()) s->loginInBtnAction();
-    });
-    logInView_->registerBtn()->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto s = weak.lock()) s->registerBtnAction();
-    });
+    logInView_->logOnBtn()->addAction(ui::ControlEvent::touchUpInside,
+                                      fnd::weakCall(weak, &LoginViewController::loginInBtnAction));
+    logInView_->registerBtn()->addAction(ui::ControlEvent::touchUpInside,
+                                         fnd::weakCall(weak, &LoginViewController::registerBtnAction));
     root->addSubview(logInView_);
-    logInView_->forgetBtn()->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto s = weak.lock()) s->forgetBtnAction();
-    });
+    logInView_->forgetBtn()->addAction(ui::ControlEvent::touchUpInside,
+                                       fnd::weakCall(weak, &LoginViewController::forgetBtnAction));
 
     backButton_ = ui::View::create<ui::Button>(backButtonFrame);
     backButton_->setBackgroundImage(gfx::Assets::named("登录返回"));
-    backButton_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto s = weak.lock()) s->backtoPreviousController();
-    });
+    backButton_->setAccessibilityLabel("返回");
+    backButton_->addAction(ui::ControlEvent::touchUpInside,
+                           fnd::weakCall(weak, &LoginViewController::backtoPreviousController));
     logInView_->addSubview(backButton_);
 
     logInView_->addGestureRecognizer(ui::GestureRecognizer::make<ui::TapGestureRecognizer>(
-        [weak](ui::TapGestureRecognizer&) {
-            if (auto s = weak.lock()) s->endEditingAction();
-        }));
+        fnd::weakCall(weak, &LoginViewController::endEditingAction)));
 
     if (!kqManager_) kqManager_ = std::make_unique<KQActionManager>();
 
@@ -106,9 +102,7 @@ void LoginViewController::initView() {
     loadInBackView_->setHidden(true);
     root->addSubview(loadInBackView_);
     loadInBackView_->addGestureRecognizer(ui::GestureRecognizer::make<ui::TapGestureRecognizer>(
-        [weak](ui::TapGestureRecognizer&) {
-            if (auto s = weak.lock()) s->loadingActionDismiss();
-        }));
+        fnd::weakCall(weak, &LoginViewController::loadingActionDismiss)));
 }
 
 void LoginViewController::setBusy(bool busy) {

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/Gates.h"
+#include "app/Session.h"
 #include "common/KQActionManager.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/Log.h"
@@ -24,14 +25,7 @@ namespace outcome = OrderOutcome;
 
 Money amountOf(const std::string& text) { return Money::parseTyped(text).value_or(Money::zero()); }
 
-void toastOnKeyWindow(const std::string& text) {
-    KQActionManager::sharedInstance().showHUDWithTitleDetailText(text, std::nullopt);
-}
-
-std::string userId() {
-    auto app = AppDelegate::shared();
-    return app && app->loginUser ? app->loginUser->user_id.value_or("") : std::string();
-}
+std::string userId() { return Session::userId(); }
 
 }  // namespace
 
@@ -107,11 +101,11 @@ void GoPayViewController::initData() {
                            },
                            [self](const SurePayModel&, const std::string& message) {
                                self->dismissHUDView();
-                               if (!message.empty()) self->toastInView(message);
+                               if (!message.empty()) self->toast(message);
                            },
                            [self](const GatewayError&) {
                                self->dismissHUDView();
-                               self->toastInView(quotaNetworkText);
+                               self->toast(quotaNetworkText);
                            });
 }
 
@@ -143,8 +137,7 @@ bool GoPayViewController::figuresUsable() const {
     ShareCount shares(projectInfoModel.price, projectInfoModel.num);
     shares.setText(chipNum);
     const auto amount = shares.amount();
-    return shares.canGoOn() && shares.text() == std::to_string(shares.count()) && amount &&
-           *amount == credit_.amount() && credit_.pay() > Money::zero();
+    return shares.canGoOn() && shares.text() == std::to_string(shares.count()) && amount && *amount == credit_.amount();
 }
 
 void GoPayViewController::payClick() {
@@ -166,7 +159,7 @@ void GoPayViewController::confirmPay() {
         return;
     }
     if (!figuresUsable()) {
-        toastInView(ShareCount::refusalText);
+        toast(ShareCount::refusalText);
         return;
     }
 
@@ -192,7 +185,7 @@ void GoPayViewController::confirmPay() {
             self->dismissHUDView();
             if (!trader) {
                 self->setState(PayState::ready);
-                self->toastInView(outcome::badOrderText);
+                self->toast(outcome::badOrderText);
                 return;
             }
             self->sureOrder(*trader);
@@ -200,12 +193,12 @@ void GoPayViewController::confirmPay() {
         [self](const PayModel&, const std::string& message) {
             self->dismissHUDView();
             self->setState(PayState::ready);
-            if (!message.empty()) self->toastInView(message);
+            if (!message.empty()) self->toast(message);
         },
         [self](const GatewayError&) {
             self->dismissHUDView();
             self->setState(PayState::ready);
-            self->toastInView(outcome::payNetworkText);
+            self->toast(outcome::payNetworkText);
         });
 }
 
@@ -326,7 +319,7 @@ void GoPayViewController::cancelOrder() {
                                 fnd::log("取消订单成功！");
                                 self->dismissHUDView();
                                 self->setState(PayState::ready);
-                                self->toastInView(outcome::cancelledText);
+                                self->toast(outcome::cancelledText);
                             },
                             [self](const OrderQueryModel&, const std::string&) {
                                 fnd::log("取消订单失败");
@@ -338,7 +331,7 @@ void GoPayViewController::cancelOrder() {
                             [self](const GatewayError&) {
                                 self->dismissHUDView();
                                 self->setState(PayState::ready);
-                                self->toastInView(outcome::cancelNetworkText);
+                                self->toast(outcome::cancelNetworkText);
                             });
 }
 
@@ -350,10 +343,6 @@ void GoPayViewController::setState(PayState state) {
 void GoPayViewController::finishAtRoot() {
     setState(PayState::done);
     if (auto navigation = navigationController()) navigation->popToRootViewController(true);
-}
-
-void GoPayViewController::toastInView(const std::string& text) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(text, std::nullopt, view());
 }
 
 }  // namespace zt

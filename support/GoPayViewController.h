@@ -93,7 +93,6 @@ private:
     void pollTimerFired(fnd::Timer& timer);
     void stopPolling();
     void finishAtRoot();
-    void toastInView(const std::string& text);
     void loginUserDidChange(const fnd::Notification& note);
     bool figuresUsable() const;
 

@@ -17,7 +17,8 @@ HoldingsList::Connect HoldingsList::gateway() {
             [userId] {
                 return GatewayCall(services::q7mychips)
                     .value("businessid", fnd::Settings::current().businessId)
-                    .value("user_id", userId);
+                    .value("user_id", userId)
+                    .refusal(Refusal::message);
             },
             // The reply has the shape of every list reply: "status", "message", "result".
             &URLDeal::getCrowdListWithJsonInfo,

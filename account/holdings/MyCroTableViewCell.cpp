@@ -3,6 +3,7 @@
 #include "account/holdings/HoldingCard.h"
 #include "account/holdings/LabelFit.h"
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "platform/gfx/Assets.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/Screen.h"
@@ -22,8 +23,7 @@ MyCroTableViewCell* cardOf(ui::View& view) {
 }
 
 double layoutScaleX() {
-    auto app = AppDelegate::shared();
-    return app ? app->autoSizeScaleX.load() : 1.0;
+    return Session::layoutScale().x;
 }
 
 double below(const std::shared_ptr<ui::View>& view, double gap) { return view->frame().maxY() + gap; }

@@ -1,6 +1,7 @@
 #include "account/holdings/SharesPopupView.h"
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/Screen.h"
 
@@ -13,13 +14,11 @@ gfx::Rect SharesPopupView::popupFrame() {
 }
 
 double SharesPopupView::scaleX() {
-    auto app = AppDelegate::shared();
-    return app ? app->autoSizeScaleX.load() : 1.0;
+    return Session::layoutScale().x;
 }
 
 double SharesPopupView::scaleY() {
-    auto app = AppDelegate::shared();
-    return app ? app->autoSizeScaleY.load() : 1.0;
+    return Session::layoutScale().y;
 }
 
 SharesPopupView::SharesPopupView(const gfx::Rect& frame) : ui::View(frame) { setBackgroundColor(background()); }
@@ -59,29 +58,17 @@ void SharesPopupView::cancelClick() { dismiss(); }
 
 void SharesPopupView::showInView(ui::View& window) {
     dismiss();
-    auto cover = ui::View::create(window.bounds());
-    cover->setBackgroundColor(gfx::Color::black().withAlpha(coverAlpha));
-    cover->setAutoresizingMask(ui::AutoresizingMask::flexibleSize);
-    cover->addSubview(sharedAs<ui::View>());
-    window.addSubview(cover);
-    window.bringSubviewToFront(cover.get());
-    cover_ = cover;
+    window.addSubview(sharedAs<ui::View>());
+    window.bringSubviewToFront(this);
 }
 
 void SharesPopupView::dismiss() {
     endEditing(true);
-    auto self = sharedAs<ui::View>();  // the cover may hold the last reference
-    if (auto cover = cover_.lock()) {
-        cover->removeFromSuperview();
-        cover_.reset();
-    }
+    auto self = sharedAs<ui::View>();  // the window may hold the last reference
     removeFromSuperview();
 }
 
-bool SharesPopupView::isShown() const {
-    auto cover = cover_.lock();
-    return cover && cover->superviewPtr() && superviewPtr() == cover.get();
-}
+bool SharesPopupView::isShown() const { return superviewPtr() != nullptr; }
 
 void SharesPopupView::styleButton(ui::Button& button, const char* title, gfx::Color color) {
     button.setTitle(title, ui::ControlState::normal);

@@ -2,10 +2,10 @@
 // What the redeem and the consign pop-ups share: the share count, stepped by a plus and a minus
 // button and shown in a count field, and the way the pop-up sits over the window.
 //
-// A pop-up opens over a dimmed cover that fills the window and takes every touch, so the list below
-// waits until the pop-up closes. "确定", "取消" and dismiss() take the cover and the pop-up away
-// together. The count stays between 0 and the shares of the holding (ShareCountStepper); a step
-// starts from a whole number the user typed into the field.
+// A pop-up sits in front of everything in the window, on nothing: the list below is neither dimmed
+// nor held, and takes touches outside the pop-up as usual. "确定", "取消" and dismiss() take it
+// away; its screen keeps one at a time. The count stays between 0 and the shares of the holding (ShareCountStepper); a
+// step starts from a whole number the user typed into the field.
 //
 // Frames are the design's 273 x 165 points, scaled by the layout scale and centred on the screen
 // (popupFrame()). Main thread only.
@@ -26,7 +26,6 @@ class SharesPopupView : public ui::View {
 public:
     static constexpr double designWidth = 273;
     static constexpr double designHeight = 165;
-    static constexpr double coverAlpha = 0.3;
 
     static constexpr gfx::Color background() { return gfx::Color::rgb(240, 241, 242); }
     static constexpr gfx::Color headColor() { return gfx::Color::rgb(63, 63, 64); }
@@ -55,9 +54,9 @@ public:
     void sureClick();
     void cancelClick();
 
-    // Puts the pop-up, on its dimmed cover, in front of everything in the window.
+    // Puts the pop-up in front of everything in the window.
     void showInView(ui::View& window);
-    // Takes the cover and the pop-up out of the window; nothing when not shown.
+    // Takes the pop-up out of the window; nothing when not shown.
     void dismiss();
     bool isShown() const;
 
@@ -76,7 +75,6 @@ private:
     void step(bool up);
 
     ShareCountStepper stepper_;
-    std::weak_ptr<ui::View> cover_;
 };
 
 }  // namespace zt

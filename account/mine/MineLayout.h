@@ -1,10 +1,10 @@
 #pragma once
 // What the "我的" tab's screens (the tab, the account, withdrawal, trades, settings, the user
-// centre, password change) share of their layout: the screens' layout scale, the logged-in user
-// and two colours.
+// centre, password change) share of their layout: the screens' layout scale and two colours (the
+// logged-in user comes from Session).
 
-#include "app/AppDelegate.h"
 #include "app/ScreenLayout.h"
+#include "app/Session.h"
 #include "platform/gfx/Color.h"
 
 namespace zt::minelayout {
@@ -12,12 +12,6 @@ namespace zt::minelayout {
 using screenlayout::Scale;
 using screenlayout::scale;
 using screenlayout::screen;
-
-// The logged-in user's record; an empty one while nobody is logged in.
-inline LoginModel loginUser() {
-    auto app = AppDelegate::shared();
-    return app && app->loginUser ? *app->loginUser : LoginModel{};
-}
 
 inline constexpr gfx::Color accent = gfx::Color::rgb(252, 211, 11);
 // The background of grouped tables.

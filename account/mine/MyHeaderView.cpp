@@ -2,6 +2,7 @@
 
 #include "account/MyViewController.h"
 #include "account/mine/MineLayout.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 
 namespace zt {
@@ -53,9 +54,7 @@ const std::shared_ptr<ui::Button>& MyHeaderView::loginOrEnd() {
         loginOrEnd_->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::left);
         loginOrEnd_->setTitleColor(gfx::Color::white(), ui::ControlState::normal);
         std::weak_ptr<MyHeaderView> weak = sharedAs<MyHeaderView>();
-        loginOrEnd_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-            if (auto self = weak.lock()) self->loginClick();
-        });
+        loginOrEnd_->addAction(ui::ControlEvent::touchUpInside, fnd::weakCall(weak, &MyHeaderView::loginClick));
         backImageView()->addSubview(loginOrEnd_);
     }
     return loginOrEnd_;

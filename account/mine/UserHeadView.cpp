@@ -1,6 +1,7 @@
 #include "account/mine/UserHeadView.h"
 
 #include "account/mine/MineLayout.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
@@ -39,9 +40,8 @@ const std::shared_ptr<ui::ImageView>& UserHeadView::headview() {
         headview_->setCornerRadius(headview_->frame().size.width / 2);
         headview_->setAccessibilityLabel("头像");
         std::weak_ptr<UserHeadView> weak = sharedAs<UserHeadView>();
-        headview_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-            if (auto self = weak.lock()) self->tapHeadImage();
-        }));
+        headview_->addGestureRecognizer(
+            std::make_shared<ui::TapGestureRecognizer>(fnd::weakCall(weak, &UserHeadView::tapHeadImage)));
         headbackview()->addSubview(headview_);
     }
     return headview_;

@@ -3,6 +3,7 @@
 #include "account/mine/MineLayout.h"
 #include "account/password/AlterPasswordViewController.h"
 #include "common/FramedForm.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -37,9 +38,8 @@ void AlterPasswordView::initView() {
     secondBackView()->addSubview(emailTextField());
     addSubview(summitBtn());
     std::weak_ptr<AlterPasswordView> weak = sharedAs<AlterPasswordView>();
-    addGestureRecognizer(ui::GestureRecognizer::make<ui::TapGestureRecognizer>([weak](ui::TapGestureRecognizer&) {
-        if (auto form = weak.lock()) form->tapClick();
-    }));
+    addGestureRecognizer(
+        ui::GestureRecognizer::make<ui::TapGestureRecognizer>(fnd::weakCall(weak, &AlterPasswordView::tapClick)));
 }
 
 std::shared_ptr<ui::TextField> AlterPasswordView::makeField(const gfx::Rect& frame, const char* placeholder,
@@ -134,9 +134,7 @@ const std::shared_ptr<ui::Button>& AlterPasswordView::summitBtn() {
         summitBtn_->setCornerRadius(20 * s.x);
         summitBtn_->setClipsToBounds(true);
         std::weak_ptr<AlterPasswordView> weak = sharedAs<AlterPasswordView>();
-        summitBtn_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-            if (auto form = weak.lock()) form->summitClick();
-        });
+        summitBtn_->addAction(ui::ControlEvent::touchUpInside, fnd::weakCall(weak, &AlterPasswordView::summitClick));
     }
     return summitBtn_;
 }

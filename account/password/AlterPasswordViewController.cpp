@@ -31,10 +31,6 @@ const std::shared_ptr<AlterPasswordView>& AlterPasswordViewController::alterView
     return alterView_;
 }
 
-void AlterPasswordViewController::toast(const std::string& text) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(text, std::nullopt, view());
-}
-
 void AlterPasswordViewController::setSending(bool sending) { alterView()->summitBtn()->setEnabled(!sending); }
 
 void AlterPasswordViewController::getAlterPasswordwithRequestNetWork() {
@@ -49,7 +45,7 @@ void AlterPasswordViewController::getAlterPasswordwithRequestNetWork() {
     showHUDWithViewTitle(view(), sendingTitle);
     setSending(true);
     auto self = sharedAs<AlterPasswordViewController>();
-    const std::string userId = minelayout::loginUser().user_id.value_or("");
+    const std::string userId = Session::userId();
     auto handle = [self, newPassword, userId](const AlterPasswordModel& model) {
         self->alterNetworkRequestResultHandleWithModel(model, newPassword, userId);
     };
@@ -60,13 +56,19 @@ void AlterPasswordViewController::getAlterPasswordwithRequestNetWork() {
                   .value("user_id", userId)
                   .value("type", "1")
                   .value("businessid", fnd::Settings::current().businessId)
-                  .send(&URLDeal::alterModelWithJson, handle,
-                        [handle](const AlterPasswordModel& model, const std::string&) { handle(model); },
-                        [self](const GatewayError&) {
-                            self->dismissHUDView();
-                            self->setSending(false);
-                            self->toast(networkFailure);
-                        });
+                  .refusal(Refusal::messageDesc)
+                  .send(
+                      &URLDeal::alterModelWithJson, handle,
+                      [self](const AlterPasswordModel&, const std::string& message) {
+                          self->dismissHUDView();
+                          self->setSending(false);
+                          self->toast(message);
+                      },
+                      [self](const GatewayError&) {
+                          self->dismissHUDView();
+                          self->setSending(false);
+                          self->toast(networkFailure);
+                      });
 }
 
 void AlterPasswordViewController::alterNetworkRequestResultHandleWithModel(const AlterPasswordModel& model,
@@ -74,21 +76,17 @@ void AlterPasswordViewController::alterNetworkRequestResultHandleWithModel(const
                                                                           const std::string& userId) {
     dismissHUDView();
     setSending(false);
-    if (!statusSucceeded(model.status)) {
-        toast(model.message_desc.value_or(""));
-        return;
-    }
+    if (!statusSucceeded(model.status)) return;  // refusals are told where they arrive
     // The stored credentials are those of whoever is logged in now: another user's stay as they are.
-    if (minelayout::loginUser().user_id != std::optional(userId)) {
+    if (Session::user().user_id != std::optional(userId)) {
         fnd::log("password change: answered after the user changed; nothing stored");
     } else if (!PasswordChange::storeNewPassword(newPassword)) {
         fnd::log("password change: the new password was not kept");
     }
     // On the key window: the screen is about to leave.
-    KQActionManager::sharedInstance().showHUDWithTitleDetailText(succeeded, std::nullopt);
+    toastOnKeyWindow(succeeded);
     // Only this screen leaves: one already popped takes nobody with it.
-    auto navigation = navigationController();
-    if (navigation && navigation->topViewController().get() == this) navigation->popViewController(true);
+    popIfOnTop();
 }
 
 }  // namespace zt

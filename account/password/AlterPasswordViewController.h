@@ -35,7 +35,6 @@ public:
                                                   const std::string& userId);
 
 private:
-    void toast(const std::string& text);
     void setSending(bool sending);
 
     std::shared_ptr<AlterPasswordView> alterView_;

@@ -3,6 +3,7 @@
 #include "account/usercenter/AlterViewController.h"
 #include "account/usercenter/UserCenterViewController.h"
 #include "app/Routes.h"
+#include "app/Session.h"
 #include "fixture/Shot.h"
 #include "platform/ui/ActionSheet.h"
 
@@ -36,7 +37,7 @@ void buildSheet(fixture::ScreenFixture& f) {
 void buildEditor(fixture::ScreenFixture& f) {
     auto screen = showUserCenter(f, fixture::verifiedUser());
     if (!screen) return;
-    screen->alterContentWithTitleTitle(f.app->loginUser->email.value_or(""), "邮箱");
+    screen->alterContentWithTitleTitle(zt::Session::user().email.value_or(""), "邮箱");
     f.h().advance(1);
 }
 

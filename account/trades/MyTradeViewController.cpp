@@ -5,6 +5,7 @@
 #include "app/PagedTable.h"
 #include "common/KQActionManager.h"
 #include "net/Services.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/Label.h"
 
 namespace zt {
@@ -16,26 +17,17 @@ MyTradeViewController::~MyTradeViewController() = default;
 void MyTradeViewController::viewDidLoad() {
     ZQViewController::viewDidLoad();
     std::weak_ptr<MyTradeViewController> weak = sharedAs<MyTradeViewController>();
-    list_.setFetch([](int page, PagedList<MyTradeModel>::Reply reply) {
-        return GatewayCall(services::orderlist)
-            .value("userid", minelayout::loginUser().user_id)
-            .value("pageStart", std::to_string(page))
-            .value("pageSize", std::to_string(pageSize))
-            .send(zt::rawReply,
-                  [reply](const nlohmann::json& r) {
-                      reply.rows(recordsFromList<MyTradeModel>(r.is_object() && r.contains("results") ? r["results"]
-                                                                                                       : nlohmann::json()));
-                  },
-                  [reply](const nlohmann::json& r, const std::string& fallback) {
-                      // The reply's own "message" (its description only when it has none).
-                      const Text message = r.is_object() && r.contains("message") ? textFromJson(r["message"]) : std::nullopt;
-                      reply.refused(message && !message->empty() ? *message : fallback);
-                  },
-                  [reply](const GatewayError&) { reply.failed(); });
-    });
-    list_.setOnChange([weak](const PagedList<MyTradeModel>::Change& change) {
-        if (auto self = weak.lock()) self->listChanged(change);
-    });
+    list_.fetchFromGateway(
+        [] {
+            return GatewayCall(services::orderlist)
+                .value("userid", Session::user().user_id)
+                .refusal(Refusal::messageThenDesc);
+        },
+        zt::rawReply,
+        [](const nlohmann::json& r) {
+            return recordsFromList<MyTradeModel>(r.is_object() && r.contains("results") ? r["results"] : nlohmann::json());
+        });
+    list_.setOnChange(fnd::weakCall(weak, &MyTradeViewController::listChanged));
     initView();
 }
 
@@ -67,9 +59,7 @@ void MyTradeViewController::headerRereshing() { list_.reload(); }
 void MyTradeViewController::footerRereshing() { list_.loadMore(); }
 
 void MyTradeViewController::listChanged(const PagedList<MyTradeModel>::Change& change) {
-    if (change.rows != PagedList<MyTradeModel>::Rows::unchanged) tableView_->reloadData();
-    pagedtable::endRefreshing(*tableView_, change);
-    if (change.failed) toast(change.refusal.value_or(networkText));
+    pagedtable::show(*tableView_, change, *this, pagedtable::FailedPage::toast(networkText));
 }
 
 int MyTradeViewController::tableViewNumberOfRowsInSection(ui::TableView&, int) {
@@ -118,10 +108,6 @@ std::shared_ptr<ui::View> MyTradeViewController::tableViewViewForHeaderInSection
         x += width;
     }
     return header;
-}
-
-void MyTradeViewController::toast(const std::string& text) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(text, std::nullopt, view());
 }
 
 }  // namespace zt

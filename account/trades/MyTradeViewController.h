@@ -49,7 +49,6 @@ public:
 
 private:
     void listChanged(const PagedList<MyTradeModel>::Change& change);
-    void toast(const std::string& text);
 
     PagedList<MyTradeModel> list_{pageSize};
     std::shared_ptr<ui::TableView> tableView_;

@@ -16,8 +16,8 @@ std::string TradeRow::statusText(const Text& status) {
     if (!status) return {};
     int code = 0;
     const auto [end, error] = std::from_chars(status->data(), status->data() + status->size(), code);
-    if (error != std::errc() || end != status->data() + status->size() || code < 1 ||
-        code > static_cast<int>(texts.size())) {
+    // The leading number, as the gateway's other number texts are read ("2a" is 2).
+    if (error != std::errc() || end == status->data() || code < 1 || code > static_cast<int>(texts.size())) {
         return {};
     }
     return texts[static_cast<std::size_t>(code - 1)];

@@ -7,6 +7,7 @@
 #include "net/URLDeal.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 
@@ -20,9 +21,8 @@ void AlterViewController::viewDidLoad() {
     ZQViewController::viewDidLoad();
     view()->setBackgroundColor(gfx::Color::white());
     std::weak_ptr<AlterViewController> weak = sharedAs<AlterViewController>();
-    saveItem_ = ui::BarButtonItem::withTitle("保存", ui::BarButtonItemStyle::plain, [weak](ui::BarButtonItem&) {
-        if (auto self = weak.lock()) self->saveClick();
-    });
+    saveItem_ = ui::BarButtonItem::withTitle("保存", ui::BarButtonItemStyle::plain,
+                                             fnd::weakCall(weak, &AlterViewController::saveClick));
     navigationItem()->setRightBarButtonItem(saveItem_);
     view()->addSubview(inputTextView());
 }
@@ -66,10 +66,6 @@ void AlterViewController::touchesBegan(const ui::TouchSet& touches, const ui::Ev
     ZQViewController::touchesBegan(touches, event);
 }
 
-void AlterViewController::toast(const std::string& text) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(text, std::nullopt, view());
-}
-
 void AlterViewController::setSaving(bool saving) {
     if (saveItem_) saveItem_->setEnabled(!saving);
 }
@@ -89,7 +85,7 @@ void AlterViewController::getImproveUserInformationWithNetWorkRequest() {
         if (!field) fnd::log("field editor: nothing is sent for the title \"{}\"", altitle);
         return;
     }
-    const std::string userId = minelayout::loginUser().user_id.value_or("");
+    const std::string userId = Session::userId();
     setSaving(true);
     auto self = sharedAs<AlterViewController>();
     ticket_ = GatewayCall(services::fillfullinfo)
@@ -97,21 +93,18 @@ void AlterViewController::getImproveUserInformationWithNetWorkRequest() {
                   .value(*field, AlterField::value(inputTextView()->text()))
                   .value("user_id", userId)
                   .value("businessid", fnd::Settings::current().businessId)
+                  .refusal(Refusal::messageThenDesc)
                   .send(
                       &URLDeal::alterModelWithJson,
                       [self](const AlterPasswordModel&) {
                           self->setSaving(false);
                           // Only the editor leaves: one already popped takes nobody with it.
-                          auto navigation = self->navigationController();
-                          if (navigation && navigation->topViewController() == self) {
-                              navigation->popViewController(true);
-                          }
-                          KQActionManager::sharedInstance().showHUDWithTitleDetailText(succeeded, std::nullopt);
+                          self->popIfOnTop();
+                          toastOnKeyWindow(succeeded);
                       },
-                      [self](const AlterPasswordModel& reply, const std::string& message) {
+                      [self](const AlterPasswordModel&, const std::string& message) {
                           self->setSaving(false);
-                          // This reply's "message" is shown; the general rule's text when it has none.
-                          self->toast(reply.message && !reply.message->empty() ? *reply.message : message);
+                          self->toast(message);
                       },
                       [self](const GatewayError&) {
                           self->setSaving(false);

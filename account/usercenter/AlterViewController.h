@@ -46,7 +46,6 @@ public:
     void getImproveUserInformationWithNetWorkRequest();
 
 private:
-    void toast(const std::string& text);
     void setSaving(bool saving);
 
     std::shared_ptr<ui::TextView> inputTextView_;

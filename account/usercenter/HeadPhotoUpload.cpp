@@ -1,6 +1,7 @@
 #include "account/usercenter/HeadPhotoUpload.h"
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "net/AlterPasswordModel.h"
 #include "net/RozOruzOzeriraRuzi.h"
 #include "net/Services.h"
@@ -84,7 +85,7 @@ void HeadPhotoUpload::finish(Result result) {
         // The same address may have shown an older picture.
         if (auto loader = kits::ImageLoader::shared()) loader->forget(result.address);
         auto app = AppDelegate::shared();
-        if (app && app->loginBool && app->loginUser && app->loginUser->user_id == std::optional(userId_)) {
+        if (app && Session::isCurrentUser(userId_)) {
             app->editLoginUser([&](LoginModel& user) { user.picurl = result.address; });
         } else {
             fnd::log("head picture stored for a user who is no longer logged in");

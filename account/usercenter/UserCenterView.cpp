@@ -38,13 +38,13 @@ const std::shared_ptr<UserHeadView>& UserCenterView::headerView() {
 }
 
 void UserCenterView::showStoredPicture() {
-    const LoginModel user = minelayout::loginUser();
+    const LoginModel user = Session::user();
     headerView()->headview()->setImageWithURL(user.picurl.value_or(""),
                                               gfx::Assets::named(UserHeadView::placeholderPicture));
 }
 
 void UserCenterView::updataHeadView() {
-    const LoginModel user = minelayout::loginUser();
+    const LoginModel user = Session::user();
     showStoredPicture();
     headerView()->username()->setText(UserProfile::headerName(user));
     if (auto phone = UserProfile::headerPhone(user)) headerView()->phonelabel()->setText(*phone);
@@ -59,7 +59,7 @@ int UserCenterView::tableViewNumberOfRowsInSection(ui::TableView&, int) { return
 
 std::shared_ptr<ui::TableViewCell> UserCenterView::tableViewCellForRowAtIndexPath(ui::TableView&,
                                                                                   const ui::IndexPath& indexPath) {
-    const LoginModel user = minelayout::loginUser();
+    const LoginModel user = Session::user();
     const int row = indexPath.row;
     auto cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::defaultStyle);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::none);
@@ -77,7 +77,7 @@ double UserCenterView::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui
 void UserCenterView::tableViewDidSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
     auto ctr = userCtr.lock();
     if (!ctr) return;
-    const LoginModel user = minelayout::loginUser();
+    const LoginModel user = Session::user();
     switch (UserProfile::action(indexPath.row, user)) {
         case UserProfile::Action::none: break;
         case UserProfile::Action::realName: ctr->realAuther(); break;

@@ -4,6 +4,7 @@
 #include "account/usercenter/UserProfile.h"
 #include "app/AppDelegate.h"
 #include "app/Gates.h"
+#include "app/Session.h"
 #include "common/KQActionManager.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
@@ -49,43 +50,36 @@ void UserCenterViewController::initView() {
 
 void UserCenterViewController::initData() { userInformationWIthNetWorkRequest(); }
 
-void UserCenterViewController::toast(const std::string& text) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(text, std::nullopt, view());
-}
-
 void UserCenterViewController::userInformationWIthNetWorkRequest() {
-    auto app = AppDelegate::shared();
-    if (!app || !app->loginBool || !app->loginUser) return;
-    const std::string userId = app->loginUser->user_id.value_or("");
+    if (!Session::loggedIn()) return;
+    const std::string userId = Session::userId();
     showHUDWithViewTitle(view(), loadingTitle);
     auto self = sharedAs<UserCenterViewController>();
-    refreshTicket_ = GatewayCall(services::userinfo)
-                         .value("user_id", userId)
-                         .send(
-                             &URLDeal::getPersonCenterInformationWithJsonInfo,
-                             [self, userId](const UserCenterModel& reply) {
-                                 self->userInformationWIthModel(reply, userId);
-                             },
-                             [self, userId](const UserCenterModel& reply, const std::string&) {
-                                 self->userInformationWIthModel(reply, userId);
-                             },
-                             [self](const GatewayError&) {
-                                 self->dismissHUDView();
-                                 self->toast(networkFailure);
-                             });
+    refreshTicket_ =
+        GatewayCall(services::userinfo)
+            .value("user_id", userId)
+            .refusal(Refusal::messageDesc)
+            .send(
+                &URLDeal::getPersonCenterInformationWithJsonInfo,
+                [self, userId](const UserCenterModel& reply) { self->userInformationWIthModel(reply, userId); },
+                [self](const UserCenterModel&, const std::string& message) {
+                    self->dismissHUDView();
+                    self->toast(message);
+                },
+                [self](const GatewayError&) {
+                    self->dismissHUDView();
+                    self->toast(networkFailure);
+                });
 }
 
 void UserCenterViewController::userInformationWIthModel(const UserCenterModel& reply,
                                                         const std::string& askedUserId) {
     dismissHUDView();
-    if (!statusSucceeded(reply.status)) {
-        toast(reply.message_desc.value_or(""));
-        return;
-    }
+    if (!statusSucceeded(reply.status)) return;  // refusals are told where they arrive
     auto app = AppDelegate::shared();
     // Logged out, or somebody else logged in, while the reply was on its way.
-    if (!app || !app->loginBool || !app->loginUser || app->loginUser->user_id != std::optional(askedUserId)) return;
-    LoginModel user = *app->loginUser;
+    if (!app || !Session::isCurrentUser(askedUserId)) return;
+    LoginModel user = Session::user();
     if (!UserProfile::applyReply(reply, askedUserId, user)) {
         fnd::log("user centre: a profile reply for another user was dropped");
         return;
@@ -156,14 +150,13 @@ void UserCenterViewController::imagePickerControllerDidFinishPickingPicture(ui::
 }
 
 void UserCenterViewController::uploadImag(const gfx::PictureRef& image) {
-    auto app = AppDelegate::shared();
-    if (!app || !app->loginBool || !app->loginUser) {
+    if (!Session::loggedIn()) {
         userView()->showStoredPicture();
         return;
     }
     showHUDWithViewTitle(view(), uploadingTitle);
     std::weak_ptr<UserCenterViewController> weak = sharedAs<UserCenterViewController>();
-    upload_ = HeadPhotoUpload::start(image, app->loginUser->user_id.value_or(""),
+    upload_ = HeadPhotoUpload::start(image, Session::userId(),
                                      [weak, image](const HeadPhotoUpload::Result& result) {
                                          if (auto self = weak.lock()) self->finishedUpload(result, image);
                                      });

@@ -73,7 +73,6 @@ public:
     void commitRealAuten() override {}
 
 private:
-    void toast(const std::string& text);
     void presentPicker(ui::ImagePickerSourceType source);
     void finishedUpload(const HeadPhotoUpload::Result& result, const gfx::PictureRef& picked);
 

@@ -2,6 +2,7 @@
 
 #include "account/mine/MineLayout.h"
 #include "account/wallet/MyUserAccountViewController.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 
 namespace zt {
@@ -199,9 +200,7 @@ const std::shared_ptr<ui::Button>& MyUserAccountView::tixianbtn() {
         tixianbtn_->setClipsToBounds(true);
         tixianbtn_->setCornerRadius(20);
         std::weak_ptr<MyUserAccountView> weak = sharedAs<MyUserAccountView>();
-        tixianbtn_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-            if (auto self = weak.lock()) self->click();
-        });
+        tixianbtn_->addAction(ui::ControlEvent::touchUpInside, fnd::weakCall(weak, &MyUserAccountView::click));
         addSubview(tixianbtn_);
     }
     return tixianbtn_;
@@ -212,7 +211,7 @@ void MyUserAccountView::click() {
 }
 
 void MyUserAccountView::updateWithModel(const MyAccountModel& model) {
-    const LoginModel user = minelayout::loginUser();
+    const LoginModel user = Session::user();
     headView()->headview()->setImageWithURL(user.picurl.value_or(""), gfx::Assets::named(UserHeadView::placeholderPicture));
     if (user.userStatus == std::optional<std::string>("1")) {
         headView()->username()->setText(user.username.value_or(""));

@@ -41,25 +41,16 @@ void MyUserAccountViewController::viewWillAppear(bool animated) {
 }
 
 void MyUserAccountViewController::initData() {
-    showHUDWithViewTitle(view(), loadingText);
     auto self = sharedAs<MyUserAccountViewController>();
-    ticket_ = GatewayCall(services::myaccount)
-                  .value("userid", minelayout::loginUser().user_id)
-                  .value("businessid", fnd::Settings::current().businessId)
-                  .send(
-                      &URLDeal::getMyAccountInfo,
-                      [self](const MyAccountModel& reply) {
-                          self->dismissHUDView();
-                          self->initDataWithModel(reply);
-                      },
-                      [self](const MyAccountModel& reply, const std::string& fallback) {
-                          self->dismissHUDView();
-                          self->toast(reply.message && !reply.message->empty() ? *reply.message : fallback);
-                      },
-                      [self](const GatewayError&) {
-                          self->dismissHUDView();
-                          self->toast(networkText);
-                      });
+    ticket_ = sendShowingProgress(
+        loadingText,
+        GatewayCall(services::myaccount)
+            .value("userid", Session::user().user_id)
+            .value("businessid", fnd::Settings::current().businessId)
+            .refusal(Refusal::messageThenDesc),
+        &URLDeal::getMyAccountInfo, [self](const MyAccountModel& reply) { self->initDataWithModel(reply); },
+        [self](const MyAccountModel&, const std::string& message) { self->toast(message); },
+        [self](const GatewayError&) { self->toast(networkText); });
 }
 
 void MyUserAccountViewController::initDataWithModel(const MyAccountModel& reply) {
@@ -74,10 +65,6 @@ void MyUserAccountViewController::getMyIncome() {
     withdrawal->model = model;
     withdrawal->hidesBottomBarWhenPushed = true;
     navigation->pushViewController(withdrawal, true);
-}
-
-void MyUserAccountViewController::toast(const std::string& text) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(text, std::nullopt, view());
 }
 
 }  // namespace zt

@@ -37,8 +37,6 @@ public:
     void getMyIncome();
 
 private:
-    void toast(const std::string& text);
-
     std::shared_ptr<MyUserAccountView> myaccoutnView_;
     GatewayTicket ticket_;
 };

@@ -68,10 +68,11 @@ WithdrawalCheck::Live WithdrawalCheck::live(std::string_view typed, const std::o
 std::variant<WithdrawalCheck::Request, std::string> WithdrawalCheck::prepare(
     std::string_view money, const LoginModel& user, const std::optional<MyAccountModel>& account) {
     if (money.empty()) return std::string(emptyText);
-    const auto amount = Money::parseTyped(money);
-    if (!amount || *amount <= Money::zero()) return std::string(notEnoughText);
-    if (*amount > withdrawable(account)) return std::string(overText);
-    Request request{amount->format(), textOf(user.card_no), textOf(user.username), textOf(user.bankcode),
+    // The live check's reading, so that an amount whose remainder was shown is never refused here.
+    const Money amount = leadingAmount(money);
+    if (amount <= Money::zero()) return std::string(notEnoughText);
+    if (amount > withdrawable(account)) return std::string(overText);
+    Request request{std::string(money), textOf(user.card_no), textOf(user.username), textOf(user.bankcode),
                     textOf(user.user_id)};
     if (request.cardNo.empty() || request.acctName.empty() || request.bankcode.empty() || request.userId.empty()) {
         return std::string(missingCardText);

@@ -7,9 +7,9 @@
 // - The live check reads the amount typed so far: its leading digits and at most two decimals
 //   ("100." reads 100, "" and "abc" read 0). Above the withdrawable amount it is over; otherwise the
 //   hint shows what would remain, "%.2f".
-// - Before sending, the amount kept from the press must be typed as digits with at most two
-//   decimals, above 0 and within the withdrawable amount; the user record must hold a card, a bank
-//   code, a name and a user id. The amount goes out normalised ("0100" and "100" as "100.00").
+// - Before sending, the amount kept from the press is read by the same rule as the live check: it
+//   must be above 0 and within the withdrawable amount; the user record must hold a card, a bank
+//   code, a name and a user id. The amount goes out exactly as typed ("0100", "100.", "100.5").
 
 #include "net/LoginModel.h"
 #include "net/Money.h"

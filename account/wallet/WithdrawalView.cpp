@@ -3,6 +3,7 @@
 #include "account/mine/MineLayout.h"
 #include "account/wallet/WithdrawalCheck.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/WeakCall.h"
 
 #include <algorithm>
 
@@ -63,11 +64,9 @@ const std::shared_ptr<ui::Button>& WithdrawalView::bankBtn() {
         bankBtn_ = std::make_shared<ui::Button>(ui::ButtonType::system,
                                                 gfx::Rect{x, 10 * s.y, backView()->frame().size.width - x, 25 * s.y});
         bankBtn_->titleLabel()->setFont(gfx::Font::system(16 * s.x));
-        bankBtn_->setTitle(WithdrawalCheck::bankRow(minelayout::loginUser()), ui::ControlState::normal);
+        bankBtn_->setTitle(WithdrawalCheck::bankRow(Session::user()), ui::ControlState::normal);
         std::weak_ptr<WithdrawalView> weak = sharedAs<WithdrawalView>();
-        bankBtn_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-            if (auto self = weak.lock()) self->chooseBankClick();
-        });
+        bankBtn_->addAction(ui::ControlEvent::touchUpInside, fnd::weakCall(weak, &WithdrawalView::chooseBankClick));
         backView()->addSubview(bankBtn_);
     }
     return bankBtn_;
@@ -103,9 +102,8 @@ const std::shared_ptr<CustomFrameTextField>& WithdrawalView::moneyInput() {
         moneyInput_->setDelegate(std::static_pointer_cast<ui::TextFieldDelegate>(sharedAs<WithdrawalView>()));
         moneyInput_->setAccessibilityLabel("提现金额");
         std::weak_ptr<WithdrawalView> weak = sharedAs<WithdrawalView>();
-        moneyInput_->addAction(ui::ControlEvent::editingChanged, [weak](ui::Control&) {
-            if (auto self = weak.lock()) self->textFieldChanged();
-        });
+        moneyInput_->addAction(ui::ControlEvent::editingChanged,
+                               fnd::weakCall(weak, &WithdrawalView::textFieldChanged));
         backView()->addSubview(moneyInput_);
     }
     return moneyInput_;
@@ -158,9 +156,7 @@ const std::shared_ptr<ui::Button>& WithdrawalView::drawalMoneyBtn() {
         drawalMoneyBtn_->setCornerRadius(15 * s.x);
         drawalMoneyBtn_->setClipsToBounds(true);
         std::weak_ptr<WithdrawalView> weak = sharedAs<WithdrawalView>();
-        drawalMoneyBtn_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-            if (auto self = weak.lock()) self->drawalClick();
-        });
+        drawalMoneyBtn_->addAction(ui::ControlEvent::touchUpInside, fnd::weakCall(weak, &WithdrawalView::drawalClick));
         addSubview(drawalMoneyBtn_);
     }
     return drawalMoneyBtn_;
@@ -168,7 +164,7 @@ const std::shared_ptr<ui::Button>& WithdrawalView::drawalMoneyBtn() {
 
 void WithdrawalView::setModel(std::optional<MyAccountModel> model) {
     model_ = std::move(model);
-    bankBtn()->setTitle(WithdrawalCheck::bankRow(minelayout::loginUser()), ui::ControlState::normal);
+    bankBtn()->setTitle(WithdrawalCheck::bankRow(Session::user()), ui::ControlState::normal);
     showMoney()->setText(WithdrawalCheck::deliveredHint(model_));
 }
 

@@ -7,6 +7,7 @@
 #include "net/Services.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/NavigationController.h"
 
 #include <variant>
@@ -69,15 +70,8 @@ void WithdrawalViewController::drawalMoney(const std::string& money) {
 }
 
 void WithdrawalViewController::clickedButtonAtIndex(ui::AlertView&, int) {
-    std::weak_ptr<WithdrawalViewController> weak = sharedAs<WithdrawalViewController>();
-    Gates::requireRealName(
-        sharedAs<WithdrawalViewController>(),
-        [weak] {
-            if (auto self = weak.lock()) self->commitRealAuten();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->closeRealAuthen();
-        });
+    Gates::requireRealName(sharedAs<WithdrawalViewController>(), &WithdrawalViewController::commitRealAuten,
+                           &WithdrawalViewController::closeRealAuthen);
 }
 
 void WithdrawalViewController::commitRealAuten() { getCashNetWork(); }
@@ -89,7 +83,7 @@ void WithdrawalViewController::closeRealAuthen() {
 
 void WithdrawalViewController::getCashNetWork() {
     if (sending()) return;
-    const auto checked = WithdrawalCheck::prepare(money_, minelayout::loginUser(), model);
+    const auto checked = WithdrawalCheck::prepare(money_, Session::user(), model);
     if (const auto* refusal = std::get_if<std::string>(&checked)) {
         toast(*refusal);
         return;
@@ -106,22 +100,18 @@ void WithdrawalViewController::getCashNetWork() {
                   .value("bankcode", request.bankcode)
                   .value("userId", request.userId)
                   .value("businessId", fnd::Settings::current().businessId)
+                  .refusal(Refusal::messageThenDesc)
                   .send(zt::rawReply,
                         [self](const nlohmann::json&) {
                             self->finishSending();
                             KQActionManager::sharedInstance().showHUDWithTitleDetailText(successText, successDetail);
                             // Back to the account summary, unless the user has already left: then
                             // the screen on top is another and stays.
-                            auto navigation = self->navigationController();
-                            if (navigation && navigation->topViewController() == self) navigation->popViewController(true);
+                            self->popIfOnTop();
                         },
-                        [self](const nlohmann::json& reply, const std::string& fallback) {
+                        [self](const nlohmann::json&, const std::string& message) {
                             self->finishSending();
-                            // The reply's own "message" (its description only when it has none).
-                            const Text message = reply.is_object() && reply.contains("message")
-                                                     ? textFromJson(reply["message"])
-                                                     : std::nullopt;
-                            self->toast(message && !message->empty() ? *message : fallback);
+                            self->toast(message);
                         },
                         [self](const GatewayError&) {
                             self->finishSending();
@@ -132,10 +122,6 @@ void WithdrawalViewController::getCashNetWork() {
 void WithdrawalViewController::finishSending() {
     dismissHUDView();
     drawaView()->setSending(false);
-}
-
-void WithdrawalViewController::toast(const std::string& text) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(text, std::nullopt, view());
 }
 
 }  // namespace zt

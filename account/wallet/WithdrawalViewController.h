@@ -61,7 +61,6 @@ public:
     void getCashNetWork();
 
 private:
-    void toast(const std::string& text);
     void finishSending();
 
     std::shared_ptr<WithdrawalView> drawaView_;

@@ -4,6 +4,7 @@
 // application delegate that the community views use, done with them.
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "platform/gfx/Picture.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Screen.h"
@@ -18,10 +19,9 @@ struct YouthMetrics {
 
     static YouthMetrics current() {
         YouthMetrics m;
-        if (auto app = AppDelegate::shared()) {
-            m.sx = app->autoSizeScaleX.load();
-            m.sy = app->autoSizeScaleY.load();
-        }
+        const Session::Scale scale = Session::layoutScale();
+        m.sx = scale.x;
+        m.sy = scale.y;
         const gfx::Size screen = ui::Screen::main().size();
         m.W = screen.width;
         m.H = screen.height;

@@ -5,6 +5,7 @@
 #include "friends/FriendScreens.h"
 #include "friends/add/FindFriendView.h"
 #include "friends/add/FindFriendViewCell.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -18,9 +19,7 @@ AddFriendViewController::~AddFriendViewController() = default;
 void AddFriendViewController::viewDidLoad() {
     ZQViewController::viewDidLoad();
     std::weak_ptr<AddFriendViewController> weak = sharedAs<AddFriendViewController>();
-    search_.setOnChange([weak](const FriendSearch::List::Change& change) {
-        if (auto self = weak.lock()) self->listChanged(change);
-    });
+    search_.setOnChange(fnd::weakCall(weak, &AddFriendViewController::listChanged));
     initView();
 }
 
@@ -39,9 +38,8 @@ void AddFriendViewController::initView() {
     tableView_->setDataSource(sharedAs<AddFriendViewController>());
 
     std::weak_ptr<AddFriendViewController> weak = sharedAs<AddFriendViewController>();
-    auto tap = ui::GestureRecognizer::make<ui::TapGestureRecognizer>([weak](ui::TapGestureRecognizer&) {
-        if (auto self = weak.lock()) self->endEditWithSelfView();
-    });
+    auto tap = ui::GestureRecognizer::make<ui::TapGestureRecognizer>(
+        fnd::weakCall(weak, &AddFriendViewController::endEditWithSelfView));
     // The rows' buttons and the search button still get their taps.
     tap->setCancelsTouchesInView(false);
     view()->setUserInteractionEnabled(true);
@@ -76,9 +74,7 @@ void AddFriendViewController::findFriendList(const std::string& text) {
 }
 
 void AddFriendViewController::listChanged(const FriendSearch::List::Change& change) {
-    tableView_->reloadData();
-    pagedtable::endRefreshing(*tableView_, change);
-    if (change.failed) toast(change.refusal.value_or(searchFailureMessage));
+    pagedtable::show(*tableView_, change, *this, pagedtable::FailedPage::toast(searchFailureMessage), true);
 }
 
 void AddFriendViewController::addFriendWithMode(const FriendModel& model) {
@@ -104,13 +100,13 @@ void AddFriendViewController::sendFriendNetWork(const FriendModel& model) {
     requests_[model.friend_userid.value_or("")] = FriendSearch::requestCall(userId, model)
         .send(
             &FriendListReply::fromReply, [finish](const FriendListReply&) { finish(true); },
-            [self, finish](const FriendListReply& reply, const std::string& message) {
+            [self, finish](const FriendListReply&, const std::string& message) {
                 finish(false);
-                self->toast(reply.message && !reply.message->empty() ? *reply.message : message);
+                self->toast(message);
             },
             [finish](const GatewayError&) {
                 finish(false);
-                KQActionManager::sharedInstance().showHUDWithTitleDetailText(requestFailureMessage, std::nullopt);
+                toastOnKeyWindow(requestFailureMessage);
             });
 }
 
@@ -131,10 +127,6 @@ std::shared_ptr<ui::TableViewCell> AddFriendViewController::tableViewCellForRowA
 
 double AddFriendViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
     return designRowHeight * friendscreens::layoutScale().y;
-}
-
-void AddFriendViewController::toast(const std::string& title) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(title, std::nullopt, view());
 }
 
 }  // namespace zt

@@ -69,7 +69,6 @@ public:
 
 private:
     void listChanged(const FriendSearch::List::Change& change);
-    void toast(const std::string& title);
 
     FriendSearch search_;
     std::shared_ptr<ui::TableView> tableView_;

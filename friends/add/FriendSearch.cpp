@@ -6,19 +6,15 @@ namespace zt {
 
 FriendSearch::FriendSearch()
     : FriendSearch(Fetch([](const std::string& keyinfo, int page, List::Reply reply) {
-          return callFor(keyinfo)
-              .value("pageStart", std::to_string(page))
-              .value("pageSize", std::to_string(pageSize))
-              .send(
-                  &FriendListReply::fromReply,
-                  [reply](const FriendListReply& record) { reply.rows(recordsFromList<FriendModel>(record.userList)); },
-                  [reply](const FriendListReply& record, const std::string& message) {
-                      reply.refused(record.message && !record.message->empty() ? *record.message : message);
-                  },
-                  [reply](const GatewayError&) { reply.failed(); });
+          return List::sendPage(
+              callFor(keyinfo), page, pageSize, &FriendListReply::fromReply,
+              [](const FriendListReply& record) { return recordsFromList<FriendModel>(record.userList); },
+              std::move(reply));
       })) {}
 
 FriendSearch::FriendSearch(Fetch fetch) : fetch_(std::move(fetch)), list_(pageSize) {
+    // The page number moves on with every answered page, also an empty one.
+    list_.setAfterEmptyPage(List::AfterEmptyPage::askNext);
     // The list lives and dies with this object, so it may call back into it.
     list_.setFetch([this](int page, List::Reply reply) {
         if (page == 1) asked_.firstPageAsked();
@@ -32,11 +28,14 @@ FriendSearch::FriendSearch(Fetch fetch) : fetch_(std::move(fetch)), list_(pageSi
 }
 
 GatewayCall FriendSearch::callFor(const std::string& keyinfo) {
-    return GatewayCall(services::fuzzyqueryuser).value("keyinfo", keyinfo);
+    return GatewayCall(services::fuzzyqueryuser).value("keyinfo", keyinfo).refusal(Refusal::messageThenDesc);
 }
 
 GatewayCall FriendSearch::requestCall(const std::string& userId, const FriendModel& record) {
-    return GatewayCall(services::friendrequest).value("userid", userId).value("friend_userid", record.friend_userid);
+    return GatewayCall(services::friendrequest)
+        .value("userid", userId)
+        .value("friend_userid", record.friend_userid)
+        .refusal(Refusal::messageThenDesc);
 }
 
 bool FriendSearch::search(const std::string& text) {

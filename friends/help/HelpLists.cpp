@@ -15,16 +15,10 @@ bool validSegment(int segment) { return segment >= 0 && segment < HelpLists::seg
 
 HelpLists::HelpLists(std::function<std::string()> userId)
     : HelpLists(Fetch([userId = std::move(userId)](int segment, int page, List::Reply reply) {
-          return callFor(segment, userId ? userId() : std::string())
-              .value("pageStart", std::to_string(page))
-              .value("pageSize", std::to_string(pageSize))
-              .send(
-                  &HelpListReply::fromReply,
-                  [segment, reply](const HelpListReply& record) { reply.rows(rowsOf(segment, record)); },
-                  [reply](const HelpListReply& record, const std::string& message) {
-                      reply.refused(record.message && !record.message->empty() ? *record.message : message);
-                  },
-                  [reply](const GatewayError&) { reply.failed(); });
+          return List::sendPage(
+              callFor(segment, userId ? userId() : std::string()).refusal(Refusal::messageThenDesc, refusedPageMessage),
+              page, pageSize, &HelpListReply::fromReply,
+              [segment](const HelpListReply& record) { return rowsOf(segment, record); }, std::move(reply));
       })) {}
 
 HelpLists::HelpLists(Fetch fetch) : fetch_(std::move(fetch)) { build(); }
@@ -51,6 +45,9 @@ void HelpLists::build() {
         });
         // The lists live and die with this object, so they may call back into it.
         list->setOnChange([this, segment](const List::Change& change) {
+            // A page 1 of "我已支持" lists the confirmed guarantees in the gateway's order: they are
+            // no longer kept at its top.
+            if (segment == 1 && change.rows == List::Rows::replaced) confirmedRows_.clear();
             rebuild(segment);
             if (auto handler = onChange_) handler(segment, change);
         });
@@ -105,8 +102,10 @@ void HelpLists::rebuild(int segment) {
         }
     } else if (segment == 1) {
         shown = confirmedRows_;
+        std::set<std::string> pinned;
+        for (const auto& row : confirmedRows_) pinned.insert(key(row));
         for (const auto& row : paged) {
-            if (!confirmedIds_.contains(key(row))) shown.push_back(row);
+            if (!pinned.contains(key(row))) shown.push_back(row);
         }
     } else {
         shown = paged;
@@ -114,14 +113,19 @@ void HelpLists::rebuild(int segment) {
 }
 
 bool HelpLists::canConfirm(const HelpModel& record) const {
+    // Without an id there is nothing to name in a confirmation.
+    if (key(record).empty()) return false;
     return !sending_.contains(key(record)) && !confirmedIds_.contains(key(record));
 }
 
-void HelpLists::confirmationSent(const HelpModel& record) { sending_.insert(key(record)); }
+void HelpLists::confirmationSent(const HelpModel& record) {
+    if (!key(record).empty()) sending_.insert(key(record));
+}
 
 void HelpLists::confirmationEnded(const HelpModel& record) { sending_.erase(key(record)); }
 
 void HelpLists::confirmed(const HelpModel& record) {
+    if (key(record).empty()) return;
     sending_.erase(key(record));
     if (!confirmedIds_.insert(key(record)).second) return;
     HelpModel row = record;

@@ -8,8 +8,10 @@
 //   ever changes the segment and the page it was asked for, and its change names that segment.
 // - A refusal is told by the reply's "message" (else the usual refusal text).
 // - Confirming: a guarantee whose confirmation is under way, or that was confirmed, is not sent
-//   again. A confirmed guarantee leaves segment 0, also when a reload sent before the confirmation
-//   still lists it, and shows at the top of segment 1 once, however often segment 1 lists it too.
+//   again; one without an id cannot be confirmed (and holds up no other). A confirmed guarantee
+//   leaves segment 0, also when a reload sent before the confirmation still lists it, and shows at
+//   the top of segment 1 once, however often segment 1 lists it too, until the next page 1 of
+//   segment 1 shows the gateway's own order.
 // - Everything follows one user: reset() forgets the rows, the pages and the confirmations.
 
 #include "friends/help/HelpModel.h"
@@ -28,6 +30,8 @@ class HelpLists {
 public:
     static constexpr int segmentCount = 3;
     static constexpr int pageSize = 30;
+    // A refused page whose reply says nothing.
+    static constexpr const char* refusedPageMessage = "网络连接失败！";
     using List = PagedList<HelpModel>;
     using OnChange = std::function<void(int segment, const List::Change& change)>;
     // The request of a segment before its page fields are added (service, business id, user id).

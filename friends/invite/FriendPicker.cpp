@@ -13,24 +13,12 @@ namespace {
 constexpr const char* kPicked = "1";
 constexpr const char* kNotPicked = "0";
 
-// The refusal a toast tells: the reply's "message", else the usual refusal text.
-std::string refusalText(const FriendListReply& reply, const std::string& message) {
-    return reply.message && !reply.message->empty() ? *reply.message : message;
-}
-
 }  // namespace
 
 FriendPicker::FriendPicker(std::function<std::string()> userId)
     : FriendPicker(Fetch([userId = std::move(userId)](int page, List::Reply reply) {
-          return listCall(userId ? userId() : std::string())
-              .value("pageStart", std::to_string(page))
-              .value("pageSize", std::to_string(pageSize))
-              .send(
-                  &FriendListReply::fromReply, [reply](const FriendListReply& record) { reply.rows(rowsOf(record)); },
-                  [reply](const FriendListReply& record, const std::string& message) {
-                      reply.refused(refusalText(record, message));
-                  },
-                  [reply](const GatewayError&) { reply.failed(); });
+          return List::sendPage(listCall(userId ? userId() : std::string()), page, pageSize,
+                                &FriendListReply::fromReply, &FriendPicker::rowsOf, std::move(reply));
       })) {}
 
 FriendPicker::FriendPicker(Fetch fetch) : list_(pageSize) {
@@ -40,7 +28,10 @@ FriendPicker::FriendPicker(Fetch fetch) : list_(pageSize) {
 }
 
 GatewayCall FriendPicker::listCall(const std::string& userId) {
-    return GatewayCall(services::myfriendslist).value("userid", userId);
+    // A refused page whose reply says nothing tells what an unanswered one does.
+    return GatewayCall(services::myfriendslist)
+        .value("userid", userId)
+        .refusal(Refusal::messageThenDesc, "网络连接失败！");
 }
 
 std::vector<FriendModel> FriendPicker::rowsOf(const FriendListReply& reply) {
@@ -61,7 +52,8 @@ GatewayCall FriendPicker::inviteCall(const std::string& inviterId, const std::st
         .value("userid_invite", inviterId)
         .value("userid_accept", joinedIds)
         .value("businessid", fnd::Settings::current().businessId)
-        .value("project_id", projectId);
+        .value("project_id", projectId)
+        .refusal(Refusal::messageThenDesc);
 }
 
 std::string FriendPicker::joinIds(const std::vector<std::string>& ids) {

@@ -1,12 +1,14 @@
 #include "friends/invite/ShareViewController.h"
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "friends/FriendScreens.h"
 #include "friends/invite/InviteLink.h"
 #include "friends/invite/ShareItemCell.h"
 #include "friends/invite/ZhuliFriendViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/ui/NavigationController.h"
@@ -52,8 +54,7 @@ void ShareViewController::viewWillAppear(bool animated) {
 
 std::string ShareViewController::buildShareUrl() const {
     const fnd::Settings& settings = fnd::Settings::current();
-    auto app = AppDelegate::shared();
-    const std::string code = app && app->loginUser ? app->loginUser->invitation_code.value_or("") : std::string();
+    const std::string code = Session::user().invitation_code.value_or("");
     const std::string project = crowdInfomodel ? crowdInfomodel->projectId.value_or("") : std::string();
     return invitationLink(settings.invitePageEndpoint(), settings.businessId, code, project);
 }
@@ -140,9 +141,7 @@ const std::shared_ptr<ui::Button>& ShareViewController::friendBtn() {
     if (!friendBtn_) {
         friendBtn_ = ui::View::create<ui::Button>(ui::ButtonType::custom, backView()->bounds());
         std::weak_ptr<ShareViewController> weak = sharedAs<ShareViewController>();
-        friendBtn_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-            if (auto self = weak.lock()) self->chooseFriend();
-        });
+        friendBtn_->addAction(ui::ControlEvent::touchUpInside, fnd::weakCall(weak, &ShareViewController::chooseFriend));
     }
     return friendBtn_;
 }

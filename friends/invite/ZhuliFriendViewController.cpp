@@ -4,6 +4,7 @@
 #include "common/KQActionManager.h"
 #include "friends/FriendScreens.h"
 #include "friends/invite/ZhuliFriendCell.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 
@@ -16,9 +17,7 @@ ZhuliFriendViewController::~ZhuliFriendViewController() = default;
 void ZhuliFriendViewController::viewDidLoad() {
     ZQViewController::viewDidLoad();
     std::weak_ptr<ZhuliFriendViewController> weak = sharedAs<ZhuliFriendViewController>();
-    picker_.setOnChange([weak](const FriendPicker::List::Change& change) {
-        if (auto self = weak.lock()) self->listChanged(change);
-    });
+    picker_.setOnChange(fnd::weakCall(weak, &ZhuliFriendViewController::listChanged));
     initView();
 }
 
@@ -37,9 +36,8 @@ void ZhuliFriendViewController::viewWillAppear(bool animated) {
     ZQViewController::viewWillAppear(animated);
     if (!sendItem_) {
         std::weak_ptr<ZhuliFriendViewController> weak = sharedAs<ZhuliFriendViewController>();
-        sendItem_ = ui::BarButtonItem::withTitle(sendTitle, ui::BarButtonItemStyle::plain, [weak](ui::BarButtonItem&) {
-            if (auto self = weak.lock()) self->sendClick();
-        });
+        sendItem_ = ui::BarButtonItem::withTitle(sendTitle, ui::BarButtonItemStyle::plain,
+                                                 fnd::weakCall(weak, &ZhuliFriendViewController::sendClick));
     }
     sendItem_->setEnabled(!sending());
     navigationItem()->setRightBarButtonItem(sendItem_);
@@ -57,9 +55,7 @@ void ZhuliFriendViewController::footerRereshing() { picker_.loadMore(); }
 
 void ZhuliFriendViewController::listChanged(const FriendPicker::List::Change& change) {
     if (!tableView_) return;
-    tableView_->reloadData();
-    pagedtable::endRefreshing(*tableView_, change);
-    if (change.failed) toast(change.refusal && !change.refusal->empty() ? *change.refusal : networkFailureMessage);
+    pagedtable::show(*tableView_, change, *this, pagedtable::FailedPage::toast(networkFailureMessage), true);
 }
 
 void ZhuliFriendViewController::friendSupport(const FriendModel& model) {
@@ -82,9 +78,8 @@ void ZhuliFriendViewController::sendClick() {
                       .send(
                           &FriendListReply::fromReply,
                           [self](const FriendListReply&) { self->invitationEnded(sentMessage); },
-                          [self](const FriendListReply& reply, const std::string& message) {
-                              self->invitationEnded(reply.message && !reply.message->empty() ? *reply.message
-                                                                                              : message);
+                          [self](const FriendListReply&, const std::string& message) {
+                              self->invitationEnded(message);
                           },
                           [self](const GatewayError&) { self->invitationEnded(networkFailureMessage); });
 }
@@ -115,10 +110,6 @@ std::shared_ptr<ui::TableViewCell> ZhuliFriendViewController::tableViewCellForRo
 
 double ZhuliFriendViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
     return ui::Screen::main().size().width / 4;
-}
-
-void ZhuliFriendViewController::toast(const std::string& title) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(title, std::nullopt, view());
 }
 
 }  // namespace zt

@@ -66,7 +66,6 @@ public:
 private:
     void listChanged(const FriendPicker::List::Change& change);
     void invitationEnded(const std::string& message);
-    void toast(const std::string& title);
 
     FriendPicker picker_;
     GatewayTicket invitation_;

@@ -6,14 +6,9 @@ namespace zt {
 
 FriendLists::FriendLists(std::function<std::string()> userId)
     : FriendLists(Fetch([userId = std::move(userId)](Kind kind, int page, List::Reply reply) {
-          return callFor(kind, userId ? userId() : std::string())
-              .value("pageStart", std::to_string(page))
-              .value("pageSize", std::to_string(pageSize))
-              .send(
-                  &FriendListReply::fromReply,
-                  [kind, reply](const FriendListReply& record) { reply.rows(rowsOf(kind, record)); },
-                  [reply](const FriendListReply&, const std::string& message) { reply.refused(message); },
-                  [reply](const GatewayError&) { reply.failed(); });
+          return List::sendPage(
+              callFor(kind, userId ? userId() : std::string()), page, pageSize, &FriendListReply::fromReply,
+              [kind](const FriendListReply& record) { return rowsOf(kind, record); }, std::move(reply));
       })) {}
 
 FriendLists::FriendLists(Fetch fetch) : fetch_(std::move(fetch)) { build(); }

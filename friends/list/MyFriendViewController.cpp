@@ -7,6 +7,7 @@
 #include "friends/add/AddFriendViewController.h"
 #include "friends/list/FriendLeftView.h"
 #include "friends/list/FriendRightView.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -22,9 +23,7 @@ void MyFriendViewController::viewDidLoad() {
     ZQViewController::viewDidLoad();
     setTitle(screenTitle);
     std::weak_ptr<MyFriendViewController> weak = sharedAs<MyFriendViewController>();
-    lists_.setOnChange([weak](FriendLists::Kind kind, const FriendLists::List::Change& change) {
-        if (auto self = weak.lock()) self->listChanged(kind, change);
-    });
+    lists_.setOnChange(fnd::weakCall(weak, &MyFriendViewController::listChanged));
     fnd::NotificationCenter::defaultCenter().addObserver(sharedAs<MyFriendViewController>(),
                                                          AppDelegate::loginUserDidChangeNotification, nullptr,
                                                          &MyFriendViewController::loginUserDidChange);
@@ -51,9 +50,8 @@ void MyFriendViewController::viewDidLoad() {
                                               ui::ControlState::normal);
     segmentedControl_->setTitleTextAttributes({gfx::Color::white(), gfx::Font::named("AppleGothic", 18)},
                                               ui::ControlState::highlighted);
-    segmentedControl_->addAction(ui::ControlEvent::valueChanged, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->selectFriendOrRecord();
-    });
+    segmentedControl_->addAction(ui::ControlEvent::valueChanged,
+                                 fnd::weakCall(weak, &MyFriendViewController::selectFriendOrRecord));
     headerView_->addSubview(segmentedControl_);
 
     auto strip = ui::View::create(gfx::Rect{0, W / 4 - 8, W, 8});
@@ -91,7 +89,7 @@ const std::shared_ptr<FriendRightView>& MyFriendViewController::rightView() {
 void MyFriendViewController::viewWillAppear(bool animated) {
     ZQViewController::viewWillAppear(animated);
     navigationItem()->setRightBarButtonItem(BarButtonItemExtension::itemWithImageHighlightedImageTargetAction(
-        "添加好友", "添加好友", sharedAs<MyFriendViewController>(), &MyFriendViewController::addNewFriend));
+        "添加好友", "添加好友", sharedAs<MyFriendViewController>(), &MyFriendViewController::addNewFriend, "添加好友"));
     leftView()->setupRefresh();
     rightView()->setupRefresh();
 }
@@ -136,9 +134,7 @@ void MyFriendViewController::addNewFriend() {
 
 bool MyFriendViewController::isShown() const { return navigationController() != nullptr; }
 
-void MyFriendViewController::toast(const std::string& title) {
-    KQActionManager::sharedInstance().showHUDWithTitleDetailText(title, std::nullopt);
-}
+void MyFriendViewController::toast(const std::string& title) { toastOnKeyWindow(title); }
 
 bool MyFriendViewController::acting(FriendLists::Kind kind, const FriendModel& record) const {
     return !lists_.canAct(kind, record);
@@ -169,15 +165,15 @@ void MyFriendViewController::act(FriendLists::Kind kind, const FriendModel& reco
     const std::string message = doneMessage ? doneMessage : "";
     actions_[std::string(kind == FriendLists::Kind::friends ? "friend:" : "request:") +
              FriendLists::keyOf(kind, record)] =
-        call.send(
+        GatewayCall(call).refusal(Refusal::messageThenDesc).send(
             &FriendListReply::fromReply,
             [finish, done, message](const FriendListReply&) {
                 finish(done);
                 if (!message.empty()) toast(message);
             },
-            [finish](const FriendListReply& reply, const std::string& fallback) {
+            [finish](const FriendListReply&, const std::string& message) {
                 finish(nullptr);
-                toast(reply.message && !reply.message->empty() ? *reply.message : fallback);
+                toast(message);
             },
             [finish](const GatewayError&) {
                 finish(nullptr);

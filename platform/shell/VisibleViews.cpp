@@ -110,6 +110,19 @@ void walk(const std::shared_ptr<ui::View>& view, const ui::Window& window, const
         if (auto* segments = dynamic_cast<const ui::SegmentedControl*>(view.get())) {
             addSegments(view, *segments, window, shown, className, out);
         }
+        if (auto* field = dynamic_cast<ui::TextField*>(view.get()); field && field->isClearButtonVisible()) {
+            const gfx::Rect button =
+                field->convertRectTo(field->clearButtonRectForBounds(field->bounds()), &window).intersection(shown);
+            if (button.size.width > 0 && button.size.height > 0) {
+                VisibleView clear;
+                clear.view = view;
+                clear.className = className;
+                clear.frame = button;
+                clear.text = ui::TextField::clearButtonAccessibilityLabel;
+                clear.enabled = field->isEnabled();
+                out.push_back(std::move(clear));
+            }
+        }
     }
     const gfx::Rect childClip = view->clipsToBounds() ? shown : clip;
     if (view->clipsToBounds() && !onScreen) return;

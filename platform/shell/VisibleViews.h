@@ -7,7 +7,8 @@
 // when empty; bullets under secure entry, never the secret), a text view's text, or else its
 // accessibility label. A button's own title label is reported once, as the button. Each segment of
 // a segmented control is an entry of its own (its title, its part of the control, whether it is
-// the selected one), in place of the labels that draw the titles.
+// the selected one), in place of the labels that draw the titles. A text field's clear button, while
+// it shows, is an entry of its own, named by its accessibility label ("清除").
 
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/Window.h"

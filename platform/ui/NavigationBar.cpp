@@ -159,6 +159,8 @@ void NavigationBar::rebuild() {
         }
         const std::string title = backTitleFor(*below_);
         if (!title.empty()) backButton_->setTitle(title);
+        // A back button of the arrow alone still has a name.
+        backButton_->setAccessibilityLabel("返回");
         backButton_->titleLabel()->setFont(gfx::Font::system(kItemFontSize));
         backButton_->setTitleEdgeInsets({0, 6, 0, -6});
         backButton_->setContentEdgeInsets({0, 0, 0, title.empty() ? 0.0 : 6.0});

@@ -111,6 +111,8 @@ public:
     // The clear button's action: begins editing if needed, asks the delegate, empties the text.
     void clearButtonPressed();
 
+    // The name of the clear button (a picture alone) for assistive tools and the driver.
+    static constexpr const char* clearButtonAccessibilityLabel = "清除";
     bool isClearButtonVisible() const;
     bool isLeftViewVisible() const;
     bool isRightViewVisible() const;

@@ -3,6 +3,7 @@
 #include "net/ToolOperationUi.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/gfx/Font.h"
 #include "platform/kitviews/PinAnnotationView.h"
@@ -89,13 +90,11 @@ void BeganChipView::initView() {
     };
     std::weak_ptr<BeganChipView> weak = sharedAs<BeganChipView>();
     backImageView_ = arrow(18, "形状-1-副本");
-    backImageView_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock()) self->BackForDetails();
-    }));
+    backImageView_->addGestureRecognizer(
+        std::make_shared<ui::TapGestureRecognizer>(fnd::weakCall(weak, &BeganChipView::BackForDetails)));
     leftImageView_ = arrow(W - 18 - arrowWidth, "形状右");
-    leftImageView_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock()) self->toNextImage();
-    }));
+    leftImageView_->addGestureRecognizer(
+        std::make_shared<ui::TapGestureRecognizer>(fnd::weakCall(weak, &BeganChipView::toNextImage)));
 
     nameLabel_ = ui::View::create<ui::Label>(gfx::Rect{10, P + 10, W - 20, 30});
     nameLabel_->setFont(gfx::Font::system(20));

@@ -1,6 +1,7 @@
 #include "projects/catalogue/CrowdDetailViewController.h"
 
 #include "app/Gates.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -33,19 +34,16 @@ void CrowdDetailViewController::viewDidLoad() {
 void CrowdDetailViewController::viewWillAppear(bool animated) {
     ZQViewController::viewWillAppear(animated);
     std::weak_ptr<CrowdDetailViewController> weak = sharedAs<CrowdDetailViewController>();
-    navigationItem()->setRightBarButtonItem(
-        ui::BarButtonItem::withTitle("我要发起", ui::BarButtonItemStyle::plain, [weak](ui::BarButtonItem&) {
-            if (auto self = weak.lock()) self->beganCrowdClick();
-        }));
+    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withTitle(
+        "我要发起", ui::BarButtonItemStyle::plain, fnd::weakCall(weak, &CrowdDetailViewController::beganCrowdClick)));
     getConpouInformationWithNetWorkRequest();
 }
 
 void CrowdDetailViewController::getConpouInformationWithNetWorkRequest() {
     std::weak_ptr<CrowdDetailViewController> weak = sharedAs<CrowdDetailViewController>();
-    ticket_ = ProductDescriptionRequest::send(sharedAs<ZQViewController>(), model.sku_id,
-                                              [weak](const discriptionModel& description) {
-                                                  if (auto self = weak.lock()) self->getConpouDiscriptionWithModel(description);
-                                              });
+    ticket_ =
+        ProductDescriptionRequest::send(sharedAs<ZQViewController>(), model.sku_id,
+                                        fnd::weakCall(weak, &CrowdDetailViewController::getConpouDiscriptionWithModel));
 }
 
 void CrowdDetailViewController::getConpouDiscriptionWithModel(const discriptionModel& description) {
@@ -53,22 +51,17 @@ void CrowdDetailViewController::getConpouDiscriptionWithModel(const discriptionM
 }
 
 void CrowdDetailViewController::beganCrowdClick() {
-    auto navigation = navigationController();
     // A second tap while the form slides in (or while the login screen is up) does nothing.
-    if (!navigation || navigation->topViewController().get() != this || presentedViewController()) return;
-    std::weak_ptr<CrowdDetailViewController> weak = sharedAs<CrowdDetailViewController>();
-    Gates::requireLogin(sharedAs<ZQViewController>(), [weak] {
-        if (auto self = weak.lock()) self->pushLaunchForm();
-    });
+    if (!isOnTop() || presentedViewController()) return;
+    Gates::requireLogin(sharedAs<CrowdDetailViewController>(), &CrowdDetailViewController::pushLaunchForm);
 }
 
 void CrowdDetailViewController::pushLaunchForm() {
-    auto navigation = navigationController();
-    if (!navigation || navigation->topViewController().get() != this) return;
+    if (!isOnTop()) return;
     auto form = std::make_shared<StartUpCrowdViewController>();
     form->setModel(model);
     form->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(form, true);
+    pushFromTop(form);
 }
 
 }  // namespace zt

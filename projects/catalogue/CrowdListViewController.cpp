@@ -36,8 +36,7 @@ void CrowdListViewController::initView() {
     list_.setOnChange([weak](const PagedList<CrowdBeganListModel>::Change& change) {
         auto self = weak.lock();
         if (!self) return;
-        if (change.rows != PagedList<CrowdBeganListModel>::Rows::unchanged) self->tableView_->reloadData();
-        pagedtable::endRefreshing(*self->tableView_, change);
+        pagedtable::show(*self->tableView_, change, *self, pagedtable::FailedPage::silent());
     });
     const gfx::Size screen = ui::Screen::main().size();
     tableView_ = ui::View::create<ui::TableView>(gfx::Rect{0, 0, screen.width, screen.height - 64},
@@ -87,12 +86,11 @@ void CrowdListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView& ta
 }
 
 void CrowdListViewController::openProduct(const CrowdBeganListModel& product) {
-    auto navigation = navigationController();
     // A second tap while the detail slides in would push a second one.
-    if (!navigation || navigation->topViewController().get() != this) return;
+    if (!isOnTop()) return;
     auto detail = std::make_shared<CrowdDetailViewController>(product);
     detail->hidesBottomBarWhenPushed = true;
-    navigation->pushViewController(detail, true);
+    pushFromTop(detail);
 }
 
 }  // namespace zt

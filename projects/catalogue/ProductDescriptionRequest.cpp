@@ -7,14 +7,6 @@
 #include "net/URLDeal.h"
 
 namespace zt {
-namespace {
-
-void toast(ZQViewController& screen, const std::string& title) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(title, std::nullopt, screen.view());
-}
-
-}  // namespace
-
 std::optional<discriptionModel> ProductDescriptionRequest::descriptionOf(const nlohmann::json& reply) {
     if (!reply.is_object()) return discriptionModel{};
     const auto result = reply.find("result");
@@ -27,27 +19,19 @@ std::optional<discriptionModel> ProductDescriptionRequest::descriptionOf(const n
 GatewayTicket ProductDescriptionRequest::send(const std::shared_ptr<ZQViewController>& screen, const Text& skuId,
                                               std::function<void(const discriptionModel&)> show) {
     if (ToolOperation::CheckNetWorkStatus() == 0) {
-        toast(*screen, unreachableMessage);
+        // The request this one supersedes will not answer: its box goes with it.
+        screen->dismissHUDView();
+        screen->toast(unreachableMessage);
         return {};
     }
-    screen->showHUDWithViewTitle(screen->view(), loadingTitle);
     // The reply is shown also after the screen has gone out of view: the request keeps it.
-    return GatewayCall(services::productdetail)
-        .value("sku_id", skuId.value_or(""))
-        .send(
-            &descriptionOf,
-            [screen, show = std::move(show)](const std::optional<discriptionModel>& description) {
-                screen->dismissHUDView();
-                if (description && show) show(*description);
-            },
-            [screen](const std::optional<discriptionModel>&, const std::string&) {
-                screen->dismissHUDView();
-                toast(*screen, refusedMessage);
-            },
-            [screen](const GatewayError&) {
-                screen->dismissHUDView();
-                toast(*screen, failedMessage);
-            });
+    return screen->sendShowingProgress(
+        loadingTitle, GatewayCall(services::productdetail).value("sku_id", skuId.value_or("")), &descriptionOf,
+        [show = std::move(show)](const std::optional<discriptionModel>& description) {
+            if (description && show) show(*description);
+        },
+        [screen](const std::optional<discriptionModel>&, const std::string&) { screen->toast(refusedMessage); },
+        [screen](const GatewayError&) { screen->toast(failedMessage); });
 }
 
 }  // namespace zt

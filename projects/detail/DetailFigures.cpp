@@ -30,7 +30,9 @@ DetailFigures DetailFigures::from(const CrowdDetailInfoModel& d) {
     DetailFigures f;
     const auto days = termDays(d.activeStartDate, d.activeEndDate);
     f.term = days ? fmt::format("期限{}天", *days) : unknownTerm;
-    f.ringProgress = std::clamp(static_cast<double>(HomeCard::soldRatioOf(d.saledNum, d.totalNum)), 0.0, 1.0);
+    // From the card's percentage, so that both round alike (82 of 100 is 82% on both).
+    const float percent = HomeCard::soldRatioOf(d.saledNum, d.totalNum) * 100.0f;
+    f.ringProgress = std::clamp(static_cast<double>(percent) / 100.0, 0.0, 1.0);
     f.completed = completedOf(d.saledNum, d.totalNum);
     f.presentTitle = f.completed ? completedTitle : openTitle;
     f.buttonTitle = f.completed ? completedTitle : supportTitle;

@@ -7,6 +7,7 @@
 #include "net/URLDeal.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -102,24 +103,15 @@ void detailsViewController::viewWillDisappear(bool animated) {
 }
 
 void detailsViewController::getCrowdDetailInfoWithNetworkRequest() {
-    showHUDWithViewTitle(view(), loadingTitle);
     auto self = sharedAs<detailsViewController>();
-    detailTicket_ = GatewayCall(services::chipdetail)
-                        .value("chipId", crowdModel.projectId)
-                        .send(
-                            &URLDeal::getCrowdDetailInforWithJsonInfo,
-                            [self](const CrowdDetailModel& model) {
-                                self->dismissHUDView();
-                                self->dealwithCrowdDetailInfoWithModel(model);
-                            },
-                            [self](const CrowdDetailModel&, const std::string& message) {
-                                self->dismissHUDView();
-                                if (!message.empty()) self->toast(message);
-                            },
-                            [self](const GatewayError&) {
-                                self->dismissHUDView();
-                                self->toast(networkFailureMessage);
-                            });
+    detailTicket_ = sendShowingProgress(
+        loadingTitle, GatewayCall(services::chipdetail).value("chipId", crowdModel.projectId),
+        &URLDeal::getCrowdDetailInforWithJsonInfo,
+        [self](const CrowdDetailModel& model) { self->dealwithCrowdDetailInfoWithModel(model); },
+        [self](const CrowdDetailModel&, const std::string& message) {
+            if (!message.empty()) self->toast(message);
+        },
+        [self](const GatewayError&) { self->toast(networkFailureMessage); });
 }
 
 void detailsViewController::dealwithCrowdDetailInfoWithModel(const CrowdDetailModel& model) {
@@ -202,15 +194,8 @@ void detailsViewController::enter(const std::string& type) {
         return;
     }
     chooseType_ = type;
-    std::weak_ptr<detailsViewController> weak = sharedAs<detailsViewController>();
-    Gates::requireLogin(
-        sharedAs<detailsViewController>(),
-        [weak] {
-            if (auto self = weak.lock()) self->loginSuccess();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->loginCancel();
-        });
+    Gates::requireLogin(sharedAs<detailsViewController>(), &detailsViewController::loginSuccess,
+                        &detailsViewController::loginCancel);
 }
 
 void detailsViewController::loginSuccess() {
@@ -227,15 +212,8 @@ void detailsViewController::loginSuccess() {
 }
 
 void detailsViewController::requireRealNameThenSupport() {
-    std::weak_ptr<detailsViewController> weak = sharedAs<detailsViewController>();
-    Gates::requireRealName(
-        sharedAs<detailsViewController>(),
-        [weak] {
-            if (auto self = weak.lock()) self->commitRealAuten();
-        },
-        [weak] {
-            if (auto self = weak.lock()) self->closeRealAuthen();
-        });
+    Gates::requireRealName(sharedAs<detailsViewController>(), &detailsViewController::commitRealAuten,
+                           &detailsViewController::closeRealAuthen);
 }
 
 void detailsViewController::loginCancel() { toast(chooseType_ == "1" ? supportLoginMessage : helpLoginMessage); }
@@ -250,27 +228,22 @@ void detailsViewController::commitRealAuten() {
 
 void detailsViewController::closeRealAuthen() { toast(skippedMessage); }
 
-bool detailsViewController::isTopOfStack() const {
-    auto navigation = navigationController();
-    return navigation && navigation->topViewController().get() == this;
-}
-
 void detailsViewController::pushOnTop(const std::shared_ptr<ui::ViewController>& screen) {
-    if (!screen || !isTopOfStack()) return;
+    if (!screen || !isOnTop()) return;
     screen->hidesBottomBarWhenPushed = true;
-    navigationController()->pushViewController(screen, true);
+    pushFromTop(screen);
 }
 
 void detailsViewController::pushSupport() {
-    if (CrowdInfomodel_ && isTopOfStack()) pushOnTop(routes::SureSpurtViewController.make(*CrowdInfomodel_));
+    if (CrowdInfomodel_ && isOnTop()) pushOnTop(routes::SureSpurtViewController.make(*CrowdInfomodel_));
 }
 
 void detailsViewController::pushShare() {
-    if (CrowdInfomodel_ && isTopOfStack()) pushOnTop(routes::ShareViewController.make(*CrowdInfomodel_));
+    if (CrowdInfomodel_ && isOnTop()) pushOnTop(routes::ShareViewController.make(*CrowdInfomodel_));
 }
 
 void detailsViewController::pushToNextController() {
-    if (isTopOfStack()) pushOnTop(routes::BeganChipsViewController.make(crowdModel));
+    if (isOnTop()) pushOnTop(routes::BeganChipsViewController.make(crowdModel));
 }
 
 int detailsViewController::tableViewNumberOfRowsInSection(ui::TableView&, int) {
@@ -290,10 +263,6 @@ std::shared_ptr<ui::TableViewCell> detailsViewController::tableViewCellForRowAtI
 
 double detailsViewController::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) {
     return recordRowHeight;
-}
-
-void detailsViewController::toast(const std::string& title) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(title, std::nullopt, view());
 }
 
 }  // namespace zt

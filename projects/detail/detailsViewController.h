@@ -124,12 +124,10 @@ private:
     // stays open on a completed project, as its button does).
     bool openForEntries(bool support) const;
     // A screen is pushed only from the top of the stack: one push per tap.
-    bool isTopOfStack() const;
     void pushOnTop(const std::shared_ptr<ui::ViewController>& screen);
     void pushSupport();
     void pushShare();
     void requireRealNameThenSupport();
-    void toast(const std::string& title);
 
     std::optional<CrowdDetailInfoModel> CrowdInfomodel_;
     std::vector<BuyObj> BuyObjArray_;

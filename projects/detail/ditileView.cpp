@@ -1,6 +1,8 @@
 #include "projects/detail/ditileView.h"
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -57,15 +59,10 @@ std::shared_ptr<ditileView> ditileView::initWithFrame(const gfx::Rect& frame) {
 
 void ditileView::wireActions() {
     std::weak_ptr<ditileView> weak = sharedAs<ditileView>();
-    pushImageView->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock()) self->pushToNextController();
-    }));
-    weDoBtn->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->pushToWeSuportView();
-    });
-    findFriendBtn->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->findFriendClick();
-    });
+    pushImageView->addGestureRecognizer(
+        std::make_shared<ui::TapGestureRecognizer>(fnd::weakCall(weak, &ditileView::pushToNextController)));
+    weDoBtn->addAction(ui::ControlEvent::touchUpInside, fnd::weakCall(weak, &ditileView::pushToWeSuportView));
+    findFriendBtn->addAction(ui::ControlEvent::touchUpInside, fnd::weakCall(weak, &ditileView::findFriendClick));
 }
 
 ditileView::~ditileView() = default;
@@ -85,9 +82,8 @@ std::shared_ptr<ui::Button> ditileView::entryButton(const std::string& title, co
 
 void ditileView::creatChildView() {
     const double W = ui::Screen::main().size().width;
-    auto app = AppDelegate::shared();
-    const double sx = app ? app->autoSizeScaleX.load() : 1.0;
-    const double sy = app ? app->autoSizeScaleY.load() : 1.0;
+    const double sx = Session::layoutScale().x;
+    const double sy = Session::layoutScale().y;
     setBackgroundColor(background());
 
     headerImageView = ui::View::create<ui::ImageView>(gfx::Rect{0, 0, W, W * 213 / 320});

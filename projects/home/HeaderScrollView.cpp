@@ -1,8 +1,9 @@
 #include "projects/home/HeaderScrollView.h"
 
-#include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "common/TimerAddition.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/WeakCall.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +12,7 @@ namespace zt {
 
 namespace {
 
-AppDelegate::LayoutScale layoutScale() {
-    auto app = AppDelegate::shared();
-    if (!app) return {};
-    return {app->autoSizeScaleX.load(), app->autoSizeScaleY.load()};
-}
+Session::Scale layoutScale() { return Session::layoutScale(); }
 
 }  // namespace
 
@@ -88,9 +85,7 @@ void HeaderScrollView::configContentViews() {
                                         [](const auto& r) { return dynamic_cast<ui::TapGestureRecognizer*>(r.get()); });
         if (!hasTap) {
             view->addGestureRecognizer(ui::GestureRecognizer::make<ui::TapGestureRecognizer>(
-                [weak](ui::TapGestureRecognizer& tap) {
-                    if (auto self = weak.lock()) self->contentViewTapAction(tap);
-                }));
+                fnd::weakCall(weak, &HeaderScrollView::contentViewTapAction)));
         }
         const gfx::Size own = view->frame().size;
         view->setFrame({(static_cast<double>(k) + firstSlot) * w, 0, own.width, own.height});

@@ -1,5 +1,6 @@
 #include "projects/home/HeaderView.h"
 
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/ui/Screen.h"
 
@@ -48,9 +49,7 @@ void HeaderView::aboutScrollViewAction() {
         return self ? self->pictureViewAtIndex(index) : nullptr;
     };
     pager->setTotalPagesCount([count] { return count; });
-    pager->TapActionBlock = [weak](int index) {
-        if (auto self = weak.lock()) self->tapped(index);
-    };
+    pager->TapActionBlock = fnd::weakCall(weak, &HeaderView::tapped);
     addSubview(pager);
 }
 

@@ -39,7 +39,8 @@ float HomeCard::soldRatioOf(const Text& saledNum, const Text& totalNum) {
     const float total = leadingNumber(orEmpty(totalNum));
     if (!(total > 0) || !std::isfinite(total)) return 0;
     const float ratio = leadingNumber(orEmpty(saledNum)) / total;
-    return std::isfinite(ratio) ? ratio : 0;
+    // Shown as a percentage: a share too large for that is no share at all.
+    return std::isfinite(ratio) && std::isfinite(ratio * 100.0f) ? ratio : 0;
 }
 
 float HomeCard::barProgress() const { return std::clamp(soldRatio, 0.0f, 1.0f); }

@@ -1,6 +1,8 @@
 #include "projects/launch/StartUpCrowdView.h"
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/Animation.h"
@@ -92,9 +94,8 @@ void StartUpCrowdView::initView() {
              warnLabel_, everyView_, everyText_}) {
         scrollView_->addSubview(part);
     }
-    scrollView_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock()) self->tapClick();
-    }));
+    scrollView_->addGestureRecognizer(
+        std::make_shared<ui::TapGestureRecognizer>(fnd::weakCall(weak, &StartUpCrowdView::tapClick)));
 }
 
 void StartUpCrowdView::resignTyping() {
@@ -121,8 +122,7 @@ void StartUpCrowdView::textFieldDidBeginEditing(ui::TextField& field) {
         if (owner->datePicker()) owner->datePicker()->disappear();
     }
     const double top = field.convertPointTo({0, 0}, this).y;
-    auto app = AppDelegate::shared();
-    const double scaleY = app ? app->autoSizeScaleY.load() : 1.0;
+    const double scaleY = Session::layoutScale().y;
     const double room = bounds().height() - top;
     const double covered = keyboardHeight * scaleY + 44;
     if (room <= covered) moveTo(-(keyboardHeight * scaleY - room + field.frame().height() + 44));

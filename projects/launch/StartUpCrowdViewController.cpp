@@ -2,10 +2,12 @@
 
 #include "app/AppDelegate.h"
 #include "app/Gates.h"
+#include "app/Session.h"
 #include "common/KQActionManager.h"
 #include "net/Services.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -42,9 +44,8 @@ void StartUpCrowdViewController::viewDidLoad() {
 void StartUpCrowdViewController::viewWillAppear(bool animated) {
     ZQViewController::viewWillAppear(animated);
     std::weak_ptr<StartUpCrowdViewController> weak = sharedAs<StartUpCrowdViewController>();
-    doneItem_ = ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::done, [weak](ui::BarButtonItem&) {
-        if (auto self = weak.lock()) self->commitCrowd();
-    });
+    doneItem_ = ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::done,
+                                                  fnd::weakCall(weak, &StartUpCrowdViewController::commitCrowd));
     doneItem_->setEnabled(!isSubmitting());
     navigationItem()->setRightBarButtonItem(doneItem_);
     initData();
@@ -62,10 +63,6 @@ void StartUpCrowdViewController::initData() {
         fmt::format("商品有效期：{}~{}", model_.createDate.value_or(""), model_.expiryDate.value_or("")));
 }
 
-void StartUpCrowdViewController::toast(const std::string& message) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(message, std::nullopt, view());
-}
-
 void StartUpCrowdViewController::setSubmitting(bool submitting) {
     if (doneItem_) doneItem_->setEnabled(!submitting);
 }
@@ -81,10 +78,7 @@ void StartUpCrowdViewController::commitCrowd() {
     }
     if (!Gates::isLoggedIn()) {
         // The project is launched in the user's name: log in first, then the same press goes on.
-        std::weak_ptr<StartUpCrowdViewController> weak = sharedAs<StartUpCrowdViewController>();
-        Gates::requireLogin(sharedAs<ZQViewController>(), [weak] {
-            if (auto self = weak.lock()) self->commitCrowd();
-        });
+        Gates::requireLogin(sharedAs<StartUpCrowdViewController>(), &StartUpCrowdViewController::commitCrowd);
         return;
     }
     startUpCrowdNetWork();
@@ -95,8 +89,7 @@ void StartUpCrowdViewController::startUpCrowdNetWork() {
     const auto& form = startView();
     const LaunchForm::Input input{form->inputTitle()->text(), form->startText()->text(), form->endText()->text(),
                                   form->everyText()->text()};
-    auto app = AppDelegate::shared();
-    const Text userId = app && app->loginBool && app->loginUser ? app->loginUser->user_id : Text();
+    const Text userId = Session::user().user_id;
     const auto values = LaunchForm::values(model_, userId, fnd::Settings::current().businessId, input);
     if (!values) {
         toast(LaunchForm::missingProductMessage);
@@ -105,7 +98,7 @@ void StartUpCrowdViewController::startUpCrowdNetWork() {
 
     showHUDWithViewTitle(view(), submittingTitle);
     GatewayCall call(services::chipadd);
-    call.signedWith();
+    call.signedWith().refusal(Refusal::messageThenDesc);
     for (const auto& [name, value] : *values) call.value(name, value);
 
     // The reply is handled also after the screen has gone: the request keeps the screen.
@@ -116,20 +109,15 @@ void StartUpCrowdViewController::startUpCrowdNetWork() {
             self->dismissHUDView();
             self->setSubmitting(false);
             // Over the window, so that it stays while the screen goes.
-            KQActionManager::sharedInstance().showHUDWithTitleDetailText(successMessage, std::nullopt);
+            toastOnKeyWindow(successMessage);
             // Back to the product, unless the user has left the form already: a pop then would
             // take the product's screen off as well.
-            auto navigation = self->navigationController();
-            if (navigation && navigation->topViewController() == self) navigation->popViewController(true);
+            self->popIfOnTop();
         },
-        [self](const nlohmann::json& reply, const std::string& message) {
+        [self](const nlohmann::json&, const std::string& message) {
             self->dismissHUDView();
             self->setSubmitting(false);
-            // This screen shows the reply's "message"; the general rule's text when it has none.
-            const auto it = reply.is_object() ? reply.find("message") : reply.end();
-            const bool hasOwn = reply.is_object() && it != reply.end() && it->is_string() &&
-                                !it->get_ref<const std::string&>().empty();
-            self->toast(hasOwn ? it->get<std::string>() : message);
+            self->toast(message);
         },
         [self](const GatewayError&) {
             self->dismissHUDView();

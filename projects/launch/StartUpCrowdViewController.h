@@ -62,7 +62,6 @@ public:
     void selectDateCancel() override;
 
 private:
-    void toast(const std::string& message);
     void setSubmitting(bool submitting);
 
     CrowdBeganListModel model_;

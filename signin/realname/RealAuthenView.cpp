@@ -1,9 +1,11 @@
 #include "signin/realname/RealAuthenView.h"
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "common/FramedForm.h"
 #include "common/KQActionManager.h"
 #include "common/Validate.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/Screen.h"
@@ -19,8 +21,8 @@ struct Scale {
 };
 
 Scale layoutScale() {
-    if (auto app = AppDelegate::shared()) return {app->autoSizeScaleX.load(), app->autoSizeScaleY.load()};
-    return {};
+    const Session::Scale s = Session::layoutScale();
+    return {s.x, s.y};
 }
 
 double bottom(const ui::View& v) { return v.y() + v.height(); }
@@ -52,9 +54,8 @@ void RealAuthenView::initView() {
     secondBackView()->addSubview(emailTextField());
     addSubview(summitBtn());
     std::weak_ptr<RealAuthenView> weak = std::static_pointer_cast<RealAuthenView>(shared_from_this());
-    addGestureRecognizer(ui::GestureRecognizer::make<ui::TapGestureRecognizer>([weak](ui::TapGestureRecognizer&) {
-        if (auto s = weak.lock()) s->tapClick();
-    }));
+    addGestureRecognizer(
+        ui::GestureRecognizer::make<ui::TapGestureRecognizer>(fnd::weakCall(weak, &RealAuthenView::tapClick)));
 }
 
 std::shared_ptr<ui::TextField> RealAuthenView::makeField(const gfx::Rect& frame, const char* placeholder,
@@ -152,9 +153,7 @@ const std::shared_ptr<ui::Button>& RealAuthenView::chooseBtn() {
         chooseBtn_->setCornerRadius(5);
         chooseBtn_->setClipsToBounds(true);
         std::weak_ptr<RealAuthenView> weak = std::static_pointer_cast<RealAuthenView>(shared_from_this());
-        chooseBtn_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-            if (auto form = weak.lock()) form->chooseBankClick();
-        });
+        chooseBtn_->addAction(ui::ControlEvent::touchUpInside, fnd::weakCall(weak, &RealAuthenView::chooseBankClick));
     }
     return chooseBtn_;
 }
@@ -189,9 +188,7 @@ const std::shared_ptr<ui::Button>& RealAuthenView::summitBtn() {
         summitBtn_->setCornerRadius(20 * s.x);
         summitBtn_->setClipsToBounds(true);
         std::weak_ptr<RealAuthenView> weak = std::static_pointer_cast<RealAuthenView>(shared_from_this());
-        summitBtn_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-            if (auto form = weak.lock()) form->summitClick();
-        });
+        summitBtn_->addAction(ui::ControlEvent::touchUpInside, fnd::weakCall(weak, &RealAuthenView::summitClick));
     }
     return summitBtn_;
 }

@@ -1,12 +1,14 @@
 #include "signin/realname/RealAuthenViewController.h"
 
 #include "app/AppDelegate.h"
+#include "app/Session.h"
 #include "common/KQActionManager.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/NavigationItem.h"
@@ -22,8 +24,8 @@ struct Scale {
 };
 
 Scale layoutScale() {
-    if (auto app = AppDelegate::shared()) return {app->autoSizeScaleX.load(), app->autoSizeScaleY.load()};
-    return {};
+    const Session::Scale s = Session::layoutScale();
+    return {s.x, s.y};
 }
 
 // The bank's picture, when its name names one that exists.
@@ -46,9 +48,8 @@ void RealAuthenViewController::viewDidLoad() {
     bankMuArray.clear();
     setTitle("实名认证");
     std::weak_ptr<RealAuthenViewController> weak = sharedAs<RealAuthenViewController>();
-    skipItem_ = ui::BarButtonItem::withTitle("跳过", ui::BarButtonItemStyle::plain, [weak](ui::BarButtonItem&) {
-        if (auto s = weak.lock()) s->jumpClick();
-    });
+    skipItem_ = ui::BarButtonItem::withTitle("跳过", ui::BarButtonItemStyle::plain,
+                                             fnd::weakCall(weak, &RealAuthenViewController::jumpClick));
     navigationItem()->setRightBarButtonItem(skipItem_);
     initView();
 }
@@ -80,9 +81,8 @@ void RealAuthenViewController::getBankCareListWithNetWorkRequest() {
     std::weak_ptr<RealAuthenViewController> weak = sharedAs<RealAuthenViewController>();
     bankTicket_ = GatewayCall(services::querybanklist)
                       .value("business_id", fnd::Settings::current().businessId)
-                      .send(&URLDeal::getSupportBandListInfo, [weak](const SupportBank& model) {
-                          if (auto s = weak.lock()) s->queryTheSupportBankRequestWithModel(model);
-                      });
+                      .send(&URLDeal::getSupportBandListInfo,
+                            fnd::weakCall(weak, &RealAuthenViewController::queryTheSupportBankRequestWithModel));
 }
 
 void RealAuthenViewController::queryTheSupportBankRequestWithModel(const SupportBank& model) {
@@ -188,8 +188,7 @@ void RealAuthenViewController::leave(bool committed) {
 
 Text RealAuthenViewController::accountUserId() const {
     if (account_) return account_->user_id;
-    auto app = AppDelegate::shared();
-    return app && app->loginUser ? app->loginUser->user_id : Text();
+    return Session::user().user_id;
 }
 
 void RealAuthenViewController::commitUserInfo() {
@@ -231,7 +230,7 @@ void RealAuthenViewController::getImproveUserInformationWithNetWorkRequest() {
         .value("bankname", sent.bankname);
     if (!sent.email.empty()) call.value("email", sent.email);
     call.value("user_id", sent.user_id).value("businessid", fnd::Settings::current().businessId);
-    call.refusalFallback("实名认证失败");
+    call.refusal(Refusal::messageThenDesc, "实名认证失败");
 
     // The reply is handled also after the screen has gone: the request keeps the screen.
     auto self = sharedAs<RealAuthenViewController>();
@@ -241,18 +240,10 @@ void RealAuthenViewController::getImproveUserInformationWithNetWorkRequest() {
             self->dismissHUDView();
             self->verified(sent);
         },
-        [self](const nlohmann::json& reply, const std::string& message) {
+        [self](const nlohmann::json&, const std::string& message) {
             self->dismissHUDView();
             self->setSubmitting(false);
-            // This reply's "message" is the one shown; the general rule's text when it has none.
-            std::string shown = message;
-            if (reply.is_object()) {
-                const auto it = reply.find("message");
-                if (it != reply.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) {
-                    shown = it->get<std::string>();
-                }
-            }
-            self->showMessage(shown);
+            self->showMessage(message);
         },
         [self](const GatewayError&) {
             self->dismissHUDView();

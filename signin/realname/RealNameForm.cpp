@@ -3,16 +3,18 @@
 #include "common/Validate.h"
 #include "platform/foundation/Text.h"
 
-#include <algorithm>
+#include <string>
 
 namespace zt {
 namespace {
 
 bool absentOrEmpty(const Text& text) { return !text || text->empty(); }
 
-std::string withoutBlanks(std::string text) {
-    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-    return text;
+// The card number without the blanks its check skips (full-width and other spaces among them).
+std::string withoutBlanks(std::string_view text) {
+    std::u16string units = fnd::Text::toUtf16(text);
+    std::erase_if(units, [](char16_t c) { return fnd::Text::isWhitespace(c); });
+    return fnd::Text::fromUtf16(units);
 }
 
 std::string identityNumber(std::string_view typed) {

@@ -8,6 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -45,7 +46,7 @@ void RegisteredViewController::initView() {
     std::weak_ptr<RegisteredViewController> weak = self;
     setTitle("注册");
     navigationItem()->setLeftBarButtonItem(BarButtonItemExtension::itemWithImageHighlightedImageTargetAction(
-        "注册返回", "", self, &RegisteredViewController::backBarButtonItemAction));
+        "注册返回", "", self, &RegisteredViewController::backBarButtonItemAction, "返回"));
 
     registeredView_ = registeredView::initWithFun();
     const gfx::Size screen = ui::Screen::main().size();
@@ -57,9 +58,8 @@ void RegisteredViewController::initView() {
     countdownButton_->setTitleColor(gfx::Color::white(), ui::ControlState::normal);
     countdownButton_->setTitleColor(gfx::Color::white(), ui::ControlState::highlighted);
     countdownButton_->titleLabel()->setFont(gfx::Font::system(12));
-    countdownButton_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto s = weak.lock()) s->getValidateCode();
-    });
+    countdownButton_->addAction(ui::ControlEvent::touchUpInside,
+                                fnd::weakCall(weak, &RegisteredViewController::getValidateCode));
     registeredView_->getNumberbtn->addSubview(countdownButton_);
     countdown_ = std::make_unique<ui::Countdown>(countdownButton_, countdownFormat);
 
@@ -75,19 +75,16 @@ void RegisteredViewController::initView() {
         fields[i]->setTag(tags[i]);
     }
 
-    registeredView_->termsBtn->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto s = weak.lock()) s->getTermsBtn();
-    });
-    registeredView_->upLoadBtn->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto s = weak.lock()) s->UploadInformation();
-    });
+    registeredView_->termsBtn->addAction(ui::ControlEvent::touchUpInside,
+                                         fnd::weakCall(weak, &RegisteredViewController::getTermsBtn));
+    registeredView_->upLoadBtn->addAction(ui::ControlEvent::touchUpInside,
+                                          fnd::weakCall(weak, &RegisteredViewController::UploadInformation));
 
     auto root = view();
     root->setBackgroundColor(gfx::Color::white());
 
-    scrollview_ = formscroll::make(*root, registeredView_, [weak] {
-        if (auto s = weak.lock()) s->buttonpress1();
-    });
+    scrollview_ =
+        formscroll::make(*root, registeredView_, fnd::weakCall(weak, &RegisteredViewController::buttonpress1));
 
     if (!kqManager_) kqManager_ = std::make_unique<KQActionManager>();
 
@@ -117,9 +114,7 @@ void RegisteredViewController::getValidateCode() {
 void RegisteredViewController::getSMSCodeNetworkRequest() {
     std::weak_ptr<RegisteredViewController> weak = sharedAs<RegisteredViewController>();
     codeTicket_ = SmsCodeRequest::send(registeredView_->nameText->text(), SmsCodeRequest::registration,
-                                       [weak](const std::string& message) {
-                                           if (auto s = weak.lock()) s->showNetworkMessage(message);
-                                       });
+                                       fnd::weakCall(weak, &RegisteredViewController::showNetworkMessage));
 }
 
 void RegisteredViewController::backBarButtonItemAction() {

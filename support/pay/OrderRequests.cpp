@@ -5,9 +5,19 @@
 
 namespace zt::OrderRequests {
 
+std::string creditText(Money credit) {
+    // Shares times a whole credit per share: a whole number, as the gateway takes it. A credit
+    // per share with cents keeps them rather than losing money to the format.
+    if (credit.cents() % 100 == 0) return std::to_string(credit.cents() / 100);
+    return credit.format();
+}
+
 GatewayCall quota(const std::string& userId, const std::string& chipNum) {
     GatewayCall call(services::prepayguaranteeamt);
-    call.value("user_invite", userId).value("business_id", fnd::Settings::current().businessId).value("chipNum", chipNum);
+    call.value("user_invite", userId)
+        .value("business_id", fnd::Settings::current().businessId)
+        .value("chipNum", chipNum)
+        .refusal(Refusal::message);
     return call;
 }
 
@@ -20,9 +30,10 @@ GatewayCall pay(const PayOrder& order) {
         .value("chip_num", std::to_string(order.shares))
         .value("pay_amt", order.pay.format())
         .value("pay_type", "1")
-        .value("chip_currency", "CNY");
+        .value("chip_currency", "CNY")
+        .refusal(Refusal::message);
     if (order.credit) {
-        call.value("credit_amt", order.credit->format()).value("credit_num", std::to_string(order.creditShares));
+        call.value("credit_amt", creditText(*order.credit)).value("credit_num", std::to_string(order.creditShares));
     }
     return call;
 }

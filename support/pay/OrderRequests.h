@@ -29,6 +29,9 @@ struct PayOrder {
 
 namespace OrderRequests {
 
+// "credit_amt": the credit as a whole number ("2000"), never with decimals it does not have.
+std::string creditText(Money credit);
+
 GatewayCall quota(const std::string& userId, const std::string& chipNum);
 GatewayCall pay(const PayOrder& order);
 GatewayCall query(const std::string& orderSerialNo);

@@ -6,7 +6,7 @@ namespace zt {
 
 ShareCount::ShareCount(const Text& price, const Text& limit) : limit_(readCount(limit.value_or(""))) {
     if (price) {
-        if (auto parsed = Money::parseGateway(*price); parsed && *parsed > Money::zero()) price_ = parsed;
+        if (auto parsed = Money::parseLeading(*price); parsed && *parsed > Money::zero()) price_ = parsed;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "support/spurt/SureSpurtView.h"
 
 #include "common/KQActionManager.h"
+#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/ui/Screen.h"
 #include "support/SupportLayout.h"
@@ -83,9 +84,7 @@ const std::shared_ptr<ui::Button>& SureSpurtView::addCopiesBtn() {
         addCopiesBtn_->setBackgroundImage(gfx::Assets::named("加号"), ui::ControlState::highlighted);
         addCopiesBtn_->setAccessibilityLabel("加一份");
         std::weak_ptr<SureSpurtView> weak = sharedAs<SureSpurtView>();
-        addCopiesBtn_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-            if (auto self = weak.lock()) self->addClick();
-        });
+        addCopiesBtn_->addAction(ui::ControlEvent::touchUpInside, fnd::weakCall(weak, &SureSpurtView::addClick));
         addSubview(addCopiesBtn_);
     }
     return addCopiesBtn_;
@@ -121,9 +120,7 @@ const std::shared_ptr<ui::Button>& SureSpurtView::lowCopiesBtn() {
         lowCopiesBtn_->setBackgroundImage(gfx::Assets::named("减号"), ui::ControlState::highlighted);
         lowCopiesBtn_->setAccessibilityLabel("减一份");
         std::weak_ptr<SureSpurtView> weak = sharedAs<SureSpurtView>();
-        lowCopiesBtn_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-            if (auto self = weak.lock()) self->minClick();
-        });
+        lowCopiesBtn_->addAction(ui::ControlEvent::touchUpInside, fnd::weakCall(weak, &SureSpurtView::minClick));
         addSubview(lowCopiesBtn_);
     }
     return lowCopiesBtn_;
@@ -170,9 +167,7 @@ const std::shared_ptr<ui::Button>& SureSpurtView::goPayBtn() {
         goPayBtn_->setCornerRadius(19 * s.y);
         goPayBtn_->setClipsToBounds(true);
         std::weak_ptr<SureSpurtView> weak = sharedAs<SureSpurtView>();
-        goPayBtn_->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-            if (auto self = weak.lock()) self->gopayClick();
-        });
+        goPayBtn_->addAction(ui::ControlEvent::touchUpInside, fnd::weakCall(weak, &SureSpurtView::gopayClick));
         addSubview(goPayBtn_);
     }
     return goPayBtn_;

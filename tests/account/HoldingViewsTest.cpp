@@ -164,7 +164,7 @@ TEST_F(PopUpTest, AStepStartsFromTheCountTheUserTyped) {
     EXPECT_EQ(popup->count(), 6);
 }
 
-TEST_F(PopUpTest, EitherButtonClosesThePopUpAndItsCover) {
+TEST_F(PopUpTest, EitherButtonClosesThePopUp) {
     for (const bool sure : {true, false}) {
         auto popup = open<RedemptionView>(3);
         f.h().tap(*popup->leftBtn());
@@ -172,21 +172,22 @@ TEST_F(PopUpTest, EitherButtonClosesThePopUpAndItsCover) {
         ASSERT_TRUE(f.h().tap(sure ? *popup->sureBtn() : *popup->cancelBtn()));
         EXPECT_FALSE(popup->isShown()) << sure;
         EXPECT_EQ(popup->superview(), nullptr) << sure;
-        EXPECT_EQ(f.window().subviews().size(), before - 1) << sure << ": the cover went too";
+        EXPECT_EQ(f.window().subviews().size(), before - 1) << sure;
     }
     EXPECT_EQ(tapsBelow, 0);
 }
 
-TEST_F(PopUpTest, TheDimmedCoverKeepsTouchesFromTheScreenBelow) {
+TEST_F(PopUpTest, ThePopUpNeitherDimsNorHoldsTheScreenBelow) {
     auto popup = open<ConsignmentView>(3);
+    ASSERT_EQ(popup->superview().get(), &f.window()) << "on the window itself, on no cover";
+    EXPECT_EQ(f.window().subviews().back(), popup) << "in front of everything";
     f.h().tapAt({10, 10});
     f.h().tapAt({ui::Screen::main().size().width - 10, ui::Screen::main().size().height - 10});
-    EXPECT_EQ(tapsBelow, 0);
-    ASSERT_TRUE(popup->superview());
-    EXPECT_NEAR(popup->superview()->backgroundColor()->a, SharesPopupView::coverAlpha, 1e-9);
-    f.h().tap(*popup->cancelBtn());
-    f.h().tapAt({10, 10});
-    EXPECT_EQ(tapsBelow, 1) << "the screen below takes touches again once the pop-up has gone";
+    EXPECT_EQ(tapsBelow, 2) << "touches outside the pop-up reach the screen below";
+    // A touch on the pop-up stays with it.
+    f.h().tap(*popup->leftBtn());
+    EXPECT_EQ(tapsBelow, 2);
+    EXPECT_TRUE(popup->isShown());
 }
 
 TEST_F(PopUpTest, ATouchOnTheRedeemPanelPutsTheKeyboardAwayOnTheConsignPanelNot) {

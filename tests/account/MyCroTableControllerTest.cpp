@@ -203,7 +203,8 @@ TEST_F(HoldingsTabTest, FailuresToastAndKeepTheRowsAnEmptyFirstPageEmptiesThem) 
         const char* toast;  // none: no toast
         std::size_t rows;
     } cases[] = {
-        {"refused", sandbox::TestSwitch::refuse("持仓查询暂停服务").forNext(1), "持仓查询暂停服务", 30},
+        // The reply's "message" is what shows, not its description.
+        {"refused", sandbox::TestSwitch::refuse("持仓查询暂停服务", "内部说明").forNext(1), "持仓查询暂停服务", 30},
         // Until cleared: the transport may try a dropped request once more.
         {"no answer", sandbox::TestSwitch::drop(), MyCroTableController::networkFailureMessage, 30},
         {"an empty page 1", sandbox::TestSwitch::emptyList().forNext(1), nullptr, 0},
@@ -222,6 +223,7 @@ TEST_F(HoldingsTabTest, FailuresToastAndKeepTheRowsAnEmptyFirstPageEmptiesThem) 
         if (c.toast) {
             EXPECT_TRUE(f.waitForText(c.toast, 5)) << c.what;
         }
+        EXPECT_FALSE(f.showsText("内部说明")) << c.what;
         EXPECT_EQ(screen()->datalist().size(), c.rows) << c.what;
         EXPECT_EQ(static_cast<std::size_t>(screen()->tableView()->numberOfRowsInSection(0)), c.rows) << c.what;
         // The next appearance loads page 1 as usual.

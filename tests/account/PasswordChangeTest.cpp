@@ -104,6 +104,13 @@ TEST_F(PasswordScreenTest, MismatchAndEmptySendNothingWrongOldPasswordIsRefused)
     EXPECT_EQ(screen->alterView()->tiTextField()->text(), "newpass1");
     EXPECT_EQ(zt::StoredCredentials::read().password, std::optional<std::string>("zitong2026"));
     EXPECT_TRUE(logsIn("zitong2026"));
+
+    // The refusal's "message_desc" is what shows, not its "message".
+    f.h().advance(2);
+    f.gateway().setSwitch(zt::services::modifypassword, sandbox::TestSwitch::refuse("FAIL", "密码修改暂停").forNext(1));
+    screen->getAlterPasswordwithRequestNetWork();
+    ASSERT_TRUE(f.waitUntil([&] { return toastIn(*screen->view(), "密码修改暂停"); }));
+    EXPECT_FALSE(toastIn(*screen->view(), "FAIL"));
 }
 
 TEST_F(PasswordScreenTest, SuccessChangesWhatLogsInAndWhatIsKept) {

@@ -114,10 +114,11 @@ TEST_F(TradeListTest, APullDownThatFailsKeepsTheRowsAndAnEmptyOneEmptiesThem) {
         ui::RefreshState footer; // the pull-up control afterwards
     };
     const Case cases[] = {
-        {"refused", sandbox::TestSwitch::refuse("订单查询维护中").forNext(1), "订单查询维护中", 30, ui::RefreshState::idle},
+        {"refused", sandbox::TestSwitch::refuse("订单查询维护中").forNext(1), "订单查询维护中", 30,
+         ui::RefreshState::idle},
         // Until cleared: the transport tries a dropped kept-alive connection again on a new one.
         {"no answer", sandbox::TestSwitch::drop(), MyTradeViewController::networkText, 30, ui::RefreshState::idle},
-        {"empty", sandbox::TestSwitch::emptyList().forNext(1), nullptr, 0, ui::RefreshState::noMoreData},
+        {"empty", sandbox::TestSwitch::emptyList().forNext(1), nullptr, 0, ui::RefreshState::idle},
     };
     auto screen = open(fixture::verifiedUser());
     ASSERT_NE(screen, nullptr);

@@ -10,13 +10,13 @@ namespace {
 
 using zt::TradeRow;
 
-TEST(TradeRowTest, TheStatusCodeReadsAsAWholeNumberAndUnknownCodesShowNothing) {
+TEST(TradeRowTest, TheStatusCodeReadsAsItsLeadingWholeNumberAndUnknownCodesShowNothing) {
     const struct {
         std::optional<std::string> code;
         const char* text;
     } cases[] = {
-        {"1", "初始化"}, {"2", "成功"}, {"3", "失败"}, {"4", "处理中"}, {"5", "取消"}, {"02", "成功"},
-        {"7", ""},       {"0", ""},     {"-1", ""},    {"2a", ""},      {"", ""},      {std::nullopt, ""},
+        {"1", "初始化"}, {"2", "成功"}, {"3", "失败"},  {"4", "处理中"}, {"5", "取消"}, {"02", "成功"},     {"7", ""},
+        {"0", ""},       {"-1", ""},    {"2a", "成功"}, {"a2", ""},      {"", ""},      {std::nullopt, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(TradeRow::statusText(c.code), c.text) << c.code.value_or("(none)");
 }

@@ -92,13 +92,15 @@ TEST(WithdrawalCheckTest, ARequestGoesOutOnlyWithAValidAmountAndTheCardOnRecord)
         {"0", "可提现金额不足！", nullptr},
         {"0.00", "可提现金额不足！", nullptr},
         {"abc", "可提现金额不足！", nullptr},
-        {"1.234", "可提现金额不足！", nullptr},
         {"-5", "可提现金额不足！", nullptr},
         {"1200.01", "输入金额超过可提现金额！", nullptr},
-        {"100", nullptr, "100.00"},
-        {"0100", nullptr, "100.00"},
-        {"100.5", nullptr, "100.50"},
-        {"1200", nullptr, "1200.00"},
+        // As typed, never reformatted.
+        {"100", nullptr, "100"},
+        {"0100", nullptr, "0100"},
+        {"100.5", nullptr, "100.5"},
+        {"100.", nullptr, "100."},
+        {"1.234", nullptr, "1.234"},
+        {"1200", nullptr, "1200"},
     };
     for (const auto& c : cases) {
         const auto result = WithdrawalCheck::prepare(c.money, verified(), balance);
@@ -113,6 +115,21 @@ TEST(WithdrawalCheckTest, ARequestGoesOutOnlyWithAValidAmountAndTheCardOnRecord)
             EXPECT_EQ(request.acctName, "张伟");
             EXPECT_EQ(request.bankcode, "0102");
             EXPECT_EQ(request.userId, "10000001");
+        }
+    }
+}
+
+TEST(WithdrawalCheckTest, TheHintAndThePressJudgeAnAmountAlike) {
+    const auto balance = account("1200.00");
+    for (const char* typed : {"100.", "100", "0.5", "99.999", "1200", "1200.", "1200.001", "1200.01", "5e3", "12abc"}) {
+        const auto live = WithdrawalCheck::live(typed, balance);
+        const auto result = WithdrawalCheck::prepare(typed, verified(), balance);
+        if (live.over) {
+            ASSERT_TRUE(std::holds_alternative<std::string>(result)) << typed;
+            EXPECT_EQ(std::get<std::string>(result), WithdrawalCheck::overText) << typed;
+        } else {
+            EXPECT_TRUE(std::holds_alternative<WithdrawalCheck::Request>(result))
+                << typed << " showed " << live.hint << " and was then refused";
         }
     }
 }

@@ -159,4 +159,28 @@ TEST_F(GatesTest, NothingRunsForAnOpenerThatHasGone) {
     EXPECT_TRUE(events.empty());
 }
 
+// A screen whose gate continuations are its own members.
+struct GatedScreen : ui::ViewController {
+    std::vector<std::string>* events = nullptr;
+    void goOn() { events->push_back("member then"); }
+    void gaveUp() { events->push_back("member gave up"); }
+};
+
+TEST_F(GatesTest, MembersOfTheOpenerRunAsContinuationsWhileItLives) {
+    auto screen = std::make_shared<GatedScreen>();
+    screen->events = &events;
+    ui::setRootViewController(*h.window(), screen);
+    h.runUntilIdle();
+    Gates::requireLogin(screen, &GatedScreen::goOn, &GatedScreen::gaveUp);
+    settle();
+    ASSERT_EQ(screen->presentedViewController(), login);
+    login->delegate.lock()->loginCancel();
+    EXPECT_EQ(events, (std::vector<std::string>{"member gave up"}));
+
+    app->logIn(zt::LoginModel{});
+    Gates::requireLogin(screen, &GatedScreen::goOn);
+    EXPECT_EQ(events, (std::vector<std::string>{"member gave up", "member then"}));
+    ui::setRootViewController(*h.window(), opener);
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include "app/ZQNavigationController.h"
 #include "app/ZQViewController.h"
 #include "common/popView.h"
+#include "net/Services.h"
+#include "net/support/ScriptedGateway.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
@@ -231,6 +233,29 @@ TEST_F(ZQViewControllerTest, ClosingThePopUpMenuUnselectsTheTitleButton) {
 
 TEST_F(ZQViewControllerTest, EncodesTextWithTheFieldEscaping) {
     EXPECT_EQ(ZQViewController::encodeUrlString("a+b/c="), "a%2Bb%2Fc%3D");
+}
+
+TEST_F(ZQViewControllerTest, ACallSentShowingProgressTakesTheBoxAwayBeforeItsOutcome) {
+    testsupport::ScriptedGateway gateway;
+    screen->view()->setFrame({0, 0, 320, 480});
+    const nlohmann::json replies[] = {{{"status", "SUCCESS"}}, {{"status", "FAIL"}, {"message", "不行"}}};
+    int sent = 0;
+    for (const auto& reply : replies) {
+        gateway.reply(reply);
+        std::vector<std::string> seen;
+        auto boxUp = [&] { return screen->indicatorView && screen->indicatorView->superview() != nullptr; };
+        auto ticket = screen->sendShowingProgress(
+            "正在加载", zt::GatewayCall(zt::services::chiphome), zt::rawReply,
+            [&](const nlohmann::json&) { seen.push_back(boxUp() ? "success under the box" : "success"); },
+            [&](const nlohmann::json&, const std::string& message) {
+                seen.push_back(boxUp() ? "refused under the box" : "refused " + message);
+            });
+        EXPECT_TRUE(boxUp()) << "up while the call is under way";
+        gateway.settle(++sent);
+        EXPECT_FALSE(boxUp());
+        EXPECT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen.front(), sent == 1 ? "success" : "refused 不行");
+    }
 }
 
 }  // namespace

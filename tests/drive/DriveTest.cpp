@@ -127,6 +127,32 @@ TEST_F(DriveTest, TheLoginScriptLogsInAndDumpsTheTabBar) {
     EXPECT_EQ(run.err.find("zitong2026"), std::string::npos);
 }
 
+TEST_F(DriveTest, DeleteKeyAndATapWithinARow) {
+    // The login script, with a slip of the finger taken back by the delete key, then a row of the
+    // "我的" tab tapped by its text within that row.
+    std::ifstream login(std::string(buildpaths::sourceDir()) + "/tests/drive/login.jsonl");
+    std::string script, line;
+    while (std::getline(login, line)) {
+        if (line == R"({"dump": true})") continue;
+        if (line == R"({"type": "13800000001"})")
+            line = "{\"type\": \"13800000002\"}\n{\"delete\": 1}\n{\"type\": \"1\"}";
+        script += line + "\n";
+    }
+    script += "{\"tap\": \"我的\"}\n{\"advance\": 1}\n";
+    script += "{\"tap\": \"我的账户\", \"row\": \"我的账户\"}\n{\"wait\": \"提现\", \"timeout\": 10}\n";
+    std::ofstream(folder / "script.jsonl") << script;
+    const DriveRun run = drive(folder / "script.jsonl");
+    EXPECT_EQ(run.status, 0) << run.err;
+
+    // A text that the row does not show is not looked for in other rows (a later start: logged in).
+    std::ofstream(folder / "row.jsonl") << "{\"wait\": \"我的众筹\", \"timeout\": 20}\n{\"tap\": \"我的\"}\n"
+                                           "{\"advance\": 1}\n{\"tap\": \"我的账户\", \"row\": \"修改密码\"}\n";
+    const DriveRun outside = drive(folder / "row.jsonl");
+    EXPECT_EQ(outside.status, 1);
+    EXPECT_NE(outside.err.find("line 4: the row showing \"修改密码\" shows no \"我的账户\""), std::string::npos)
+        << outside.err;
+}
+
 TEST_F(DriveTest, AStepThatCannotBeDoneEndsTheRunAndSaysWhich) {
     struct Case {
         const char* script;
@@ -138,10 +164,14 @@ TEST_F(DriveTest, AStepThatCannotBeDoneEndsTheRunAndSaysWhich) {
         {"{\"tap\": \n", "line 1: not a JSON object"},
         {"{\"jump\": true}\n", "line 1: unknown step"},
         {"{\"type\": \"123\"}\n", "line 1: no text field has the focus"},
+        {"{\"delete\": 1}\n", "line 1: no text field has the focus"},
+        {"{\"delete\": 0}\n", "line 1: \"delete\" wants a count from 1 to 1000"},
+        {"{\"tap\": \"登录\", \"row\": \"没有这一行\"}\n", "line 1: no visible row shows \"没有这一行\""},
         // Times beyond an hour would run for minutes (a one-second timer firing a billion times).
         {"{\"advance\": 1e9}\n", "line 1: \"advance\" wants seconds from 0 to 3600"},
         {"{\"advance\": -1}\n", "line 1: \"advance\" wants seconds from 0 to 3600"},
-        {"{\"advance\": 1}\n{\"wait\": \"紫桐\", \"timeout\": 86400}\n", "line 2: \"timeout\" wants seconds from 0 to 3600"},
+        {"{\"advance\": 1}\n{\"wait\": \"紫桐\", \"timeout\": 86400}\n",
+         "line 2: \"timeout\" wants seconds from 0 to 3600"},
         {"{\"drag\": [[10, 10], [20, 20]], \"seconds\": 7200}\n", "line 1: \"seconds\" wants seconds from 0 to 3600"},
         // A point outside the window reaches no view: refused rather than passed over.
         {"{\"tap\": [375.5, 10]}\n", "line 1: the point [375.5, 10] is outside the window (375 x 667)"},

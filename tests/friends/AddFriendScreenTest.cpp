@@ -125,7 +125,7 @@ TEST_F(AddFriendScreenTest, APullDownThatFailsKeepsTheResultsAndAnEmptyOneClears
         } else {
             EXPECT_FALSE(f.showsText(AddFriendViewController::searchFailureMessage));
             EXPECT_TRUE(screen->datalist().empty());
-            EXPECT_EQ(footer->state(), ui::RefreshState::noMoreData);
+            EXPECT_EQ(footer->state(), ui::RefreshState::idle) << "no end marker";
         }
         EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), static_cast<int>(screen->datalist().size()));
         f.h().advance(3);  // the toast goes

@@ -168,6 +168,21 @@ TEST_F(FriendRequestFlowTest, AnIgnoredRequestStaysIgnoredOverAReloadUntilDelete
     EXPECT_EQ(rowOf(screen->askFriendList(), kVerifiedId), -1);
 }
 
+TEST_F(FriendRequestFlowTest, ThePictureButtonsAreNamedAndTakeATapByTheirNames) {
+    ASSERT_TRUE(f.logIn(fixture::verifiedUser()));
+    f.showTabBar();
+    auto screen = std::make_shared<MyFriendViewController>();
+    f.push(screen);
+    f.h().advance(1);
+    ASSERT_TRUE(f.tapText("添加好友"));
+    f.h().advance(1);
+    ASSERT_TRUE(
+        std::dynamic_pointer_cast<AddFriendViewController>(screen->navigationController()->topViewController()));
+    ASSERT_TRUE(f.tapText("返回"));
+    f.h().advance(1);
+    EXPECT_EQ(screen->navigationController()->topViewController(), screen);
+}
+
 TEST_F(FriendRequestFlowTest, RefusalsAndLostRepliesShowTheirMessagesAndKeepTheRows) {
     ASSERT_TRUE(f.logIn(fixture::verifiedUser()));
     auto tabs = f.showTabBar();
@@ -262,7 +277,7 @@ TEST_F(FriendRequestFlowTest, AFailedPullDownKeepsItsRowsSilentlyAndAnEmptyOneEm
                 EXPECT_EQ(footer->state(), ui::RefreshState::idle);
             } else {
                 EXPECT_TRUE(screen->lists().rows(kind).empty());
-                EXPECT_EQ(footer->state(), ui::RefreshState::noMoreData);
+                EXPECT_EQ(footer->state(), ui::RefreshState::idle) << "no end marker";
             }
             EXPECT_EQ(table->numberOfRowsInSection(0), static_cast<int>(screen->lists().rows(kind).size()));
             EXPECT_EQ(idsOf(other, screen->lists().rows(other)), untouched);

@@ -123,8 +123,23 @@ TEST_F(HelpListsTest, AConfirmedGuaranteeMovesOnceToTheTopOfTheGivenList) {
     asked[2].reply.rows({guarantee("r1"), guarantee("r2")});
     EXPECT_EQ(ids(lists.rows(0)), (std::vector<std::string>{"r2"}));
     lists.reload(1);
-    asked[3].reply.rows({guarantee("r1"), guarantee("g1")});
-    EXPECT_EQ(ids(lists.rows(1)), (std::vector<std::string>{"r1", "g1"}));
+    asked[3].reply.rows({guarantee("g1"), guarantee("r1")});
+    EXPECT_EQ(ids(lists.rows(1)), (std::vector<std::string>{"g1", "r1"})) << "the reload's order, nothing pinned";
+}
+
+TEST_F(HelpListsTest, AGuaranteeWithoutAnIdCannotBeConfirmedAndHoldsUpNoOther) {
+    lists.reload(0);
+    HelpModel noId;
+    noId.username = "无编号";
+    HelpModel emptyId = guarantee("");
+    asked[0].reply.rows({noId, emptyId, guarantee("r1")});
+    EXPECT_FALSE(lists.canConfirm(lists.rows(0)[0]));
+    EXPECT_FALSE(lists.canConfirm(lists.rows(0)[1]));
+    lists.confirmationSent(lists.rows(0)[0]);
+    lists.confirmed(lists.rows(0)[1]);
+    EXPECT_EQ(lists.rows(0).size(), 3u) << "nothing was confirmed";
+    EXPECT_TRUE(lists.rows(1).empty());
+    EXPECT_TRUE(lists.canConfirm(lists.rows(0)[2]));
 }
 
 TEST_F(HelpListsTest, ConfirmationsFindTheirOwnGuaranteeWhateverTheRowsDidMeanwhile) {

@@ -157,6 +157,39 @@ TEST_F(GatewayCallTest, RepliesAreJudgedByTheStatusAndRefusalsSayWhy) {
     EXPECT_EQ(seen.calls, std::vector<std::string>{"failed"});
 }
 
+TEST_F(GatewayCallTest, EachCallNamesTheTextItsRefusalShows) {
+    using zt::Refusal;
+    const json both = {{"status", "FAIL"}, {"message", "短"}, {"message_desc", "详细"}};
+    const json onlyMessage = {{"status", "FAIL"}, {"message", "短"}, {"message_desc", ""}};
+    const json onlyDesc = {{"status", "FAIL"}, {"message_desc", "详细"}};
+    const json neither = {{"status", "FAIL"}, {"message", nullptr}};
+    struct Case {
+        Refusal rule;
+        std::vector<std::string> seen;  // for both, onlyMessage, onlyDesc, neither
+    };
+    const Case cases[] = {
+        {Refusal::descThenMessage, {"详细", "短", "详细", "失败"}},
+        {Refusal::messageThenDesc, {"短", "短", "详细", "失败"}},
+        {Refusal::message, {"短", "短", "失败", "失败"}},
+        {Refusal::messageDesc, {"详细", "失败", "详细", "失败"}},
+        {Refusal::fixed, {"失败", "失败", "失败", "失败"}},
+    };
+    int sent = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.rule));
+        std::vector<std::string> seen;
+        for (const json& reply : {both, onlyMessage, onlyDesc, neither}) {
+            gateway.reply(reply);
+            Seen one;
+            auto ticket = sendLogin(GatewayCall(zt::services::login).refusal(c.rule, "失败"), one);
+            gateway.settle(++sent);
+            ASSERT_EQ(one.calls.size(), 1u);
+            seen.push_back(one.calls[0].substr(std::string("refused:").size()));
+        }
+        EXPECT_EQ(seen, c.seen);
+    }
+}
+
 TEST_F(GatewayCallTest, AnyFunctionOfTheReplyCanMapIt) {
     gateway.reply({{"status", "SUCCESS"}, {"result", {1, 2, 3}}});
     std::size_t rows = 0;

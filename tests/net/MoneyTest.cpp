@@ -79,6 +79,17 @@ TEST(Money, GatewayTextsAreReadLenientlyAndRoundedToTheCentHalfUp) {
     for (const auto& c : cases) EXPECT_EQ(cents(Money::parseGateway(c.text)), c.cents) << '"' << c.text << '"';
 }
 
+TEST(Money, AGatewayTextWithWordsAfterItsNumberReadsTheNumber) {
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> cents;
+    } cases[] = {
+        {"1000元", 100000}, {" 12.5 元", 1250}, {"12abc", 1200},          {"1e3份", 100000},  {"12e元", 1200},
+        {"1 2", 100},       {"1000", 100000},   {"元1000", std::nullopt}, {"", std::nullopt}, {"inf", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cents(Money::parseLeading(c.text)), c.cents) << '"' << c.text << '"';
+}
+
 TEST(Money, GatewayValuesOfEveryJsonKind) {
     using nlohmann::json;
     struct Case {

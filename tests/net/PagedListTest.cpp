@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ struct Case {
     std::vector<std::string> rows;
     int page;
     std::vector<std::string> changes;
+    List::AfterEmptyPage afterEmpty = List::AfterEmptyPage::askSame;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -58,6 +60,7 @@ class PagedListScenario : public ::testing::TestWithParam<Case> {};
 TEST_P(PagedListScenario, FollowsThePagingRules) {
     const Case& c = GetParam();
     List list(15);
+    list.setAfterEmptyPage(c.afterEmpty);
     std::vector<List::Reply> asked;
     std::vector<std::string> changes;
     list.setFetch([&](int, List::Reply reply) {
@@ -86,34 +89,69 @@ TEST_P(PagedListScenario, FollowsThePagingRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, PagedListScenario,
-    ::testing::Values(
-        Case{"PagesAppendAndAdvance",
-             {down(), answer(0, {"a", "b"}), up(), answer(1, {"c"}), up(), answer(2, {"d"})},
-             {1, 2, 3}, {"a", "b", "c", "d"}, 3, {"=HF", "+2F", "+3F"}},
-        Case{"PullDownMakesAPullUpInFlightStale",
-             {down(), answer(0, {"a"}), up(), down(), answer(2, {"x"}), answer(1, {"b"})},
-             {1, 2, 1}, {"x"}, 1, {"=HF", "=HF"}},
-        Case{"PullUpWhileARequestIsInFlightIsIgnored",
-             {down(), up(), up(), answer(0, {"a"}), up(), up(), answer(1, {"b"})},
-             {1, 2}, {"a", "b"}, 2, {"=HF", "+1F"}},
-        Case{"OnlyTheLatestPullDownCounts",
-             {down(), down(), answer(0, {"old"}), answer(1, {"new"})},
-             {1, 1}, {"new"}, 1, {"=HF"}},
-        Case{"EmptyPageOneReplacesTheRows",
-             {down(), answer(0, {"a"}), down(), answer(1, {})},
-             {1, 1}, {}, 0, {"=HF", "=HFN"}},
-        Case{"EmptyPageEndsTheFooterAndThePageStays",
-             {down(), answer(0, {"a"}), up(), answer(1, {}), up(), down(), answer(2, {"b"}), up()},
-             {1, 2, 1, 2}, {"b"}, 1, {"=HF", ".FN", ".FN", "=HF"}},
-        Case{"RefusalKeepsTheRowsAndThePage",
-             {down(), answer(0, {"a"}), up(), refuse(1), up(), answer(2, {"b"})},
-             {1, 2, 2}, {"a", "b"}, 2, {"=HF", ".F!服务繁忙", "+1F"}},
-        Case{"TransportFailureOfAPullDownKeepsTheRows",
-             {down(), answer(0, {"a"}), down(), fail(1)},
-             {1, 1}, {"a"}, 1, {"=HF", ".HF!"}},
-        Case{"FirstPullUpAsksForPageOne",
-             {up(), answer(0, {"a"})},
-             {1}, {"a"}, 1, {"=F"}}),
+    ::testing::Values(Case{"PagesAppendAndAdvance",
+                           {down(), answer(0, {"a", "b"}), up(), answer(1, {"c"}), up(), answer(2, {"d"})},
+                           {1, 2, 3},
+                           {"a", "b", "c", "d"},
+                           3,
+                           {"=HF", "+2F", "+3F"}},
+                      Case{"PullDownMakesAPullUpInFlightStale",
+                           {down(), answer(0, {"a"}), up(), down(), answer(2, {"x"}), answer(1, {"b"})},
+                           {1, 2, 1},
+                           {"x"},
+                           1,
+                           {"=HF", "=HF"}},
+                      Case{"PullUpWhileARequestIsInFlightIsIgnored",
+                           {down(), up(), up(), answer(0, {"a"}), up(), up(), answer(1, {"b"})},
+                           {1, 2},
+                           {"a", "b"},
+                           2,
+                           {"=HF", "+1F"}},
+                      Case{"OnlyTheLatestPullDownCounts",
+                           {down(), down(), answer(0, {"old"}), answer(1, {"new"})},
+                           {1, 1},
+                           {"new"},
+                           1,
+                           {"=HF"}},
+                      Case{"EmptyPageOneReplacesTheRows",
+                           {down(), answer(0, {"a"}), down(), answer(1, {})},
+                           {1, 1},
+                           {},
+                           0,
+                           {"=HF", "=HFN"}},
+                      Case{"PullUpAfterAnEmptyPageAsksForTheSamePageAgain",
+                           {down(), answer(0, {"a"}), up(), answer(1, {}), up(), answer(2, {}), up(), answer(3, {"b"})},
+                           {1, 2, 2, 2},
+                           {"a", "b"},
+                           2,
+                           {"=HF", ".FN", ".FN", "+1F"}},
+                      Case{"AListThatMovesOnAsksForThePageAfterAnEmptyOne",
+                           {down(), answer(0, {"a"}), up(), answer(1, {}), up(), answer(2, {}), up(), answer(3, {"d"})},
+                           {1, 2, 3, 4},
+                           {"a", "d"},
+                           4,
+                           {"=HF", ".FN", ".FN", "+1F"},
+                           List::AfterEmptyPage::askNext},
+                      Case{"AfterAnEmptyPageOneAListThatMovesOnAsksForPageTwo",
+                           {down(), answer(0, {}), up(), answer(1, {"b"})},
+                           {1, 2},
+                           {"b"},
+                           2,
+                           {"=HFN", "+0F"},
+                           List::AfterEmptyPage::askNext},
+                      Case{"RefusalKeepsTheRowsAndThePage",
+                           {down(), answer(0, {"a"}), up(), refuse(1), up(), answer(2, {"b"})},
+                           {1, 2, 2},
+                           {"a", "b"},
+                           2,
+                           {"=HF", ".F!服务繁忙", "+1F"}},
+                      Case{"TransportFailureOfAPullDownKeepsTheRows",
+                           {down(), answer(0, {"a"}), down(), fail(1)},
+                           {1, 1},
+                           {"a"},
+                           1,
+                           {"=HF", ".HF!"}},
+                      Case{"FirstPullUpAsksForPageOne", {up(), answer(0, {"a"})}, {1}, {"a"}, 1, {"=F"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PagedList, ReplyOutlivingItsListDoesNothing) {
@@ -178,32 +216,40 @@ TEST(PagedList, PagesComeFromTheGatewayAsPageStartAndPageSize) {
     gateway.settle(2);
     list.loadMore();
     gateway.settle(3);
+    list.loadMore();  // no end marker: the empty page is asked for again
+    gateway.settle(4);
 
     std::vector<std::string> ids;
     for (const auto& row : list.rows()) ids.push_back(row.projectId.value_or(""));
     EXPECT_EQ(ids, (std::vector<std::string>{"P1a", "P1b", "P2a", "P2b"}));
-    EXPECT_EQ(noMore, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(noMore, (std::vector<bool>{false, false, true, true}));
     const auto received = gateway.received();
-    ASSERT_EQ(received.size(), 3u);
+    ASSERT_EQ(received.size(), 4u);
     for (std::size_t i = 0; i < received.size(); ++i) {
-        EXPECT_EQ(testsupport::decodedField(received[i].get_param_value("pageStart")), std::to_string(i + 1));
+        EXPECT_EQ(testsupport::decodedField(received[i].get_param_value("pageStart")),
+                  std::to_string(std::min<std::size_t>(i + 1, 3)));
         EXPECT_EQ(testsupport::decodedField(received[i].get_param_value("pageSize")), "30");
         EXPECT_EQ(received[i].get_param_value("d_service"), "morve.app.api.chiphome");
     }
 }
 
-TEST(PagedList, AReplyRefusedByTheGatewayCarriesItsMessage) {
+TEST(PagedList, AReplyRefusedByTheGatewayCarriesTheMessageItsCallNames) {
     testsupport::ScriptedGateway gateway;
-    gateway.reply({{"status", "FAIL"}, {"message_desc", "请稍后再试"}});
-    zt::PagedList<ChipRow> list;
-    list.fetchFromGateway([] { return zt::GatewayCall(zt::services::chiphome); }, &zt::URLDeal::getCrowdListWithJsonInfo,
-                          [](const zt::CrowdListModel& reply) { return zt::recordsFromList<ChipRow>(reply.result); });
-    std::optional<std::string> refusal;
-    list.setOnChange([&](const zt::PagedList<ChipRow>::Change& change) { refusal = change.refusal; });
-    list.reload();
-    gateway.settle(1);
-    EXPECT_EQ(refusal, std::optional<std::string>("请稍后再试"));
-    EXPECT_TRUE(list.rows().empty());
+    int sent = 0;
+    for (const auto& [rule, shown] : {std::pair{zt::Refusal::descThenMessage, "请稍后再试"},
+                                     std::pair{zt::Refusal::message, "系统繁忙"}}) {
+        gateway.reply({{"status", "FAIL"}, {"message", "系统繁忙"}, {"message_desc", "请稍后再试"}});
+        zt::PagedList<ChipRow> list;
+        list.fetchFromGateway([rule] { return zt::GatewayCall(zt::services::chiphome).refusal(rule); },
+                              &zt::URLDeal::getCrowdListWithJsonInfo,
+                              [](const zt::CrowdListModel& reply) { return zt::recordsFromList<ChipRow>(reply.result); });
+        std::optional<std::string> refusal;
+        list.setOnChange([&](const zt::PagedList<ChipRow>::Change& change) { refusal = change.refusal; });
+        list.reload();
+        gateway.settle(++sent);
+        EXPECT_EQ(refusal, std::optional<std::string>(shown));
+        EXPECT_TRUE(list.rows().empty());
+    }
 }
 
 }  // namespace

@@ -48,7 +48,17 @@ TEST(CatalogueScreenTest, PagesOneAndTwoThenAnEmptyPageKeepsTheRowsAndThePage) {
     ASSERT_TRUE(t.pullUp());
     EXPECT_EQ(list->dataList().size(), 18u);
     EXPECT_EQ(list->page(), 2) << "an empty page does not advance";
-    EXPECT_EQ(ui::RefreshFooter::attachedTo(*list->tableView())->state(), ui::RefreshState::noMoreData);
+    EXPECT_EQ(ui::RefreshFooter::attachedTo(*list->tableView())->state(), ui::RefreshState::idle);
+    // No end marker: the next pull-up asks the gateway again.
+    auto listRequests = [&] {
+        std::size_t n = 0;
+        for (const auto& r : t.f.gateway().received()) n += r.what == zt::services::productlist;
+        return n;
+    };
+    const std::size_t asked = listRequests();
+    ASSERT_TRUE(t.pullUp());
+    EXPECT_EQ(listRequests(), asked + 1);
+    EXPECT_EQ(list->dataList().size(), 18u);
 
     std::set<std::string> skus;
     for (const auto& row : list->dataList()) skus.insert(row.sku_id.value_or(""));
@@ -73,12 +83,12 @@ struct PullDownCase {
 };
 
 // A pull-down over page 1 that is refused or not answered keeps the rows, the page and the pull-up
-// control as they were and shows nothing; an empty page 1 empties the list and says no more data.
+// control as they were and shows nothing; an empty page 1 empties the list (no end marker).
 TEST(CatalogueScreenTest, APullDownOverRowsThatFailsOrComesEmpty) {
     const PullDownCase cases[] = {
         {"refused", sandbox::TestSwitch::refuse("暂停服务"), 15, ui::RefreshState::idle},
         {"no answer", sandbox::TestSwitch::drop(), 15, ui::RefreshState::idle},
-        {"empty", sandbox::TestSwitch::emptyList(), 0, ui::RefreshState::noMoreData},
+        {"empty", sandbox::TestSwitch::emptyList(), 0, ui::RefreshState::idle},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,6 +316,18 @@ TEST(CatalogueScreenTest, AnUnknownProductToastsAndNoNetworkSendsNothing) {
     t.f.waitUntil([] { return false; }, 0.3);
     EXPECT_EQ(t.requestsOf(zt::services::productdetail), asked);
     kits::Reachability::setOverride(std::nullopt);
+
+    // A request still under way, superseded by one refused at once: its box does not stay behind.
+    t.f.h().advance(2);
+    t.f.gateway().setSwitch(zt::services::productdetail, sandbox::TestSwitch::delay(60000).forNext(1));
+    detail->viewWillAppear(false);
+    EXPECT_TRUE(t.f.showsText("正在加载"));
+    kits::Reachability::setOverride(kits::NetworkStatus::NotReachable);
+    detail->viewWillAppear(false);
+    kits::Reachability::setOverride(std::nullopt);
+    t.f.h().advance(2);
+    EXPECT_FALSE(t.f.showsText("正在加载"));
+    t.f.gateway().clearSwitches();
 
     // A dropped connection is a transport failure.
     t.f.h().advance(2);

@@ -4,11 +4,14 @@
 #include "projects/detail/DetailFigures.h"
 #include "projects/detail/RecordsTicker.h"
 #include "projects/detail/detailsViewController.h"
+#include "projects/home/HomeCard.h"
 
 #include "platform/foundation/Dates.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +38,8 @@ TEST(DetailFiguresTest, SoldFractionRingAndCompletedState) {
         {"a target that is no number", "5", "abc", 0.0, false},
         {"nothing sold", "0", "300", 0.0, false},
         {"decimal texts", "1.5", "3", 0.5, false},
+        {"82 of 100", "82", "100", 0.82, false},
+        {"a count too large to show", "1e38", "10", 0.0, true},
     };
     for (const auto& c : cases) {
         zt::CrowdDetailInfoModel d;
@@ -42,6 +47,11 @@ TEST(DetailFiguresTest, SoldFractionRingAndCompletedState) {
         d.totalNum = c.total;
         const auto f = DetailFigures::from(d);
         EXPECT_NEAR(f.ringProgress, c.ring, 1e-6) << c.name;
+        // The ring's whole percent is the card's percentage rounded the same way.
+        const auto card = zt::HomeCard::soldRatioOf(c.saled, c.total) * 100.0f;
+        EXPECT_EQ(static_cast<int>(std::floor(f.ringProgress * 100 + 1e-9)),
+                  static_cast<int>(std::lround(std::clamp(card, 0.0f, 100.0f))))
+            << c.name;
         EXPECT_EQ(f.completed, c.completed) << c.name;
         EXPECT_EQ(f.presentTitle, c.completed ? "已完成" : "进行中") << c.name;
         EXPECT_EQ(f.buttonTitle, c.completed ? "已完成" : "我要支持") << c.name;

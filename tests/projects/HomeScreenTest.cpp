@@ -69,7 +69,13 @@ TEST(HomeScreenTest, ShowsTheBannerAndTheFirstPageInReplyOrder) {
     EXPECT_EQ(home->headList().size(), 4u);
 }
 
-TEST(HomeScreenTest, PagesToTheEndThenShowsNoMoreUntilAPullDown) {
+std::size_t listRequests(HomeHarness& t) {
+    std::size_t n = 0;
+    for (const auto& r : t.f.gateway().received()) n += r.what == svc::chiphome;
+    return n;
+}
+
+TEST(HomeScreenTest, PullsAtTheEndKeepAskingTheGateway) {
     HomeHarness t;
     auto home = t.showHome();
     const auto firstPage = ids(home->crowdProjects());
@@ -78,11 +84,14 @@ TEST(HomeScreenTest, PagesToTheEndThenShowsNoMoreUntilAPullDown) {
         EXPECT_EQ(home->crowdProjects().size(), expected);
     }
     EXPECT_EQ(home->page(), 4);
-    ASSERT_TRUE(t.pullUp());
-    EXPECT_EQ(home->crowdProjects().size(), 47u);
-    EXPECT_EQ(home->page(), 4) << "an empty page does not advance";
-    EXPECT_EQ(t.footer().state(), ui::RefreshState::noMoreData);
-    EXPECT_EQ(t.footer().stateLabel()->text(), "没有更多了");
+    // No end-of-list marker: every pull-up at the end is a request (for ever higher pages).
+    for (int pull = 0; pull < 2; ++pull) {
+        const std::size_t before = listRequests(t);
+        ASSERT_TRUE(t.pullUp());
+        EXPECT_EQ(listRequests(t), before + 1);
+        EXPECT_EQ(home->crowdProjects().size(), 47u);
+        EXPECT_NE(t.footer().state(), ui::RefreshState::noMoreData);
+    }
 
     // No project twice.
     auto all = ids(home->crowdProjects());
@@ -223,16 +232,15 @@ TEST(HomeScreenTest, TheBannerSlidesEveryTwoSecondsWrapsAndRestsOffScreen) {
     EXPECT_EQ(t.bannerShown(), (hidden + 1) % 4);
 }
 
-TEST(HomeScreenTest, FailuresKeepTheRowsAndSaySo) {
+TEST(HomeScreenTest, FailuresKeepTheRowsSilently) {
     struct Case {
         const char* what;
         TestSwitch list;
-        const char* toast;
     };
     const Case cases[] = {
-        {"refused", TestSwitch::refuse("系统维护中").forNext(1), "系统维护中"},
+        {"refused", TestSwitch::refuse("系统维护中", "请稍后再试").forNext(1)},
         // Until cleared: the transport tries a dropped kept-alive connection again on a new one.
-        {"no answer", TestSwitch::drop(), "网络连接失败！"},
+        {"no answer", TestSwitch::drop()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -240,9 +248,12 @@ TEST(HomeScreenTest, FailuresKeepTheRowsAndSaySo) {
         auto home = t.showHome();
         const auto before = ids(home->crowdProjects());
         t.f.gateway().setSwitch(svc::chiphome, c.list);
-        t.footer().beginRefreshing();
-        ASSERT_TRUE(t.f.waitForText(c.toast, 20, false));
-        ASSERT_TRUE(t.settle());
+        const std::size_t asked = listRequests(t);
+        ASSERT_TRUE(t.pullUp());
+        ASSERT_GT(listRequests(t), asked);
+        for (const char* text : {"系统维护中", "请稍后再试", "网络连接失败！"}) {
+            EXPECT_FALSE(t.f.showsText(text)) << text;
+        }
         t.f.gateway().clearSwitches();
         EXPECT_EQ(ids(home->crowdProjects()), before);
         EXPECT_EQ(home->page(), 1);
@@ -251,14 +262,14 @@ TEST(HomeScreenTest, FailuresKeepTheRowsAndSaySo) {
     }
 }
 
-TEST(HomeScreenTest, AnEmptyFirstPageEmptiesTheListAndSaysNoMore) {
+TEST(HomeScreenTest, AnEmptyFirstPageEmptiesTheList) {
     HomeHarness t;
     auto home = t.showHome();
     t.f.gateway().setSwitch(svc::chiphome, TestSwitch::emptyList().forNext(1));
     ASSERT_TRUE(t.pullDown());
     EXPECT_TRUE(home->crowdProjects().empty());
     EXPECT_EQ(home->tableView()->numberOfRowsInSection(0), 0);
-    EXPECT_EQ(t.footer().state(), ui::RefreshState::noMoreData);
+    EXPECT_NE(t.footer().state(), ui::RefreshState::noMoreData);
     ASSERT_TRUE(t.pullDown());
     EXPECT_EQ(home->crowdProjects().size(), 15u);
 }
@@ -270,7 +281,7 @@ TEST(HomeScreenTest, ABannerThatDidNotComeIsAskedForAtTheNextAppearance) {
         const char* toast;  // none: silent
     };
     const Case cases[] = {
-        {"refused", TestSwitch::refuse("广告位维护中").forNext(1), "广告位维护中"},
+        {"refused", TestSwitch::refuse("广告位", "广告位维护中").forNext(1), "广告位维护中"},
         {"empty", TestSwitch::emptyList().forNext(1), nullptr},
         {"no answer", TestSwitch::drop(), nullptr},
     };
@@ -299,12 +310,13 @@ TEST(HomeScreenTest, ABannerThatDidNotComeIsAskedForAtTheNextAppearance) {
     }
 }
 
-TEST(HomeScreenTest, WithoutAGatewayTheListSaysTheNetworkFailed) {
+TEST(HomeScreenTest, WithoutAGatewayTheListStaysEmptyAndSilent) {
     fixture::Options options;
     options.gateway = false;
     HomeHarness t(options);
     auto home = t.showHome();
-    EXPECT_TRUE(t.f.waitForText("网络连接失败！", 20, false));
+    ASSERT_TRUE(t.settle());
+    EXPECT_FALSE(t.f.showsText("网络连接失败！"));
     EXPECT_TRUE(home->crowdProjects().empty());
     EXPECT_EQ(home->headerView()->mainScorllView, nullptr);
 }

@@ -113,6 +113,9 @@ TEST_F(HomeTableViewCellTest, ReadsTheLeadingNumberOfAText) {
     EXPECT_EQ(HomeCard::soldRatioOf("1", "1e60"), 0.0f);
     EXPECT_EQ(HomeCard::soldRatioOf("1e60", "10"), 0.0f);
     EXPECT_EQ(HomeCard::from(row("1e60", "10")).hadText, "0.00%");
+    // A share that fits a float but not as a percentage.
+    EXPECT_EQ(HomeCard::soldRatioOf("1e38", "10"), 0.0f);
+    EXPECT_EQ(HomeCard::from(row("1e38", "10")).hadText, "0.00%");
 }
 
 TEST_F(HomeTableViewCellTest, CoverIsTheFirstPictureOfTheListOrThePlaceholder) {

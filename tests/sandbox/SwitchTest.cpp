@@ -81,6 +81,23 @@ TEST_F(SwitchTest, RefusalHoldsForTheNextRequestsOnlyAndForThatServiceOnly) {
     EXPECT_TRUE(gateway_->switches().empty());
 }
 
+TEST_F(SwitchTest, RefusalCanCarryDifferentMessageAndDescription) {
+    gateway_->setSwitch(svc::chiphome, TestSwitch::refuse("简短", "详细说明").forNext(1));
+    Reply refused = home();
+    EXPECT_EQ(refused.status(), "FAIL");
+    EXPECT_EQ(refused.text("message"), "简短");
+    EXPECT_EQ(refused.desc(), "详细说明");
+
+    auto set = control(Method::Put, std::string(svc::chiphome),
+                       R"({"action": "refuse", "message": "甲", "messageDesc": "乙", "times": 1})");
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->status, 200);
+    EXPECT_EQ(nlohmann::json::parse(control(Method::Get, "")->body)[std::string(svc::chiphome)]["messageDesc"], "乙");
+    refused = home();
+    EXPECT_EQ(refused.text("message"), "甲");
+    EXPECT_EQ(refused.desc(), "乙");
+}
+
 TEST_F(SwitchTest, EmptyListKeepsTheEnvelopeAndHoldsUntilCleared) {
     gateway_->setSwitch(svc::chiphome, TestSwitch::emptyList());
     for (int i = 0; i < 3; ++i) {
@@ -175,6 +192,8 @@ TEST_F(SwitchTest, ControlPathRefusesWhatItCannotTake) {
         {"refusal without a message", std::string(svc::chiphome), R"({"action": "refuse"})", 400},
         {"negative delay", std::string(svc::chiphome), R"({"delayMs": -5})", 400},
         {"count as text", std::string(svc::chiphome), R"({"action": "drop", "times": "2"})", 400},
+        {"description as a number", std::string(svc::chiphome),
+         R"({"action": "refuse", "message": "x", "messageDesc": 3})", 400},
     };
     for (const Case& c : cases) {
         auto result = control(Method::Put, c.service, c.body);

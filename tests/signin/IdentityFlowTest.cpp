@@ -4,6 +4,7 @@
 #include "tests/signin/support/IdentityHarness.h"
 
 #include "app/Gates.h"
+#include "net/Services.h"
 #include "net/StoredCredentials.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "signin/ForgetPwdViewController.h"
@@ -202,7 +203,7 @@ TEST_F(IdentityFlowTest, ResetPasswordReplacesTheStoredOneAndOnlyTheNewOneLogsIn
     EXPECT_FALSE(loginReply(user.phone, user.password));
 }
 
-TEST_F(IdentityFlowTest, RefusedResetShowsTheRepliesDescription) {
+TEST_F(IdentityFlowTest, RefusedResetShowsItsOwnTextWhateverTheReplyCarries) {
     showLogin();
     auto reset = presentInNavigation(std::make_shared<zt::ForgetPwdViewController>(), login);
     auto& form = *reset->forPwdView();
@@ -210,10 +211,17 @@ TEST_F(IdentityFlowTest, RefusedResetShowsTheRepliesDescription) {
     form.VerificationCode->setText("123456");
     form.inputPwd->setText("abcdef");
     form.inputAgeanPwd->setText("abcdef");
+    // The service's own refusal ("请先获取验证码" in both texts), then one whose texts differ.
     reset->forgetThePasswordWithBtn();
     EXPECT_FALSE(form.uploadBtn->isEnabled());
-    EXPECT_TRUE(waitForToastIn(*reset->view(), {"请先获取验证码", ""}));
+    EXPECT_TRUE(waitForToastIn(*reset->view(), {"修改密码失败", ""}));
     EXPECT_TRUE(form.uploadBtn->isEnabled());
+    f->h().advance(2);
+    ASSERT_TRUE(f->gateway().setSwitch(zt::services::forgectpassword,
+                                       sandbox::TestSwitch::refuse("验证码错误", "验证码已过期").forNext(1)));
+    reset->forgetThePasswordWithBtn();
+    EXPECT_TRUE(waitForToastIn(*reset->view(), {"修改密码失败", ""}));
+    EXPECT_EQ(form.inputPwd->text(), "abcdef") << "the form keeps what was typed";
     EXPECT_EQ(login->presentedViewController()->childViewControllers().front(), reset);
 }
 

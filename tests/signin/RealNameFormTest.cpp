@@ -68,6 +68,16 @@ TEST(RealNameFormTest, ValuesAreSentAsChecked) {
     EXPECT_EQ(v.user_id, "10000002");
 }
 
+TEST(RealNameFormTest, TheCardNumberSentLacksEveryBlankItsCheckSkips) {
+    for (const char* typed : {"6222\u30000210\u30000203\u30000405\u3000067", "6222\t0210 0203\u00a00405 067",
+                              " 6222021002030405067 "}) {
+        RealNameForm::Input input = complete();
+        input.cardNo = typed;
+        EXPECT_FALSE(RealNameForm::problem(input)) << typed;
+        EXPECT_EQ(RealNameForm::values(input).card_no, kCard) << typed;
+    }
+}
+
 TEST(BankChooserTest, TwoColumnsRowByRowInAScrollViewThatFitsThemAll) {
     EXPECT_EQ(BankChooser::buttonFrame(0, 1, 1), (gfx::Rect{0, 0, 110, 30}));
     EXPECT_EQ(BankChooser::buttonFrame(3, 1, 1), (gfx::Rect{160, 40, 110, 30}));

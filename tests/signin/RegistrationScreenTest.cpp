@@ -6,6 +6,8 @@
 #include "platform/kits/HttpClient.h"
 #include "platform/kits/WebPageFetcher.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/WebView.h"
 #include "sandbox/TestSwitch.h"
 #include "signin/registration/RegisteredViewController.h"
@@ -62,6 +64,33 @@ TEST_F(RegistrationScreenTest, CodeButtonCountsDownOnTheClockAndTakesNoTapsMeanw
         if (line.find("sandbox sms to") != std::string::npos) continue;
         EXPECT_EQ(line.find(code), std::string::npos) << line;
     }
+}
+
+TEST_F(RegistrationScreenTest, WithTheKeyboardUpTheFirstRowCanStillBeReached) {
+    const std::string phone = "13900000012";
+    ASSERT_TRUE(f->h().tap(*form().nameText));  // the keyboard comes up, and stays
+    ASSERT_TRUE(f->h().type(phone));
+    f->h().advance(1);
+    auto& scroll = *screen->scrollview();
+    const auto bar = screen->navigationController()->navigationBar();
+    const double barBottom = bar->convertRectTo(bar->bounds(), nullptr).maxY();
+    auto top = [&](const ui::View& v) { return v.convertRectTo(v.bounds(), nullptr).minY(); };
+    EXPECT_LT(top(*screen->countdownButton()), barBottom) << "lifted as the form moves, under the bar";
+
+    // Pulled down, the form brings its first row out from under the bar, and it takes a tap there.
+    const gfx::Point from{scroll.convertRectTo(scroll.bounds(), nullptr).midX(), 300};
+    f->h().drag(from, {from.x, from.y + 200}, 10, 0.5);
+    f->h().advance(1);
+    EXPECT_GE(top(*screen->countdownButton()), barBottom);
+    EXPECT_GE(top(*form().nameText), barBottom);
+    ASSERT_TRUE(f->h().tap(*screen->countdownButton()));
+    EXPECT_EQ(codeTitle(), "59秒重新获取");
+
+    // Lowering the keyboard puts everything back.
+    screen->view()->endEditing(true);
+    f->h().advance(1);
+    EXPECT_EQ(scroll.contentInset().top, 0);
+    EXPECT_EQ(scroll.contentOffset().y, 0);
 }
 
 TEST_F(RegistrationScreenTest, CodeRequestThatFailsStillCountsDown) {

@@ -80,17 +80,12 @@ TEST(ShareCountTest, AmountIsExactAndABrokenProjectCannotGoOn) {
         const char* amount;  // nullptr: none
         bool goesOn;
     } cases[] = {
-        {"33333.33", "10", "3", "99999.99", true},
-        {"1000", "10", "2", "2000.00", true},
-        {"0.10", "10", "3", "0.30", true},
-        {"500.5", "10", "7", "3503.50", true},
-        {std::nullopt, "10", "1", nullptr, false},
-        {"0", "10", "1", nullptr, false},
-        {"-100", "10", "1", nullptr, false},
-        {"abc", "10", "1", nullptr, false},
-        {"1000", std::nullopt, "1", "1000.00", false},
-        {"1000", "0", "1", "1000.00", false},
-        {"1000", "10", "11", "11000.00", false},
+        {"33333.33", "10", "3", "99999.99", true}, {"1000", "10", "2", "2000.00", true},
+        {"0.10", "10", "3", "0.30", true},         {"500.5", "10", "7", "3503.50", true},
+        {"1000元", "10", "2", "2000.00", true},    {std::nullopt, "10", "1", nullptr, false},
+        {"0", "10", "1", nullptr, false},          {"-100", "10", "1", nullptr, false},
+        {"abc", "10", "1", nullptr, false},        {"1000", std::nullopt, "1", "1000.00", false},
+        {"1000", "0", "1", "1000.00", false},      {"1000", "10", "11", "11000.00", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.price.value_or("(none)") + " x " + c.count);
@@ -321,10 +316,12 @@ TEST(OrderRequestsTest, PayCarriesCreditFieldsOnlyWithCredit) {
     order.credit = cents(200000);
     order.creditShares = 2;
     auto withCredit = zt::OrderRequests::pay(order).signatureSource();
-    EXPECT_EQ(withCredit.at("credit_amt"), "2000.00");
+    EXPECT_EQ(withCredit.at("credit_amt"), "2000") << "a whole number, as the gateway takes it";
     EXPECT_EQ(withCredit.at("credit_num"), "2");
     EXPECT_EQ(withCredit.size(), 10u);
     EXPECT_TRUE(zt::OrderRequests::pay(order).request().count("sign"));
+    EXPECT_EQ(zt::OrderRequests::creditText(cents(100050)), "1000.50") << "cents of a credit are not dropped";
+    EXPECT_EQ(zt::OrderRequests::creditText(cents(0)), "0");
 
     EXPECT_TRUE(zt::OrderRequests::cancel("ZT1").request().count("sign"));
     EXPECT_TRUE(zt::OrderRequests::query("SN1").signatureSource().empty()) << "the query is not signed";

@@ -5,6 +5,7 @@
 #include "platform/ui/NavigationController.h"
 #include "sandbox/services/SupportServices.h"
 #include "support/pay/SurePayView.h"
+#include "support/spurt/ShareCount.h"
 #include "tests/support/support/PaymentHarness.h"
 
 #include <gtest/gtest.h>
@@ -174,9 +175,10 @@ TEST(PaymentFlowTest, RefusedFailedOrDuplicatedAnswersChangeNothingElse) {
     auto pay = t.showPayment(t.openProject(), 1);
 
     // A refused pay request: its message, back to ready, nothing presented.
-    t.f.gateway().setSwitch(svc::pay, sandbox::TestSwitch::refuse("项目已满").forNext(1));
+    t.f.gateway().setSwitch(svc::pay, sandbox::TestSwitch::refuse("项目已满", "订单服务内部错误").forNext(1));
     EXPECT_FALSE(t.confirm(*pay));
     EXPECT_TRUE(t.f.waitForText("项目已满"));
+    EXPECT_FALSE(t.f.showsText("订单服务内部错误"));
     EXPECT_TRUE(t.kit->presented.empty());
     EXPECT_TRUE(pay->payView()->surePayBtn()->isEnabled());
 
@@ -231,6 +233,20 @@ TEST(PaymentFlowTest, SpendingAllCreditLeavesNone) {
     t.f.h().tap(*next->payView()->sureBtn());
     EXPECT_TRUE(t.f.showsText(zt::HelpCredit::notEnoughText));
     EXPECT_FALSE(next->ifuseHelpMoney());
+}
+
+TEST(PaymentFlowTest, CreditCoveringTheWholeAmountGoesToTheGatewayWithoutBlamingTheProject) {
+    PaymentHarness t;
+    auto project = t.openProject();
+    // Shares priced at exactly the credit per share: two shares, two shares of credit.
+    project.price = std::to_string(sandbox::kGuaranteeCentsPerShare / 100);
+    auto pay = t.showPayment(project, 2);
+    t.useCredit(*pay, 2);
+    ASSERT_EQ(pay->payView()->inputText()->text(), "2");
+    EXPECT_FALSE(t.confirm(*pay));
+    EXPECT_EQ(t.received(svc::pay), 1) << "the order goes out with nothing left for the bank card";
+    t.f.waitUntil([&] { return pay->payState() == PayState::ready; });
+    EXPECT_FALSE(t.f.showsText(zt::ShareCount::refusalText));
 }
 
 TEST(PaymentFlowTest, ALoggedOutUserMeetsTheLoginGateBeforeAnythingIsSent) {

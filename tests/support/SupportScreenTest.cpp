@@ -180,12 +180,14 @@ TEST(SupportScreenTest, ALaterQuotaClampsTheCreditAndAQuotaFailureKeepsThePrevio
     ASSERT_EQ(pay->payView()->inputText()->text(), "3");
 
     // Reappearing: the quota is asked again; a refusal keeps what there was.
-    t.f.gateway().setSwitch(svc::prepayguaranteeamt, sandbox::TestSwitch::refuse("额度查询失败").forNext(1));
+    t.f.gateway().setSwitch(svc::prepayguaranteeamt,
+                            sandbox::TestSwitch::refuse("额度查询失败", "额度服务内部错误").forNext(1));
     pay->beginAppearanceTransition(false, false);
     pay->endAppearanceTransition();
     pay->beginAppearanceTransition(true, false);
     pay->endAppearanceTransition();
     ASSERT_TRUE(t.f.waitForText("额度查询失败"));
+    EXPECT_FALSE(t.f.showsText("额度服务内部错误")) << "the quota's refusal shows its \"message\"";
     EXPECT_EQ(pay->payView()->inputText()->text(), "3");
     EXPECT_TRUE(pay->ifuseHelpMoney());
 

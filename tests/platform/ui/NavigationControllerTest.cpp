@@ -123,6 +123,7 @@ TEST_F(Stacks, backTitleRules) {
         auto button = stack->navigationBar()->backButton();
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->titleForState(ControlState::normal), c.shown);
+        EXPECT_EQ(button->accessibilityLabel(), "返回") << "the arrow alone still has a name";
     }
 }
 
