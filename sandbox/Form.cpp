@@ -2,9 +2,6 @@
 
 #include "net/ToolOperation.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-
 namespace sandbox {
 
 namespace {
@@ -68,25 +65,6 @@ std::optional<std::string> decodeFieldValue(std::string_view value) {
 
 std::string signatureOf(const std::map<std::string, std::string>& source, std::string_view key) {
     return zt::requestSignature(source, key);
-}
-
-std::string notificationSignatureOf(const std::map<std::string, std::string>& form, std::string_view key) {
-    std::string text;
-    for (const auto& [name, value] : form) {
-        if (name == "sign") continue;
-        text += (text.empty() ? "" : "&") + name + "=" + value;
-    }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(text.data()),
-         text.size(), digest, &length);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 0x0f];
-    }
-    return hex;
 }
 
 }  // namespace sandbox

@@ -24,9 +24,4 @@ std::optional<std::string> decodeFieldValue(std::string_view value);
 // The request signature over plain values, with the given key.
 std::string signatureOf(const std::map<std::string, std::string>& source, std::string_view key);
 
-// A payment processor's notification signature: HMAC-SHA256 with the shared payment key over the
-// form's "name=value" pairs but "sign", sorted by name and joined with "&", as sent; lower-case hex.
-// The payment kit signs the same way (kits::PaymentKit::notificationSignature).
-std::string notificationSignatureOf(const std::map<std::string, std::string>& form, std::string_view key);
-
 }  // namespace sandbox

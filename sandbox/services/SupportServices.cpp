@@ -21,6 +21,8 @@
 #include "sandbox/SampleData.h"
 #include "sandbox/Service.h"
 
+#include "platform/kits/PaymentKit.h"
+
 #include "net/Money.h"
 #include "net/Services.h"
 
@@ -386,7 +388,7 @@ std::string payNotification(Database& db, const std::map<std::string, std::strin
     std::string sign = field("sign");
     for (char& c : sign) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (paymentKey.empty() || sign.empty() ||
-        !equalInConstantTime(sign, notificationSignatureOf(form, paymentKey))) {
+        !equalInConstantTime(sign, kits::PaymentKit::notificationSignature(form, paymentKey))) {
         return processorAnswer("9999", "签名错误");
     }
     auto order = findOrder(db, "order_no", field("no_order"));

@@ -60,7 +60,8 @@ const std::vector<Rule>& rules() {
         {"friends/", with(kScreenBase, {"friends/"})},
         {"chat/", with(kScreenBase, {"chat/"})},
         {"community/", with(kScreenBase, {"community/"})},
-        {"sandbox/", {"platform/foundation/", "net/", "sandbox/"}},
+        // The sandbox checks what the payment kit signs with the kit's own rule.
+        {"sandbox/", {"platform/foundation/", "platform/kits/PaymentKit.h", "net/", "sandbox/"}},
         // The registration of every route, the program and its tools name every folder's screens;
         // the fixture, the tests, the benchmarks and the picture makers build on all of it.
         {"program/", {}, true},
