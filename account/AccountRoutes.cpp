@@ -3,6 +3,8 @@
 #include "app/Routes.h"
 #include "account/MyCroTableController.h"
 #include "account/MyViewController.h"
+#include "account/oldaccount/MyAccountViewController.h"
+#include "account/oldpassword/changePwdViewController.h"
 #include "account/password/AlterPasswordViewController.h"
 #include "account/usercenter/UserCenterViewController.h"
 
@@ -15,6 +17,8 @@ void registerAccountRoutes() {
     routes::MyViewController.set([] { return std::make_shared<MyViewController>(); });
     routes::UserCenterViewController.set([] { return std::make_shared<UserCenterViewController>(); });
     routes::AlterPasswordViewController.set([] { return std::make_shared<AlterPasswordViewController>(); });
+    routes::MyAccountViewController.set([] { return std::make_shared<MyAccountViewController>(); });
+    routes::changePwdViewController.set([] { return std::make_shared<changePwdViewController>(); });
 }
 
 }  // namespace zt

@@ -115,6 +115,10 @@ inline Route<> MyFriendViewController{"MyFriendViewController"};
 inline Route<> UserCenterViewController{"UserCenterViewController"};
 inline Route<> AlterPasswordViewController{"AlterPasswordViewController"};
 
+// Older "我的" screens that no screen opens: reached only by their routes.
+inline Route<> changePwdViewController{"changePwdViewController"};
+inline Route<> MyAccountViewController{"MyAccountViewController"};
+
 }  // namespace routes
 
 }  // namespace zt
