@@ -2,6 +2,7 @@
 
 #include "app/Routes.h"
 #include "account/MyCroTableController.h"
+#include "account/about/AboutViewController.h"
 #include "account/MyViewController.h"
 #include "account/oldaccount/MyAccountViewController.h"
 #include "account/oldpassword/changePwdViewController.h"
@@ -17,6 +18,7 @@ void registerAccountRoutes() {
     routes::MyViewController.set([] { return std::make_shared<MyViewController>(); });
     routes::UserCenterViewController.set([] { return std::make_shared<UserCenterViewController>(); });
     routes::AlterPasswordViewController.set([] { return std::make_shared<AlterPasswordViewController>(); });
+    routes::AboutViewController.set([] { return std::make_shared<AboutViewController>(); });
     routes::MyAccountViewController.set([] { return std::make_shared<MyAccountViewController>(); });
     routes::changePwdViewController.set([] { return std::make_shared<changePwdViewController>(); });
 }

@@ -118,6 +118,7 @@ inline Route<> AlterPasswordViewController{"AlterPasswordViewController"};
 // Older "我的" screens that no screen opens: reached only by their routes.
 inline Route<> changePwdViewController{"changePwdViewController"};
 inline Route<> MyAccountViewController{"MyAccountViewController"};
+inline Route<> AboutViewController{"AboutViewController"};
 
 }  // namespace routes
 

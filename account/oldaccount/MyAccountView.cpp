@@ -72,7 +72,7 @@ ui::InterfaceFile build() {
     }
     add(view, "twoVIew", ui::View::create(gfx::Rect{column, figuresTop + 8, 1, 40}));
     add(view, "threeView", ui::View::create(gfx::Rect{column * 2, figuresTop + 8, 1, 40}));
-    add(view, "getMoneyBtn", button({15, figuresTop + 58, w - 30, small ? 32 : 38}, "提现"));
+    add(view, "getMoneyBtn", button({15, figuresTop + 58, w - 30, small ? 32.0 : 38.0}, "提现"));
 
     // The calculator.
     const double calcTop = figuresTop + (small ? 100 : 112);
@@ -93,7 +93,7 @@ ui::InterfaceFile build() {
     add(four, "getText", field({fieldX, 36 + 2 * row, fieldW, row - 6}, "请输入收益率"));
     add(four, "presentLabel", label({fieldX + fieldW + 6, 36 + 2 * row, 40, row - 6}, "%"));
     const double buttonTop = 36 + 3 * row;
-    add(four, "calculateBtn", button({15, buttonTop, w - 30, small ? 32 : 38}, "计算"));
+    add(four, "calculateBtn", button({15, buttonTop, w - 30, small ? 32.0 : 38.0}, "计算"));
     const double resultsTop = buttonTop + (small ? 38 : 48);
     add(four, "sixView", ui::View::create(gfx::Rect{15, resultsTop - 4, w - 30, 1}));
     add(four, "monthPresentLabel", label({15, resultsTop, 90, 22}, "每月收益"));

@@ -4,6 +4,7 @@
 #include "account/oldpassword/changePwdViewController.h"
 #include "app/Routes.h"
 #include "fixture/ScreenFixture.h"
+#include "net/Services.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ProgressHud.h"
 
@@ -73,7 +74,14 @@ protected:
         }
         return n;
     }
-    std::size_t requests() { return f.gateway().received().size(); }
+    // Requests that could change a password (the tab bar's own screens load meanwhile).
+    std::size_t requests() {
+        std::size_t n = 0;
+        for (const auto& r : f.gateway().received()) {
+            n += r.what == zt::services::modifypassword || r.what == zt::services::forgectpassword;
+        }
+        return n;
+    }
 
     fixture::ScreenFixture f;
     std::shared_ptr<zt::changePwdViewController> screen;
@@ -103,6 +111,7 @@ TEST_F(OldPasswordScreenTest, TypingWarnsUntilTheTextIsRightAndSubmitSendsNothin
     EXPECT_EQ(toasts(OldPasswordCheck::notSent), 1) << "a form that sends nothing says so";
     f.h().advance(0.5);
     EXPECT_EQ(requests(), before);
+    EXPECT_EQ(before, 0u);
 }
 
 TEST_F(OldPasswordScreenTest, TheKeyboardLiftsTheFormByHalfItsHeight) {
