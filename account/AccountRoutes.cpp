@@ -7,6 +7,9 @@
 #include "account/oldaccount/MyAccountViewController.h"
 #include "account/oldpassword/changePwdViewController.h"
 #include "account/password/AlterPasswordViewController.h"
+#include "account/records/GKZSlideSwitchDemoViewController.h"
+#include "account/records/MyCroViewController.h"
+#include "account/perfect/perfectInformationViewController.h"
 #include "account/usercenter/UserCenterViewController.h"
 
 #include <memory>
@@ -20,6 +23,11 @@ void registerAccountRoutes() {
     routes::AlterPasswordViewController.set([] { return std::make_shared<AlterPasswordViewController>(); });
     routes::AboutViewController.set([] { return std::make_shared<AboutViewController>(); });
     routes::MyAccountViewController.set([] { return std::make_shared<MyAccountViewController>(); });
+    routes::perfectInformationViewController.set(
+        [] { return std::make_shared<perfectInformationViewController>(); });
+    routes::GKZSlideSwitchDemoViewController.set(
+        [] { return std::make_shared<GKZSlideSwitchDemoViewController>(); });
+    routes::MyCroViewController.set([] { return std::make_shared<MyCroViewController>(); });
     routes::changePwdViewController.set([] { return std::make_shared<changePwdViewController>(); });
 }
 

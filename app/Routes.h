@@ -119,6 +119,9 @@ inline Route<> AlterPasswordViewController{"AlterPasswordViewController"};
 inline Route<> changePwdViewController{"changePwdViewController"};
 inline Route<> MyAccountViewController{"MyAccountViewController"};
 inline Route<> AboutViewController{"AboutViewController"};
+inline Route<> perfectInformationViewController{"perfectInformationViewController"};
+inline Route<> GKZSlideSwitchDemoViewController{"GKZSlideSwitchDemoViewController"};
+inline Route<> MyCroViewController{"MyCroViewController"};
 
 }  // namespace routes
 

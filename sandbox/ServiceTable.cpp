@@ -26,7 +26,8 @@ namespace sandbox {
     MODULE(invitationServices)          \
     MODULE(userCentreServices)          \
     MODULE(catalogueServices)           \
-    MODULE(olderAccountServices)
+    MODULE(olderAccountServices)        \
+    MODULE(recordServices)
 
 #define SANDBOX_DECLARE_MODULE(name) const ServiceModule& name();
 SANDBOX_SERVICE_MODULES(SANDBOX_DECLARE_MODULE)
