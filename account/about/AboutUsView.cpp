@@ -19,6 +19,7 @@ void AboutUsView::creatChildView() {
     const auto s = screenlayout::scale();
     aboutHeaderIV = ui::View::create<ui::ImageView>(gfx::Rect{0, 0, 320 * s.x, 185 * s.y});
     aboutHeaderIV->setPicture(gfx::Assets::named("er"));
+    aboutHeaderIV->setContentMode(gfx::ContentMode::aspectFit);
     addSubview(aboutHeaderIV);
 
     auto shareTo = ui::View::create<ui::Label>(gfx::Rect{22 * s.x, 222 * s.y, 51 * s.x, 21 * s.y});

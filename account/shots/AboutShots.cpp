@@ -3,6 +3,7 @@
 #include "app/Routes.h"
 #include "fixture/Shot.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -14,8 +15,20 @@ void buildAbout(fixture::ScreenFixture& f) {
     f.h().advance(0.3);
 }
 
+// Scrolled to the end: the maker's block and the firm's profile.
+void buildAboutScrolled(fixture::ScreenFixture& f) {
+    auto screen = std::dynamic_pointer_cast<zt::AboutViewController>(zt::routes::AboutViewController.make());
+    if (!screen) return;
+    f.push(screen);
+    auto& scroll = *screen->scrollView();
+    scroll.setContentOffset({0, std::max(0.0, scroll.contentSize().height - scroll.bounds().height())});
+    f.h().advance(0.3);
+}
+
 [[maybe_unused]] const bool aboutRegistered =
     fixture::addShot("about-page", buildAbout, {.device = ui::DeviceProfile::phone375x667});
+[[maybe_unused]] const bool scrolledRegistered =
+    fixture::addShot("about-page-profile", buildAboutScrolled, {.device = ui::DeviceProfile::phone375x667});
 [[maybe_unused]] const bool smallRegistered =
     fixture::addShot("about-page-320x480", buildAbout, {.device = ui::DeviceProfile::phone320x480});
 
