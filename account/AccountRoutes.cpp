@@ -2,8 +2,14 @@
 
 #include "app/Routes.h"
 #include "account/MyCroTableController.h"
+#include "account/about/AboutViewController.h"
 #include "account/MyViewController.h"
+#include "account/oldaccount/MyAccountViewController.h"
+#include "account/oldpassword/changePwdViewController.h"
 #include "account/password/AlterPasswordViewController.h"
+#include "account/records/GKZSlideSwitchDemoViewController.h"
+#include "account/records/MyCroViewController.h"
+#include "account/perfect/perfectInformationViewController.h"
 #include "account/usercenter/UserCenterViewController.h"
 
 #include <memory>
@@ -15,6 +21,14 @@ void registerAccountRoutes() {
     routes::MyViewController.set([] { return std::make_shared<MyViewController>(); });
     routes::UserCenterViewController.set([] { return std::make_shared<UserCenterViewController>(); });
     routes::AlterPasswordViewController.set([] { return std::make_shared<AlterPasswordViewController>(); });
+    routes::AboutViewController.set([] { return std::make_shared<AboutViewController>(); });
+    routes::MyAccountViewController.set([] { return std::make_shared<MyAccountViewController>(); });
+    routes::perfectInformationViewController.set(
+        [] { return std::make_shared<perfectInformationViewController>(); });
+    routes::GKZSlideSwitchDemoViewController.set(
+        [] { return std::make_shared<GKZSlideSwitchDemoViewController>(); });
+    routes::MyCroViewController.set([] { return std::make_shared<MyCroViewController>(); });
+    routes::changePwdViewController.set([] { return std::make_shared<changePwdViewController>(); });
 }
 
 }  // namespace zt

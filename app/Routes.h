@@ -115,6 +115,14 @@ inline Route<> MyFriendViewController{"MyFriendViewController"};
 inline Route<> UserCenterViewController{"UserCenterViewController"};
 inline Route<> AlterPasswordViewController{"AlterPasswordViewController"};
 
+// Older "我的" screens that no screen opens: reached only by their routes.
+inline Route<> changePwdViewController{"changePwdViewController"};
+inline Route<> MyAccountViewController{"MyAccountViewController"};
+inline Route<> AboutViewController{"AboutViewController"};
+inline Route<> perfectInformationViewController{"perfectInformationViewController"};
+inline Route<> GKZSlideSwitchDemoViewController{"GKZSlideSwitchDemoViewController"};
+inline Route<> MyCroViewController{"MyCroViewController"};
+
 }  // namespace routes
 
 }  // namespace zt

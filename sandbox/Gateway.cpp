@@ -179,7 +179,7 @@ struct Gateway::State {
                 hasSign = true;
                 continue;
             }
-            auto plain = decodeFieldValue(value);
+            auto plain = service->plainValues ? percentDecode(value, false) : decodeFieldValue(value);
             if (!plain) return refuse("参数编码不正确");
             call.fields.emplace(name, std::move(*plain));
         }

@@ -62,6 +62,8 @@ struct ServiceEntry {
     bool isSigned = false;
     std::string_view signTypeKey = "sign_type";
     ReplyType replyType = ReplyType::Json;
+    // The older screens' services whose values come as they are, not field-encoded.
+    bool plainValues = false;
 };
 
 // One numbered step of a module's sample data. A step runs once per database, in a transaction of

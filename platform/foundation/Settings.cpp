@@ -74,6 +74,7 @@ const std::vector<Field>& fields() {
         {"weiboRedirectUrl", &Settings::weiboRedirectUrl},
         {"productWebAddress", &Settings::productWebAddress},
         {"firmWebAddress", &Settings::firmWebAddress},
+        {"servicePhone", &Settings::servicePhone},
         {"userAgreementAddress", &Settings::userAgreementAddress},
         {"paymentKitKey", &Settings::paymentKitKey},
         {"userLocation", &Settings::userLocation},

@@ -80,6 +80,8 @@ struct Settings {
     // The product's web address given to the share kit, and the firm's address in the SMS invitation.
     std::string productWebAddress = "http://127.0.0.1:7780/";
     std::string firmWebAddress = "http://127.0.0.1:7780/";
+    // The customer-service telephone number the about page dials: digits, optionally after a "+".
+    std::string servicePhone = "4008008800";
     // The page of the user agreement that registration links to.
     std::string userAgreementAddress = "http://127.0.0.1:7771/agreement.html";
     // The payment kit's app key, an identifier like the other kits' keys; without one it cannot start.

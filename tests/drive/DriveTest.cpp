@@ -153,6 +153,15 @@ TEST_F(DriveTest, DeleteKeyAndATapWithinARow) {
         << outside.err;
 }
 
+TEST_F(DriveTest, OlderScreensThatNoScreenOpensArePresentedByTheirRoutes) {
+    std::ofstream(folder / "older.jsonl") << "{\"present\": \"MyAccountViewController\"}\n"
+                                             "{\"wait\": \"收益计算器\", \"timeout\": 10}\n"
+                                             "{\"present\": \"AboutViewController\"}\n"
+                                             "{\"wait\": \"客服电话\", \"timeout\": 10}\n";
+    const DriveRun run = drive(folder / "older.jsonl");
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
 TEST_F(DriveTest, AStepThatCannotBeDoneEndsTheRunAndSaysWhich) {
     struct Case {
         const char* script;

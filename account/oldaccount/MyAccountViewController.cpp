@@ -1,0 +1,122 @@
+#include "account/oldaccount/MyAccountViewController.h"
+
+#include "account/oldaccount/EarningsCalculator.h"
+#include "app/Session.h"
+#include "net/Services.h"
+#include "net/URLDeal.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/WeakCall.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+#include <variant>
+
+namespace zt {
+namespace {
+
+constexpr double navigationBarHeight = 44;
+
+}  // namespace
+
+MyAccountViewController::MyAccountViewController() = default;
+
+MyAccountViewController::~MyAccountViewController() = default;
+
+void MyAccountViewController::viewDidLoad() {
+    ZQViewController::viewDidLoad();
+    initView();
+}
+
+void MyAccountViewController::initView() {
+    auto self = sharedAs<MyAccountViewController>();
+    std::weak_ptr<MyAccountViewController> weak = self;
+    setTitle("我的账户");
+    controller = 8;
+    auto root = view();
+    const gfx::Size screen = ui::Screen::main().size();
+    if (!scrollerView_) {
+        scrollerView_ = ui::View::create<ui::ScrollView>(root->bounds());
+        root->addSubview(scrollerView_);
+    }
+    if (!accountView_) {
+        accountView_ = MyAccountView::initWithFun();
+        accountView_->setFrame({0, 0, screen.width, screen.height - navigationBarHeight});
+    }
+    accountView_->calculateBtn->addAction(ui::ControlEvent::touchUpInside,
+                                          fnd::weakCall(weak, &MyAccountViewController::calculateBtnAction));
+    accountView_->getMoneyBtn->addAction(ui::ControlEvent::touchUpInside,
+                                         fnd::weakCall(weak, &MyAccountViewController::WithdrawalsAction));
+    root->setBackgroundColor(gfx::Color::white());
+    scrollerView_->addSubview(accountView_);
+    scrollerView_->setScrollEnabled(false);
+    scrollerView_->setContentSize({0, 1.5 * screen.height});
+
+    auto tap = ui::GestureRecognizer::make<ui::TapGestureRecognizer>([weak](ui::TapGestureRecognizer&) {
+        if (auto s = weak.lock()) s->keyBoardWillHide();
+    });
+    tap->setCancelsTouchesInView(false);
+    root->addGestureRecognizer(tap);
+
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    centre.addObserver(self, ui::Keyboard::willShowNotification, nullptr, &MyAccountViewController::keyBoardWillShow);
+    centre.addObserver(self, ui::Keyboard::willHideNotification, nullptr, &MyAccountViewController::keyboardWillHideNote);
+    if (!kqManager_) kqManager_ = std::make_unique<KQActionManager>();
+}
+
+gfx::Point MyAccountViewController::restingCentre() const {
+    const gfx::Size screen = ui::Screen::main().size();
+    return {screen.width / 2, screen.height / 2};
+}
+
+void MyAccountViewController::showMessage(const std::string& message) {
+    kqManager_->showAndHideHUDWithTitleDetailTextInView(std::nullopt, message, scrollerView_);
+}
+
+void MyAccountViewController::calculateBtnAction() {
+    const auto& v = *accountView_;
+    const auto outcome = EarningsCalculator::calculate(v.moeyText->text(), v.monthText->text(), v.getText->text());
+    if (const auto* message = std::get_if<std::string>(&outcome)) {
+        // No result stays beside figures it was not computed from.
+        v.monthGetMoney->setText("");
+        v.allMoneyGetLabel->setText("");
+        showMessage(*message);
+        return;
+    }
+    const auto& result = std::get<EarningsCalculator::Result>(outcome);
+    v.monthGetMoney->setText(EarningsCalculator::shown(result.monthly));
+    fnd::log("{}", result.total.format());
+    v.allMoneyGetLabel->setText(EarningsCalculator::shown(result.total));
+}
+
+void MyAccountViewController::WithdrawalsAction() { showMessage(cannotWithdraw); }
+
+void MyAccountViewController::keyBoardWillShow(const fnd::Notification& note) {
+    scrollerView_->setScrollEnabled(true);
+    const gfx::Point centre = restingCentre();
+    scrollerView_->setCenter({centre.x, centre.y - static_cast<int>(ui::Keyboard::endHeight(note))});
+}
+
+void MyAccountViewController::keyBoardWillHide() {
+    scrollerView_->setContentOffset({0, 0});
+    scrollerView_->setScrollEnabled(false);
+    view()->endEditing(true);
+    scrollerView_->setCenter(restingCentre());
+}
+
+bool MyAccountViewController::myAccountWithNetWorkRequest() {
+    const auto userId = Session::userId();
+    if (!Session::loggedIn() || userId.empty()) return false;
+    auto self = sharedAs<MyAccountViewController>();
+    ticket_ = GatewayCall(services::phoneMyaccount)
+                  .value("user_id", userId)
+                  .send(
+                      &URLDeal::getMyAccountInfo, [self](const MyAccountModel& reply) { self->myAccountWithModel(reply); },
+                      [self](const MyAccountModel& reply, const std::string&) { self->myAccountWithModel(reply); },
+                      [](const GatewayError&) {});
+    return true;
+}
+
+void MyAccountViewController::myAccountWithModel(const MyAccountModel& model) { account = model; }
+
+}  // namespace zt

@@ -1,0 +1,25 @@
+#pragma once
+// What the two record cards share: their colours, the label maker of their layouts and the set-up
+// both get once (no selection, the title tinted and every other label grey, 16-point labels on a
+// 480-point screen, a grey separator at the card's foot).
+
+#include "platform/gfx/Color.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableViewCell.h"
+
+#include <initializer_list>
+#include <memory>
+
+namespace zt::recordcard {
+
+inline constexpr gfx::Color tint = gfx::Color::rgb(73, 186, 184);
+inline constexpr gfx::Color grey = gfx::Color::rgb(140, 140, 140);
+inline constexpr gfx::Color separator = gfx::Color::rgb(170, 170, 170);
+
+std::shared_ptr<ui::Label> label(ui::View& parent, const gfx::Rect& frame, const char* text, double size = 14);
+
+// `others`: every label but the title; `smaller`: one of them that takes 15 points instead of 16.
+void setUp(ui::TableViewCell& cell, ui::Label& title, std::initializer_list<ui::Label*> others, double height,
+           const ui::Label* smaller = nullptr);
+
+}  // namespace zt::recordcard

@@ -1,0 +1,53 @@
+#include "account/records/didFinishCell.h"
+
+#include "account/records/RecordCardStyle.h"
+#include "platform/ui/Screen.h"
+
+namespace zt {
+
+didFinishCell::didFinishCell() : ui::TableViewCell(ui::TableViewCellStyle::defaultStyle, identifier) {
+    using recordcard::label;
+    const double w = ui::Screen::main().size().width;
+    auto& c = *contentView();
+    const double half = (w - 30) / 2;
+    titleLabel = label(c, {15, 10, w - 30, 22}, "桐乡花园3号楼-1期", 16);
+    numberLabel = label(c, {15, 38, 70, 20}, "项目编号");
+    numberTwoLabel = label(c, {85, 38, half - 70, 20}, "ZT20160301");
+    stylelabel = label(c, {15 + half, 38, 70, 20}, "收益方式");
+    styleTwoLabel = label(c, {85 + half, 38, half - 70, 20}, "按月付息");
+    moneyLabel = label(c, {15, 64, 70, 20}, "投资金额");
+    allMoneyLabel = label(c, {85, 64, half - 70, 20}, "￥10000.00");
+    dayLabel = label(c, {15 + half, 64, 70, 20}, "剩余天数");
+    dayTwoLabel = label(c, {85 + half, 64, half - 70, 20}, "128天");
+    monthLabel = label(c, {15, 90, 70, 20}, "投资期限");
+    monthTwoLabel = label(c, {85, 90, half - 70, 20}, "12个月");
+    getMoneyLabel = label(c, {15 + half, 90, 70, 20}, "已获收益");
+    getMoneyTwoLabel = label(c, {85 + half, 90, half - 70, 20}, "￥300.00");
+    getMoneyBtn = ui::View::create<ui::Button>(ui::ButtonType::custom);
+    getMoneyBtn->setFrame({15, 126, half - 10, 36});
+    getMoneyBtn->setTitle("提取收益");
+    changeStyleBtn = ui::View::create<ui::Button>(ui::ButtonType::custom);
+    changeStyleBtn->setFrame({25 + half, 126, half - 10, 36});
+    changeStyleBtn->setTitle("变更方式");
+    c.addSubview(getMoneyBtn);
+    c.addSubview(changeStyleBtn);
+}
+
+std::shared_ptr<didFinishCell> didFinishCell::initCellWithTable(ui::TableView& table) {
+    if (auto reused = table.dequeueReusableCell<didFinishCell>(identifier)) return reused;
+    auto cell = ui::View::create<didFinishCell>();
+    recordcard::setUp(*cell, *cell->titleLabel,
+                      {cell->numberLabel.get(), cell->numberTwoLabel.get(), cell->stylelabel.get(),
+                       cell->styleTwoLabel.get(), cell->moneyLabel.get(), cell->allMoneyLabel.get(),
+                       cell->dayLabel.get(), cell->dayTwoLabel.get(), cell->monthLabel.get(),
+                       cell->monthTwoLabel.get(), cell->getMoneyLabel.get(), cell->getMoneyTwoLabel.get()},
+                      height, cell->monthTwoLabel.get());
+    for (ui::Button* b : {cell->getMoneyBtn.get(), cell->changeStyleBtn.get()}) {
+        b->setBackgroundColor(recordcard::tint);
+        b->setCornerRadius(4);
+        b->setClipsToBounds(true);
+    }
+    return cell;
+}
+
+}  // namespace zt
