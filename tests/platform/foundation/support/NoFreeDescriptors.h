@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fmt/format.h>
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -13,6 +15,10 @@ namespace testsupport {
 class NoFreeDescriptors {
 public:
     NoFreeDescriptors() {
+        // The code under test logs what failed. Under UndefinedBehaviorSanitizer the first check of
+        // a formatting buffer's type reads the process's memory map, which needs a descriptor: one
+        // format now lets the checker know the type before there is none to spare.
+        (void)fmt::format("{}", 0);
         ::getrlimit(RLIMIT_NOFILE, &saved_);
         rlimit low = saved_;
         low.rlim_cur = 64;  // keeps the loop below short whatever the machine's limit
