@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -109,6 +110,12 @@ inline Route<const CrowdDetailInfoModel&> ShareViewController{"ShareViewControll
 // the catalogue of products from which a project is launched.
 inline Route<const CrowdInfoModel&> BeganChipsViewController{"BeganChipsViewController"};
 inline Route<> CrowdListViewController{"CrowdListViewController"};
+
+// The older order confirmation (with its number of shares) and its bank-card pay, the older
+// friends'-help payment view, the consignment list: no screen of the program opens them.
+inline Route<const std::string&> sureViewController{"sureViewController"};
+inline Route<> PayViewController{"PayViewController"};
+inline Route<> GoPayView{"GoPayView"};
 
 // Opened from the "我的" tab's rows.
 inline Route<> MyFriendViewController{"MyFriendViewController"};

@@ -25,7 +25,8 @@ namespace sandbox {
     MODULE(walletServices)              \
     MODULE(invitationServices)          \
     MODULE(userCentreServices)          \
-    MODULE(catalogueServices)
+    MODULE(catalogueServices)           \
+    MODULE(phonePayServices)
 
 #define SANDBOX_DECLARE_MODULE(name) const ServiceModule& name();
 SANDBOX_SERVICE_MODULES(SANDBOX_DECLARE_MODULE)
