@@ -14,7 +14,7 @@ void GoPayViewScreen::viewDidLoad() {
     setTitle("助力支付");
     view()->setBackgroundColor(gfx::Color::white());
     const auto screen = screenlayout::screen();
-    payView_ = ui::View::create<GoPayView>(gfx::Rect{0, 64, screen.width, 120});
+    payView_ = ui::View::create<GoPayView>(gfx::Rect{0, 0, screen.width, 120});
     payView_->initView();
     view()->addSubview(payView_);
 }

@@ -24,8 +24,8 @@ std::shared_ptr<sureView> sureView::initWithFun() {
     auto view = ui::View::create<sureView>(gfx::Rect{0, 0, 320 * s.x, (568 - ui::Screen::navigationBarHeight) * s.y});
     view->layoutName = std::string(phonepay::sureLayoutName(screen.height));
     // The files differ in the picture's height and the rows' spacing.
-    const double picture = view->layoutName == "sureView4" ? 120 : view->layoutName == "SureView5" ? 150 : 160;
-    const double row = view->layoutName == "sureView4" ? 30 : 36;
+    const double picture = view->layoutName == "sureView4" ? 100 : 130;
+    const double row = view->layoutName == "sureView4" ? 28 : 32;
     auto rect = [&](double x, double y, double w, double h) { return gfx::Rect{x * s.x, y * s.y, w * s.x, h * s.y}; };
     auto label = [&](const char* text, const gfx::Rect& frame, gfx::Color colour, double size = 15) {
         auto l = ui::View::create<ui::Label>(frame);
