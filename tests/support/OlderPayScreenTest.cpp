@@ -177,6 +177,15 @@ TEST_F(OlderPayScreenTest, ThePhonePayServicesAnswerWhatTheyAreSent) {
                      .send(&zt::URLDeal::getOrderQueryInfo, [&](const zt::OrderQueryModel& reply) { state = reply; });
     ASSERT_TRUE(f.waitUntil([&] { return state.has_value(); }));
     EXPECT_EQ(state->trade_result, "PROCESSING");
+
+    // Only the services these screens ask by GET answer a GET.
+    std::string refusal;
+    auto byGet = zt::GatewayCall(svc::beforepay)
+                     .get()
+                     .unencoded("user_id", "10000001")
+                     .send(zt::rawReply, {}, [&](const nlohmann::json&, const std::string& m) { refusal = m; });
+    ASSERT_TRUE(f.waitUntil([&] { return !refusal.empty(); }));
+    EXPECT_EQ(refusal, "请求方式不正确");
 }
 
 }  // namespace
