@@ -116,6 +116,8 @@ inline Route<> CrowdListViewController{"CrowdListViewController"};
 inline Route<const std::string&> sureViewController{"sureViewController"};
 inline Route<> PayViewController{"PayViewController"};
 inline Route<> GoPayView{"GoPayView"};
+// The picture viewer, to present in a navigation controller of its own; no screen opens it.
+inline Route<> PictureInfoViewController{"PictureInfoViewController"};
 
 // Opened from the "我的" tab's rows.
 inline Route<> MyFriendViewController{"MyFriendViewController"};
