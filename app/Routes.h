@@ -118,6 +118,8 @@ inline Route<> PayViewController{"PayViewController"};
 inline Route<> GoPayView{"GoPayView"};
 // The picture viewer, to present in a navigation controller of its own; no screen opens it.
 inline Route<> PictureInfoViewController{"PictureInfoViewController"};
+// The project figures of the interface files, with their sample texts; no screen opens it.
+inline Route<> detailsView{"detailsView"};
 
 // Opened from the "我的" tab's rows.
 inline Route<> MyFriendViewController{"MyFriendViewController"};
