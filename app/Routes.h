@@ -120,6 +120,8 @@ inline Route<> GoPayView{"GoPayView"};
 inline Route<> PictureInfoViewController{"PictureInfoViewController"};
 // The project figures of the interface files, with their sample texts; no screen opens it.
 inline Route<> detailsView{"detailsView"};
+// The older home row and banner views, in a plain list; no screen opens it.
+inline Route<> HomeCell{"HomeCell"};
 
 // Opened from the "我的" tab's rows.
 inline Route<> MyFriendViewController{"MyFriendViewController"};

@@ -6,6 +6,7 @@
 #include "projects/catalogue/CrowdListViewController.h"
 #include "projects/detail/detailsViewController.h"
 #include "projects/nibdetail/DetailsViewScreen.h"
+#include "projects/olderhome/OlderHomeScreen.h"
 #include "projects/pictures/PictureInfoViewController.h"
 #include "projects/launch/BeganChipsViewController.h"
 
@@ -18,6 +19,7 @@ void registerProjectsRoutes() {
     routes::SellingViewController.set([] { return std::make_shared<SellingViewController>(); });
     routes::detailsViewController.set(
         [](const CrowdInfoModel& row) { return std::make_shared<detailsViewController>(row); });
+    routes::HomeCell.set([] { return std::make_shared<OlderHomeScreen>(); });
     routes::detailsView.set([] { return std::make_shared<DetailsViewScreen>(); });
     routes::PictureInfoViewController.set([] { return std::make_shared<PictureInfoViewController>(); });
     routes::CrowdListViewController.set([] { return std::make_shared<CrowdListViewController>(); });
