@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -109,6 +110,18 @@ inline Route<const CrowdDetailInfoModel&> ShareViewController{"ShareViewControll
 // the catalogue of products from which a project is launched.
 inline Route<const CrowdInfoModel&> BeganChipsViewController{"BeganChipsViewController"};
 inline Route<> CrowdListViewController{"CrowdListViewController"};
+
+// The older order confirmation (with its number of shares) and its bank-card pay, the older
+// friends'-help payment view, the consignment list: no screen of the program opens them.
+inline Route<const std::string&> sureViewController{"sureViewController"};
+inline Route<> PayViewController{"PayViewController"};
+inline Route<> GoPayView{"GoPayView"};
+// The picture viewer, to present in a navigation controller of its own; no screen opens it.
+inline Route<> PictureInfoViewController{"PictureInfoViewController"};
+// The project figures of the interface files, with their sample texts; no screen opens it.
+inline Route<> detailsView{"detailsView"};
+// The older home row and banner views, in a plain list; no screen opens it.
+inline Route<> HomeCell{"HomeCell"};
 
 // Opened from the "我的" tab's rows.
 inline Route<> MyFriendViewController{"MyFriendViewController"};

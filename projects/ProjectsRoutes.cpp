@@ -5,6 +5,9 @@
 #include "projects/SellingViewController.h"
 #include "projects/catalogue/CrowdListViewController.h"
 #include "projects/detail/detailsViewController.h"
+#include "projects/nibdetail/DetailsViewScreen.h"
+#include "projects/olderhome/OlderHomeScreen.h"
+#include "projects/pictures/PictureInfoViewController.h"
 #include "projects/launch/BeganChipsViewController.h"
 
 #include <memory>
@@ -16,6 +19,9 @@ void registerProjectsRoutes() {
     routes::SellingViewController.set([] { return std::make_shared<SellingViewController>(); });
     routes::detailsViewController.set(
         [](const CrowdInfoModel& row) { return std::make_shared<detailsViewController>(row); });
+    routes::HomeCell.set([] { return std::make_shared<OlderHomeScreen>(); });
+    routes::detailsView.set([] { return std::make_shared<DetailsViewScreen>(); });
+    routes::PictureInfoViewController.set([] { return std::make_shared<PictureInfoViewController>(); });
     routes::CrowdListViewController.set([] { return std::make_shared<CrowdListViewController>(); });
     routes::BeganChipsViewController.set(
         [](const CrowdInfoModel& row) { return std::make_shared<BeganChipsViewController>(row); });

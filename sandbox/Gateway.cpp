@@ -146,8 +146,10 @@ struct Gateway::State {
             return response;
         };
 
+        const bool isGet = request.method == "GET";
+        if (isGet) entry.what = "GET " + std::string(kGatewayPath);
         const std::string type = toLower(request.header("Content-Type"));
-        if (type.rfind("application/x-www-form-urlencoded", 0) != 0) {
+        if (!isGet && type.rfind("application/x-www-form-urlencoded", 0) != 0) {
             response.closeConnection = true;
             return refuse("请求格式不正确");
         }
@@ -156,7 +158,9 @@ struct Gateway::State {
             return refuse(request.bodyOutcome == BodyOutcome::TooLarge ? "请求内容过大" : "请求格式不正确",
                           statusOf(request.bodyOutcome));
         }
-        auto form = parseForm(request.body);
+        const auto query = request.target.find('?');
+        auto form = parseForm(isGet ? (query == std::string::npos ? std::string() : request.target.substr(query + 1))
+                                    : request.body);
         if (!form) return refuse("请求格式不正确");
         for (const auto& [name, value] : *form) entry.fieldNames.push_back(printable(name));
 
@@ -167,6 +171,8 @@ struct Gateway::State {
         const ServiceEntry* service = services.find(call.service);
         if (!service) return refuse("服务不存在");
         entry.what = call.service;
+        if (isGet && !service->answersGet) return refuse("请求方式不正确");
+        const bool asSent = isGet || service->valuesAsSent;
 
         std::string sign;
         bool hasSign = false;
@@ -179,7 +185,11 @@ struct Gateway::State {
                 hasSign = true;
                 continue;
             }
-            auto plain = service->plainValues ? percentDecode(value, false) : decodeFieldValue(value);
+            // The signature type of a service whose values go as sent may still come field-encoded.
+            auto plain = !asSent ? decodeFieldValue(value) : percentDecode(value, false);
+            if (asSent && plain && name == services.signatureTypeKey(call.service)) {
+                if (auto encoded = decodeFieldValue(value); encoded && *encoded == "MD5") plain = encoded;
+            }
             if (!plain) return refuse("参数编码不正确");
             call.fields.emplace(name, std::move(*plain));
         }
@@ -280,6 +290,7 @@ struct Gateway::State {
         // The control path comes first: the object routes would take its paths as a bucket's.
         SwitchControl::addRoutes(gateway, switches, services);
         gateway.route("POST", kGatewayPath, [this](const HttpRequest& r) { return handleGateway(r); }, kMaxFormBody);
+        gateway.route("GET", kGatewayPath, [this](const HttpRequest& r) { return handleGateway(r); });
         for (const char* pictures : {R"(/pictures/[A-Za-z0-9_.-]+)", R"(/test/logo/[A-Za-z0-9_.-]+)"}) {
             gateway.route("GET", pictures, [this](const HttpRequest& r) { return handlePicture(r); });
         }

@@ -62,8 +62,10 @@ struct ServiceEntry {
     bool isSigned = false;
     std::string_view signTypeKey = "sign_type";
     ReplyType replyType = ReplyType::Json;
-    // The older screens' services whose values come as they are, not field-encoded.
-    bool plainValues = false;
+    // The older screens' calls: values sent as they are (only percent-escaped by the form), and a
+    // GET with the request as its query, whose values are always taken as they are.
+    bool valuesAsSent = false;
+    bool answersGet = false;
 };
 
 // One numbered step of a module's sample data. A step runs once per database, in a transaction of

@@ -27,7 +27,8 @@ namespace sandbox {
     MODULE(userCentreServices)          \
     MODULE(catalogueServices)           \
     MODULE(olderAccountServices)        \
-    MODULE(recordServices)
+    MODULE(recordServices)              \
+    MODULE(phonePayServices)
 
 #define SANDBOX_DECLARE_MODULE(name) const ServiceModule& name();
 SANDBOX_SERVICE_MODULES(SANDBOX_DECLARE_MODULE)

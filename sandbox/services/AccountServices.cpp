@@ -420,7 +420,7 @@ const ServiceModule& accountServices() {
                 {.name = svc::getverifymessage, .handler = getVerifyMessage},
                 {.name = svc::regest, .handler = registerUser, .isSigned = true},
                 {.name = svc::forgectpassword, .handler = forgetPassword, .isSigned = true},
-                {.name = svc::querybanklist, .handler = queryBankList, .replyType = ReplyType::Html},
+                {.name = svc::querybanklist, .handler = queryBankList, .replyType = ReplyType::Html, .answersGet = true},
                 {.name = svc::fillfullinfo, .handler = fillFullInfo, .isSigned = true},
             },
         .seedSteps =

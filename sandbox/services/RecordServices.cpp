@@ -113,8 +113,8 @@ const ServiceModule& recordServices() {
         .schema = kSchema,
         .services =
             {
-                {.name = svc::phonePayrecord, .handler = phonePayRecord, .plainValues = true},
-                {.name = svc::payrecord, .handler = payRecord, .plainValues = true},
+                {.name = svc::phonePayrecord, .handler = phonePayRecord, .valuesAsSent = true},
+                {.name = svc::payrecord, .handler = payRecord, .valuesAsSent = true},
             },
         .seedSteps = {{.number = 1, .what = "the verified sample user's five records", .run = seedRecords}},
     };

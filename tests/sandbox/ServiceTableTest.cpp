@@ -46,7 +46,7 @@ TEST(ServiceTableTest, ServicesThatChangeDataAreSignedServedOrNot) {
     }
     EXPECT_TRUE(table.find(svc::login));
     EXPECT_TRUE(table.find(svc::cashpay));
-    EXPECT_FALSE(table.find(svc::phonePay));
+    EXPECT_FALSE(table.find(svc::phonePayrecord));
 }
 
 TEST(ServiceTableTest, ModulesThatBreakTheRulesAreCaught) {

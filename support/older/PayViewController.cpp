@@ -1,0 +1,235 @@
+#include "support/older/PayViewController.h"
+
+#include "app/Gates.h"
+#include "app/ScreenLayout.h"
+#include "app/Session.h"
+#include "common/KQActionManager.h"
+#include "common/popView.h"
+#include "net/URLDeal.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/Text.h"
+#include "platform/foundation/WeakCall.h"
+#include "platform/gfx/Assets.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/TextField.h"
+#include "support/older/PayView.h"
+#include "support/older/PhonePayRules.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace zt {
+
+namespace {
+
+// The bytes of a bank's picture as the assets hold it (the pictures are PNG files).
+std::vector<std::uint8_t> assetBytes(const std::string& name) {
+    const std::filesystem::path folder = gfx::Assets::directory();
+    for (const char* suffix : {"@2x.png", ".png", "@3x.png", ".jpg"}) {
+        std::ifstream in(folder / (name + suffix), std::ios::binary);
+        if (in) return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    return {};
+}
+
+// A bank's picture: by its code, else (the assets are named so) by its name in lower case.
+std::string pictureName(const std::string& code, const std::vector<bankObj>& banks) {
+    if (gfx::Assets::named(code)) return code;
+    for (const bankObj& bank : banks) {
+        if (bank.bank_code.value_or("") == code) return fnd::Text::toLower(bank.bank_name.value_or(""));
+    }
+    return code;
+}
+
+}  // namespace
+
+PayViewController::PayViewController() = default;
+
+PayViewController::~PayViewController() = default;
+
+std::vector<std::shared_ptr<QRadioButton>> PayViewController::bankButtons() const {
+    std::vector<std::shared_ptr<QRadioButton>> buttons;
+    for (const auto& weak : bankButtons_) {
+        if (auto button = weak.lock()) buttons.push_back(button);
+    }
+    return buttons;
+}
+
+void PayViewController::viewDidLoad() {
+    ZQViewController::viewDidLoad();
+    initView();
+    auto self = sharedAs<PayViewController>();
+    auto& centre = fnd::NotificationCenter::defaultCenter();
+    centre.addObserver(self, ui::Keyboard::willShowNotification, nullptr, &PayViewController::keyBoardWillShow);
+    centre.addObserver(self, ui::Keyboard::willHideNotification, nullptr, &PayViewController::keyBoardWillHide);
+    const auto folder = fnd::Paths::documents() / "BankImageFile";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) fnd::log("pay: cannot create the bank picture folder: {}", error.message());
+    imagePath = folder / "bankImage.png";
+}
+
+void PayViewController::initView() {
+    setTitle("支付");
+    view()->setBackgroundColor(gfx::Color::white());
+    payView_ = PayView::initWithFun();
+    const auto s = screenlayout::scale();
+    payView_->setFrame(gfx::Rect{0, ui::Screen::navigationBarHeight * s.y, 320 * s.x,
+                                 (568 - ui::Screen::navigationBarHeight) * s.y});
+    std::weak_ptr<PayViewController> weak = sharedAs<PayViewController>();
+    payView_->payBtn->addAction(ui::ControlEvent::touchUpInside, fnd::weakCall(weak, &PayViewController::payMoneyWithBank));
+    payView_->selectImage->addAction(ui::ControlEvent::touchUpInside, fnd::weakCall(weak, &PayViewController::selectTheBank));
+    view()->addSubview(payView_);
+    auto tap = std::make_shared<ui::TapGestureRecognizer>(fnd::weakCall(weak, &PayViewController::hideKeyBoard));
+    tap->setCancelsTouchesInView(false);
+    view()->addGestureRecognizer(tap);
+}
+
+void PayViewController::hideKeyBoard() { view()->endEditing(true); }
+
+void PayViewController::keyBoardWillShow(const fnd::Notification& note) {
+    const auto screen = screenlayout::screen();
+    view()->setCenter({screen.width / 2, screen.height / 2 - phonepay::keyboardLift(ui::Keyboard::endHeight(note))});
+}
+
+void PayViewController::keyBoardWillHide(const fnd::Notification&) {
+    const auto screen = screenlayout::screen();
+    view()->setCenter({screen.width / 2, screen.height / 2});
+}
+
+void PayViewController::viewWillAppear(bool animated) {
+    ZQViewController::viewWillAppear(animated);
+    showStoredBankPicture();
+    getQueryTheBankSupportListWithNetWorkRequest();
+    if (Session::loggedIn()) {
+        getTheLatestPayInformation();
+    } else {
+        Gates::requireLogin(sharedAs<PayViewController>(), &PayViewController::getTheLatestPayInformation);
+    }
+}
+
+void PayViewController::showBankPicture(const gfx::PictureRef& picture, bool highlightedToo) {
+    const auto& button = payView_->selectImage;
+    button->setTitleColor(gfx::Color::clear(), ui::ControlState::normal);
+    button->setTitleColor(gfx::Color::clear(), ui::ControlState::highlighted);
+    button->setBackgroundImage(picture, ui::ControlState::normal);
+    if (highlightedToo) button->setBackgroundImage(picture, ui::ControlState::highlighted);
+}
+
+void PayViewController::showStoredBankPicture() {
+    if (auto stored = gfx::Picture::fromFile(imagePath.string(), 2.0)) {
+        showBankPicture(stored, false);
+    } else {
+        payView_->selectImage->setBackgroundImage(gfx::Assets::named(defaultPicture), ui::ControlState::normal);
+    }
+}
+
+void PayViewController::getTheLatestPayInformation() {
+    // The user's own card only: logged out there is nobody to ask for.
+    if (!Session::loggedIn() || Session::userId().empty()) return;
+    std::weak_ptr<PayViewController> weak = sharedAs<PayViewController>();
+    lastPayTicket_ = phonepay::lastPayCall(Session::userId())
+                         .send(&URLDeal::getUserNewPayInformationInfo,
+                               fnd::weakCall(weak, &PayViewController::newPayinformationNetWorkRequestWithModel));
+}
+
+void PayViewController::newPayinformationNetWorkRequestWithModel(const UserLastPayModel& reply) {
+    if (!statusSucceeded(reply.status)) return;
+    payView_->numberText->setText(reply.last_bank_card.value_or(""));
+    const auto& button = payView_->selectImage;
+    button->setTitleColor(gfx::Color::clear(), ui::ControlState::normal);
+    button->setTitleColor(gfx::Color::clear(), ui::ControlState::highlighted);
+    button->setBackgroundImage(gfx::Assets::named(reply.last_bank_short.value_or("")), ui::ControlState::normal);
+}
+
+void PayViewController::getQueryTheBankSupportListWithNetWorkRequest() {
+    std::weak_ptr<PayViewController> weak = sharedAs<PayViewController>();
+    bankTicket_ = phonepay::bankListCall().send(
+        &URLDeal::getBandListInfo, fnd::weakCall(weak, &PayViewController::queryTheBankNetWorkRequestWithModel));
+}
+
+void PayViewController::queryTheBankNetWorkRequestWithModel(const BandSportModel& reply) {
+    bankMuArray.clear();
+    auto banks = phonepay::banksOf(reply);
+    if (banks.empty()) return;
+    bankMuArray = std::move(banks);
+    getBankListViewWithArray(bankMuArray);
+}
+
+void PayViewController::getBankListViewWithArray(const std::vector<bankObj>& banks) {
+    bankBtnNames.clear();
+    for (const bankObj& bank : banks) bankBtnNames.push_back(bank.bank_code.value_or(""));
+}
+
+void PayViewController::selectTheBank() {
+    const auto s = screenlayout::scale();
+    const auto screen = screenlayout::screen();
+    if (!scrollView_) scrollView_ = ui::View::create<ui::ScrollView>(gfx::Rect{10 * s.x, 0, 300 * s.x, 240 * s.y});
+    // The buttons of an earlier opening go first, or each opening would add every bank again.
+    for (const auto& button : bankButtons()) button->removeFromSuperview();
+    bankButtons_.clear();
+    scrollView_->setContentSize({0, phonepay::bankListHeight(bankBtnNames.size(), s)});
+    scrollView_->setContentOffset({0, 0});
+
+    auto menu = popView::popMenuWithContentView(scrollView_);
+    menu->setDimBackground(true);
+    menu->setArrowPosition(0);
+    menu_ = menu;
+    fnd::log("{}", bankBtnNames.size());
+    menu->showInRect(phonepay::popupRect(screen));
+
+    if (bankBtnNames.empty()) {
+        KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(noBanksText, std::nullopt, view());
+        return;
+    }
+    auto self = std::static_pointer_cast<QRadioButtonDelegate>(sharedAs<PayViewController>());
+    for (std::size_t i = 0; i < bankBtnNames.size(); ++i) {
+        const std::string& code = bankBtnNames[i];
+        auto radio = std::make_shared<QRadioButton>(self, bankGroup);
+        radio->setFrame(phonepay::bankButtonFrame(i, s));
+        radio->setBackgroundImage(gfx::Assets::named(pictureName(code, bankMuArray)), ui::ControlState::normal);
+        radio->btnId = static_cast<std::int32_t>(i + 1);
+        radio->bankName = code;
+        scrollView_->addSubview(radio);
+        bankButtons_.push_back(radio);
+    }
+}
+
+void PayViewController::didSelectedRadioButtonGroupId(QRadioButton& radio, const std::string&) {
+    bankName = radio.bankName.value_or("");
+    const std::string name = pictureName(bankName, bankMuArray);
+    showBankPicture(gfx::Assets::named(name), true);
+    imageData = assetBytes(name);
+    if (auto shown = menu_.lock()) shown->dismiss();
+}
+
+void PayViewController::payMoneyWithBank() {
+    std::ofstream out(imagePath, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(imageData.data()), static_cast<std::streamsize>(imageData.size()));
+    if (!out) fnd::log("pay: cannot store the bank picture");
+    toast(cannotPayText);
+}
+
+void PayViewController::getPayWithNetWorkRequest() {
+    std::weak_ptr<PayViewController> weak = sharedAs<PayViewController>();
+    payTicket_ = phonepay::payCall({}).send(&URLDeal::getPayInfo,
+                                            fnd::weakCall(weak, &PayViewController::payNetWorkRequestWithModel));
+}
+
+void PayViewController::payNetWorkRequestWithModel(const PayModel&) {}
+
+void PayViewController::getOrderQueryInterfaceWithNetWorkRequest() {
+    std::weak_ptr<PayViewController> weak = sharedAs<PayViewController>();
+    queryTicket_ = phonepay::orderQueryCall({}, {}).send(
+        &URLDeal::getOrderQueryInfo, fnd::weakCall(weak, &PayViewController::orderQueryInterfaceWithModel));
+}
+
+void PayViewController::orderQueryInterfaceWithModel(const OrderQueryModel&) {}
+
+}  // namespace zt

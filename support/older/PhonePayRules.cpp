@@ -1,0 +1,70 @@
+#include "support/older/PhonePayRules.h"
+
+#include "net/Services.h"
+#include "net/ToolOperation.h"
+#include "platform/foundation/Settings.h"
+
+#include <cmath>
+
+namespace zt::phonepay {
+
+GatewayCall lastPayCall(const std::string& userId) {
+    return std::move(GatewayCall(services::beforepay).unencoded("user_id", userId));
+}
+
+GatewayCall bankListCall() {
+    return std::move(GatewayCall(services::querybanklist).get().unencoded("business_id", fnd::Settings::current().businessId));
+}
+
+GatewayCall payCall(const PayFields& fields) {
+    GatewayCall call(services::phonePay);
+    call.unencoded("bank_card", ToolOperation::base64StringFromText(fields.bankCard))
+        .unencoded("phone_no", ToolOperation::base64StringFromText(fields.phoneNo))
+        .unencoded("bank_type_simple", ToolOperation::base64StringFromText(fields.bankTypeSimple))
+        .unencoded("verify_code", ToolOperation::base64StringFromText(fields.verifyCode))
+        .signedWith();
+    return call;
+}
+
+GatewayCall orderQueryCall(const std::string& platformOrderNo, const std::string& platformOrderDetails) {
+    GatewayCall call(services::phoneQueryorder);
+    call.unencoded("platform_order_no", platformOrderNo).unencoded("platform_order_details", platformOrderDetails);
+    return call;
+}
+
+std::vector<bankObj> banksOf(const BandSportModel& reply) { return recordsFromList<bankObj>(reply.banks); }
+
+std::string_view payLayoutName(double screenHeight) {
+    if (screenHeight == 480) return "Pay4s";
+    if (screenHeight == 736) return "pay6p";
+    return "Pay";
+}
+
+std::string_view sureLayoutName(double screenHeight) {
+    if (screenHeight == 480) return "sureView4";
+    if (screenHeight == 568) return "SureView5";
+    return "Sure";
+}
+
+gfx::Rect popupRect(gfx::Size screen) {
+    const double w = screen.width - 20;
+    if (screen.height == 568) return {10, 257, w, 180};
+    if (screen.height == 736) return {10, 310, w, 250};
+    if (screen.height == 667) return {10, 265, w, 200};
+    return {10, 215, w, 150};
+}
+
+gfx::Rect bankButtonFrame(std::size_t index, screenlayout::Scale s) {
+    return {static_cast<double>(index % 2) * 160 * s.x, static_cast<double>(index / 2) * 40 * s.y, 110 * s.x, 30 * s.y};
+}
+
+double bankListHeight(std::size_t banks, screenlayout::Scale s) {
+    return static_cast<double>((banks + 1) / 2) * 40 * s.y;
+}
+
+double keyboardLift(double keyboardHeight) {
+    if (!(keyboardHeight > 0)) return 0;
+    return static_cast<double>(static_cast<long long>(keyboardHeight) / 2);
+}
+
+}  // namespace zt::phonepay
