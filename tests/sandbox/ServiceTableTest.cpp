@@ -46,7 +46,23 @@ TEST(ServiceTableTest, ServicesThatChangeDataAreSignedServedOrNot) {
     }
     EXPECT_TRUE(table.find(svc::login));
     EXPECT_TRUE(table.find(svc::cashpay));
-    EXPECT_FALSE(table.find(svc::phonePayrecord));
+    EXPECT_FALSE(table.find("morve.app.api.nosuchservice"));
+}
+
+TEST(ServiceTableTest, EveryServiceTheClientNamesIsServed) {
+    const sandbox::ServiceTable& table = sandbox::ServiceTable::standard();
+    for (std::string_view service :
+         {svc::login, svc::regest, svc::getverifymessage, svc::forgectpassword, svc::querybanklist,
+          svc::fillfullinfo, svc::usertoken, svc::getmainlogo, svc::chiphome, svc::chipdetail, svc::chiprecords,
+          svc::productlist, svc::productdetail, svc::chipadd, svc::prepayguaranteeamt, svc::pay, svc::queryorder,
+          svc::cancelorder, svc::beforepay, svc::phonePay, svc::phoneQueryorder, svc::cashpay, svc::q7mychips,
+          svc::payrecord, svc::phonePayrecord, svc::myaccount, svc::phoneMyaccount, svc::orderlist, svc::userinfo,
+          svc::uploadpic, svc::modifypassword, svc::guaranteereqlist, svc::myguaranteelist, svc::guaranteemelist,
+          svc::confirmguarantee, svc::myfriendslist, svc::delmyfriend, svc::fuzzyqueryuser, svc::friendrequest,
+          svc::queryfriendreqlist, svc::confirmaddfriend, svc::refusefriendreq, svc::delfriendrequest,
+          svc::invitecredit}) {
+        EXPECT_TRUE(table.find(service)) << service;
+    }
 }
 
 TEST(ServiceTableTest, ModulesThatBreakTheRulesAreCaught) {

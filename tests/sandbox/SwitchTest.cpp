@@ -151,7 +151,6 @@ TEST_F(SwitchTest, DelayedRefusalAndStoppingReleaseAWaitingReply) {
 
 TEST_F(SwitchTest, OnlyServedServicesTakeSwitches) {
     EXPECT_FALSE(gateway_->setSwitch("morve.app.api.nosuchservice", TestSwitch::drop()));
-    EXPECT_FALSE(gateway_->setSwitch(svc::phonePayrecord, TestSwitch::drop()));  // known, but not served
     EXPECT_TRUE(gateway_->switches().empty());
 }
 
