@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     sandbox::Options options;
     options.gatewayPort = settings.gatewayPort;
     options.invitePagePort = settings.invitePagePort;
+    options.relayPort = settings.relayPort;
     options.signingKey = settings.signingKey;
     options.businessId = settings.businessId;
     options.storageBucket = settings.storageBucket;
