@@ -405,7 +405,26 @@ struct Relay::State {
         for (auto& [name, box] : boxes) box.held.reset();
     }
 
+    // The switches from outside, as on the gateway's port: loopback peers only.
+    HttpResponse control(const HttpRequest& request) {
+        if (!request.fromLoopback()) return error(403, "loopback only");
+        if (request.method == "DELETE") {
+            switches.clearAll();
+            return json(200, Json::object());
+        }
+        const std::string name = request.matches.at(1);
+        if (std::find(std::begin(kSwitchNames), std::end(kSwitchNames), name) == std::end(kSwitchNames))
+            return error(404, "no such switch");
+        const auto form = parseObject(request);
+        const auto s = form ? TestSwitch::fromJson(*form) : std::nullopt;
+        if (!s) return error(400, "not a switch");
+        switches.set(name, *s);
+        return json(200, s->toJson());
+    }
+
     void addRoutes() {
+        server.route("PUT", "/_sandbox/switches/([a-z.]+)", [this](const HttpRequest& r) { return control(r); });
+        server.route("DELETE", "/_sandbox/switches", [this](const HttpRequest& r) { return control(r); });
         server.route("POST", "/im/login", [this](const HttpRequest& r) { return login(r); });
         server.route("POST", "/im/logout", [this](const HttpRequest& r) { return logout(r); });
         server.route("POST", "/im/messages", [this](const HttpRequest& r) { return send(r); }, kMaxMessageBody);

@@ -23,6 +23,8 @@
 //
 // Test switches (TestSwitch.h) by the names "im.login", "im.send", "im.poll", "im.files": refuse
 // (a message then fails with code 1014 and the switch's text), drop, delay and, for a poll, empty.
+// From outside (loopback only): PUT /_sandbox/switches/<name> with the switch's JSON, DELETE
+// /_sandbox/switches to clear them all.
 
 #include "sandbox/HttpServer.h"
 #include "sandbox/TestSwitch.h"

@@ -42,6 +42,7 @@ public:
     void fetch(const std::string& remotePath, FetchCompletion completion) override;
 
     bool isConnected() const { return !token_.empty(); }
+    bool isLoggingIn() const { return loggingIn_; }
     // The last event number handled.
     std::int64_t cursor() const { return cursor_; }
 
