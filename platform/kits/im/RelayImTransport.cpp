@@ -169,6 +169,7 @@ void RelayImTransport::disconnect() {
     }
     token_.clear();
     loggingIn_ = false;
+    caughtUp_ = false;
     pollFailures_ = 0;
     auto waiting = std::move(waiting_);
     for (const auto& m : waiting) failSend(m.messageId, MessagingErrorCode::noConnection, "not connected to the relay");
@@ -194,6 +195,7 @@ void RelayImTransport::poll() {
         }
         self->pollFailures_ = 0;
         self->handleEvents(outcome.response->body);
+        self->caughtUp_ = true;
         if (self->session_ == session) self->poll();
     });
 }

@@ -43,6 +43,8 @@ public:
 
     bool isConnected() const { return !token_.empty(); }
     bool isLoggingIn() const { return loggingIn_; }
+    // The session's first poll was answered: what waited for the user (the offline batch) is in.
+    bool hasCaughtUp() const { return caughtUp_; }
     // The last event number handled.
     std::int64_t cursor() const { return cursor_; }
 
@@ -66,6 +68,7 @@ private:
     std::uint64_t session_ = 0;  // a new number per connect and disconnect: late answers of an old one are ignored
     int pollFailures_ = 0;
     bool loggingIn_ = false;
+    bool caughtUp_ = false;
     // Sends handed over before the log-in was answered.
     std::vector<ImMessage> waiting_;
 };
