@@ -98,6 +98,7 @@ struct Relay::State {
     struct Session {
         std::string username;
         std::int64_t offlineUpTo = 0;
+        bool polled = false;
     };
     struct Stored {
         std::string from;
@@ -209,7 +210,7 @@ struct Relay::State {
         const std::string token = randomFrom(kHex, 40);
         std::lock_guard lock(mutex);
         Box& box = boxes[username];
-        sessions[token] = Session{username, box.nextSeq - 1};
+        sessions[token] = Session{username, box.nextSeq - 1, false};
         const std::int64_t cursor = box.events.empty() ? box.nextSeq - 1 : box.events.front()["seq"].get<std::int64_t>() - 1;
         Json robots = Json::array();
         for (const auto& robot : kRobots) robots.push_back({{"username", robot.username}, {"nickname", robot.nickname}});
@@ -380,7 +381,11 @@ struct Relay::State {
                   std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(wait * 1000))};
         const bool waiting = std::any_of(box.events.begin(), box.events.end(),
                                          [&](const Json& e) { return e["seq"].get<std::int64_t>() > cursor; });
-        if (waiting || wait <= 0) {
+        // A session's first poll is answered at once, empty or not: the client then knows it has
+        // everything that waited for it.
+        const bool first = !session->second.polled;
+        session->second.polled = true;
+        if (waiting || wait <= 0 || first) {
             answerPoll(box, held, false);
             return;
         }

@@ -17,7 +17,8 @@
 // returns the rest, or holds the request (no thread waits) until one arrives or `wait` seconds
 // pass. A poll lost on the way is simply asked again with the same cursor: nothing is lost and a
 // client that skips numbers it has seen shows nothing twice. Events queued before a session's log-in
-// are marked "offline": the batch of what arrived while the user was away.
+// are marked "offline": the batch of what arrived while the user was away. A session's first poll is
+// answered at once, even empty.
 //
 // Robot accounts (kRobots) answer every text with a menu in the extension keys the chat reads.
 //
