@@ -105,6 +105,11 @@ struct Relay::State {
         std::string to;
         std::string clientId;
     };
+    struct Call {
+        std::string caller;
+        std::string callee;
+        bool answered = false;
+    };
 
     explicit State(Options o)
         : options(std::move(o)), server({options.host, options.port, 32, options.requestArrivalSeconds, 2}) {}
@@ -121,6 +126,7 @@ struct Relay::State {
     std::map<std::string, Box> boxes;         // by username
     std::map<std::string, Stored> messages;   // by relay id
     std::map<std::string, std::string> files;  // by file id
+    std::map<std::string, Call> calls;         // under way, by call id
 
     std::condition_variable sweepWake;
     std::thread sweeper;
@@ -344,6 +350,53 @@ struct Relay::State {
         return HttpResponse::of(200, it->second, "application/octet-stream");
     }
 
+    // Call signalling: the relay passes offers, answers and ends between the two parties and keeps
+    // each call's state, so that only the callee answers and only a party ends it.
+    HttpResponse callOffer(const HttpRequest& request) {
+        const auto form = parseObject(request);
+        if (!form) return error(400, "a JSON object with the callee is expected");
+        std::lock_guard lock(mutex);
+        const auto caller = userOf(request);
+        if (!caller) return error(401, "not logged in");
+        const std::string to = text(*form, "to");
+        if (!std::regex_match(to, kUsername) || to == *caller) return error(400, "no valid callee");
+        const auto type = form->find("callType");
+        const int callType = type != form->end() && type->is_number_integer() && type->get<int>() == 1 ? 1 : 0;
+        const std::string id = "c" + randomFrom(kHex, 32);
+        calls[id] = Call{*caller, to, false};
+        pushEvent(to, Json{{"type", "call"}, {"action", "offer"}, {"callId", id}, {"from", *caller}, {"callType", callType}});
+        return json(200, Json{{"callId", id}});
+    }
+
+    HttpResponse callStep(const HttpRequest& request) {
+        const auto form = parseObject(request);
+        if (!form) return error(400, "a JSON object with the action is expected");
+        std::lock_guard lock(mutex);
+        const auto user = userOf(request);
+        if (!user) return error(401, "not logged in");
+        const auto it = calls.find(request.matches.at(1));
+        if (it == calls.end() || (it->second.caller != *user && it->second.callee != *user)) return error(404, "no such call");
+        Call& call = it->second;
+        const std::string other = call.caller == *user ? call.callee : call.caller;
+        const std::string action = text(*form, "action");
+        if (action == "answer") {
+            if (*user != call.callee || call.answered) return error(409, "the call cannot be answered");
+            call.answered = true;
+            pushEvent(other, Json{{"type", "call"}, {"action", "answer"}, {"callId", it->first}, {"from", *user}});
+        } else if (action == "end") {
+            const auto reason = form->find("reason");
+            pushEvent(other, Json{{"type", "call"},
+                                  {"action", "end"},
+                                  {"callId", it->first},
+                                  {"from", *user},
+                                  {"reason", reason != form->end() && reason->is_number_integer() ? reason->get<int>() : 0}});
+            calls.erase(it);
+        } else {
+            return error(400, "the action is answer or end");
+        }
+        return json(200, Json::object());
+    }
+
     void poll(const HttpRequest& request, std::shared_ptr<HttpResponder> responder) {
         const double arrivedAt = fnd::now();
         std::int64_t cursor = 0;
@@ -436,6 +489,8 @@ struct Relay::State {
         server.route("POST", "/im/acks", [this](const HttpRequest& r) { return ack(r); });
         server.route("POST", "/im/files", [this](const HttpRequest& r) { return upload(r); }, options.maxAttachmentBytes);
         server.route("GET", "/im/files/(f_[0-9a-f]{32})", [this](const HttpRequest& r) { return download(r); });
+        server.route("POST", "/im/calls", [this](const HttpRequest& r) { return callOffer(r); });
+        server.route("POST", "/im/calls/(c[0-9a-f]{32})", [this](const HttpRequest& r) { return callStep(r); });
         server.routeLater(HttpRoute{"GET", "/im/poll", 1024,
                                     [this](const HttpRequest& r, std::shared_ptr<HttpResponder> responder) {
                                         poll(r, std::move(responder));

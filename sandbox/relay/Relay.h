@@ -9,6 +9,8 @@
 //   POST /im/acks      {"id"}: the reader acknowledges a message it received
 //   POST /im/files     the bytes (at most Options::maxAttachmentBytes)  -> {"id"}
 //   GET  /im/files/<id>
+//   POST /im/calls     {"to", "callType"}  -> {"callId"}: an offer to the callee
+//   POST /im/calls/<id> {"action": "answer"} (the callee) or {"action": "end", "reason"} (either party)
 //   GET  /im/poll?cursor=N&wait=S  -> {"events": [{"seq", "type", "offline", ...}], "cursor": M}
 //
 // The sender of a message is the token's user, whatever the request says; the relay makes message
@@ -19,6 +21,9 @@
 // client that skips numbers it has seen shows nothing twice. Events queued before a session's log-in
 // are marked "offline": the batch of what arrived while the user was away. A session's first poll is
 // answered at once, even empty.
+//
+// Call events reach the other party through its poll: {"type": "call", "action": "offer" | "answer" |
+// "end", "callId", "from", "callType" (offer), "reason" (end)}.
 //
 // Robot accounts (kRobots) answer every text with a menu in the extension keys the chat reads.
 //

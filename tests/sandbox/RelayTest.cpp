@@ -375,4 +375,70 @@ TEST_F(RelayTest, ARobotAnswersATextWithItsMenu) {
     EXPECT_GE(choice["list"].size(), 2u);
 }
 
+struct CallListener : kits::ImTransportListener {
+    void transportDidSend(const std::string&, const std::optional<kits::MessagingError>&) override {}
+    void transportDidReceive(kits::ImMessage) override {}
+    void transportDidReceiveOffline(std::vector<kits::ImMessage>) override {}
+    void transportDidReceiveReadAck(const kits::ImReadReceipt&) override {}
+    void transportDidUpdateRobots(std::vector<kits::ImRobot>) override {}
+    void transportDidReceiveCallSignal(const kits::ImCallSignal& signal) override { signals.push_back(signal); }
+    std::vector<kits::ImCallSignal> signals;
+};
+
+TEST_F(RelayTest, CallSignalsPassBetweenTheTwoPartiesOnly) {
+    auto callerListener = std::make_shared<CallListener>();
+    auto calleeListener = std::make_shared<CallListener>();
+    kits::RelayImTransport::Config config{gateway_->relay()->baseUrl(), kPassword, 5, 10u << 20};
+    auto caller = kits::RelayImTransport::create(config);
+    auto callee = kits::RelayImTransport::create(config);
+    caller->setListener(callerListener);
+    callee->setListener(calleeListener);
+    // The chat kits of the fixture log off first: one poll per user at a time.
+    ann_.client->logoffWithUnbindDeviceToken(false);
+    bob_.client->logoffWithUnbindDeviceToken(false);
+    caller->connect(kAnn);
+    callee->connect(kBob);
+    ASSERT_TRUE(wait([&] { return caller->hasCaughtUp() && callee->hasCaughtUp(); }));
+
+    std::optional<std::string> callId;
+    caller->offerCall(kBob, 1, [&](auto id, auto error) {
+        EXPECT_FALSE(error);
+        callId = id;
+    });
+    ASSERT_TRUE(wait([&] { return callId && !calleeListener->signals.empty(); }));
+    const auto offer = calleeListener->signals[0];
+    EXPECT_EQ(offer.action, "offer");
+    EXPECT_EQ(offer.callId, *callId);
+    EXPECT_EQ(offer.from, kAnn);
+    EXPECT_EQ(offer.callType, 1);
+
+    // Only the callee answers.
+    std::optional<kits::MessagingError> refused;
+    bool done = false;
+    caller->answerCall(*callId, [&](auto, auto error) {
+        refused = error;
+        done = true;
+    });
+    ASSERT_TRUE(wait([&] { return done; }));
+    EXPECT_TRUE(refused);
+
+    callee->answerCall(*callId, [](auto, auto error) { EXPECT_FALSE(error); });
+    ASSERT_TRUE(wait([&] { return !callerListener->signals.empty(); }));
+    EXPECT_EQ(callerListener->signals[0].action, "answer");
+
+    callee->endCall(*callId, 3, [](auto, auto error) { EXPECT_FALSE(error); });
+    ASSERT_TRUE(wait([&] { return callerListener->signals.size() == 2; }));
+    EXPECT_EQ(callerListener->signals[1].action, "end");
+    EXPECT_EQ(callerListener->signals[1].reason, 3);
+
+    // An ended call is gone.
+    done = false;
+    caller->endCall(*callId, 0, [&](auto, auto error) {
+        refused = error;
+        done = true;
+    });
+    ASSERT_TRUE(wait([&] { return done; }));
+    EXPECT_TRUE(refused);
+}
+
 }  // namespace

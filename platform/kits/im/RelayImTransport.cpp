@@ -236,6 +236,10 @@ void RelayImTransport::handleEvents(const std::string& body) {
                 batch.push_back(std::move(*message));
             else if (listener)
                 listener->transportDidReceive(std::move(*message));
+        } else if (type == "call" && listener) {
+            listener->transportDidReceiveCallSignal({valueOr<std::string>(event, "callId", ""), valueOr<std::string>(event, "action", ""),
+                                                     valueOr<std::string>(event, "from", ""), valueOr<int>(event, "callType", 0),
+                                                     valueOr<int>(event, "reason", 0)});
         } else if (type == "ack" && listener) {
             listener->transportDidReceiveReadAck({valueOr<std::string>(event, "id", ""), valueOr<std::string>(event, "from", "")});
         }
@@ -341,6 +345,37 @@ void RelayImTransport::sendReadAck(const ImMessage& message) {
     if (token_.empty()) return;
     http_->send(authorized(jsonPost(config_.baseUrl + "/im/acks", Json{{"id", message.messageId}}.dump())), [](HttpOutcome outcome) {
         if (!outcome.response || outcome.response->status != 200) fnd::log("relay transport: read ack not taken: {}", describe(outcome));
+    });
+}
+
+void RelayImTransport::offerCall(const std::string& callee, int callType, CallCompletion completion) {
+    callStep("", Json{{"to", callee}, {"callType", callType}}, std::move(completion));
+}
+
+void RelayImTransport::answerCall(const std::string& callId, CallCompletion completion) {
+    callStep(callId, Json{{"action", "answer"}}, std::move(completion));
+}
+
+void RelayImTransport::endCall(const std::string& callId, int reason, CallCompletion completion) {
+    callStep(callId, Json{{"action", "end"}, {"reason", reason}}, std::move(completion));
+}
+
+void RelayImTransport::callStep(const std::string& callId, Json step, CallCompletion completion) {
+    if (token_.empty()) {
+        fnd::RunLoop::main().post([completion = std::move(completion)] {
+            if (completion) completion(std::nullopt, MessagingError{MessagingErrorCode::noConnection, "not connected to the relay"});
+        });
+        return;
+    }
+    const std::string url = config_.baseUrl + "/im/calls" + (callId.empty() ? "" : "/" + HttpClient::percentEncode(callId));
+    http_->send(authorized(jsonPost(url, step.dump())), [callId, completion = std::move(completion)](HttpOutcome outcome) {
+        if (!completion) return;
+        const auto json = jsonOf(outcome);
+        if (!outcome.response || outcome.response->status != 200 || !json) {
+            completion(std::nullopt, MessagingError{MessagingErrorCode::noConnection, describe(outcome)});
+            return;
+        }
+        completion(callId.empty() ? valueOr<std::string>(*json, "callId", "") : callId, std::nullopt);
     });
 }
 

@@ -14,9 +14,13 @@
 #include "platform/kits/HttpClient.h"
 #include "platform/kits/im/ImTransport.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +45,13 @@ public:
     void sendReadAck(const ImMessage& message) override;
     void fetch(const std::string& remotePath, FetchCompletion completion) override;
 
+    // Call signalling through the relay; the other party's steps come as transportDidReceiveCallSignal.
+    // The completion (main thread) has the call id, or an error.
+    using CallCompletion = std::function<void(std::optional<std::string> callId, std::optional<MessagingError> error)>;
+    void offerCall(const std::string& callee, int callType, CallCompletion completion);
+    void answerCall(const std::string& callId, CallCompletion completion);
+    void endCall(const std::string& callId, int reason, CallCompletion completion);
+
     bool isConnected() const { return !token_.empty(); }
     bool isLoggingIn() const { return loggingIn_; }
     // The session's first poll was answered: what waited for the user (the offline batch) is in.
@@ -57,6 +68,7 @@ private:
     void upload(std::shared_ptr<ImMessage> message, std::size_t index);
     void post(const ImMessage& message);
     void failSend(const std::string& messageId, int code, std::string description);
+    void callStep(const std::string& callId, nlohmann::json step, CallCompletion completion);
     HttpRequest authorized(HttpRequest request) const;
 
     Config config_;
