@@ -2,8 +2,10 @@
 // another (both logged in to the relay of an in-process sandbox, each with its own store) and the
 // time is taken from asyncSendMessage until the receiving kit reports the message. The receiver
 // holds a long poll throughout, so the figure is the relay's hand-over, two HTTP exchanges and two
-// SQLite writes. Counters: p50_ms and p99_ms of one message. The loop is bounded by the benchmark's
-// iterations; every request goes to 127.0.0.1.
+// SQLite writes (each synced to disk: the stores run with synchronous=FULL).
+// RelayTransportSendToReceive takes the stores out: two bare transports, the figure is the relay's
+// and HTTP's alone. Counters: p50_ms and p99_ms of one message. The loops are bounded by the
+// benchmarks' iterations; every request goes to 127.0.0.1.
 #include "sandbox/Gateway.h"
 
 #include "platform/foundation/RunLoop.h"
@@ -92,6 +94,71 @@ void RelaySendToReceive(benchmark::State& state) {
     gateway.reset();
     std::filesystem::remove_all(root);
 }
+struct Inbox : kits::ImTransportListener {
+    void transportDidSend(const std::string&, const std::optional<kits::MessagingError>&) override { ++answered; }
+    void transportDidReceive(kits::ImMessage) override { ++received; }
+    void transportDidReceiveOffline(std::vector<kits::ImMessage>) override {}
+    void transportDidReceiveReadAck(const kits::ImReadReceipt&) override {}
+    void transportDidUpdateRobots(std::vector<kits::ImRobot>) override {}
+    int answered = 0;
+    int received = 0;
+};
+
+void RelayTransportSendToReceive(benchmark::State& state) {
+    sandbox::Options options;
+    options.gatewayPort = 0;
+    options.invitePagePort = -1;
+    options.relayPort = 0;
+    auto gateway = std::make_unique<sandbox::Gateway>(options);
+    if (!gateway->start()) {
+        state.SkipWithError("the sandbox did not start");
+        return;
+    }
+    {
+        kits::RelayImTransport::Config config;
+        config.baseUrl = gateway->relay()->baseUrl();
+        config.password = "zitong2026";
+        auto sender = kits::RelayImTransport::create(config);
+        auto receiver = kits::RelayImTransport::create(config);
+        auto senderInbox = std::make_shared<Inbox>();
+        auto inbox = std::make_shared<Inbox>();
+        sender->setListener(senderInbox);
+        receiver->setListener(inbox);
+        sender->connect("13800000001");
+        receiver->connect("13800000002");
+        if (!fnd::RunLoop::main().runUntil([&] { return sender->hasCaughtUp() && receiver->hasCaughtUp(); }, 10)) {
+            state.SkipWithError("the transports did not log in");
+            return;
+        }
+        std::vector<double> ms;
+        int n = 0;
+        for (auto _ : state) {
+            const int before = inbox->received;
+            const auto start = std::chrono::steady_clock::now();
+            kits::ImMessage message;
+            message.messageId = "bench" + std::to_string(++n);
+            message.to = "13800000002";
+            message.bodies.push_back(kits::ImClient::textBody("benchmark"));
+            sender->send(message, {});
+            if (!fnd::RunLoop::main().runUntil([&] { return inbox->received > before; }, 10)) {
+                state.SkipWithError("a message did not arrive");
+                break;
+            }
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            state.SetIterationTime(took.count());
+            ms.push_back(took.count() * 1000);
+            fnd::RunLoop::main().runUntil([&] { return senderInbox->answered >= n; }, 10);
+        }
+        if (!ms.empty()) {
+            std::sort(ms.begin(), ms.end());
+            state.counters["p50_ms"] = ms[ms.size() / 2];
+            state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+        }
+    }
+    fnd::RunLoop::main().runUntilIdle();
+}
+BENCHMARK(RelayTransportSendToReceive)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(RelaySendToReceive)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
