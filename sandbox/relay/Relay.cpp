@@ -547,4 +547,8 @@ void Relay::clearSwitches() {
     state_->switches.clearAll();
 }
 
+std::map<std::string, TestSwitch> Relay::switches() const {
+    return state_->switches.all();
+}
+
 }  // namespace sandbox

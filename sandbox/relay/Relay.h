@@ -37,6 +37,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,7 @@ public:
 
     bool setSwitch(std::string_view name, TestSwitch s);  // false for a name the relay does not know
     void clearSwitches();
+    std::map<std::string, TestSwitch> switches() const;  // those still in force
 
 private:
     struct State;

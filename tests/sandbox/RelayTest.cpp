@@ -210,15 +210,18 @@ TEST_F(RelayTest, WhatArrivedWhileAwayComesAsTheOfflineBatchInOrder) {
     }
 }
 
-TEST_F(RelayTest, ADroppedPollLosesAndRepeatsNothing) {
-    // Each drop hits a poll that carries a message; the kit asks again with the same cursor.
+TEST_F(RelayTest, ADroppedOrEmptiedPollLosesAndRepeatsNothing) {
+    // Each switch hits a poll that carries a message; the kit asks again with the same cursor.
+    const sandbox::TestSwitch switches[] = {sandbox::TestSwitch::drop(), sandbox::TestSwitch::emptyList(),
+                                            sandbox::TestSwitch::drop(), sandbox::TestSwitch::emptyList()};
     std::vector<std::string> texts;
     for (int i = 0; i < 4; ++i) {
-        ASSERT_TRUE(gateway_->relay()->setSwitch("im.poll", sandbox::TestSwitch::drop().forNext(1)));
+        ASSERT_TRUE(gateway_->relay()->setSwitch("im.poll", switches[i].forNext(1)));
         const std::string text = "message " + std::to_string(i);
         texts.push_back(text);
         send(ann_, kBob, kits::ImClient::textBody(text));
         ASSERT_TRUE(wait([&] { return bob_.events->received.size() == static_cast<std::size_t>(i + 1); }));
+        EXPECT_TRUE(gateway_->relay()->switches().empty()) << "the switch hit a poll";
     }
     // Time for anything sent twice to arrive.
     send(ann_, kBob, kits::ImClient::textBody("end"));
