@@ -216,6 +216,13 @@ struct Relay::State {
         const std::string token = randomFrom(kHex, 40);
         std::lock_guard lock(mutex);
         Box& box = boxes[username];
+        // One session per user: the one before ends here. Its held poll is answered empty, and its
+        // next request gets 401, so two devices never take turns at the user's one poll.
+        std::erase_if(sessions, [&](const auto& entry) { return entry.second.username == username; });
+        if (box.held) {
+            box.held->responder->answer(json(200, Json{{"events", Json::array()}, {"cursor", box.held->cursor}}));
+            box.held.reset();
+        }
         sessions[token] = Session{username, box.nextSeq - 1, false};
         const std::int64_t cursor = box.events.empty() ? box.nextSeq - 1 : box.events.front()["seq"].get<std::int64_t>() - 1;
         Json robots = Json::array();

@@ -20,7 +20,7 @@
 // pass. A poll lost on the way is simply asked again with the same cursor: nothing is lost and a
 // client that skips numbers it has seen shows nothing twice. Events queued before a session's log-in
 // are marked "offline": the batch of what arrived while the user was away. A session's first poll is
-// answered at once, even empty.
+// answered at once, even empty. A user has one session at a time: a new log-in ends the one before.
 //
 // Call events reach the other party through its poll: {"type": "call", "action": "offer" | "answer" |
 // "end", "callId", "from", "callType" (offer), "reason" (end)}.

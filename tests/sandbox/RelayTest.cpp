@@ -210,6 +210,15 @@ TEST_F(RelayTest, WhatArrivedWhileAwayComesAsTheOfflineBatchInOrder) {
     }
 }
 
+TEST_F(RelayTest, ANewLogInEndsTheUsersSessionBefore) {
+    Kit other = makeKit("bob-other");
+    login(other, kBob);
+    ASSERT_TRUE(wait([&] { return !bob_.transport->isConnected(); })) << "the first device stops polling";
+    send(ann_, kBob, kits::ImClient::textBody("to the new device"));
+    ASSERT_TRUE(wait([&] { return !other.events->received.empty(); }));
+    EXPECT_TRUE(bob_.events->received.empty());
+}
+
 TEST_F(RelayTest, ADroppedOrEmptiedPollLosesAndRepeatsNothing) {
     // Each switch hits a poll that carries a message; the kit asks again with the same cursor.
     const sandbox::TestSwitch switches[] = {sandbox::TestSwitch::drop(), sandbox::TestSwitch::emptyList(),
