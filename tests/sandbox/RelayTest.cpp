@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/Picture.h"
+#include "platform/kits/AmrCodec.h"
 #include "platform/kits/im/ImClient.h"
 #include "platform/kits/im/RelayImTransport.h"
 
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -265,7 +267,10 @@ TEST_F(RelayTest, TheSenderIsTheTokensUserWhateverTheRequestSays) {
 TEST_F(RelayTest, EveryBodyKindTravelsBothWaysWithItsFiles) {
     const auto picture = gfx::Picture::draw({40, 30}, 1.0, [](gfx::Painter& p) { p.fillRect({{0, 0}, {40, 30}}, gfx::Color{200, 30, 30, 255}); });
     ASSERT_TRUE(picture);
-    const std::string amr = "#!AMR\n" + std::string(320, '\x3c');
+    // Two seconds of a 440 Hz tone, recorded as the chat records voice.
+    std::vector<std::int16_t> tone(kits::AmrCodec::sampleRate * 2);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<std::int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / 8000));
+    const std::string amr = kits::AmrCodec::encode(tone);
     const std::string video = std::string("\0\0\0\x18" "ftypmp42", 12) + std::string(2000, 'v');
     const auto amrPath = writeFile("voice.amr", amr);
     const auto videoPath = writeFile("clip.mp4", video);
@@ -310,8 +315,16 @@ TEST_F(RelayTest, EveryBodyKindTravelsBothWaysWithItsFiles) {
             ASSERT_FALSE(error) << error->description;
             std::ifstream in(message->bodies[0].localPath, std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-            if (expected.count(type)) EXPECT_EQ(bytes, expected.at(type));
-            else EXPECT_EQ(bytes.substr(0, 2), std::string("\xff\xd8")) << "a JPEG";
+            if (expected.count(type)) {
+                EXPECT_EQ(bytes, expected.at(type));
+            } else {
+                EXPECT_EQ(bytes.substr(0, 2), std::string("\xff\xd8")) << "a JPEG";
+            }
+            if (type == kits::ImBodyType::voice) {
+                const auto samples = kits::AmrCodec::decode(bytes);
+                ASSERT_TRUE(samples);
+                EXPECT_EQ(samples->size(), tone.size()) << "the voice plays as long as it was recorded";
+            }
         }
         bool thumbnailDone = false;
         receiver.client->asyncFetchMessageThumbnail(byType.at(kits::ImBodyType::image), [&](auto&, auto& e) {
