@@ -165,12 +165,20 @@ struct Relay::State {
         }
     }
 
-    // Needs the lock. A poll switch may drop the answer or empty it; the queue is untouched either way,
-    // so the next poll with the same cursor gets the same events.
+    // Needs the lock. A poll switch applies to a poll that carries events: it may drop the answer or
+    // empty it. The queue is untouched either way, so the next poll with the same cursor gets them.
     void answerPoll(Box& box, const Held& held, bool timedOut) {
         Json events = Json::array();
         std::int64_t cursor = held.cursor;
-        if (!timedOut) {
+        for (const Json& event : box.events) {
+            const auto seq = event["seq"].get<std::int64_t>();
+            if (seq > held.cursor) {
+                events.push_back(event);
+                events.back()["offline"] = seq <= held.offlineUpTo;
+                cursor = seq;
+            }
+        }
+        if (!timedOut && !events.empty()) {
             if (const auto s = switches.take("im.poll")) {
                 if (s->action == TestSwitch::Action::Drop) {
                     HttpResponse dropped;
@@ -179,17 +187,9 @@ struct Relay::State {
                     return;
                 }
                 if (s->action == TestSwitch::Action::EmptyList || s->action == TestSwitch::Action::Refuse) {
-                    held.responder->answer(json(200, Json{{"events", events}, {"cursor", cursor}}));
+                    held.responder->answer(json(200, Json{{"events", Json::array()}, {"cursor", held.cursor}}));
                     return;
                 }
-            }
-        }
-        for (const Json& event : box.events) {
-            const auto seq = event["seq"].get<std::int64_t>();
-            if (seq > held.cursor) {
-                events.push_back(event);
-                events.back()["offline"] = seq <= held.offlineUpTo;
-                cursor = seq;
             }
         }
         held.responder->answer(json(200, Json{{"events", std::move(events)}, {"cursor", cursor}}));

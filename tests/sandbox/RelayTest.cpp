@@ -103,7 +103,7 @@ protected:
 
     void login(Kit& kit, const std::string& phone) {
         ASSERT_FALSE(kit.client->loginWithUsername(phone));
-        ASSERT_TRUE(wait([&] { return kit.transport->isConnected(); }));
+        ASSERT_TRUE(wait([&] { return kit.transport->hasCaughtUp(); }));
     }
 
     static bool wait(const std::function<bool()>& done) { return fnd::RunLoop::main().runUntil(done, 10); }
