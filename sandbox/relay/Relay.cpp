@@ -125,6 +125,7 @@ struct Relay::State {
     std::map<std::string, Session> sessions;  // by token
     std::map<std::string, Box> boxes;         // by username
     std::map<std::string, Stored> messages;   // by relay id
+    std::map<std::string, Json> accepted;      // the answer given, by sender and client id
     std::map<std::string, std::string> files;  // by file id
     std::map<std::string, Call> calls;         // under way, by call id
 
@@ -291,6 +292,12 @@ struct Relay::State {
         const auto bodiesIt = form->find("bodies");
         if (bodiesIt == form->end() || !bodiesIt->is_array() || bodiesIt->empty()) return error(400, "no bodies");
         std::lock_guard lock(mutex);
+        // A message sent again (its answer was lost on the way) is not passed on twice.
+        const std::string clientId = text(*form, "clientId");
+        const std::string acceptedKey = from + '\n' + clientId;
+        if (!clientId.empty()) {
+            if (const auto it = accepted.find(acceptedKey); it != accepted.end()) return json(200, it->second);
+        }
         Json bodies = Json::array();
         for (const Json& body : *bodiesIt) {
             auto clean = cleanBody(body, [this](const std::string& id) { return files.count(id) > 0; });
@@ -303,10 +310,12 @@ struct Relay::State {
         const auto chatType = form->find("chatType");
         message["chatType"] = chatType != form->end() && chatType->is_number_integer() ? chatType->get<std::int64_t>() : 0;
         if (const auto ext = form->find("ext"); ext != form->end() && ext->is_object()) message["ext"] = *ext;
-        messages[id] = Stored{from, to, text(*form, "clientId")};
+        messages[id] = Stored{from, to, clientId};
         pushEvent(to, Json{{"type", "message"}, {"message", std::move(message)}});
         if (isRobot(to)) robotAnswer(to, from, bodies);
-        return json(200, Json{{"id", id}, {"timestamp", timestamp}});
+        Json answer{{"id", id}, {"timestamp", timestamp}};
+        if (!clientId.empty()) accepted[acceptedKey] = answer;
+        return json(200, answer);
     }
 
     HttpResponse ack(const HttpRequest& request) {

@@ -14,7 +14,8 @@
 //   GET  /im/poll?cursor=N&wait=S  -> {"events": [{"seq", "type", "offline", ...}], "cursor": M}
 //
 // The sender of a message is the token's user, whatever the request says; the relay makes message
-// ids, file ids and time stamps. Each user has one queue of numbered events (messages and read
+// ids, file ids and time stamps. A message sent again with the same "clientId" gets the first answer and
+// is not passed on twice. Each user has one queue of numbered events (messages and read
 // acks); a poll names the last event it has seen, which drops those up to it from the queue and
 // returns the rest, or holds the request (no thread waits) until one arrives or `wait` seconds
 // pass. A poll lost on the way is simply asked again with the same cursor: nothing is lost and a

@@ -172,10 +172,29 @@ TEST_F(RelayTest, ARefusingSwitchFailsTheMessageWithCode1014) {
     EXPECT_EQ(refused->deliveryState, kits::ImDeliveryState::failed);
     EXPECT_EQ(ann_.client->store()->message(refused->messageId).value()->deliveryState, kits::ImDeliveryState::failed);
 
-    const auto next = send(ann_, kBob, kits::ImClient::textBody("next"));
+    // Sent again, it goes through.
+    ann_.events->sent.clear();
+    ann_.client->asyncResendMessage(refused);
+    ASSERT_TRUE(wait([&] { return settled(ann_, refused); }));
+    EXPECT_EQ(ann_.events->sent[refused->messageId], 0);
     ASSERT_TRUE(wait([&] { return !bob_.events->received.empty(); }));
-    ASSERT_EQ(bob_.events->received.size(), 1u) << "the refused message never reached the receiver";
-    EXPECT_EQ(bob_.events->received[0]->bodies.at(0).text, "next");
+    ASSERT_EQ(bob_.events->received.size(), 1u);
+    EXPECT_EQ(bob_.events->received[0]->bodies.at(0).text, "refused");
+}
+
+TEST_F(RelayTest, AMessageWhoseAnswerWasLostIsNotPassedOnTwice) {
+    // The relay takes the message, then the connection drops before the answer (as if it had).
+    const auto message = send(ann_, kBob, kits::ImClient::textBody("once"));
+    ASSERT_TRUE(wait([&] { return settled(ann_, message) && !bob_.events->received.empty(); }));
+    ann_.events->sent.clear();
+    ann_.client->asyncResendMessage(message);
+    ASSERT_TRUE(wait([&] { return settled(ann_, message); }));
+    EXPECT_EQ(ann_.events->sent[message->messageId], 0);
+    send(ann_, kBob, kits::ImClient::textBody("after"));
+    ASSERT_TRUE(wait([&] { return bob_.events->received.size() >= 2; }));
+    std::vector<std::string> texts;
+    for (const auto& m : bob_.events->received) texts.push_back(m->bodies.at(0).text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"once", "after"}));
 }
 
 TEST_F(RelayTest, WhatArrivedWhileAwayComesAsTheOfflineBatchInOrder) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -173,6 +174,11 @@ void RelayImTransport::disconnect() {
     pollFailures_ = 0;
     auto waiting = std::move(waiting_);
     for (const auto& m : waiting) failSend(m.messageId, MessagingErrorCode::noConnection, "not connected to the relay");
+    // The message under way is answered by its own request; the rest never left.
+    if (sending_ && !outbox_.empty()) outbox_.pop_front();
+    for (const auto& m : outbox_) failSend(m->messageId, MessagingErrorCode::noConnection, "not connected to the relay");
+    outbox_.clear();
+    sending_ = false;
 }
 
 void RelayImTransport::poll() {
@@ -279,10 +285,26 @@ void RelayImTransport::send(const ImMessage& message, const std::vector<std::str
             }
         }
     }
-    upload(std::make_shared<ImMessage>(message), 0);
+    outbox_.push_back(std::make_shared<ImMessage>(message));
+    sendNext();
 }
 
-// Files go one after the other: slot 2k is body k's file, 2k + 1 its thumbnail.
+// One message at a time, files first: the relay then numbers them in the order they were sent.
+void RelayImTransport::sendNext() {
+    if (sending_ || outbox_.empty()) return;
+    sending_ = true;
+    upload(outbox_.front(), 0);
+}
+
+void RelayImTransport::finishSend(std::uint64_t session, const std::string& messageId, std::optional<MessagingError> error) {
+    if (auto l = listener_.lock()) l->transportDidSend(messageId, error);
+    if (session != session_) return;  // the outbox was emptied by a disconnect meanwhile
+    sending_ = false;
+    if (!outbox_.empty()) outbox_.pop_front();
+    sendNext();
+}
+
+// Slot 2k is body k's file, 2k + 1 its thumbnail.
 void RelayImTransport::upload(std::shared_ptr<ImMessage> message, std::size_t slot) {
     for (; slot < message->bodies.size() * 2; ++slot) {
         const auto& body = message->bodies[slot / 2];
@@ -292,27 +314,36 @@ void RelayImTransport::upload(std::shared_ptr<ImMessage> message, std::size_t sl
         post(*message);
         return;
     }
+    const std::uint64_t session = session_;
     const std::string path = slot % 2 ? message->bodies[slot / 2].thumbnailLocalPath : message->bodies[slot / 2].localPath;
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
-        failSend(message->messageId, MessagingErrorCode::fileMissing, "attachment file could not be read");
+        fnd::RunLoop::main().post([weak = weak_from_this(), session, id = message->messageId] {
+            if (const auto self = weak.lock())
+                self->finishSend(session, id, MessagingError{MessagingErrorCode::fileMissing, "attachment file could not be read"});
+        });
         return;
     }
     HttpRequest request = authorized(HttpRequest::put(config_.baseUrl + "/im/files", std::move(bytes), "application/octet-stream"));
     request.method = HttpRequest::Method::Post;
-    http_->send(std::move(request), [weak = weak_from_this(), message, slot](HttpOutcome outcome) {
+    http_->send(std::move(request), [weak = weak_from_this(), message, slot, session](HttpOutcome outcome) {
         const auto self = weak.lock();
         if (!self) return;
         const auto json = jsonOf(outcome);
         if (!outcome.response || outcome.response->status != 200 || !json || !isRelayFileId(json->value("id", ""))) {
             const bool tooLarge = outcome.response && outcome.response->status == 413;
-            self->failSend(message->messageId, tooLarge ? MessagingErrorCode::fileMissing : MessagingErrorCode::noConnection,
-                           describe(outcome));
+            self->finishSend(session, message->messageId,
+                             MessagingError{tooLarge ? MessagingErrorCode::fileMissing : MessagingErrorCode::noConnection,
+                                            describe(outcome)});
             return;
         }
         auto& body = message->bodies[slot / 2];
         (slot % 2 ? body.thumbnailRemotePath : body.remotePath) = (*json)["id"].get<std::string>();
+        if (self->session_ != session) {
+            self->finishSend(session, message->messageId, MessagingError{MessagingErrorCode::noConnection, "disconnected"});
+            return;
+        }
         self->upload(message, slot + 1);
     });
 }
@@ -325,7 +356,7 @@ void RelayImTransport::post(const ImMessage& message) {
     HttpRequest request = authorized(jsonPost(config_.baseUrl + "/im/messages", json.dump()));
     // Sent once: the relay may have taken a message whose answer was lost.
     request.freshConnection = true;
-    http_->send(std::move(request), [weak = weak_from_this(), id = message.messageId](HttpOutcome outcome) {
+    http_->send(std::move(request), [weak = weak_from_this(), id = message.messageId, session = session_](HttpOutcome outcome) {
         const auto self = weak.lock();
         if (!self) return;
         const auto json = jsonOf(outcome);
@@ -337,7 +368,7 @@ void RelayImTransport::post(const ImMessage& message) {
         } else if (outcome.response->status != 200 || !json->contains("id")) {
             error = MessagingError{MessagingErrorCode::noConnection, describe(outcome)};
         }
-        if (auto l = self->listener_.lock()) l->transportDidSend(id, error);
+        self->finishSend(session, id, error);
     });
 }
 

@@ -7,7 +7,7 @@
 // with the same number (at once, then after a growing pause), so a dropped poll loses nothing, and
 // events numbered at or below what was seen are skipped, so nothing is shown twice.
 //
-// Sending uploads the message's files first (each at most Config::maxAttachmentBytes, refused before
+// Messages go one at a time, in the order given. Sending uploads the message's files first (each at most Config::maxAttachmentBytes, refused before
 // anything is sent when larger), names them by the relay's ids, then posts the message. Fetching
 // asks only for names of the relay's own form: a name from a message is never used as a path.
 
@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,7 +66,9 @@ private:
     void poll();
     void pollFailed();
     void handleEvents(const std::string& body);
-    void upload(std::shared_ptr<ImMessage> message, std::size_t index);
+    void sendNext();
+    void finishSend(std::uint64_t session, const std::string& messageId, std::optional<MessagingError> error);
+    void upload(std::shared_ptr<ImMessage> message, std::size_t slot);
     void post(const ImMessage& message);
     void failSend(const std::string& messageId, int code, std::string description);
     void callStep(const std::string& callId, nlohmann::json step, CallCompletion completion);
@@ -83,6 +86,9 @@ private:
     bool caughtUp_ = false;
     // Sends handed over before the log-in was answered.
     std::vector<ImMessage> waiting_;
+    // Sends under way, the front one sending.
+    std::deque<std::shared_ptr<ImMessage>> outbox_;
+    bool sending_ = false;
 };
 
 }  // namespace kits
