@@ -84,6 +84,7 @@ struct Gateway::State {
 
     HttpServer gateway;
     HttpServer invite;
+    std::unique_ptr<Relay> relay;
     int port = -1;
     int invitePort = -1;
     std::atomic<bool> stopping{false};
@@ -359,6 +360,30 @@ bool Gateway::start() {
         }
         s.invitePort = s.invite.port();
     }
+    if (s.options.relayPort >= 0) {
+        Relay::Options relayOptions;
+        relayOptions.host = s.options.host;
+        relayOptions.port = s.options.relayPort;
+        relayOptions.requestArrivalSeconds = s.options.requestArrivalSeconds;
+        relayOptions.checkPassword = [state = &s](const std::string& phone, const std::string& password) {
+            PasswordHash stored;
+            {
+                std::lock_guard lock(state->dataMutex);
+                auto row = state->db->prepare("SELECT * FROM users WHERE phone = :phone");
+                row.bind(":phone", phone);
+                if (!row.step()) return false;
+                stored = PasswordHash{row.text("password_salt"), row.text("password_hash"),
+                                      static_cast<int>(row.integer("password_iterations"))};
+            }
+            return verifyPassword(password, stored);
+        };
+        s.relay = std::make_unique<Relay>(std::move(relayOptions));
+        if (!s.relay->start()) {
+            s.gateway.stop();
+            s.invite.stop();
+            return false;
+        }
+    }
     s.started = true;
     fnd::log("sandbox: gateway on {}{}", s.base(), kGatewayPath);
     if (s.invitePort > 0) {
@@ -371,6 +396,7 @@ void Gateway::stop() {
     State& s = *state_;
     if (!s.started) return;
     s.stopping = true;
+    if (s.relay) s.relay->stop();
     s.gateway.stop();
     s.invite.stop();
     s.started = false;
@@ -381,6 +407,9 @@ int Gateway::port() const {
 }
 int Gateway::invitePagePort() const {
     return state_->invitePort;
+}
+Relay* Gateway::relay() const {
+    return state_->relay.get();
 }
 std::string Gateway::baseUrl() const {
     return state_->base();

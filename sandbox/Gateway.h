@@ -3,7 +3,7 @@
 // pictures, keeps uploaded objects (path-style "/<bucket>/<key>", signed after AWS Signature
 // Version 4, ObjectStore.h) and shows the invitation page on a second listener. Used by the
 // end-to-end tests (started inside the test process) and by the program zitong-sandbox for a local
-// run. The server (HttpServer.h) spends no thread on a waiting connection and bounds the time a
+// run. The messaging relay (relay/Relay.h) runs beside it on a port of its own. The server (HttpServer.h) spends no thread on a waiting connection and bounds the time a
 // request may take to arrive (Options::requestArrivalSeconds).
 //
 // Test switches (TestSwitch.h) make a service refuse, answer empty lists, answer late or drop
@@ -19,6 +19,7 @@
 #include "sandbox/Received.h"
 #include "sandbox/SwitchControl.h"
 #include "sandbox/TestSwitch.h"
+#include "sandbox/relay/Relay.h"
 
 #include <cstddef>
 #include <map>
@@ -51,6 +52,8 @@ public:
 
     int port() const;             // the gateway's port, once started
     int invitePagePort() const;   // -1 when there is no invitation page
+    // The messaging relay (its users are the gateway's, by phone and password); null without one.
+    Relay* relay() const;
     std::string baseUrl() const;  // "http://127.0.0.1:<port>"
     std::string endpoint() const;
 

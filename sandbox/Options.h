@@ -11,6 +11,7 @@ struct Options {
     std::string host = "127.0.0.1";  // loopback only: the sandbox is no public server
     int gatewayPort = 7771;          // 0 = any free port
     int invitePagePort = 7780;       // 0 = any free port, -1 = no invitation page
+    int relayPort = -1;              // the messaging relay: 0 = any free port, -1 = none (the program sets it)
     std::string signingKey;          // secret, shared with the program through the settings
     std::string businessId = "bus_1000000000000000001";
     // Object storage. An upload must be signed (AWS Signature Version 4) with this key id and

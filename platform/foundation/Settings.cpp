@@ -63,6 +63,7 @@ const std::vector<Field>& fields() {
         {"invitePageHost", &Settings::invitePageHost},
         {"invitePagePort", &Settings::invitePagePort, kPort},
         {"invitePagePath", &Settings::invitePagePath},
+        {"relayPort", &Settings::relayPort, kPort},
         {"pushAppKey", &Settings::pushAppKey},
         {"pushChannel", &Settings::pushChannel},
         {"mapKey", &Settings::mapKey},
@@ -214,6 +215,8 @@ CurrentHolder& holder() {
 }  // namespace
 
 std::string Settings::gatewayEndpoint() const { return endpoint(gatewayScheme, gatewayHost, gatewayPort, gatewayPath); }
+
+std::string Settings::relayBaseUrl() const { return endpoint("http", gatewayHost, relayPort, ""); }
 
 std::string Settings::invitePageEndpoint() const {
     return endpoint(invitePageScheme, invitePageHost.empty() ? gatewayHost : invitePageHost, invitePagePort,

@@ -67,6 +67,9 @@ struct Settings {
     int invitePagePort = 7780;
     std::string invitePagePath = "/invite/index.jsp";
 
+    // The messaging relay the chat kit's live transport talks to (on the gateway host).
+    int relayPort = 7772;
+
     // Kits. The share kit uses the push kit's app key.
     std::string pushAppKey = "000000000000000000000000";
     std::string pushChannel = "test";
@@ -94,6 +97,8 @@ struct Settings {
     std::string gatewayEndpoint() const;
     // scheme://host:port/path of the invitation page, without the query.
     std::string invitePageEndpoint() const;
+    // scheme://host:port of the messaging relay.
+    std::string relayBaseUrl() const;
 
     static Settings load();
     // Loaded once, on first use. setCurrent() replaces the values in place (tests and the local

@@ -1,6 +1,6 @@
 // zitong-sandbox: the sandbox gateway as a program, for a local run of the client.
 //
-//   zitong-sandbox [--port N] [--invite-port N] [--data FILE]
+//   zitong-sandbox [--port N] [--invite-port N] [--relay-port N] [--data FILE]
 //
 // Reads the same settings as the program (ZITONG_CONFIG or the user's settings.json): the gateway
 // and invitation-page ports, the business id, the signing key, the payment kit key (payment
@@ -35,7 +35,7 @@ std::optional<int> portArgument(std::string_view text) {
 }
 
 int usage() {
-    std::cerr << "usage: zitong-sandbox [--port N] [--invite-port N] [--data FILE]\n";
+    std::cerr << "usage: zitong-sandbox [--port N] [--invite-port N] [--relay-port N] [--data FILE]\n";
     return 2;
 }
 
@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     sandbox::Options options;
     options.gatewayPort = settings.gatewayPort;
     options.invitePagePort = settings.invitePagePort;
+    options.relayPort = settings.relayPort;
     options.signingKey = settings.signingKey;
     options.businessId = settings.businessId;
     options.storageBucket = settings.storageBucket;
@@ -59,10 +60,10 @@ int main(int argc, char** argv) {
         std::string_view arg = argv[i];
         if (i + 1 >= argc) return usage();
         std::string_view value = argv[++i];
-        if (arg == "--port" || arg == "--invite-port") {
+        if (arg == "--port" || arg == "--invite-port" || arg == "--relay-port") {
             auto port = portArgument(value);
             if (!port) return usage();
-            (arg == "--port" ? options.gatewayPort : options.invitePagePort) = *port;
+            (arg == "--port" ? options.gatewayPort : arg == "--relay-port" ? options.relayPort : options.invitePagePort) = *port;
         } else if (arg == "--data") {
             options.database = std::string(value);
         } else {

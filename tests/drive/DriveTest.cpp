@@ -48,6 +48,7 @@ protected:
         sandbox::Options options;
         options.gatewayPort = 0;
         options.invitePagePort = -1;
+        options.relayPort = 0;
         options.signingKey = kKey;
         options.businessId = kBusinessId;
         gateway = std::make_unique<sandbox::Gateway>(options);
@@ -55,6 +56,7 @@ protected:
 
         nlohmann::json settings{{"gatewayHost", "127.0.0.1"},
                                 {"gatewayPort", gateway->port()},
+                                {"relayPort", gateway->relay()->port()},
                                 {"signingKey", kKey},
                                 {"businessId", kBusinessId}};
         std::ofstream(folder / "settings.json") << settings.dump();
@@ -160,6 +162,25 @@ TEST_F(DriveTest, OlderScreensThatNoScreenOpensArePresentedByTheirRoutes) {
                                              "{\"wait\": \"客服电话\", \"timeout\": 10}\n";
     const DriveRun run = drive(folder / "older.jsonl");
     EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST_F(DriveTest, TheChatLoginStepLogsTheKitInToTheRelay) {
+    struct Case {
+        const char* script;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"{\"chatLogin\": [\"13800000001\", \"zitong2026\"]}\n", 0, ""},
+        {"{\"chatLogin\": [\"13800000001\", \"wrong\"]}\n", 1, "line 1: the messaging relay at http://127.0.0.1:"},
+        {"{\"chatLogin\": \"13800000001\"}\n", 1, "line 1: \"chatLogin\" wants [username, password]"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(folder / "script.jsonl") << c.script;
+        const DriveRun run = drive(folder / "script.jsonl");
+        EXPECT_EQ(run.status, c.status) << c.script << " said: " << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.script << " said: " << run.err;
+    }
 }
 
 TEST_F(DriveTest, AStepThatCannotBeDoneEndsTheRunAndSaysWhich) {

@@ -107,6 +107,16 @@ struct ImReadReceipt {
     std::string from;
 };
 
+// A step of a call as the relay passes it on. action: "offer" (with callType 0 voice, 1 video),
+// "answer" or "end" (with the ender's reason).
+struct ImCallSignal {
+    std::string callId;
+    std::string action;
+    std::string from;
+    int callType = 0;
+    int reason = 0;
+};
+
 struct ImRobot {
     std::string username;
     std::string nickname;

@@ -25,6 +25,8 @@ public:
     virtual void transportDidReceiveOffline(std::vector<ImMessage> messages) = 0;
     virtual void transportDidReceiveReadAck(const ImReadReceipt& receipt) = 0;
     virtual void transportDidUpdateRobots(std::vector<ImRobot> robots) = 0;
+    // A step of a call from the other party (offer, answer, end); a relay without calls sends none.
+    virtual void transportDidReceiveCallSignal(const ImCallSignal&) {}
 };
 
 class ImTransport {

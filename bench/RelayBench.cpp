@@ -1,0 +1,164 @@
+// The messaging relay over loopback, as the chat kit uses it: one kit sends a text message to
+// another (both logged in to the relay of an in-process sandbox, each with its own store) and the
+// time is taken from asyncSendMessage until the receiving kit reports the message. The receiver
+// holds a long poll throughout, so the figure is the relay's hand-over, two HTTP exchanges and two
+// SQLite writes (each synced to disk: the stores run with synchronous=FULL).
+// RelayTransportSendToReceive takes the stores out: two bare transports, the figure is the relay's
+// and HTTP's alone. Counters: p50_ms and p99_ms of one message. The loops are bounded by the
+// benchmarks' iterations; every request goes to 127.0.0.1.
+#include "sandbox/Gateway.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/kits/im/ImClient.h"
+#include "platform/kits/im/RelayImTransport.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Counter : kits::ChatManagerDelegate {
+    void didReceiveMessage(const kits::ImMessageRef&) override { ++received; }
+    int received = 0;
+};
+
+struct Kit {
+    std::shared_ptr<kits::RelayImTransport> transport;
+    std::shared_ptr<kits::ImClient> client;
+    std::shared_ptr<Counter> counter = std::make_shared<Counter>();
+};
+
+Kit loggedIn(const sandbox::Gateway& gateway, const std::filesystem::path& root, const std::string& phone) {
+    Kit kit;
+    kits::RelayImTransport::Config config;
+    config.baseUrl = gateway.relay()->baseUrl();
+    config.password = "zitong2026";
+    kit.transport = kits::RelayImTransport::create(config);
+    kit.client = kits::ImClient::create(kit.transport, root / phone);
+    kit.client->addDelegate(kit.counter);
+    if (kit.client->loginWithUsername(phone) ||
+        !fnd::RunLoop::main().runUntil([&] { return kit.transport->hasCaughtUp(); }, 10)) {
+        throw std::runtime_error("the kit did not log in to the relay");
+    }
+    return kit;
+}
+
+void RelaySendToReceive(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zitong-relaybench-XXXXXX").string();
+    const std::filesystem::path root = ::mkdtemp(pattern.data());
+    sandbox::Options options;
+    options.gatewayPort = 0;
+    options.invitePagePort = -1;
+    options.relayPort = 0;
+    auto gateway = std::make_unique<sandbox::Gateway>(options);
+    if (!gateway->start()) {
+        state.SkipWithError("the sandbox did not start");
+        return;
+    }
+    {
+        Kit sender = loggedIn(*gateway, root, "13800000001");
+        Kit receiver = loggedIn(*gateway, root, "13800000002");
+        std::vector<double> ms;
+        for (auto _ : state) {
+            const int before = receiver.counter->received;
+            const auto start = std::chrono::steady_clock::now();
+            auto message = std::make_shared<kits::ImMessage>();
+            message->to = "13800000002";
+            message->bodies.push_back(kits::ImClient::textBody("benchmark"));
+            sender.client->asyncSendMessage(message);
+            if (!fnd::RunLoop::main().runUntil([&] { return receiver.counter->received > before; }, 10)) {
+                state.SkipWithError("a message did not arrive");
+                break;
+            }
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            state.SetIterationTime(took.count());
+            ms.push_back(took.count() * 1000);
+            // The sender's answer is not part of the figure, but it must not pile up.
+            fnd::RunLoop::main().runUntil([&] { return message->deliveryState != kits::ImDeliveryState::delivering; }, 10);
+        }
+        if (!ms.empty()) {
+            std::sort(ms.begin(), ms.end());
+            state.counters["p50_ms"] = ms[ms.size() / 2];
+            state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+        }
+    }
+    fnd::RunLoop::main().runUntilIdle();
+    gateway.reset();
+    std::filesystem::remove_all(root);
+}
+struct Inbox : kits::ImTransportListener {
+    void transportDidSend(const std::string&, const std::optional<kits::MessagingError>&) override { ++answered; }
+    void transportDidReceive(kits::ImMessage) override { ++received; }
+    void transportDidReceiveOffline(std::vector<kits::ImMessage>) override {}
+    void transportDidReceiveReadAck(const kits::ImReadReceipt&) override {}
+    void transportDidUpdateRobots(std::vector<kits::ImRobot>) override {}
+    int answered = 0;
+    int received = 0;
+};
+
+void RelayTransportSendToReceive(benchmark::State& state) {
+    sandbox::Options options;
+    options.gatewayPort = 0;
+    options.invitePagePort = -1;
+    options.relayPort = 0;
+    auto gateway = std::make_unique<sandbox::Gateway>(options);
+    if (!gateway->start()) {
+        state.SkipWithError("the sandbox did not start");
+        return;
+    }
+    {
+        kits::RelayImTransport::Config config;
+        config.baseUrl = gateway->relay()->baseUrl();
+        config.password = "zitong2026";
+        auto sender = kits::RelayImTransport::create(config);
+        auto receiver = kits::RelayImTransport::create(config);
+        auto senderInbox = std::make_shared<Inbox>();
+        auto inbox = std::make_shared<Inbox>();
+        sender->setListener(senderInbox);
+        receiver->setListener(inbox);
+        sender->connect("13800000001");
+        receiver->connect("13800000002");
+        if (!fnd::RunLoop::main().runUntil([&] { return sender->hasCaughtUp() && receiver->hasCaughtUp(); }, 10)) {
+            state.SkipWithError("the transports did not log in");
+            return;
+        }
+        std::vector<double> ms;
+        int n = 0;
+        for (auto _ : state) {
+            const int before = inbox->received;
+            const auto start = std::chrono::steady_clock::now();
+            kits::ImMessage message;
+            message.messageId = "bench" + std::to_string(++n);
+            message.to = "13800000002";
+            message.bodies.push_back(kits::ImClient::textBody("benchmark"));
+            sender->send(message, {});
+            if (!fnd::RunLoop::main().runUntil([&] { return inbox->received > before; }, 10)) {
+                state.SkipWithError("a message did not arrive");
+                break;
+            }
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            state.SetIterationTime(took.count());
+            ms.push_back(took.count() * 1000);
+            fnd::RunLoop::main().runUntil([&] { return senderInbox->answered >= n; }, 10);
+        }
+        if (!ms.empty()) {
+            std::sort(ms.begin(), ms.end());
+            state.counters["p50_ms"] = ms[ms.size() / 2];
+            state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+        }
+    }
+    fnd::RunLoop::main().runUntilIdle();
+}
+BENCHMARK(RelayTransportSendToReceive)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(RelaySendToReceive)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,434 @@
+#include "platform/kits/im/RelayImTransport.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+namespace kits {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr double kMaxPollPause = 30;
+
+bool isRelayFileId(const std::string& name) {
+    static const std::regex id("f_[0-9a-f]{32}");
+    return std::regex_match(name, id);
+}
+
+Json bodyToJson(const ImMessageBody& body) {
+    Json json{{"type", body.type}};
+    if (!body.text.empty()) json["text"] = body.text;
+    if (!body.displayName.empty()) json["displayName"] = body.displayName;
+    if (!body.remotePath.empty()) json["remotePath"] = body.remotePath;
+    if (!body.thumbnailRemotePath.empty()) json["thumbnailRemotePath"] = body.thumbnailRemotePath;
+    if (body.type == ImBodyType::image || body.type == ImBodyType::video) {
+        json["width"] = body.size.width;
+        json["height"] = body.size.height;
+        json["thumbnailWidth"] = body.thumbnailSize.width;
+        json["thumbnailHeight"] = body.thumbnailSize.height;
+    }
+    if (body.type == ImBodyType::voice) json["duration"] = body.duration;
+    if (body.type == ImBodyType::location) {
+        json["latitude"] = body.latitude;
+        json["longitude"] = body.longitude;
+        json["address"] = body.address;
+    }
+    return json;
+}
+
+template <typename T>
+T valueOr(const Json& object, const char* key, T fallback) {
+    const auto it = object.find(key);
+    if (it == object.end()) return fallback;
+    if constexpr (std::is_same_v<T, std::string>) {
+        return it->is_string() ? it->get<std::string>() : fallback;
+    } else {
+        return it->is_number() ? it->get<T>() : fallback;
+    }
+}
+
+std::optional<ImMessage> messageFromJson(const Json& json) {
+    if (!json.is_object()) return std::nullopt;
+    ImMessage message;
+    message.messageId = valueOr<std::string>(json, "id", "");
+    message.from = valueOr<std::string>(json, "from", "");
+    message.to = valueOr<std::string>(json, "to", "");
+    message.timestamp = valueOr<std::int64_t>(json, "timestamp", 0);
+    message.conversationType = valueOr<std::int64_t>(json, "chatType", ImConversationType::chat);
+    if (message.messageId.empty() || message.from.empty()) return std::nullopt;
+    const auto bodies = json.find("bodies");
+    if (bodies == json.end() || !bodies->is_array()) return std::nullopt;
+    for (const Json& b : *bodies) {
+        if (!b.is_object()) continue;
+        ImMessageBody body;
+        body.type = valueOr<int>(b, "type", ImBodyType::text);
+        body.text = valueOr<std::string>(b, "text", "");
+        body.displayName = valueOr<std::string>(b, "displayName", "");
+        body.remotePath = valueOr<std::string>(b, "remotePath", "");
+        body.thumbnailRemotePath = valueOr<std::string>(b, "thumbnailRemotePath", "");
+        body.size = {valueOr<double>(b, "width", 0), valueOr<double>(b, "height", 0)};
+        body.thumbnailSize = {valueOr<double>(b, "thumbnailWidth", 0), valueOr<double>(b, "thumbnailHeight", 0)};
+        body.duration = valueOr<int>(b, "duration", 0);
+        body.latitude = valueOr<double>(b, "latitude", 0);
+        body.longitude = valueOr<double>(b, "longitude", 0);
+        body.address = valueOr<std::string>(b, "address", "");
+        message.bodies.push_back(std::move(body));
+    }
+    if (message.bodies.empty()) return std::nullopt;
+    if (const auto ext = json.find("ext"); ext != json.end() && ext->is_object()) message.ext = *ext;
+    return message;
+}
+
+std::optional<Json> jsonOf(const HttpOutcome& outcome) {
+    if (!outcome.response) return std::nullopt;
+    Json parsed = Json::parse(outcome.response->body, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+    return parsed;
+}
+
+HttpRequest jsonPost(std::string url, std::string body) {
+    HttpRequest request = HttpRequest::put(std::move(url), std::move(body), "application/json");
+    request.method = HttpRequest::Method::Post;
+    return request;
+}
+
+std::string describe(const HttpOutcome& outcome) {
+    if (outcome.error) return outcome.error->message;
+    if (const auto json = jsonOf(outcome); json && json->contains("error") && (*json)["error"].is_string())
+        return (*json)["error"].get<std::string>();
+    return fmt::format("relay answered {}", outcome.response ? outcome.response->status : 0);
+}
+
+}  // namespace
+
+std::shared_ptr<RelayImTransport> RelayImTransport::create(Config config) {
+    return std::shared_ptr<RelayImTransport>(new RelayImTransport(std::move(config)));
+}
+
+RelayImTransport::RelayImTransport(Config config) : config_(std::move(config)) {
+    HttpClient::Options options;
+    options.totalTimeoutSeconds = config_.pollWaitSeconds + 30;
+    options.maxBodyBytes = std::max<std::size_t>(config_.maxAttachmentBytes, 1u << 20);
+    http_ = std::make_unique<HttpClient>(options);
+}
+
+RelayImTransport::~RelayImTransport() = default;
+
+HttpRequest RelayImTransport::authorized(HttpRequest request) const {
+    request.headers.emplace_back("Authorization", "Bearer " + token_);
+    return request;
+}
+
+void RelayImTransport::connect(const std::string& username) {
+    disconnect();
+    username_ = username;
+    loggingIn_ = true;
+    const std::uint64_t session = ++session_;
+    HttpRequest request =
+        jsonPost(config_.baseUrl + "/im/login", Json{{"username", username}, {"password", config_.password}}.dump());
+    http_->send(std::move(request), [weak = weak_from_this(), session](HttpOutcome outcome) {
+        const auto self = weak.lock();
+        if (!self || self->session_ != session) return;
+        self->loggingIn_ = false;
+        const auto json = jsonOf(outcome);
+        if (!outcome.response || outcome.response->status != 200 || !json || !(*json)["token"].is_string()) {
+            fnd::log("relay transport: log-in failed: {}", describe(outcome));
+            auto waiting = std::move(self->waiting_);
+            for (const auto& m : waiting) self->failSend(m.messageId, MessagingErrorCode::noConnection, "not connected to the relay");
+            return;
+        }
+        self->token_ = (*json)["token"].get<std::string>();
+        self->cursor_ = valueOr<std::int64_t>(*json, "cursor", 0);
+        std::vector<ImRobot> robots;
+        if (const auto list = json->find("robots"); list != json->end() && list->is_array()) {
+            for (const Json& r : *list) {
+                if (r.is_object()) robots.push_back({valueOr<std::string>(r, "username", ""), valueOr<std::string>(r, "nickname", "")});
+            }
+        }
+        if (auto l = self->listener_.lock()) l->transportDidUpdateRobots(std::move(robots));
+        auto waiting = std::move(self->waiting_);
+        for (const auto& m : waiting) self->send(m, {});
+        self->poll();
+    });
+}
+
+void RelayImTransport::disconnect() {
+    ++session_;
+    if (!token_.empty()) {
+        http_->send(authorized(jsonPost(config_.baseUrl + "/im/logout", Json{{"cursor", cursor_}}.dump())), [](HttpOutcome) {});
+    }
+    token_.clear();
+    loggingIn_ = false;
+    caughtUp_ = false;
+    pollFailures_ = 0;
+    auto waiting = std::move(waiting_);
+    for (const auto& m : waiting) failSend(m.messageId, MessagingErrorCode::noConnection, "not connected to the relay");
+    // The message under way is answered by its own request; the rest never left.
+    if (sending_ && !outbox_.empty()) outbox_.pop_front();
+    for (const auto& m : outbox_) failSend(m->messageId, MessagingErrorCode::noConnection, "not connected to the relay");
+    outbox_.clear();
+    sending_ = false;
+}
+
+void RelayImTransport::poll() {
+    if (token_.empty()) return;
+    const std::uint64_t session = session_;
+    HttpRequest request = authorized(HttpRequest::get(
+        config_.baseUrl + "/im/poll",
+        {{"cursor", std::to_string(cursor_)}, {"wait", fmt::format("{}", config_.pollWaitSeconds)}}));
+    http_->send(std::move(request), [weak = weak_from_this(), session](HttpOutcome outcome) {
+        const auto self = weak.lock();
+        if (!self || self->session_ != session) return;
+        if (outcome.response && outcome.response->status == 401) {
+            fnd::log("relay transport: the relay no longer knows this session");
+            self->token_.clear();
+            return;
+        }
+        if (!outcome.response || outcome.response->status != 200) {
+            self->pollFailed();
+            return;
+        }
+        self->pollFailures_ = 0;
+        self->handleEvents(outcome.response->body);
+        self->caughtUp_ = true;
+        if (self->session_ == session) self->poll();
+    });
+}
+
+void RelayImTransport::pollFailed() {
+    // The first failure is asked again at once (a dropped connection); a relay that stays away is
+    // asked less and less often.
+    const int failures = ++pollFailures_;
+    if (failures == 1) {
+        poll();
+        return;
+    }
+    const double pause = std::min(kMaxPollPause, static_cast<double>(1 << std::min(failures - 2, 5)));
+    fnd::RunLoop::main().after(pause, [weak = weak_from_this(), session = session_] {
+        const auto self = weak.lock();
+        if (self && self->session_ == session) self->poll();
+    });
+}
+
+void RelayImTransport::handleEvents(const std::string& body) {
+    const Json reply = Json::parse(body, nullptr, false);
+    if (reply.is_discarded() || !reply.is_object()) return;
+    const auto events = reply.find("events");
+    if (events == reply.end() || !events->is_array()) return;
+    std::vector<ImMessage> batch;
+    const auto listener = listener_.lock();
+    for (const Json& event : *events) {
+        if (!event.is_object()) continue;
+        const std::int64_t seq = valueOr<std::int64_t>(event, "seq", 0);
+        if (seq <= cursor_) continue;  // seen before: a poll answered twice
+        cursor_ = seq;
+        const std::string type = valueOr<std::string>(event, "type", "");
+        if (type == "message") {
+            const auto it = event.find("message");
+            auto message = it != event.end() ? messageFromJson(*it) : std::nullopt;
+            if (!message) continue;
+            if (event.value("offline", false))
+                batch.push_back(std::move(*message));
+            else if (listener)
+                listener->transportDidReceive(std::move(*message));
+        } else if (type == "call" && listener) {
+            listener->transportDidReceiveCallSignal({valueOr<std::string>(event, "callId", ""), valueOr<std::string>(event, "action", ""),
+                                                     valueOr<std::string>(event, "from", ""), valueOr<int>(event, "callType", 0),
+                                                     valueOr<int>(event, "reason", 0)});
+        } else if (type == "ack" && listener) {
+            listener->transportDidReceiveReadAck({valueOr<std::string>(event, "id", ""), valueOr<std::string>(event, "from", "")});
+        }
+    }
+    if (!batch.empty() && listener) listener->transportDidReceiveOffline(std::move(batch));
+}
+
+void RelayImTransport::failSend(const std::string& messageId, int code, std::string description) {
+    fnd::RunLoop::main().post([listener = listener_, messageId, error = MessagingError{code, std::move(description)}] {
+        if (auto l = listener.lock()) l->transportDidSend(messageId, error);
+    });
+}
+
+void RelayImTransport::send(const ImMessage& message, const std::vector<std::string>&) {
+    if (token_.empty()) {
+        if (loggingIn_) {
+            waiting_.push_back(message);
+        } else {
+            failSend(message.messageId, MessagingErrorCode::noConnection, "not connected to the relay");
+        }
+        return;
+    }
+    // Every file is checked before anything is sent: a message goes whole or not at all.
+    for (const auto& body : message.bodies) {
+        for (const std::string* path : {&body.localPath, &body.thumbnailLocalPath}) {
+            if (path->empty()) continue;
+            std::error_code error;
+            const auto size = std::filesystem::file_size(*path, error);
+            if (error) {
+                failSend(message.messageId, MessagingErrorCode::fileMissing, "attachment file is missing");
+                return;
+            }
+            if (size > config_.maxAttachmentBytes) {
+                failSend(message.messageId, MessagingErrorCode::fileMissing,
+                         fmt::format("attachment too large: {} bytes, at most {}", size, config_.maxAttachmentBytes));
+                return;
+            }
+        }
+    }
+    outbox_.push_back(std::make_shared<ImMessage>(message));
+    sendNext();
+}
+
+// One message at a time, files first: the relay then numbers them in the order they were sent.
+void RelayImTransport::sendNext() {
+    if (sending_ || outbox_.empty()) return;
+    sending_ = true;
+    upload(outbox_.front(), 0);
+}
+
+void RelayImTransport::finishSend(std::uint64_t session, const std::string& messageId, std::optional<MessagingError> error) {
+    if (auto l = listener_.lock()) l->transportDidSend(messageId, error);
+    if (session != session_) return;  // the outbox was emptied by a disconnect meanwhile
+    sending_ = false;
+    if (!outbox_.empty()) outbox_.pop_front();
+    sendNext();
+}
+
+// Slot 2k is body k's file, 2k + 1 its thumbnail.
+void RelayImTransport::upload(std::shared_ptr<ImMessage> message, std::size_t slot) {
+    for (; slot < message->bodies.size() * 2; ++slot) {
+        const auto& body = message->bodies[slot / 2];
+        if (!(slot % 2 ? body.thumbnailLocalPath : body.localPath).empty()) break;
+    }
+    if (slot >= message->bodies.size() * 2) {
+        post(*message);
+        return;
+    }
+    const std::uint64_t session = session_;
+    const std::string path = slot % 2 ? message->bodies[slot / 2].thumbnailLocalPath : message->bodies[slot / 2].localPath;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        fnd::RunLoop::main().post([weak = weak_from_this(), session, id = message->messageId] {
+            if (const auto self = weak.lock())
+                self->finishSend(session, id, MessagingError{MessagingErrorCode::fileMissing, "attachment file could not be read"});
+        });
+        return;
+    }
+    HttpRequest request = authorized(HttpRequest::put(config_.baseUrl + "/im/files", std::move(bytes), "application/octet-stream"));
+    request.method = HttpRequest::Method::Post;
+    http_->send(std::move(request), [weak = weak_from_this(), message, slot, session](HttpOutcome outcome) {
+        const auto self = weak.lock();
+        if (!self) return;
+        const auto json = jsonOf(outcome);
+        if (!outcome.response || outcome.response->status != 200 || !json || !isRelayFileId(json->value("id", ""))) {
+            const bool tooLarge = outcome.response && outcome.response->status == 413;
+            self->finishSend(session, message->messageId,
+                             MessagingError{tooLarge ? MessagingErrorCode::fileMissing : MessagingErrorCode::noConnection,
+                                            describe(outcome)});
+            return;
+        }
+        auto& body = message->bodies[slot / 2];
+        (slot % 2 ? body.thumbnailRemotePath : body.remotePath) = (*json)["id"].get<std::string>();
+        if (self->session_ != session) {
+            self->finishSend(session, message->messageId, MessagingError{MessagingErrorCode::noConnection, "disconnected"});
+            return;
+        }
+        self->upload(message, slot + 1);
+    });
+}
+
+void RelayImTransport::post(const ImMessage& message) {
+    Json bodies = Json::array();
+    for (const auto& body : message.bodies) bodies.push_back(bodyToJson(body));
+    Json json{{"to", message.to}, {"chatType", message.conversationType}, {"clientId", message.messageId}, {"bodies", bodies}};
+    if (message.ext && message.ext->is_object()) json["ext"] = *message.ext;
+    HttpRequest request = authorized(jsonPost(config_.baseUrl + "/im/messages", json.dump()));
+    // Sent once: the relay may have taken a message whose answer was lost.
+    request.freshConnection = true;
+    http_->send(std::move(request), [weak = weak_from_this(), id = message.messageId, session = session_](HttpOutcome outcome) {
+        const auto self = weak.lock();
+        if (!self) return;
+        const auto json = jsonOf(outcome);
+        std::optional<MessagingError> error;
+        if (!outcome.response || !json) {
+            error = MessagingError{MessagingErrorCode::noConnection, describe(outcome)};
+        } else if (json->contains("code") && (*json)["code"].is_number_integer()) {
+            error = MessagingError{(*json)["code"].get<int>(), valueOr<std::string>(*json, "error", "")};
+        } else if (outcome.response->status != 200 || !json->contains("id")) {
+            error = MessagingError{MessagingErrorCode::noConnection, describe(outcome)};
+        }
+        self->finishSend(session, id, error);
+    });
+}
+
+void RelayImTransport::sendReadAck(const ImMessage& message) {
+    if (token_.empty()) return;
+    http_->send(authorized(jsonPost(config_.baseUrl + "/im/acks", Json{{"id", message.messageId}}.dump())), [](HttpOutcome outcome) {
+        if (!outcome.response || outcome.response->status != 200) fnd::log("relay transport: read ack not taken: {}", describe(outcome));
+    });
+}
+
+void RelayImTransport::offerCall(const std::string& callee, int callType, CallCompletion completion) {
+    callStep("", Json{{"to", callee}, {"callType", callType}}, std::move(completion));
+}
+
+void RelayImTransport::answerCall(const std::string& callId, CallCompletion completion) {
+    callStep(callId, Json{{"action", "answer"}}, std::move(completion));
+}
+
+void RelayImTransport::endCall(const std::string& callId, int reason, CallCompletion completion) {
+    callStep(callId, Json{{"action", "end"}, {"reason", reason}}, std::move(completion));
+}
+
+void RelayImTransport::callStep(const std::string& callId, Json step, CallCompletion completion) {
+    if (token_.empty()) {
+        fnd::RunLoop::main().post([completion = std::move(completion)] {
+            if (completion) completion(std::nullopt, MessagingError{MessagingErrorCode::noConnection, "not connected to the relay"});
+        });
+        return;
+    }
+    const std::string url = config_.baseUrl + "/im/calls" + (callId.empty() ? "" : "/" + HttpClient::percentEncode(callId));
+    http_->send(authorized(jsonPost(url, step.dump())), [callId, completion = std::move(completion)](HttpOutcome outcome) {
+        if (!completion) return;
+        const auto json = jsonOf(outcome);
+        if (!outcome.response || outcome.response->status != 200 || !json) {
+            completion(std::nullopt, MessagingError{MessagingErrorCode::noConnection, describe(outcome)});
+            return;
+        }
+        completion(callId.empty() ? valueOr<std::string>(*json, "callId", "") : callId, std::nullopt);
+    });
+}
+
+void RelayImTransport::fetch(const std::string& remotePath, FetchCompletion completion) {
+    if (token_.empty() || !isRelayFileId(remotePath)) {
+        fnd::RunLoop::main().post([completion = std::move(completion), connected = !token_.empty()] {
+            if (!completion) return;
+            completion(std::nullopt, connected ? MessagingError{MessagingErrorCode::fileMissing, "not a file of the relay"}
+                                               : MessagingError{MessagingErrorCode::noConnection, "not connected to the relay"});
+        });
+        return;
+    }
+    http_->send(authorized(HttpRequest::get(config_.baseUrl + "/im/files/" + remotePath, {})),
+                [completion = std::move(completion)](HttpOutcome outcome) {
+                    if (!completion) return;
+                    if (!outcome.response || outcome.response->status != 200) {
+                        completion(std::nullopt, MessagingError{MessagingErrorCode::fileMissing, describe(outcome)});
+                        return;
+                    }
+                    const auto& body = outcome.response->body;
+                    completion(std::vector<std::uint8_t>(body.begin(), body.end()), std::nullopt);
+                });
+}
+
+}  // namespace kits

@@ -1,0 +1,488 @@
+// Two chat kits talking through the sandbox's messaging relay over loopback: every body kind both
+// ways, delivery states, read acks, the offline batch, refusals through a test switch, a dropped
+// poll, and what the relay does with what it must not trust (a named sender, a file name, a size).
+
+#include "sandbox/Gateway.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gfx/Picture.h"
+#include "platform/kits/AmrCodec.h"
+#include "platform/kits/im/ImClient.h"
+#include "platform/kits/im/RelayImTransport.h"
+
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+constexpr const char* kAnn = "13800000001";
+constexpr const char* kBob = "13800000002";
+constexpr const char* kPassword = "zitong2026";
+
+struct Events : kits::ChatManagerDelegate {
+    void didSendMessage(const kits::ImMessageRef& m, const std::optional<kits::MessagingError>& e) override {
+        sent[m->messageId] = e ? e->code : 0;
+        if (e) errors[m->messageId] = e->description;
+    }
+    void didRefuseMessage(const std::string& id, const std::string&, const kits::MessagingError& e) override {
+        refused[id] = e.code;
+    }
+    void didReceiveMessage(const kits::ImMessageRef& m) override { received.push_back(m); }
+    void didReceiveCommandMessage(const kits::ImMessageRef& m) override { commands.push_back(m); }
+    void didReceiveOfflineMessages(const std::vector<kits::ImMessageRef>& list) override { offline.push_back(list); }
+    void didReceiveReadReceipt(const kits::ImReadReceipt& r) override { receipts.push_back(r); }
+
+    std::map<std::string, int> sent;  // message id -> error code, 0 when delivered
+    std::map<std::string, std::string> errors;
+    std::map<std::string, int> refused;
+    std::vector<kits::ImMessageRef> received;
+    std::vector<kits::ImMessageRef> commands;
+    std::vector<std::vector<kits::ImMessageRef>> offline;
+    std::vector<kits::ImReadReceipt> receipts;
+};
+
+struct Kit {
+    std::shared_ptr<kits::RelayImTransport> transport;
+    std::shared_ptr<kits::ImClient> client;
+    std::shared_ptr<Events> events = std::make_shared<Events>();
+};
+
+class RelayTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zitong-relay-XXXXXX").string();
+        root_ = ::mkdtemp(pattern.data());
+        sandbox::Options options;
+        options.gatewayPort = 0;
+        options.invitePagePort = -1;
+        options.relayPort = 0;
+        gateway_ = std::make_unique<sandbox::Gateway>(options);
+        ASSERT_TRUE(gateway_->start());
+        ASSERT_NE(gateway_->relay(), nullptr);
+        ann_ = makeKit("ann");
+        bob_ = makeKit("bob");
+        login(ann_, kAnn);
+        login(bob_, kBob);
+    }
+
+    void TearDown() override {
+        ann_ = {};
+        bob_ = {};
+        fnd::RunLoop::main().runUntilIdle();
+        gateway_.reset();
+        fs::remove_all(root_);
+    }
+
+    Kit makeKit(const std::string& folder, std::size_t maxAttachmentBytes = 10u << 20) {
+        Kit kit;
+        kits::RelayImTransport::Config config;
+        config.baseUrl = gateway_->relay()->baseUrl();
+        config.password = kPassword;
+        config.pollWaitSeconds = 5;
+        config.maxAttachmentBytes = maxAttachmentBytes;
+        kit.transport = kits::RelayImTransport::create(config);
+        kit.client = kits::ImClient::create(kit.transport, root_ / folder);
+        kit.client->addDelegate(kit.events);
+        return kit;
+    }
+
+    void login(Kit& kit, const std::string& phone) {
+        ASSERT_FALSE(kit.client->loginWithUsername(phone));
+        ASSERT_TRUE(wait([&] { return kit.transport->hasCaughtUp(); }));
+    }
+
+    static bool wait(const std::function<bool()>& done) { return fnd::RunLoop::main().runUntil(done, 10); }
+
+    static kits::ImMessageRef send(Kit& kit, const std::string& to, kits::ImMessageBody body) {
+        auto message = std::make_shared<kits::ImMessage>();
+        message->to = to;
+        message->bodies.push_back(std::move(body));
+        return kit.client->asyncSendMessage(message);
+    }
+
+    static bool settled(const Kit& kit, const kits::ImMessageRef& message) { return kit.events->sent.count(message->messageId) > 0; }
+
+    fs::path writeFile(const std::string& name, const std::string& bytes) {
+        const auto path = root_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    // A raw client of the relay, as any program on the machine could be.
+    std::string rawLogin(httplib::Client& http, const std::string& phone) {
+        auto reply = http.Post("/im/login", Json{{"username", phone}, {"password", kPassword}}.dump(), "application/json");
+        EXPECT_TRUE(reply && reply->status == 200);
+        return reply ? Json::parse(reply->body).value("token", "") : "";
+    }
+
+    fs::path root_;
+    std::unique_ptr<sandbox::Gateway> gateway_;
+    Kit ann_;
+    Kit bob_;
+};
+
+TEST_F(RelayTest, TextGoesBothWaysWithDeliveryStatesAndReadAcks) {
+    const auto hello = send(ann_, kBob, kits::ImClient::textBody("你好"));
+    EXPECT_EQ(hello->deliveryState, kits::ImDeliveryState::delivering);
+    ASSERT_TRUE(wait([&] { return settled(ann_, hello) && !bob_.events->received.empty(); }));
+    EXPECT_EQ(ann_.events->sent[hello->messageId], 0);
+    EXPECT_EQ(hello->deliveryState, kits::ImDeliveryState::delivered);
+    EXPECT_EQ(ann_.client->store()->message(hello->messageId).value()->deliveryState, kits::ImDeliveryState::delivered);
+
+    const auto got = bob_.events->received.front();
+    EXPECT_EQ(got->from, kAnn);
+    EXPECT_EQ(got->conversationChatter, kAnn);
+    EXPECT_EQ(got->bodies.at(0).text, "你好");
+    EXPECT_NE(got->messageId, hello->messageId) << "the relay names messages";
+    EXPECT_GT(got->timestamp, 0);
+
+    bob_.client->sendReadAck(got);
+    ASSERT_TRUE(wait([&] { return !ann_.events->receipts.empty(); }));
+    EXPECT_EQ(ann_.events->receipts[0].chatId, hello->messageId);
+    EXPECT_EQ(ann_.events->receipts[0].from, kBob);
+    EXPECT_TRUE(ann_.client->store()->message(hello->messageId).value()->isReadAcked);
+
+    const auto answer = send(bob_, kAnn, kits::ImClient::textBody("在的"));
+    ASSERT_TRUE(wait([&] { return settled(bob_, answer) && !ann_.events->received.empty(); }));
+    EXPECT_EQ(ann_.events->received[0]->bodies.at(0).text, "在的");
+    EXPECT_EQ(ann_.events->received[0]->from, kBob);
+}
+
+TEST_F(RelayTest, ARefusingSwitchFailsTheMessageWithCode1014) {
+    ASSERT_TRUE(gateway_->relay()->setSwitch("im.send", sandbox::TestSwitch::refuse("消息中含有不允许发送的内容").forNext(1)));
+    const auto refused = send(ann_, kBob, kits::ImClient::textBody("refused"));
+    ASSERT_TRUE(wait([&] { return settled(ann_, refused); }));
+    EXPECT_EQ(ann_.events->sent[refused->messageId], 1014);
+    EXPECT_EQ(ann_.events->refused[refused->messageId], 1014);
+    EXPECT_EQ(refused->deliveryState, kits::ImDeliveryState::failed);
+    EXPECT_EQ(ann_.client->store()->message(refused->messageId).value()->deliveryState, kits::ImDeliveryState::failed);
+
+    // Sent again, it goes through.
+    ann_.events->sent.clear();
+    ann_.client->asyncResendMessage(refused);
+    ASSERT_TRUE(wait([&] { return settled(ann_, refused); }));
+    EXPECT_EQ(ann_.events->sent[refused->messageId], 0);
+    ASSERT_TRUE(wait([&] { return !bob_.events->received.empty(); }));
+    ASSERT_EQ(bob_.events->received.size(), 1u);
+    EXPECT_EQ(bob_.events->received[0]->bodies.at(0).text, "refused");
+}
+
+TEST_F(RelayTest, AMessageWhoseAnswerWasLostIsNotPassedOnTwice) {
+    // The relay takes the message, then the connection drops before the answer (as if it had).
+    const auto message = send(ann_, kBob, kits::ImClient::textBody("once"));
+    ASSERT_TRUE(wait([&] { return settled(ann_, message) && !bob_.events->received.empty(); }));
+    ann_.events->sent.clear();
+    ann_.client->asyncResendMessage(message);
+    ASSERT_TRUE(wait([&] { return settled(ann_, message); }));
+    EXPECT_EQ(ann_.events->sent[message->messageId], 0);
+    send(ann_, kBob, kits::ImClient::textBody("after"));
+    ASSERT_TRUE(wait([&] { return bob_.events->received.size() >= 2; }));
+    std::vector<std::string> texts;
+    for (const auto& m : bob_.events->received) texts.push_back(m->bodies.at(0).text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"once", "after"}));
+}
+
+TEST_F(RelayTest, WhatArrivedWhileAwayComesAsTheOfflineBatchInOrder) {
+    bob_.client->logoffWithUnbindDeviceToken(false);
+    ASSERT_FALSE(bob_.transport->isConnected());
+    std::vector<kits::ImMessageRef> sent;
+    for (const char* text : {"one", "two", "three"}) sent.push_back(send(ann_, kBob, kits::ImClient::textBody(text)));
+    ASSERT_TRUE(wait([&] { return ann_.events->sent.size() == 3; }));
+
+    // A kit on a new device (a new store) logs in as the same user.
+    Kit again = makeKit("bob-again");
+    login(again, kBob);
+    ASSERT_TRUE(wait([&] { return !again.events->offline.empty(); }));
+    ASSERT_EQ(again.events->offline.size(), 1u);
+    std::vector<std::string> texts;
+    for (const auto& m : again.events->offline[0]) texts.push_back(m->bodies.at(0).text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_TRUE(again.events->received.empty());
+
+    // Once a later poll has shown them seen, they are not offered again, not even to another device.
+    send(ann_, kBob, kits::ImClient::textBody("live"));
+    ASSERT_TRUE(wait([&] { return !again.events->received.empty(); }));
+    EXPECT_EQ(again.events->received[0]->bodies.at(0).text, "live");
+    again.client->logoffWithUnbindDeviceToken(false);
+    Kit third = makeKit("bob-third");
+    login(third, kBob);
+    send(ann_, kBob, kits::ImClient::textBody("four"));
+    ASSERT_TRUE(wait([&] {
+        return std::any_of(third.events->received.begin(), third.events->received.end(),
+                           [](const auto& m) { return m->bodies.at(0).text == "four"; });
+    }));
+    for (const auto& batch : third.events->offline) {
+        for (const auto& m : batch) EXPECT_EQ(m->bodies.at(0).text, "live") << "only what the last device may not have confirmed";
+    }
+}
+
+TEST_F(RelayTest, ANewLogInEndsTheUsersSessionBefore) {
+    Kit other = makeKit("bob-other");
+    login(other, kBob);
+    ASSERT_TRUE(wait([&] { return !bob_.transport->isConnected(); })) << "the first device stops polling";
+    send(ann_, kBob, kits::ImClient::textBody("to the new device"));
+    ASSERT_TRUE(wait([&] { return !other.events->received.empty(); }));
+    EXPECT_TRUE(bob_.events->received.empty());
+}
+
+TEST_F(RelayTest, ADroppedOrEmptiedPollLosesAndRepeatsNothing) {
+    // Each switch hits a poll that carries a message; the kit asks again with the same cursor.
+    const sandbox::TestSwitch switches[] = {sandbox::TestSwitch::drop(), sandbox::TestSwitch::emptyList(),
+                                            sandbox::TestSwitch::drop(), sandbox::TestSwitch::emptyList()};
+    std::vector<std::string> texts;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(gateway_->relay()->setSwitch("im.poll", switches[i].forNext(1)));
+        const std::string text = "message " + std::to_string(i);
+        texts.push_back(text);
+        send(ann_, kBob, kits::ImClient::textBody(text));
+        ASSERT_TRUE(wait([&] { return bob_.events->received.size() == static_cast<std::size_t>(i + 1); }));
+        EXPECT_TRUE(gateway_->relay()->switches().empty()) << "the switch hit a poll";
+    }
+    // Time for anything sent twice to arrive.
+    send(ann_, kBob, kits::ImClient::textBody("end"));
+    ASSERT_TRUE(wait([&] { return bob_.events->received.size() >= 5; }));
+    texts.push_back("end");
+    std::vector<std::string> got;
+    for (const auto& m : bob_.events->received) got.push_back(m->bodies.at(0).text);
+    EXPECT_EQ(got, texts);
+    EXPECT_EQ(bob_.client->conversationForChatter(kAnn, 0)->messagesCount(), 5);
+}
+
+TEST_F(RelayTest, TheSenderIsTheTokensUserWhateverTheRequestSays) {
+    httplib::Client http(gateway_->relay()->baseUrl());
+    const std::string token = rawLogin(http, kAnn);
+    const httplib::Headers auth{{"Authorization", "Bearer " + token}};
+    const Json forged{{"from", kBob}, {"to", kBob}, {"bodies", Json::array({Json{{"type", 1}, {"text", "forged"}}})}};
+    auto reply = http.Post("/im/messages", auth, forged.dump(), "application/json");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    ASSERT_TRUE(wait([&] { return !bob_.events->received.empty(); }));
+    EXPECT_EQ(bob_.events->received[0]->from, kAnn);
+
+    // Without a token, or with a wrong password, nothing is taken.
+    reply = http.Post("/im/messages", forged.dump(), "application/json");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 401);
+    reply = http.Post("/im/login", Json{{"username", kAnn}, {"password", "wrong"}}.dump(), "application/json");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 401);
+}
+
+TEST_F(RelayTest, EveryBodyKindTravelsBothWaysWithItsFiles) {
+    const auto picture = gfx::Picture::draw({40, 30}, 1.0, [](gfx::Painter& p) { p.fillRect({{0, 0}, {40, 30}}, gfx::Color{200, 30, 30, 255}); });
+    ASSERT_TRUE(picture);
+    // Two seconds of a 440 Hz tone, recorded as the chat records voice.
+    std::vector<std::int16_t> tone(kits::AmrCodec::sampleRate * 2);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<std::int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / 8000));
+    const std::string amr = kits::AmrCodec::encode(tone);
+    const std::string video = std::string("\0\0\0\x18" "ftypmp42", 12) + std::string(2000, 'v');
+    const auto amrPath = writeFile("voice.amr", amr);
+    const auto videoPath = writeFile("clip.mp4", video);
+
+    for (auto [from, to, toName] : {std::tuple{&ann_, &bob_, kBob}, std::tuple{&bob_, &ann_, kAnn}}) {
+        SCOPED_TRACE(toName);
+        auto& sender = *from;
+        auto& receiver = *to;
+        receiver.events->received.clear();
+        receiver.events->commands.clear();
+        send(sender, toName, sender.client->imageBody(*picture, "pic.jpg", nullptr));
+        send(sender, toName, sender.client->voiceBody({amrPath.string(), "voice.amr", 2}));
+        send(sender, toName, sender.client->videoBody({videoPath.string(), "clip.mp4"}));
+        send(sender, toName, kits::ImClient::locationBody(31.2304, 121.4737, "上海市黄浦区"));
+        kits::ImMessageBody command;
+        command.type = kits::ImBodyType::command;
+        command.text = "refresh";
+        send(sender, toName, command);
+        ASSERT_TRUE(wait([&] { return receiver.events->received.size() == 4 && receiver.events->commands.size() == 1; }));
+
+        std::map<int, kits::ImMessageRef> byType;
+        for (const auto& m : receiver.events->received) byType[m->bodies.at(0).type] = m;
+        EXPECT_EQ(receiver.events->commands[0]->bodies.at(0).text, "refresh");
+        const auto& place = byType.at(kits::ImBodyType::location)->bodies.at(0);
+        EXPECT_DOUBLE_EQ(place.latitude, 31.2304);
+        EXPECT_DOUBLE_EQ(place.longitude, 121.4737);
+        EXPECT_EQ(place.address, "上海市黄浦区");
+        EXPECT_EQ(byType.at(kits::ImBodyType::voice)->bodies.at(0).duration, 2);
+        EXPECT_EQ(byType.at(kits::ImBodyType::image)->bodies.at(0).size, (kits::ImSize{40, 30}));
+
+        const std::map<int, std::string> expected{{kits::ImBodyType::voice, amr}, {kits::ImBodyType::video, video}};
+        for (int type : {kits::ImBodyType::image, kits::ImBodyType::voice, kits::ImBodyType::video}) {
+            SCOPED_TRACE(type);
+            const auto message = byType.at(type);
+            bool done = false;
+            std::optional<kits::MessagingError> error;
+            receiver.client->asyncFetchMessage(message, [&](const kits::ImMessageRef&, const std::optional<kits::MessagingError>& e) {
+                error = e;
+                done = true;
+            });
+            ASSERT_TRUE(wait([&] { return done; }));
+            ASSERT_FALSE(error) << error->description;
+            std::ifstream in(message->bodies[0].localPath, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+            if (expected.count(type)) {
+                EXPECT_EQ(bytes, expected.at(type));
+            } else {
+                EXPECT_EQ(bytes.substr(0, 2), std::string("\xff\xd8")) << "a JPEG";
+            }
+            if (type == kits::ImBodyType::voice) {
+                const auto samples = kits::AmrCodec::decode(bytes);
+                ASSERT_TRUE(samples);
+                EXPECT_EQ(samples->size(), tone.size()) << "the voice plays as long as it was recorded";
+            }
+        }
+        bool thumbnailDone = false;
+        receiver.client->asyncFetchMessageThumbnail(byType.at(kits::ImBodyType::image), [&](auto&, auto& e) {
+            EXPECT_FALSE(e);
+            thumbnailDone = true;
+        });
+        ASSERT_TRUE(wait([&] { return thumbnailDone; }));
+    }
+}
+
+TEST_F(RelayTest, AnAttachmentNamedOutsideTheFolderIsStoredUnderAKitMadeName) {
+    httplib::Client http(gateway_->relay()->baseUrl());
+    const httplib::Headers auth{{"Authorization", "Bearer " + rawLogin(http, kAnn)}};
+    auto uploaded = http.Post("/im/files", auth, "#!AMR\nbytes", "application/octet-stream");
+    ASSERT_TRUE(uploaded && uploaded->status == 200);
+    const std::string id = Json::parse(uploaded->body).value("id", "");
+
+    // A path of the relay's file names that is not one of its ids is refused outright.
+    Json escaping{{"to", kBob}, {"bodies", Json::array({Json{{"type", 5}, {"remotePath", "../../etc/passwd"}}})}};
+    auto reply = http.Post("/im/messages", auth, escaping.dump(), "application/json");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 400);
+
+    Json named{{"to", kBob},
+               {"bodies", Json::array({Json{{"type", 5}, {"displayName", "../../../evil.amr"}, {"remotePath", id}, {"duration", 1}}})}};
+    reply = http.Post("/im/messages", auth, named.dump(), "application/json");
+    ASSERT_TRUE(reply && reply->status == 200);
+    ASSERT_TRUE(wait([&] { return !bob_.events->received.empty(); }));
+    const auto message = bob_.events->received[0];
+    bool done = false;
+    bob_.client->asyncFetchMessage(message, [&](auto&, auto& e) {
+        EXPECT_FALSE(e);
+        done = true;
+    });
+    ASSERT_TRUE(wait([&] { return done; }));
+    const fs::path local = message->bodies[0].localPath;
+    EXPECT_EQ(local.parent_path(), bob_.client->store()->attachments().folder());
+    EXPECT_EQ(local.filename().string().find("evil"), std::string::npos);
+    EXPECT_FALSE(fs::exists(root_ / "evil.amr"));
+}
+
+TEST_F(RelayTest, AnOversizedAttachmentIsRefusedWithAClearError) {
+    // The kit refuses before sending anything.
+    Kit small = makeKit("small", 1000);
+    login(small, kAnn);
+    const auto big = writeFile("big.mp4", std::string(1001, 'v'));
+    const auto message = send(small, kBob, small.client->videoBody({big.string(), "big.mp4"}));
+    ASSERT_TRUE(wait([&] { return settled(small, message); }));
+    EXPECT_EQ(message->deliveryState, kits::ImDeliveryState::failed);
+    EXPECT_NE(small.events->errors[message->messageId].find("attachment too large"), std::string::npos)
+        << small.events->errors[message->messageId];
+
+    // The relay refuses what is larger than its own cap, whoever sends it.
+    httplib::Client http(gateway_->relay()->baseUrl());
+    const httplib::Headers auth{{"Authorization", "Bearer " + rawLogin(http, kAnn)}};
+    const auto reply = http.Post("/im/files", auth, std::string((10u << 20) + 1, 'x'), "application/octet-stream");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 413);
+    EXPECT_NE(reply->body.find("attachment too large"), std::string::npos) << reply->body;
+}
+
+TEST_F(RelayTest, ARobotAnswersATextWithItsMenu) {
+    ASSERT_FALSE(ann_.client->robotList().empty());
+    const std::string robot = ann_.client->robotList()[0].username;
+    send(ann_, robot, kits::ImClient::textBody("你好"));
+    ASSERT_TRUE(wait([&] { return !ann_.events->received.empty(); }));
+    const auto menu = ann_.events->received[0];
+    EXPECT_EQ(menu->from, robot);
+    ASSERT_TRUE(menu->ext);
+    EXPECT_TRUE(menu->ext->contains("em_robot_message"));
+    const auto& choice = (*menu->ext)["msgtype"]["choice"];
+    EXPECT_FALSE(choice.value("title", "").empty());
+    EXPECT_GE(choice["list"].size(), 2u);
+}
+
+struct CallListener : kits::ImTransportListener {
+    void transportDidSend(const std::string&, const std::optional<kits::MessagingError>&) override {}
+    void transportDidReceive(kits::ImMessage) override {}
+    void transportDidReceiveOffline(std::vector<kits::ImMessage>) override {}
+    void transportDidReceiveReadAck(const kits::ImReadReceipt&) override {}
+    void transportDidUpdateRobots(std::vector<kits::ImRobot>) override {}
+    void transportDidReceiveCallSignal(const kits::ImCallSignal& signal) override { signals.push_back(signal); }
+    std::vector<kits::ImCallSignal> signals;
+};
+
+TEST_F(RelayTest, CallSignalsPassBetweenTheTwoPartiesOnly) {
+    auto callerListener = std::make_shared<CallListener>();
+    auto calleeListener = std::make_shared<CallListener>();
+    kits::RelayImTransport::Config config{gateway_->relay()->baseUrl(), kPassword, 5, 10u << 20};
+    auto caller = kits::RelayImTransport::create(config);
+    auto callee = kits::RelayImTransport::create(config);
+    caller->setListener(callerListener);
+    callee->setListener(calleeListener);
+    // The chat kits of the fixture log off first: one poll per user at a time.
+    ann_.client->logoffWithUnbindDeviceToken(false);
+    bob_.client->logoffWithUnbindDeviceToken(false);
+    caller->connect(kAnn);
+    callee->connect(kBob);
+    ASSERT_TRUE(wait([&] { return caller->hasCaughtUp() && callee->hasCaughtUp(); }));
+
+    std::optional<std::string> callId;
+    caller->offerCall(kBob, 1, [&](auto id, auto error) {
+        EXPECT_FALSE(error);
+        callId = id;
+    });
+    ASSERT_TRUE(wait([&] { return callId && !calleeListener->signals.empty(); }));
+    const auto offer = calleeListener->signals[0];
+    EXPECT_EQ(offer.action, "offer");
+    EXPECT_EQ(offer.callId, *callId);
+    EXPECT_EQ(offer.from, kAnn);
+    EXPECT_EQ(offer.callType, 1);
+
+    // Only the callee answers.
+    std::optional<kits::MessagingError> refused;
+    bool done = false;
+    caller->answerCall(*callId, [&](auto, auto error) {
+        refused = error;
+        done = true;
+    });
+    ASSERT_TRUE(wait([&] { return done; }));
+    EXPECT_TRUE(refused);
+
+    callee->answerCall(*callId, [](auto, auto error) { EXPECT_FALSE(error); });
+    ASSERT_TRUE(wait([&] { return !callerListener->signals.empty(); }));
+    EXPECT_EQ(callerListener->signals[0].action, "answer");
+
+    callee->endCall(*callId, 3, [](auto, auto error) { EXPECT_FALSE(error); });
+    ASSERT_TRUE(wait([&] { return callerListener->signals.size() == 2; }));
+    EXPECT_EQ(callerListener->signals[1].action, "end");
+    EXPECT_EQ(callerListener->signals[1].reason, 3);
+
+    // An ended call is gone.
+    done = false;
+    caller->endCall(*callId, 0, [&](auto, auto error) {
+        refused = error;
+        done = true;
+    });
+    ASSERT_TRUE(wait([&] { return done; }));
+    EXPECT_TRUE(refused);
+}
+
+}  // namespace
