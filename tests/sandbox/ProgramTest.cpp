@@ -100,7 +100,7 @@ TEST_P(ProgramTest, StartsAnswersAndStopsCleanlyOnTheSignal) {
                             << sandbox_test::kBusinessId << R"("})";
 
     Program program(buildpaths::sandboxProgram(),
-                    {"--port", "0", "--invite-port", "0", "--data", (folder / "data.sqlite").string()},
+                    {"--port", "0", "--invite-port", "0", "--relay-port", "0", "--data", (folder / "data.sqlite").string()},
                     {"ZITONG_CONFIG=" + settings.string(), "HOME=" + folder.string(), "PATH=/usr/bin:/bin"});
     ASSERT_TRUE(program.started());
     auto ready = program.readLine(30000);
