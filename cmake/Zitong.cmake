@@ -4,9 +4,8 @@ option(ZITONG_PCH "Precompile the heavy third-party and standard headers" ON)
 # costs even files that do not use it, so the platform's are spared it), and the same two with
 # GoogleTest for the tests. Each is compiled once and reused by every target of its kind.
 set(zitong_pch_PLATFORM
-    <algorithm> <chrono> <cstdint> <filesystem> <functional> <iostream> <map> <memory> <mutex> <optional>
-    <set> <span> <sstream> <string> <string_view> <thread> <unordered_map> <utility> <variant> <vector>
-    <fmt/format.h>)
+    <algorithm> <chrono> <cstdint> <functional> <map> <memory> <optional> <set> <span> <string>
+    <string_view> <unordered_map> <utility> <variant> <vector> <fmt/format.h>)
 set(zitong_pch_SYSTEM ${zitong_pch_PLATFORM} <nlohmann/json.hpp>)
 set(zitong_pch_PLATFORM_TESTS ${zitong_pch_PLATFORM} <gtest/gtest.h>)
 set(zitong_pch_TESTS ${zitong_pch_SYSTEM} <gtest/gtest.h>)
