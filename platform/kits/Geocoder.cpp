@@ -77,28 +77,23 @@ void Geocoder::setFactory(Factory factory) {
 }
 
 void Geocoder::deliver(GeocodeResult result, double delaySeconds) {
-    auto task = [weak = weak_from_this(), result = std::move(result)] {
-        auto self = weak.lock();
-        if (!self) return;
-        if (auto delegate = self->delegate()) {
-            delegate->geocoderDidFinish(*self, result);
-        } else {
-            fnd::log("geocoder: nobody hears the answer");
-        }
-    };
-    if (delaySeconds > 0) {
-        fnd::RunLoop::main().after(delaySeconds, std::move(task));
-    } else {
-        fnd::RunLoop::main().post(std::move(task));
-    }
+    deliverToDelegate([result = std::move(result)](GeocoderDelegate& delegate,
+                                                   Geocoder& geocoder) { delegate.geocoderDidFinish(geocoder, result); },
+                      delaySeconds);
 }
 
 void Geocoder::deliverReverse(ReverseGeocodeResult result, double delaySeconds) {
-    auto task = [weak = weak_from_this(), result = std::move(result)] {
+    deliverToDelegate([result = std::move(result)](GeocoderDelegate& delegate, Geocoder& geocoder) {
+        delegate.geocoderDidReverseGeocode(geocoder, result);
+    }, delaySeconds);
+}
+
+void Geocoder::deliverToDelegate(std::function<void(GeocoderDelegate&, Geocoder&)> call, double delaySeconds) {
+    auto task = [weak = weak_from_this(), call = std::move(call)] {
         auto self = weak.lock();
         if (!self) return;
         if (auto delegate = self->delegate()) {
-            delegate->geocoderDidReverseGeocode(*self, result);
+            call(*delegate, *self);
         } else {
             fnd::log("geocoder: nobody hears the answer");
         }

@@ -97,6 +97,9 @@ protected:
     void deliverReverse(ReverseGeocodeResult result, double delaySeconds = 0);
 
 private:
+    // Calls the delegate with the answer on the main loop, while this geocoder lives.
+    void deliverToDelegate(std::function<void(GeocoderDelegate&, Geocoder&)> call, double delaySeconds);
+
     std::weak_ptr<GeocoderDelegate> delegate_;
 };
 
