@@ -122,6 +122,8 @@ inline Route<> PictureInfoViewController{"PictureInfoViewController"};
 inline Route<> detailsView{"detailsView"};
 // The older home row and banner views, in a plain list; no screen opens it.
 inline Route<> HomeCell{"HomeCell"};
+// The older product page, with the project row whose product it shows; no screen opens it.
+inline Route<const CrowdInfoModel&> beganCroController{"beganCroController"};
 
 // Opened from the "我的" tab's rows.
 inline Route<> MyFriendViewController{"MyFriendViewController"};
