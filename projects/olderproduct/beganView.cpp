@@ -6,6 +6,8 @@
 #include "platform/ui/Screen.h"
 #include "projects/catalogue/PicturePager.h"
 
+#include <algorithm>
+
 namespace zt {
 namespace {
 
@@ -79,15 +81,19 @@ double beganView::bottomOfBuilt(std::initializer_list<const ui::View*> views) {
 }
 
 std::shared_ptr<ui::Label> beganView::sectionText(const std::string& text, double y, bool spaced) {
-    // Measured on the plain text: the line spacing shown does not count.
-    const double height =
+    double height =
         text.empty() ? 0 : ToolOperationUi::getSizeWithStrWidthFont(text, width_ - 36, textFontSize).height;
     auto label = ui::View::create<ui::Label>(gfx::Rect{18, y, width_ - 36, height});
     label->setNumberOfLines(0);
     label->setFont(gfx::Font::system(textFontSize));
     label->setTextColor(kTextColour);
-    if (spaced) label->setLineSpacing(textLineSpacing);
     label->setText(text);
+    if (spaced && !text.empty()) {
+        // The spacing between the lines needs room too, or the last line is cut off.
+        label->setLineSpacing(textLineSpacing);
+        height = std::max(height, label->sizeThatFits({width_ - 36, 0}).height);
+        label->setHeight(height);
+    }
     addSubview(label);
     return label;
 }

@@ -13,6 +13,8 @@
 // - Ratings from 1 to 5 show "1星" to "5星" on their label; other values are only stored. The view
 //   builds no rating label, button or people label: they are the owner's to assign, and every
 //   setter copes with their absence.
+// - A section's text is as high as it needs at the system font of 14 within W - 36, with the room
+//   its line spacing of 5 takes (the address has none).
 // - The map is the owner's to zoom, pin and delegate; the view sends nothing and geocodes nothing.
 //
 // Make one with make(). Main thread only.

@@ -3,6 +3,7 @@
 // the pager it shares with the newer product view.
 #include "fixture/ScreenFixture.h"
 
+#include "net/ToolOperationUi.h"
 #include "platform/ui/Screen.h"
 #include "projects/catalogue/PicturePager.h"
 #include "projects/olderproduct/beganView.h"
@@ -75,6 +76,19 @@ TEST(OlderProductViewTest, SectionsInOrderStackBelowEachOther) {
     EXPECT_EQ(v.facilitiesLabel()->text(), "配套设施");
     EXPECT_EQ(v.facilLabel()->frame().minY(), bottom(*v.facilitiesLabel()) + 20);
     EXPECT_EQ(v.separatorLine()->frame(), (gfx::Rect{18, bottom(*v.facilLabel()) + 20, t.W - 36, 1}));
+}
+
+TEST(OlderProductViewTest, SpacedTextsHaveRoomForEveryLine) {
+    ViewHarness t;
+    auto& v = *t.view;
+    const std::string text = "国贸商圈服务式公寓，整层持有，由国际酒店管理集团运营，月均入住率约90%，租约稳定。";
+    v.setFeaturesString(text);
+    v.setMapString(text);
+    const double plain = zt::ToolOperationUi::getSizeWithStrWidthFont(text, t.W - 36, 14).height;
+    ASSERT_GT(plain, 20) << "the text wraps";
+    EXPECT_EQ(v.featuresLabel()->frame().height(), v.featuresLabel()->sizeThatFits({t.W - 36, 0}).height);
+    EXPECT_GT(v.featuresLabel()->frame().height(), plain);
+    EXPECT_EQ(v.mapLabel()->frame().height(), plain) << "the address has no line spacing";
 }
 
 TEST(OlderProductViewTest, LaterTextsAreOnlyStored) {
