@@ -29,6 +29,12 @@ void setTextIfBuilt(const std::shared_ptr<ui::Label>& label, const std::string& 
 
 }  // namespace
 
+GatewayCall beganCroController::descriptionCall(const Text& skuId) {
+    GatewayCall call(services::productdetail);
+    call.value("sku_id", skuId.value_or("")).refusal(Refusal::fixed, refusedMessage);
+    return call;
+}
+
 beganCroController::beganCroController(CrowdInfoModel project) : infoModel(std::move(project)) {}
 
 beganCroController::~beganCroController() = default;
@@ -60,9 +66,7 @@ void beganCroController::getConpouInformationWithNetWorkRequest() {
         return;
     }
     std::weak_ptr<beganCroController> weak = sharedAs<beganCroController>();
-    ticket_ = GatewayCall(services::productdetail)
-                  .value("sku_id", infoModel.sku_id.value_or(""))
-                  .refusal(Refusal::fixed, refusedMessage)
+    ticket_ = descriptionCall(infoModel.sku_id)
                   .send(&OlderProductReply::of, fnd::weakCall(weak, &beganCroController::showReply),
                         [weak](const OlderProductReply&, const std::string& message) {
                             if (auto self = weak.lock()) self->toast(message);

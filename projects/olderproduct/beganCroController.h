@@ -59,6 +59,9 @@ public:
     static constexpr int badTag = 128;
     static constexpr double mapZoomLevel = 14;
 
+    // The description request of a product: "sku_id" in field encoding, unsigned.
+    static GatewayCall descriptionCall(const Text& skuId);
+
     explicit beganCroController(CrowdInfoModel infoModel);
     ~beganCroController() override;
 

@@ -5,6 +5,7 @@
 
 #include "app/Routes.h"
 #include "net/Services.h"
+#include "platform/foundation/Settings.h"
 #include "platform/kits/Reachability.h"
 #include "platform/kitviews/AnnotationView.h"
 #include "platform/ui/Button.h"
@@ -96,6 +97,26 @@ TEST(OlderProductScreenTest, ShowsTheProductItsPinAndKeepsItsDatedPrices) {
     EXPECT_EQ(received[0].what, zt::services::productdetail);
     EXPECT_EQ(received[0].fieldNames, (std::vector<std::string>{"d_service", "d_type", "sku_id"}));
     EXPECT_EQ(received[0].outcome, "SUCCESS");
+}
+
+// The request carries the product's sku in field encoding, and no key, signature or user.
+TEST(OlderProductScreenTest, TheRequestCarriesTheSkuAloneAndNeverTheKey) {
+    fixture::ScreenFixture f({.gateway = false});
+    fnd::Settings settings = fnd::Settings::current();
+    const fnd::Settings saved = settings;
+    settings.signingKey = "k3y-never-on-the-wire";
+    fnd::Settings::setCurrent(settings);
+    const zt::GatewayCall call = zt::beganCroController::descriptionCall(std::string("SKU0009"));
+    fnd::Settings::setCurrent(saved);
+    EXPECT_FALSE(call.isSigned());
+    EXPECT_EQ(call.refusalRule(), zt::Refusal::fixed);
+    EXPECT_EQ(call.refusalText(), "获取详细信息失败");
+    const zt::Dictionary request = call.request();
+    EXPECT_EQ(request, (zt::Dictionary{{"d_service", "morve.app.api.productdetail"},
+                                       {"sku_id", zt::ZQViewController::encodeUrlString(
+                                                      zt::ToolOperation::base64StringFromText("SKU0009"))}}));
+    for (const auto& [name, value] : request) EXPECT_EQ(value.find("k3y-never-on-the-wire"), std::string::npos);
+    EXPECT_EQ(zt::beganCroController::descriptionCall(std::nullopt).request().at("sku_id"), "");
 }
 
 TEST(OlderProductScreenTest, ComingBackAsksAgainAndTheSectionsKeepTheirFirstTexts) {
