@@ -239,8 +239,9 @@ TEST(OlderProductScreenTest, FailuresRefusalNoNetworkAndADroppedConnection) {
     p.t.f.h().advance(2);
     p.t.f.gateway().setSwitch(zt::services::productdetail, sandbox::TestSwitch::drop());
     p.page->viewWillAppear(false);
-    p.t.f.waitUntil([&] { return p.t.requestsOf(zt::services::productdetail) == asked + 1; }, 5);
-    p.t.f.waitUntil([] { return false; }, 0.5);
+    // The transport tries a dropped read again before it gives up.
+    EXPECT_TRUE(p.t.f.waitUntil([&] { return p.t.requestsOf(zt::services::productdetail) > asked; }, 5));
+    p.t.f.waitUntil([] { return false; }, 1);
     EXPECT_FALSE(p.t.f.showsText("网络连接失败！"));
     EXPECT_FALSE(p.t.f.showsText("网络连接失败，请重试！"));
     EXPECT_FALSE(p.page->productView());
