@@ -69,6 +69,7 @@ void MessageToolBar::setup() {
     textView_->setBorderWidth(0.5);
     textView_->setBorderColor(kLineColor);
     textView_->setTextViewDelegate(weak);
+    oneLineTextHeight_ = textView_->sizeThatFits({100, std::numeric_limits<double>::max()}).height;
     bar_->addSubview(textView_);
 
     recordButton_ = std::make_shared<ui::Button>(ui::ButtonType::custom, gfx::Rect{0, 0, 100, kTextMinHeight});
@@ -264,7 +265,8 @@ void MessageToolBar::sendText() {
 void MessageToolBar::updateTextHeight() {
     const double width = textView_->bounds().size.width;
     const double wanted = textView_->sizeThatFits({width, std::numeric_limits<double>::max()}).height;
-    const double height = std::clamp(std::ceil(wanted), kTextMinHeight, kTextMaxHeight);
+    // One line keeps the bar at its default height; each further line adds its own height.
+    const double height = std::clamp(std::ceil(kTextMinHeight + wanted - oneLineTextHeight_), kTextMinHeight, kTextMaxHeight);
     const double bar = height + 2 * kEdge;
     if (bar == barHeight_) return;
     barHeight_ = bar;

@@ -120,6 +120,7 @@ private:
     bool recording_ = false;
     double barHeight_ = kDefaultHeight;
     double keyboardHeight_ = 0;
+    double oneLineTextHeight_ = 0;  // what the text view wants for one line
 };
 
 }  // namespace zt
