@@ -37,6 +37,11 @@ void PhotoBrowser::viewDidLoad() {
     show();
 }
 
+void PhotoBrowser::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    if (const auto container = navigationController()) container->setNavigationBarHidden(true, false);
+}
+
 void PhotoBrowser::addGestures() {
     auto root = view();
     const std::weak_ptr<PhotoBrowser> weak = sharedAs<PhotoBrowser>();

@@ -36,6 +36,8 @@ public:
     explicit PhotoBrowser(std::weak_ptr<PhotoBrowserDataSource> dataSource);
 
     void viewDidLoad() override;
+    // The photos fill the screen: the container's bar is hidden.
+    void viewWillAppear(bool animated) override;
     // Asks the data source again and shows the photo at the current index.
     void reloadData();
 

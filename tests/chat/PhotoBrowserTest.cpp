@@ -6,6 +6,7 @@
 #include "platform/shell/Headless.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewController.h"
 
@@ -34,7 +35,6 @@ protected:
         ui::setRootViewController(*headless_.window(), root_);
         browser_ = std::make_shared<zt::PhotoBrowser>(photos_);
         container_ = std::make_shared<ui::NavigationController>(browser_);
-        container_->setNavigationBarHidden(true, false);
         browser_->setCurrentPhotoIndex(0);
         root_->presentViewController(container_, false);
         ui::ViewController::finishModalTransitions();
@@ -50,6 +50,8 @@ protected:
 };
 
 TEST_F(PhotoBrowserPaging, SwipesMoveBetweenPhotosWithinTheListAndTheCounterFollows) {
+    // The photos have the whole screen: the container shows no bar.
+    EXPECT_TRUE(container_->isNavigationBarHidden());
     EXPECT_EQ(browser_->counterText(), "1 / 3");
     ASSERT_TRUE(headless_.labelWithText("1 / 3"));
     headless_.swipe({300, 300}, {60, 300});
