@@ -8,6 +8,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Keyboard.h"
 
 #include <algorithm>
@@ -301,6 +302,12 @@ void MessageToolBar::recordDragOutside() {
 
 void MessageToolBar::hideRecordView() {
     if (recordView_) recordView_->removeFromSuperview();
+}
+
+bool MessageToolBar::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
+    const ui::View* owner = recognizer.viewPtr();
+    if (!owner || !owner->isDescendantOfView(this)) return false;
+    return ui::View::gestureRecognizerShouldBegin(recognizer);
 }
 
 void MessageToolBar::layoutSubviews() {

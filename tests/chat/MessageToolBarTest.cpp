@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,23 @@ TEST_F(MessageToolBarTest, TypedTextGoesOutWithTheSendKeyAndTheFieldEmpties) {
     // With nothing typed the send key sends nothing.
     headless_.pressReturn();
     EXPECT_EQ(reports_->reports.size(), 2u);
+}
+
+TEST_F(MessageToolBarTest, ATapOnTheBarIsNotTakenByARecogniserAroundIt) {
+    int outsideTaps = 0;
+    root_->addGestureRecognizer(
+        ui::GestureRecognizer::make<ui::TapGestureRecognizer>([&](ui::TapGestureRecognizer&) { ++outsideTaps; }));
+    ASSERT_TRUE(headless_.tap(*bar_->inputTextView()));
+    EXPECT_TRUE(bar_->inputTextView()->isFirstResponder());
+    headless_.advance(1);
+    ASSERT_TRUE(headless_.tap(*bar_->faceButton()));
+    headless_.advance(1);
+    headless_.tapAt({bar_->faceView()->convertRectTo(bar_->faceView()->bounds(), nullptr).maxX() - 60,
+                     bar_->frame().maxY() - 3});  // the panel's edge, between keys
+    headless_.advance(1);
+    EXPECT_EQ(outsideTaps, 0);
+    headless_.tapAt({187, 100});
+    EXPECT_EQ(outsideTaps, 1);
 }
 
 TEST_F(MessageToolBarTest, ALongTextGrowsTheBarUpToItsLimitAndSendingShrinksIt) {
