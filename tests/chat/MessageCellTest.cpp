@@ -12,7 +12,9 @@
 
 #include "platform/shell/Headless.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/gfx/Painter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +320,62 @@ TEST_F(MessageCellTaps, AReusedCellTakesTheBubbleOfItsNewModel) {
     ASSERT_TRUE(headless_.tap(*cell->bubbleView()));
     ASSERT_EQ(listener_->events.size(), 1u);
     EXPECT_EQ(listener_->events[0].name, zt::kRouterEventLocationBubbleTapEventName);
+}
+
+}  // namespace
+
+namespace {
+
+class ChatImageBubblePictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::ImageView::setDefaultImageLoader(
+            [this](const std::string& url, std::function<void(gfx::PictureRef)> done) {
+                asked.push_back(url);
+                pending.push_back(std::move(done));
+            });
+    }
+    void TearDown() override { ui::ImageView::setDefaultImageLoader({}); }
+
+    std::vector<std::string> asked;
+    std::vector<std::function<void(gfx::PictureRef)>> pending;
+};
+
+TEST_F(ChatImageBubblePictures, OwnPicturesShowTheSentImageReceivedOnesTheThumbnailOrTheAddress) {
+    const auto sent = gfx::Picture::draw({4, 2}, 1.0, [](gfx::Painter&) {});
+    const auto thumb = gfx::Picture::draw({4, 2}, 1.0, [](gfx::Painter&) {});
+    const auto loaded = gfx::Picture::draw({8, 4}, 1.0, [](gfx::Painter&) {});
+    zt::ChatImageBubbleView bubble;
+
+    auto own = model(kits::ImBodyType::image, true);
+    own->image = sent;
+    own->thumbnailImage = thumb;
+    bubble.setModel(own);
+    EXPECT_EQ(bubble.imageView()->picture(), sent);
+
+    auto received = model(kits::ImBodyType::image, false);
+    received->thumbnailImage = thumb;
+    bubble.setModel(received);
+    EXPECT_EQ(bubble.imageView()->picture(), thumb);
+
+    // No thumbnail yet: the placeholder while the address loads, then the picture; a failed
+    // load keeps the placeholder.
+    received->thumbnailImage = nullptr;
+    received->imageRemoteURL = "https://relay.example/p/1.jpg";
+    bubble.setModel(received);
+    EXPECT_EQ(asked, std::vector<std::string>{"https://relay.example/p/1.jpg"});
+    EXPECT_EQ(bubble.imageView()->picture(), zt::ChatImageBubbleView::placeholder());
+    pending.back()(loaded);
+    EXPECT_EQ(bubble.imageView()->picture(), loaded);
+    bubble.setModel(received);
+    pending.back()(nullptr);
+    EXPECT_EQ(bubble.imageView()->picture(), zt::ChatImageBubbleView::placeholder());
+
+    // An address of another kind is never asked for.
+    received->imageRemoteURL = "file:///etc/passwd";
+    bubble.setModel(received);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(bubble.imageView()->picture(), zt::ChatImageBubbleView::placeholder());
 }
 
 }  // namespace

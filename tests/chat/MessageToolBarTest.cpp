@@ -151,8 +151,13 @@ TEST_F(MessageToolBarTest, TheMoreButtonShowsTheMorePanelBelowTheBar) {
     ASSERT_TRUE(headless_.tap(*bar_->faceButton()));
     EXPECT_TRUE(bar_->moreView()->isHidden());
     EXPECT_EQ(reports_->heights.back(), 46 + zt::MessageToolBar::kFacePanelHeight);
+    // Back to typing: the keyboard takes the panel's place.
+    ASSERT_TRUE(headless_.tap(*bar_->inputTextView()));
+    EXPECT_TRUE(bar_->faceView()->superview()->isHidden());
+    EXPECT_EQ(reports_->heights.back(), 46 + ui::Keyboard::height());
     bar_->endEditing(true);
     EXPECT_EQ(reports_->heights.back(), 46);
+    EXPECT_FALSE(bar_->inputTextView()->isFirstResponder());
 }
 
 TEST_F(MessageToolBarTest, HoldingTheRecordButtonRecordsAndReleasingOutsideCancels) {
