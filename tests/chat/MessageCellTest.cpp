@@ -15,6 +15,7 @@
 #include "platform/gfx/Painter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/TableView.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,22 @@ TEST_F(MessageCellTaps, ATapOnEachBubbleRaisesItsEventWithTheModel) {
             headless_.advance(1);
         }
     }
+}
+
+TEST_F(MessageCellTaps, ALongPressThatOpensTheMenuIsNoTapOfTheBubble) {
+    int pressed = 0;
+    auto longPress = ui::GestureRecognizer::make<ui::LongPressGestureRecognizer>([&](ui::LongPressGestureRecognizer& r) {
+        if (r.state() == ui::GestureState::began) ++pressed;
+    });
+    listener_->addGestureRecognizer(longPress);
+    show(model(kits::ImBodyType::image, false));
+    ASSERT_TRUE(headless_.longPress(*cell_->bubbleView(), 1.0));
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(listener_->events.empty());
+    headless_.advance(1);
+    ASSERT_TRUE(headless_.tap(*cell_->bubbleView()));
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(listener_->events.size(), 1u);
 }
 
 TEST_F(MessageCellTaps, AHeadTapRaisesItsEventAndPlainTextRaisesNothing) {
