@@ -177,7 +177,7 @@ void MessageCell::layoutSubviews() {
     head_->setFrame({headX, kCellPadding, kHeadSize, kHeadSize});
 
     const double nameHeight = showsName(*model_) ? kNameHeight : 0;
-    const auto size = ChatBaseBubbleView::bubbleSizeForModel(*model_);
+    const auto size = bubble_->bubbleSize();
     const double bubbleX = own ? headX - kBubbleGap - size.width : headX + kHeadSize + kBubbleGap;
     bubble_->setFrame({bubbleX, kCellPadding + nameHeight, size.width, size.height});
     name_->setFrame({headX + kHeadSize + kBubbleGap + ChatBaseBubbleView::kMarginPointer / 2, kCellPadding - 2,
