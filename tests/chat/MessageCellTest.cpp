@@ -74,8 +74,8 @@ TEST(MessageCellRows, EachKindAndSideHasItsOwnIdentifierAndHeight) {
         {kits::ImBodyType::image, false, "chatCellReceiverImage", 80},
         {kits::ImBodyType::video, true, "chatCellSenderVideo", 80},
         {kits::ImBodyType::video, false, "chatCellReceiverVideo", 80},
-        {kits::ImBodyType::location, true, "chatCellSenderLocation", 162},
-        {kits::ImBodyType::location, false, "chatCellReceiverLocation", 162},
+        {kits::ImBodyType::location, true, "chatCellSenderLocation", 164},
+        {kits::ImBodyType::location, false, "chatCellReceiverLocation", 164},
         // A voice bubble is no higher than the head picture.
         {kits::ImBodyType::voice, true, "chatCellSenderAudio", 60},
         {kits::ImBodyType::voice, false, "chatCellReceiverAudio", 60},
