@@ -177,6 +177,7 @@ void MessageToolBar::styleChangePressed() {
         applyHeight();
     } else {
         updateTextHeight();
+        applyHeight();
         textView_->becomeFirstResponder();
     }
 }
