@@ -23,9 +23,10 @@ const gfx::Color kReceivedBorder = gfx::Color::rgb(218, 218, 222);
 
 ChatBaseBubbleView::ChatBaseBubbleView() {
     setBackgroundColor(gfx::Color::clear());
-    auto tap = ui::GestureRecognizer::make<ui::TapGestureRecognizer>([this](ui::TapGestureRecognizer& recognizer) {
-        // The recogniser belongs to this view and dies with it, so `this` is alive here.
-        bubbleViewPressed(recognizer.locationInView(this));
+    auto tap = ui::GestureRecognizer::make<ui::TapGestureRecognizer>([](ui::TapGestureRecognizer& recognizer) {
+        // The recogniser's view, not a captured pointer: a recogniser outlives a view it left.
+        if (auto* bubble = dynamic_cast<ChatBaseBubbleView*>(recognizer.viewPtr()))
+            bubble->bubbleViewPressed(recognizer.locationInView(bubble));
     });
     addGestureRecognizer(tap);
 }
