@@ -202,6 +202,16 @@ TEST_F(MessageToolBarTest, TalkingKeepsTheBarLowAndTypingAgainRestoresTheText) {
     EXPECT_EQ(bar_->inputTextView()->text(), std::string(120, 'x'));
 }
 
+TEST(MessageToolBarWidth, ATextSetBeforeTheBarIsLaidOutIsMeasuredAtItsFinalWidth) {
+    auto bar = zt::MessageToolBar::make({0, 600, 375, zt::MessageToolBar::kDefaultHeight});
+    bar->inputTextView()->setText(std::string(18, 'x'));  // one line at the bar's width, two at 100
+    bar->textViewDidChange(*bar->inputTextView());
+    bar->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(bar->barHeight(), 46);
+    EXPECT_DOUBLE_EQ(bar->frame().size.height, 46);
+    EXPECT_DOUBLE_EQ(bar->frame().maxY(), 646);
+}
+
 TEST_F(MessageToolBarTest, ACancelledRecordingIgnoresTheLaterLift) {
     ASSERT_TRUE(headless_.tap(*bar_->styleChangeButton()));
     bar_->recordButton()->sendActionsForControlEvents(ui::ControlEvent::touchDown);
