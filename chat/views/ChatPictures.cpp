@@ -118,8 +118,8 @@ gfx::PictureRef ChatPictures::voiceWaves(bool sender, int step) {
         const double base = sender ? 0 : std::numbers::pi;
         const gfx::Point c{sender ? 3.0 : 17.0, 10};
         p.fillEllipse({c.x - 2.5, c.y - 2.5, 5, 5}, color);
-        for (int i = 1; i <= step + 1 && i < 3; ++i)
-            p.strokeArc(c, 5.5 * i + 1, base - std::numbers::pi / 4, base + std::numbers::pi / 4, color, 2,
+        for (int i = 1; i <= std::min(step, 2) + 1; ++i)
+            p.strokeArc(c, 4.5 * i + 1.5, base - std::numbers::pi / 4, base + std::numbers::pi / 4, color, 2,
                         gfx::LineCap::round);
     });
 }
