@@ -10,8 +10,9 @@ namespace {
 
 ui::InterfaceFile build(bool small) {
     const double w = ui::Screen::main().size().width;
-    const double row = small ? 44 : 50;
-    const double top = small ? 30 : 40;  // below the 10 points the form is lifted by
+    const double row = small ? 40 : 50;
+    const double top = small ? 20 : 40;  // below the 10 points the form is lifted by
+    const double gap = small ? 20 : 30;  // above the button
     auto form = ui::View::create<changeVIew>(gfx::Rect{0, 0, w, 568});
     ui::InterfaceFile file;
     file.view = form;
@@ -33,7 +34,7 @@ ui::InterfaceFile build(bool small) {
     const char* placeholders[] = {"请输入姓名", "请输入身份证号", "请输入手机号", "请输入地址", "请输入邮箱"};
     const char* fields[] = {"nameText", "numberText", "numberTwoText", "addText", "emalAddText"};
     const char* lines[] = {"oneLine", "twoLine", "threeLine", "foreLine", "fiveLine"};
-    const double formTop = top + 120;
+    const double formTop = top + (small ? 110 : 120);
     for (int i = 0; i < 5; ++i) {
         const double y = formTop + i * (row + 1);
         auto caption = ui::View::create<ui::Label>(gfx::Rect{20, y, 75, row});
@@ -50,7 +51,7 @@ ui::InterfaceFile build(bool small) {
         file.outlets[lines[i]] = line;
     }
     auto sure = ui::View::create<ui::Button>(ui::ButtonType::custom);
-    sure->setFrame({20, formTop + 5 * (row + 1) + 30, w - 40, 43});
+    sure->setFrame({20, formTop + 5 * (row + 1) + gap, w - 40, 43});
     sure->setTitle("确定");
     sure->setTitleColor(gfx::Color::white());
     form->addSubview(sure);
