@@ -215,6 +215,27 @@ TEST_F(OlderProfileEditTest, APictureIsScaledCroppedZoomedAndSentWithTheForm) {
     EXPECT_EQ(after.substr(after.size() - 8), "10000001");
 }
 
+TEST_F(OlderProfileEditTest, TheSandboxTakesOnlyAJpegOfBoundedSizeAsTheOlderPicture) {
+    open();
+    const std::string before = profile().user_pic_url.value_or("");
+    auto refusal = [&](const std::vector<std::uint8_t>& bytes) {
+        std::string message = "(none)";
+        bool done = false;
+        auto ticket = zt::OlderProfileCalls::uploadPic("10000001", bytes)
+                          .send(&zt::URLDeal::alterModelWithJson, [&](const zt::AlterPasswordModel&) { done = true; },
+                                [&](const zt::AlterPasswordModel&, const std::string& m) { message = m, done = true; },
+                                [&](const zt::GatewayError&) { done = true; });
+        EXPECT_TRUE(f.waitUntil([&] { return done; }));
+        return message;
+    };
+    const std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    EXPECT_NE(refusal(png), "(none)") << "not the older form: refused";
+    std::vector<std::uint8_t> huge(3u << 20, 0);
+    huge[0] = 0xFF, huge[1] = 0xD8, huge[2] = 0xFF;
+    EXPECT_EQ(refusal(huge), "头像太大");
+    EXPECT_EQ(profile().user_pic_url.value_or(""), before);
+}
+
 TEST_F(OlderProfileEditTest, TheCropperCancelsAndTheOlderEmptyScreensStand) {
     open();
     auto cropper = std::make_shared<zt::ImageCropperViewController>(
