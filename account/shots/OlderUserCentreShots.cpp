@@ -1,5 +1,5 @@
 // The older user centre with the verified user's profile, its profile editor, the picture cropper
-// zoomed in, and the two empty older profile pieces; on the default screen and the smallest.
+// zoomed in, and the two empty older profile views; on the default screen and the smallest.
 #include "account/oldprofile/ChangeViewController.h"
 #include "account/oldprofile/ImageCropperViewController.h"
 #include "account/oldprofile/ModifyView.h"
