@@ -137,6 +137,10 @@ inline Route<> AboutViewController{"AboutViewController"};
 inline Route<> perfectInformationViewController{"perfectInformationViewController"};
 inline Route<> GKZSlideSwitchDemoViewController{"GKZSlideSwitchDemoViewController"};
 inline Route<> MyCroViewController{"MyCroViewController"};
+// The older user centre, its profile editor (here with an empty profile) and the empty profile screen.
+inline Route<> UserCenterController{"UserCenterController"};
+inline Route<> ChangeViewController{"ChangeViewController"};
+inline Route<> ModifyViewController{"ModifyViewController"};
 
 }  // namespace routes
 
