@@ -15,6 +15,14 @@ std::string errorText(int code) {
     return text;
 }
 
+void quietLogs() {
+    static const bool once = [] {
+        av_log_set_level(AV_LOG_FATAL);
+        return true;
+    }();
+    (void)once;
+}
+
 std::string fileURL(const std::filesystem::path& path) { return "file:" + path.string(); }
 
 double Input::secondsOf(const AVFrame& frame, const DecodedStream& from) const {
@@ -58,6 +66,7 @@ bool openDecoder(AVFormatContext& format, AVMediaType type, DecodedStream& into,
 }  // namespace
 
 std::optional<Input> openInput(const std::filesystem::path& path, bool video, bool audio, std::string& error) {
+    quietLogs();
     Input input;
     AVFormatContext* raw = nullptr;
     AVDictionary* options = nullptr;

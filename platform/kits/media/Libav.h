@@ -50,6 +50,8 @@ using ScalerPtr = std::unique_ptr<SwsContext, ScalerFreer>;
 using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerFreer>;
 
 std::string errorText(int code);
+// libav's own log lines stay out of ours: what fails is reported with its reason by the caller.
+void quietLogs();
 // The path as libav must be given it: through the file protocol, whatever the name looks like.
 std::string fileURL(const std::filesystem::path& path);
 

@@ -24,12 +24,14 @@ int evenAtLeastTwo(int n) { return std::max(2, n & ~1); }
 }  // namespace
 
 std::unique_ptr<MovieEncoder> MovieEncoder::open(const Config& config, std::string& error) {
+    libav::quietLogs();
     std::unique_ptr<MovieEncoder> e(new MovieEncoder());
     if (config.width <= 0 || config.height <= 0) {
         error = "the movie has no picture size";
         return nullptr;
     }
-    int r = avformat_alloc_output_context2(&e->output_, nullptr, config.container.c_str(), nullptr);
+    int r = avformat_alloc_output_context2(&e->output_, nullptr, config.container.c_str(),
+                                           libav::fileURL(config.path).c_str());
     if (r < 0 || !e->output_) {
         error = "no " + config.container + " writer: " + libav::errorText(r);
         return nullptr;
@@ -153,6 +155,9 @@ bool MovieEncoder::encode(AVCodecContext* codec, AVStream* stream, const AVFrame
             error_ = "encoding failed: " + libav::errorText(r);
             return false;
         }
+        // Without a length the last picture would fall outside the container's edit list, unseen.
+        if (packet_->duration <= 0 && codec->codec_type == AVMEDIA_TYPE_VIDEO && codec->framerate.num > 0)
+            packet_->duration = av_rescale_q(1, av_inv_q(codec->framerate), codec->time_base);
         av_packet_rescale_ts(packet_.get(), codec->time_base, stream->time_base);
         packet_->stream_index = stream->index;
         r = av_interleaved_write_frame(output_, packet_.get());
