@@ -123,7 +123,8 @@ void MoviePlayer::stop() {
 
 void MoviePlayer::tick() {
     if (state_ != MoviePlaybackState::playing) return;
-    const double now = currentPlaybackTime();
+    // A picture due at the very tick counts as due, whatever the rounding of the clock's sums.
+    const double now = currentPlaybackTime() + 1e-6;
     gfx::PictureRef due;
     // Pictures whose time has come; of several, only the latest is shown.
     while (pictures_) {
