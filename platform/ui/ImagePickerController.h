@@ -41,12 +41,12 @@ enum class ImagePickerMediaType { image, movie };
 
 // A picked picture, or a picked movie (mediaType movie: only `path`, the movie's file).
 struct PickedPicture {
-    ImagePickerMediaType mediaType = ImagePickerMediaType::image;
     gfx::PictureRef originalPicture;
     // With editing allowed: the square the user chose, and where it lies in the original (points).
     gfx::PictureRef editedPicture;
     gfx::Rect cropRect;
     std::filesystem::path path;  // the file it came from
+    ImagePickerMediaType mediaType = ImagePickerMediaType::image;
 };
 
 class ImagePickerControllerDelegate {
