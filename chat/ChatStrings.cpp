@@ -36,6 +36,7 @@ const std::map<std::string_view, std::string_view>& table() {
         {"copy", "复制"},
         {"delete", "删除"},
         {"location.messageType", "位置信息"},
+        {"message.videoUnsupported", "暂不支持视频消息"},
         {"location.ongoning", "正在定位..."},
         {"ok", "确定"},
     };
