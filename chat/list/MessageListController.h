@@ -5,6 +5,7 @@
 // "KNotificationUpdateConversion" while shown.
 
 #include "app/ZQViewController.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/kits/MessagingKit.h"
 #include "platform/ui/TableView.h"
 
