@@ -715,6 +715,19 @@ void ChatViewController::chatAudioCellBubblePressed(const std::shared_ptr<Messag
         client_->asyncFetchMessage(message, {});
         return;
     }
+    if (state == kits::ImDownloadState::notStarted) {
+        // A voice that came while the chat was open is fetched first and plays once it is here.
+        const std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+        client_->asyncFetchMessage(message, [weak, model](const kits::ImMessageRef& fetched, const std::optional<kits::MessagingError>& error) {
+            const auto self = weak.lock();
+            if (error || !self || !fetched || fetched->bodies.empty()) return;
+            if (fetched->bodies.front().attachmentDownloadState != kits::ImDownloadState::downloaded) return;
+            if (model->chatVoice) model->chatVoice->localPath = fetched->bodies.front().localPath;
+            model->localPath = fetched->bodies.front().localPath;
+            self->chatAudioCellBubblePressed(model);
+        });
+        return;
+    }
     if (model->type != kits::ImBodyType::voice) return;
     if (shouldAckMessageRead(*message, true)) sendHasReadResponseForMessages({message});
     const std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
@@ -734,7 +747,9 @@ void ChatViewController::chatAudioCellBubblePressed(const std::shared_ptr<Messag
     isPlayingAudio_ = true;
     auto& device = ChatDeviceHelper::shared();
     device.setProximitySensorEnabled(true);
-    const std::string path = model->chatVoice ? model->chatVoice->localPath : model->localPath;
+    // The file as the kit has it now: it may have arrived after the row was built.
+    std::string path = message->bodies.front().localPath;
+    if (path.empty()) path = model->chatVoice ? model->chatVoice->localPath : model->localPath;
     const bool playing = device.playAudioWithPath(path, [weak](int) {
         if (const auto self = weak.lock()) self->finishPlaying();
     });
@@ -897,6 +912,7 @@ void ChatViewController::didReceiveReadReceipt(const kits::ImReadReceipt& receip
 void ChatViewController::didReceiveMessage(const kits::ImMessageRef& message) {
     if (!message || !conversation_ || message->conversationChatter != conversation_->chatter()) return;
     addMessage(message);
+    downloadMessageAttachments(message);
     if (shouldAckMessageRead(*message, false)) sendHasReadResponseForMessages({message});
     if (shouldMarkMessageAsRead()) markMessagesAsRead({message});
 }
