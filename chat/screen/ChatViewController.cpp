@@ -75,6 +75,10 @@ bool isHttpLink(const std::string& url) {
     return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
 }
 
+// The newest page is asked for after every time stamp, not after this device's clock: messages of
+// another device whose clock runs ahead would otherwise never show.
+std::int64_t newestStamp() { return kits::kImMaxTimestamp + 1; }
+
 template <class T>
 std::optional<T> entry(const fnd::UserInfo& info, const std::string& key) {
     const auto it = info.find(key);
@@ -158,8 +162,7 @@ void ChatViewController::viewDidLoad() {
     tap->setCancelsTouchesInView(false);
     view()->addGestureRecognizer(tap);
 
-    const auto now = static_cast<std::int64_t>(fnd::now() * 1000) + 1;
-    loadMoreMessagesFromCountAppend(now, kPageSize, false);
+    loadMoreMessagesFromCountAppend(newestStamp(), kPageSize, false);
 
     observations_.push_back(center.addObserver(kCallOutNotification, nullptr, fnd::weakCall(weak, &ChatViewController::handleCallNotification)));
     observations_.push_back(center.addObserver(kCallCloseNotification, nullptr, fnd::weakCall(weak, &ChatViewController::handleCallNotification)));
@@ -943,8 +946,7 @@ void ChatViewController::didReceiveOfflineMessages(const std::vector<kits::ImMes
     if (messages.empty()) return;
     if (shouldMarkMessageAsRead() && conversation_) conversation_->markAllMessagesAsRead();
     rows_.emptyTagDate();
-    const auto now = static_cast<std::int64_t>(fnd::now() * 1000) + 1;
-    loadMoreMessagesFromCountAppend(now, rows_.messages().size() + messages.size(), false);
+    loadMoreMessagesFromCountAppend(newestStamp(), rows_.messages().size() + messages.size(), false);
 }
 
 void ChatViewController::attachmentStateDidChange(const kits::ImMessageRef& message,
