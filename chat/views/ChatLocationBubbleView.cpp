@@ -12,7 +12,7 @@ ChatLocationBubbleView::ChatLocationBubbleView() {
     address_ = std::make_shared<ui::Label>();
     address_->setFont(gfx::Font::system(12));
     address_->setNumberOfLines(2);
-    address_->setLineBreakMode(gfx::LineBreakMode::truncateTail);
+    address_->setLineBreakMode(gfx::LineBreakMode::charWrap);
     addSubview(address_);
 }
 

@@ -18,7 +18,7 @@ class ChatLocationBubbleView : public ChatBaseBubbleView {
 public:
     static constexpr double kWidth = 150;
     static constexpr double kMapHeight = 90;
-    static constexpr double kAddressHeight = 30;
+    static constexpr double kAddressHeight = 36;
 
     ChatLocationBubbleView();
     ~ChatLocationBubbleView() override;

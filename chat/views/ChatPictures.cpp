@@ -91,7 +91,8 @@ gfx::PictureRef ChatPictures::defaultHead() {
 }
 
 gfx::PictureRef ChatPictures::imagePlaceholder() {
-    if (auto asset = gfx::Assets::named("图片加载失败")) return asset;
+    for (const char* name : {"imageDownloadFail", "图片加载失败"})
+        if (auto asset = gfx::Assets::named(name)) return asset;
     return cached("placeholder", {60, 60}, [](gfx::Painter& p) {
         p.fillRect({0, 0, 60, 60}, gfx::Color::rgb(230, 230, 232));
         p.fillEllipse({38, 12, 10, 10}, gfx::Color::rgb(190, 190, 196));

@@ -8,6 +8,7 @@
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Painter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Keyboard.h"
 
 #include <algorithm>
@@ -69,6 +70,7 @@ void MessageToolBar::setup() {
     textView_->setBorderWidth(0.5);
     textView_->setBorderColor(kLineColor);
     textView_->setTextViewDelegate(weak);
+    oneLineTextHeight_ = textView_->sizeThatFits({100, std::numeric_limits<double>::max()}).height;
     bar_->addSubview(textView_);
 
     recordButton_ = std::make_shared<ui::Button>(ui::ButtonType::custom, gfx::Rect{0, 0, 100, kTextMinHeight});
@@ -264,7 +266,8 @@ void MessageToolBar::sendText() {
 void MessageToolBar::updateTextHeight() {
     const double width = textView_->bounds().size.width;
     const double wanted = textView_->sizeThatFits({width, std::numeric_limits<double>::max()}).height;
-    const double height = std::clamp(std::ceil(wanted), kTextMinHeight, kTextMaxHeight);
+    // One line keeps the bar at its default height; each further line adds its own height.
+    const double height = std::clamp(std::ceil(kTextMinHeight + wanted - oneLineTextHeight_), kTextMinHeight, kTextMaxHeight);
     const double bar = height + 2 * kEdge;
     if (bar == barHeight_) return;
     barHeight_ = bar;
@@ -299,6 +302,12 @@ void MessageToolBar::recordDragOutside() {
 
 void MessageToolBar::hideRecordView() {
     if (recordView_) recordView_->removeFromSuperview();
+}
+
+bool MessageToolBar::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
+    const ui::View* owner = recognizer.viewPtr();
+    if (!owner || !owner->isDescendantOfView(this)) return false;
+    return ui::View::gestureRecognizerShouldBegin(recognizer);
 }
 
 void MessageToolBar::layoutSubviews() {

@@ -77,6 +77,10 @@ public:
     void deleteSelected(const std::optional<std::string>& str) override;
     void sendFace() override;
 
+    // Recognisers of the views around the bar (a tap that hides the keyboard) do not take touches
+    // meant for the bar, its text view or its panels.
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
+
     void layoutSubviews() override;
     void draw(gfx::Painter& painter, const gfx::Rect& rect) override;
 
@@ -120,6 +124,7 @@ private:
     bool recording_ = false;
     double barHeight_ = kDefaultHeight;
     double keyboardHeight_ = 0;
+    double oneLineTextHeight_ = 0;  // what the text view wants for one line
 };
 
 }  // namespace zt
