@@ -106,7 +106,7 @@ TEST_F(ChatEndToEndTest, TwoUsersChatWithEveryKindAndTheUnreadBadgeClearsWhenThe
     EXPECT_EQ(annChat->dataSource().modelOfMessageId(hello->messageId)->content, "你好 😀");
 
     const auto picture = gfx::Picture::draw({40, 30}, 1.0, [](gfx::Painter& p) {
-        p.fillRect({{0, 0}, {40, 30}}, gfx::Color{30, 120, 200, 255});
+        p.fillRect({{0, 0}, {40, 30}}, gfx::Color::rgb(30, 120, 200));
     });
     annChat->sendImageMessage(picture);
     annChat->sendLocationLatitudeLongitudeAndAddress(39.9087, 116.4605, std::string("北京市 国贸"));
