@@ -117,7 +117,6 @@ ChatViewController::~ChatViewController() {
     if (chatToolBar_) chatToolBar_->setDelegate(std::weak_ptr<MessageToolBarDelegate>());
     auto& device = ChatDeviceHelper::shared();
     if (isPlayingAudio_) device.stopPlaying();
-    if (device.delegate().get() == nullptr) device.setDelegate({});
     observations_.clear();
     client_->removeDelegate(this);
     // Finishes what the queue still holds before the fields it hands to the main loop go.

@@ -157,6 +157,13 @@ TEST_F(ChatEndToEndTest, TwoUsersChatWithEveryKindAndTheUnreadBadgeClearsWhenThe
     EXPECT_EQ(types, (std::vector<std::int64_t>{1, 2, 4, 5, 1}));
     EXPECT_EQ(bobChat->dataSource().rows()[1].model->content, "你好 😀");
 
+    // The picture's thumbnail is fetched and its row built anew with it.
+    EXPECT_TRUE(f_.waitUntil([&] {
+        for (const auto& r : bobChat->dataSource().rows())
+            if (r.model && r.model->type == kits::ImBodyType::image) return r.model->thumbnailImage != nullptr;
+        return false;
+    }, 10));
+
     // Texts and the location are acknowledged as shown; Ann's rows hear of it.
     ASSERT_TRUE(f_.waitUntil([&] { return ann_.client->store()->message(hello->messageId).value()->isReadAcked; }, 10));
 

@@ -4,11 +4,14 @@
 #include "chat/list/MessageListCell.h"
 #include "chat/list/MessageListController.h"
 #include "chat/location/LocationViewController.h"
+#include "chat/screen/ChatDeviceHelper.h"
 #include "chat/screen/ChatViewController.h"
 #include "chat/views/ChatBarMoreView.h"
 #include "chat/views/ChatRouterEvents.h"
 
 #include "fixture/ScreenFixture.h"
+#include "platform/kits/AudioInput.h"
+#include "platform/kits/AudioRecorder.h"
 #include "platform/kits/Geocoder.h"
 #include "platform/kits/LocationProvider.h"
 #include "platform/kits/im/ImClient.h"
@@ -16,6 +19,7 @@
 #include "platform/kits/im/ScriptedImTransport.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/EditMenu.h"
 #include "platform/ui/ImagePickerController.h"
@@ -238,6 +242,25 @@ TEST_F(ChatScreenTest, TheListOrdersEqualTimesByChatterShowsTimesAndBadgesAndOpe
     EXPECT_EQ(chat->chatter(), "group1");
     EXPECT_EQ(chat->conversationType(), kits::ImConversationType::groupChat);
     EXPECT_EQ(chat->title(), "我的众筹");
+}
+
+TEST_F(ChatScreenTest, ATooShortRecordingShowsTheHintAndRestsTheRecordButtonForASecond) {
+    const auto chat = open(0);
+    const auto input = std::make_shared<kits::ScriptedAudioInput>();
+    zt::ChatDeviceHelper::shared().setRecorder(std::make_shared<kits::AudioRecorder>(f_.folder / "voice", input));
+    chat->didStartRecordingVoiceAction(nullptr);
+    f_.h().advance(0.5);
+    chat->didFinishRecoingVoiceAction(nullptr);
+    EXPECT_TRUE(f_.showsText("录音时间太短"));
+    EXPECT_FALSE(chat->chatToolBar()->recordButton()->isEnabled());
+    f_.h().advance(1.1);
+    EXPECT_TRUE(chat->chatToolBar()->recordButton()->isEnabled());
+    EXPECT_TRUE(transport_->sent.empty());
+    EXPECT_TRUE(chat->dataSource().messages().empty());
+    zt::ChatDeviceHelper::shared().setRecorder(nullptr);
+    // The names of two recordings: the seconds first, then the random number.
+    EXPECT_EQ(ChatViewController::recordingFileName(1767225600, 4321), "17672256004321");
+    EXPECT_EQ(ChatViewController::recordingFileName(1767225600, 123456), "176722560023456");
 }
 
 class LocationScreenTest : public ChatScreenTest {
