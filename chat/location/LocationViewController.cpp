@@ -115,7 +115,7 @@ void LocationViewController::createAnnotationWithCoords(kits::Coordinate coords)
 void LocationViewController::didFailToLocateUser(kitviews::MapView&, int error) {
     ViewControllerHUD::hideHud(*this);
     if (error != kits::LocationError::locationUnknown) return;
-    auto alert = std::make_shared<ui::AlertView>("", "无法获取您的位置，请稍后再试", std::weak_ptr<ui::AlertViewDelegate>{},
+    auto alert = std::make_shared<ui::AlertView>("", ChatStrings::localizedString("location.fail"), std::weak_ptr<ui::AlertViewDelegate>{},
                                                  ChatStrings::localizedString("ok"));
     alert->show();
 }

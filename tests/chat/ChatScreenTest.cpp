@@ -11,6 +11,8 @@
 
 #include "fixture/ScreenFixture.h"
 #include "platform/kits/AudioInput.h"
+#include "platform/kits/AudioSession.h"
+#include "platform/kits/ProximitySensor.h"
 #include "platform/kits/AudioRecorder.h"
 #include "platform/kits/Geocoder.h"
 #include "platform/kits/LocationProvider.h"
@@ -261,6 +263,21 @@ TEST_F(ChatScreenTest, ATooShortRecordingShowsTheHintAndRestsTheRecordButtonForA
     // The names of two recordings: the seconds first, then the random number.
     EXPECT_EQ(ChatViewController::recordingFileName(1767225600, 4321), "17672256004321");
     EXPECT_EQ(ChatViewController::recordingFileName(1767225600, 123456), "176722560023456");
+}
+
+TEST_F(ChatScreenTest, TheEarSendsVoiceToTheEarpieceAndAwayToTheLoudspeaker) {
+    const auto chat = open(0);
+    auto& session = kits::AudioSession::shared();
+    chat->proximitySensorChanged(true);
+    EXPECT_EQ(session.category(), kits::AudioCategory::playAndRecord);
+    EXPECT_TRUE(session.isActive());
+    kits::ProximitySensor::shared().setEnabled(true);
+    chat->proximitySensorChanged(false);
+    EXPECT_EQ(session.category(), kits::AudioCategory::playback);
+    // Nothing plays: the sensor goes off.
+    EXPECT_FALSE(kits::ProximitySensor::shared().isEnabled());
+    session.reset();
+    kits::ProximitySensor::shared().reset();
 }
 
 class LocationScreenTest : public ChatScreenTest {
