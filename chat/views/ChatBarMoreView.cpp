@@ -65,8 +65,11 @@ void ChatBarMoreView::setup() {
         button->setImage(look.picture());
         button->setTitle(ChatStrings::localizedString(look.caption));
         const Entry entry = look.entry;
-        // The buttons are this view's subviews and die with it.
-        button->addAction(ui::ControlEvent::touchUpInside, [this, entry](ui::Control&) { pressed(entry); });
+        // The panel is found through the view tree, so a button kept elsewhere reaches no panel
+        // that is gone.
+        button->addAction(ui::ControlEvent::touchUpInside, [entry](ui::Control& sender) {
+            if (auto* panel = dynamic_cast<ChatBarMoreView*>(sender.superviewPtr())) panel->pressed(entry);
+        });
         addSubview(button);
         buttons_.push_back(button);
     }

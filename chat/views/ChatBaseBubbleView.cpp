@@ -4,6 +4,7 @@
 #include "chat/views/ChatAudioBubbleView.h"
 #include "chat/views/ChatImageBubbleView.h"
 #include "chat/views/ChatLocationBubbleView.h"
+#include "chat/views/ChatPictures.h"
 #include "chat/views/ChatRouterEvents.h"
 #include "chat/views/ChatTextBubbleView.h"
 #include "platform/gfx/Painter.h"
@@ -22,9 +23,10 @@ const gfx::Color kReceivedBorder = gfx::Color::rgb(218, 218, 222);
 
 ChatBaseBubbleView::ChatBaseBubbleView() {
     setBackgroundColor(gfx::Color::clear());
-    auto tap = ui::GestureRecognizer::make<ui::TapGestureRecognizer>([this](ui::TapGestureRecognizer& recognizer) {
-        // The recogniser belongs to this view and dies with it, so `this` is alive here.
-        bubbleViewPressed(recognizer.locationInView(this));
+    auto tap = ui::GestureRecognizer::make<ui::TapGestureRecognizer>([](ui::TapGestureRecognizer& recognizer) {
+        // The recogniser's view, not a captured pointer: a recogniser outlives a view it left.
+        if (auto* bubble = dynamic_cast<ChatBaseBubbleView*>(recognizer.viewPtr()))
+            bubble->bubbleViewPressed(recognizer.locationInView(bubble));
     });
     addGestureRecognizer(tap);
 }
@@ -54,8 +56,14 @@ gfx::Size ChatBaseBubbleView::bubbleSizeForModel(const MessageModel& model) {
         content = ChatTextBubbleView::contentSizeForModel(model);
         break;
     }
+    return withMargins(content);
+}
+
+gfx::Size ChatBaseBubbleView::withMargins(gfx::Size content) {
     return {content.width + kMarginPointer + kMarginOther, content.height + kMarginTop + kMarginBottom};
 }
+
+gfx::Size ChatBaseBubbleView::bubbleSize() const { return model_ ? bubbleSizeForModel(*model_) : gfx::Size{}; }
 
 void ChatBaseBubbleView::bubbleViewPressed(gfx::Point) {
     if (const auto name = tapEventName()) raise(*name);
@@ -87,11 +95,8 @@ void ChatBaseBubbleView::draw(gfx::Painter& painter, const gfx::Rect&) {
     // The pointer towards the head, level with its middle.
     const double y = 20;
     const double baseX = sender ? b.size.width - 6 : 6;
-    for (double t = 0; t <= 6; t += 0.5) {
-        const double half = 6 * (1 - t / 6);
-        const double x = sender ? baseX + t : baseX - t;
-        painter.drawLine({x, y - half}, {x, y + half}, fill, 0.6);
-    }
+    const double tipX = sender ? b.size.width : 0;
+    ChatPictures::fillPolygon(painter, {{baseX, y - 6}, {tipX, y}, {baseX, y + 6}}, fill);
 }
 
 }  // namespace zt

@@ -31,6 +31,8 @@ public:
 
     // The bubble's size for a model: its content plus the margins.
     static gfx::Size bubbleSizeForModel(const MessageModel& model);
+    // The same for the model shown (a bubble may keep what it measured).
+    virtual gfx::Size bubbleSize() const;
 
     // The tap's event; none for a bubble whose tap means nothing (text: only its links and menu
     // entries answer).
@@ -41,6 +43,7 @@ public:
     void draw(gfx::Painter& painter, const gfx::Rect& rect) override;
 
 protected:
+    static gfx::Size withMargins(gfx::Size content);
     // The content's rect within the bubble's bounds.
     gfx::Rect contentRect() const;
     // Raises the event with the model in the dictionary, plus the given extra entries.

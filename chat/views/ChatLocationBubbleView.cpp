@@ -12,7 +12,7 @@ ChatLocationBubbleView::ChatLocationBubbleView() {
     address_ = std::make_shared<ui::Label>();
     address_->setFont(gfx::Font::system(12));
     address_->setNumberOfLines(2);
-    address_->setLineBreakMode(gfx::LineBreakMode::charWrap);
+    address_->setLineBreakMode(gfx::LineBreakMode::wordWrap);
     addSubview(address_);
 }
 
@@ -35,7 +35,7 @@ std::optional<std::string> ChatLocationBubbleView::tapEventName() const {
 void ChatLocationBubbleView::layoutSubviews() {
     ChatBaseBubbleView::layoutSubviews();
     const auto content = contentRect();
-    address_->setFrame({content.minX(), content.minY() + kMapHeight + 2, content.size.width, kAddressHeight - 2});
+    address_->setFrame({content.minX(), content.minY() + kMapHeight + 1, content.size.width, kAddressHeight - 1});
 }
 
 void ChatLocationBubbleView::draw(gfx::Painter& painter, const gfx::Rect& rect) {

@@ -18,7 +18,7 @@ class ChatLocationBubbleView : public ChatBaseBubbleView {
 public:
     static constexpr double kWidth = 150;
     static constexpr double kMapHeight = 90;
-    static constexpr double kAddressHeight = 36;
+    static constexpr double kAddressHeight = 38;
 
     ChatLocationBubbleView();
     ~ChatLocationBubbleView() override;

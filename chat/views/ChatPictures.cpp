@@ -28,22 +28,6 @@ gfx::PictureRef cached(const std::string& key, gfx::Size size, const std::functi
     return picture;
 }
 
-void fillPolygon(gfx::Painter& painter, const std::vector<gfx::Point>& points, gfx::Color color) {
-    cairo_t* cr = painter.cairo();
-    cairo_save(cr);
-    cairo_new_path(cr);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (i == 0)
-            cairo_move_to(cr, points[i].x, points[i].y);
-        else
-            cairo_line_to(cr, points[i].x, points[i].y);
-    }
-    cairo_close_path(cr);
-    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
-    cairo_fill(cr);
-    cairo_restore(cr);
-}
-
 // A round button outline of the input bar, 30 points, with the content drawn inside.
 gfx::PictureRef barButton(const std::string& key, const std::function<void(gfx::Painter&)>& inside) {
     return cached(key, {30, 30}, [&](gfx::Painter& p) {
@@ -81,6 +65,32 @@ void drawHandset(gfx::Painter& p, gfx::Point c, gfx::Color color) {
 
 }  // namespace
 
+void ChatPictures::fillPolygon(gfx::Painter& painter, const std::vector<gfx::Point>& points, gfx::Color color) {
+    cairo_t* cr = painter.cairo();
+    cairo_save(cr);
+    cairo_new_path(cr);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i == 0)
+            cairo_move_to(cr, points[i].x, points[i].y);
+        else
+            cairo_line_to(cr, points[i].x, points[i].y);
+    }
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+gfx::PictureRef ChatPictures::playMark(double side) {
+    return cached("play" + std::to_string(int(side)), {side, side}, [side](gfx::Painter& p) {
+        p.fillEllipse({0, 0, side, side}, gfx::Color::white(0, 0.45));
+        p.strokeEllipse({1, 1, side - 2, side - 2}, gfx::Color::white(), 1.5);
+        const double h = side * 0.42;
+        fillPolygon(p, {{side * 0.38, (side - h) / 2}, {side * 0.72, side / 2}, {side * 0.38, (side + h) / 2}},
+                    gfx::Color::white());
+    });
+}
+
 gfx::PictureRef ChatPictures::defaultHead() {
     if (auto asset = gfx::Assets::named("头像")) return asset;
     return cached("head", {40, 40}, [](gfx::Painter& p) {
@@ -108,8 +118,8 @@ gfx::PictureRef ChatPictures::voiceWaves(bool sender, int step) {
         const double base = sender ? 0 : std::numbers::pi;
         const gfx::Point c{sender ? 3.0 : 17.0, 10};
         p.fillEllipse({c.x - 2.5, c.y - 2.5, 5, 5}, color);
-        for (int i = 1; i <= step + 1 && i < 3; ++i)
-            p.strokeArc(c, 5.5 * i + 1, base - std::numbers::pi / 4, base + std::numbers::pi / 4, color, 2,
+        for (int i = 1; i <= std::min(step, 2) + 1; ++i)
+            p.strokeArc(c, 4.5 * i + 1.5, base - std::numbers::pi / 4, base + std::numbers::pi / 4, color, 2,
                         gfx::LineCap::round);
     });
 }

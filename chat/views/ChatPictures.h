@@ -2,7 +2,14 @@
 // The chat views' own pictures: those the asset folder has, by name, and the rest drawn once with
 // the painter and kept.
 
+#include "platform/gfx/Geometry.h"
 #include "platform/gfx/Picture.h"
+
+#include <vector>
+
+namespace gfx {
+class Painter;
+}
 
 namespace zt {
 
@@ -31,6 +38,11 @@ public:
     static gfx::PictureRef resend();
     // A drawn map tile with a pin in its middle.
     static gfx::PictureRef mapTile(double width, double height);
+    // A video's play mark: a dark disc with a white triangle.
+    static gfx::PictureRef playMark(double side);
+
+    // Fills the polygon through the points.
+    static void fillPolygon(gfx::Painter& painter, const std::vector<gfx::Point>& points, gfx::Color color);
 };
 
 }  // namespace zt

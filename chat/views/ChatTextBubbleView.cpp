@@ -128,11 +128,17 @@ std::vector<ChatTextBubbleView::Link> ChatTextBubbleView::linksForModel(const Me
     return links;
 }
 
-gfx::Size ChatTextBubbleView::contentSizeForModel(const MessageModel& model) {
-    const auto text = shownText(model);
-    auto size = gfx::TextLayout::measure(text, textStyle(model.isSender), kMaxTextWidth);
+gfx::Size ChatTextBubbleView::measured(gfx::Size size) {
     return {std::ceil(std::max(size.width, 1.0)), std::ceil(std::max(size.height, kFontSize + 4))};
 }
+
+gfx::Size ChatTextBubbleView::contentSizeForModel(const MessageModel& model) {
+    const auto text = shownText(model);
+    return measured(gfx::TextLayout::measure(attributed(text, linksForModel(model, text), model.isSender),
+                                             textStyle(model.isSender), kMaxTextWidth));
+}
+
+gfx::Size ChatTextBubbleView::bubbleSize() const { return withMargins(contentSize_); }
 
 void ChatTextBubbleView::setModel(std::shared_ptr<MessageModel> model) {
     text_ = model ? shownText(*model) : std::string();
@@ -140,13 +146,15 @@ void ChatTextBubbleView::setModel(std::shared_ptr<MessageModel> model) {
     const bool sender = model && model->isSender;
     layout_.setStyle(textStyle(sender));
     layout_.setAttributedText(attributed(text_, links_, sender));
+    layout_.setWidth(kMaxTextWidth);
+    contentSize_ = measured(layout_.size());
     ChatBaseBubbleView::setModel(std::move(model));
 }
 
 const ChatTextBubbleView::Link* ChatTextBubbleView::linkAtPoint(gfx::Point point) {
     if (links_.empty()) return nullptr;
+    // The layout keeps the width it was measured at: the same lines as the bubble shows.
     const auto content = contentRect();
-    layout_.setWidth(content.size.width);
     const double x = point.x - content.origin.x;
     const double y = point.y - content.origin.y;
     if (x < 0 || y < 0) return nullptr;
@@ -172,7 +180,6 @@ void ChatTextBubbleView::bubbleViewPressed(gfx::Point point) {
 void ChatTextBubbleView::draw(gfx::Painter& painter, const gfx::Rect& rect) {
     ChatBaseBubbleView::draw(painter, rect);
     const auto content = contentRect();
-    layout_.setWidth(content.size.width);
     painter.save();
     painter.clipToRect(content);
     painter.drawText(layout_, content.origin);

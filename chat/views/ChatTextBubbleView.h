@@ -44,15 +44,18 @@ public:
     // The link or entry under a point of the bubble, if any.
     const Link* linkAtPoint(gfx::Point point);
 
+    gfx::Size bubbleSize() const override;
     void bubbleViewPressed(gfx::Point point) override;
     void draw(gfx::Painter& painter, const gfx::Rect& rect) override;
 
 private:
     static std::vector<Link> linksForModel(const MessageModel& model, const std::string& text);
+    static gfx::Size measured(gfx::Size size);
 
     std::string text_;
     std::vector<Link> links_;
     gfx::TextLayout layout_;
+    gfx::Size contentSize_;
 };
 
 }  // namespace zt

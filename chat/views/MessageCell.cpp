@@ -60,6 +60,12 @@ bool isKind(const ChatBaseBubbleView& bubble, Kind kind) {
 
 bool showsName(const MessageModel& model) { return model.messageType != 0 && !model.isSender; }
 
+MessageCell* cellAbove(ui::View* view) {
+    for (ui::View* v = view; v; v = v->superviewPtr())
+        if (auto* cell = dynamic_cast<MessageCell*>(v)) return cell;
+    return nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<MessageCell> MessageCell::make(std::shared_ptr<MessageModel> model, std::string reuseIdentifier) {
@@ -97,9 +103,11 @@ MessageCell::MessageCell(std::shared_ptr<MessageModel> model, std::string reuseI
     head_->setCornerRadius(4);
     head_->setUserInteractionEnabled(true);
     head_->setAccessibilityLabel("head");
-    // The recognisers and buttons belong to this cell's subviews and die with it.
-    head_->addGestureRecognizer(
-        ui::GestureRecognizer::make<ui::TapGestureRecognizer>([this](ui::TapGestureRecognizer&) { headPressed(); }));
+    // The actions find their cell through the view tree, so a head or a button kept elsewhere
+    // never reaches a cell that is gone.
+    head_->addGestureRecognizer(ui::GestureRecognizer::make<ui::TapGestureRecognizer>([](ui::TapGestureRecognizer& r) {
+        if (auto* cell = cellAbove(r.viewPtr())) cell->headPressed();
+    }));
     contentView()->addSubview(head_);
 
     name_ = std::make_shared<ui::Label>();
@@ -115,7 +123,9 @@ MessageCell::MessageCell(std::shared_ptr<MessageModel> model, std::string reuseI
     retry_->setImage(ChatPictures::resend());
     retry_->setAccessibilityLabel("resend");
     retry_->setHidden(true);
-    retry_->addAction(ui::ControlEvent::touchUpInside, [this](ui::Control&) { retryPressed(); });
+    retry_->addAction(ui::ControlEvent::touchUpInside, [](ui::Control& sender) {
+        if (auto* cell = cellAbove(&sender)) cell->retryPressed();
+    });
     contentView()->addSubview(retry_);
 
     if (model) build(*model);
@@ -177,7 +187,7 @@ void MessageCell::layoutSubviews() {
     head_->setFrame({headX, kCellPadding, kHeadSize, kHeadSize});
 
     const double nameHeight = showsName(*model_) ? kNameHeight : 0;
-    const auto size = ChatBaseBubbleView::bubbleSizeForModel(*model_);
+    const auto size = bubble_->bubbleSize();
     const double bubbleX = own ? headX - kBubbleGap - size.width : headX + kHeadSize + kBubbleGap;
     bubble_->setFrame({bubbleX, kCellPadding + nameHeight, size.width, size.height});
     name_->setFrame({headX + kHeadSize + kBubbleGap + ChatBaseBubbleView::kMarginPointer / 2, kCellPadding - 2,

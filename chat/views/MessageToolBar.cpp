@@ -177,6 +177,7 @@ void MessageToolBar::styleChangePressed() {
         applyHeight();
     } else {
         updateTextHeight();
+        applyHeight();
         textView_->becomeFirstResponder();
     }
 }
@@ -321,10 +322,13 @@ void MessageToolBar::layoutSubviews() {
     faceButton_->setFrame({width - 2 * (kEdge + kButtonSide), buttonY, kButtonSide, kButtonSide});
     const double textX = 2 * kEdge + kButtonSide;
     const double textWidth = std::max(0.0, faceButton_->frame().minX() - kEdge - textX);
+    const bool widthChanged = textView_->bounds().size.width != textWidth;
     textView_->setFrame({textX, kEdge, textWidth, bar - 2 * kEdge});
     recordButton_->setFrame({textX, kEdge, textWidth, kDefaultHeight - 2 * kEdge});
     facePanel_->setFrame({0, bar, width, kFacePanelHeight});
     if (moreView_) moreView_->setFrame({0, bar, width, moreView_->bounds().size.height});
+    // A text measured at another width wraps differently here.
+    if (widthChanged && !textView_->text().empty()) updateTextHeight();
 }
 
 void MessageToolBar::draw(gfx::Painter& painter, const gfx::Rect&) {

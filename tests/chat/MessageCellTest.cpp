@@ -4,6 +4,7 @@
 #include "chat/ResponderRouter.h"
 #include "chat/RobotManager.h"
 #include "chat/views/ChatAudioBubbleView.h"
+#include "chat/views/ChatBaseBubbleView.h"
 #include "chat/views/ChatImageBubbleView.h"
 #include "chat/views/ChatRouterEvents.h"
 #include "chat/views/ChatTextBubbleView.h"
@@ -73,8 +74,8 @@ TEST(MessageCellRows, EachKindAndSideHasItsOwnIdentifierAndHeight) {
         {kits::ImBodyType::image, false, "chatCellReceiverImage", 80},
         {kits::ImBodyType::video, true, "chatCellSenderVideo", 80},
         {kits::ImBodyType::video, false, "chatCellReceiverVideo", 80},
-        {kits::ImBodyType::location, true, "chatCellSenderLocation", 162},
-        {kits::ImBodyType::location, false, "chatCellReceiverLocation", 162},
+        {kits::ImBodyType::location, true, "chatCellSenderLocation", 164},
+        {kits::ImBodyType::location, false, "chatCellReceiverLocation", 164},
         // A voice bubble is no higher than the head picture.
         {kits::ImBodyType::voice, true, "chatCellSenderAudio", 60},
         {kits::ImBodyType::voice, false, "chatCellReceiverAudio", 60},
@@ -104,7 +105,14 @@ TEST(MessageCellRows, EachKindAndSideHasItsOwnIdentifierAndHeight) {
 TEST(MessageCellRows, TextRowsGrowWithTheTextAndGroupRowsMakeRoomForTheName) {
     const double oneLine = heightOf(*text("好的"));
     EXPECT_GE(oneLine, 60);
-    EXPECT_GT(heightOf(*text(std::string(300, 'x') + " 很长的消息")), oneLine + 40);
+    const auto longText = text("很长的消息 https://zt.example/" + std::string(300, 'x') + " " + kSmile);
+    EXPECT_GT(heightOf(*longText), oneLine + 40);
+    // The row's bubble is as large as the height the table was told.
+    auto cell = zt::MessageCell::make(longText, "chatCellReceiverText");
+    cell->setFrame({0, 0, 375, heightOf(*longText)});
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->bubbleView()->frame().size, zt::ChatBaseBubbleView::bubbleSizeForModel(*longText));
+    EXPECT_DOUBLE_EQ(cell->bubbleView()->frame().maxY() + zt::MessageCell::kCellPadding, heightOf(*longText));
     auto group = text("好的");
     group->messageType = kits::ImConversationType::groupChat;
     EXPECT_GT(heightOf(*group), oneLine);

@@ -187,6 +187,31 @@ TEST_F(MessageToolBarTest, HoldingTheRecordButtonRecordsAndReleasingOutsideCance
     EXPECT_EQ(reports_->shown->textLabel()->text(), zt::RecordView::kSlideUpText);
 }
 
+TEST_F(MessageToolBarTest, TalkingKeepsTheBarLowAndTypingAgainRestoresTheText) {
+    bar_->inputTextView()->setText(std::string(120, 'x'));
+    bar_->textViewDidChange(*bar_->inputTextView());
+    const double typed = bar_->frame().size.height;
+    ASSERT_GT(typed, 46);
+    ASSERT_TRUE(headless_.tap(*bar_->styleChangeButton()));
+    EXPECT_DOUBLE_EQ(bar_->frame().size.height, 46);
+    EXPECT_EQ(reports_->heights.back(), 46);
+    ASSERT_TRUE(headless_.tap(*bar_->styleChangeButton()));
+    EXPECT_FALSE(bar_->inputTextView()->isHidden());
+    EXPECT_TRUE(bar_->inputTextView()->isFirstResponder());
+    EXPECT_EQ(reports_->heights.back(), typed + ui::Keyboard::height());
+    EXPECT_EQ(bar_->inputTextView()->text(), std::string(120, 'x'));
+}
+
+TEST(MessageToolBarWidth, ATextSetBeforeTheBarIsLaidOutIsMeasuredAtItsFinalWidth) {
+    auto bar = zt::MessageToolBar::make({0, 600, 375, zt::MessageToolBar::kDefaultHeight});
+    bar->inputTextView()->setText(std::string(18, 'x'));  // one line at the bar's width, two at 100
+    bar->textViewDidChange(*bar->inputTextView());
+    bar->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(bar->barHeight(), 46);
+    EXPECT_DOUBLE_EQ(bar->frame().size.height, 46);
+    EXPECT_DOUBLE_EQ(bar->frame().maxY(), 646);
+}
+
 TEST_F(MessageToolBarTest, ACancelledRecordingIgnoresTheLaterLift) {
     ASSERT_TRUE(headless_.tap(*bar_->styleChangeButton()));
     bar_->recordButton()->sendActionsForControlEvents(ui::ControlEvent::touchDown);
