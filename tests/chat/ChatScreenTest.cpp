@@ -131,6 +131,13 @@ TEST_F(ChatScreenTest, ThePressMenuActsOnTheMessageFoundAgainByItsIdentifierAfte
     EXPECT_EQ(chat->dataSource().size(), 10u);
 }
 
+TEST_F(ChatScreenTest, AMessageStampedAheadOfThisDevicesClockStillShows) {
+    text("past", "earlier", 5);
+    text("ahead", "from a phone whose clock runs fast", -90);
+    const auto chat = open(4);
+    EXPECT_EQ(chat->dataSource().messages().back()->messageId, "ahead");
+}
+
 TEST_F(ChatScreenTest, OnlyAFailedMessageIsResentAndASecondTapWhileItGoesDoesNothing) {
     const auto chat = open(0);
     transport_->sendError = kits::MessagingError{kits::MessagingErrorCode::forbiddenWords, "refused"};
