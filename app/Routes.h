@@ -14,6 +14,7 @@
 
 #include "platform/foundation/Log.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -141,6 +142,11 @@ inline Route<> MyCroViewController{"MyCroViewController"};
 inline Route<> UserCenterController{"UserCenterController"};
 inline Route<> ChangeViewController{"ChangeViewController"};
 inline Route<> ModifyViewController{"ModifyViewController"};
+
+// The chat: the conversation list, and the chat screen of one chatter with a conversation type (0
+// one-to-one). No screen of the program opens them; the driver and the tests do.
+inline Route<> MessageListController{"MessageListController"};
+inline Route<const std::string&, std::int64_t> ChatViewController{"ChatViewController"};
 
 }  // namespace routes
 

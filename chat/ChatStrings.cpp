@@ -43,7 +43,9 @@ const std::map<std::string_view, std::string_view>& table() {
         {"copy", "复制"},
         {"delete", "删除"},
         {"location.messageType", "位置信息"},
+        {"message.videoUnsupported", "暂不支持视频消息"},
         {"location.ongoning", "正在定位..."},
+        {"location.fail", "无法获取您的位置，请稍后再试"},
         {"ok", "确定"},
     };
     return texts;
