@@ -18,6 +18,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Picture.h"
+#include "platform/kitviews/MovieMessages.h"
 #include "platform/kits/AudioSession.h"
 #include "platform/kits/im/ImClient.h"
 #include "platform/kits/im/ImConversation.h"
@@ -98,6 +99,8 @@ ChatViewController::ChatViewController(std::string chatter, std::int64_t convers
       conversationType_(conversationType),
       client_(client ? std::move(client) : kits::ImClient::shared()),
       messageQueue_(std::make_shared<fnd::SerialQueue>("chat.messageQueue")) {
+    movieSupport.convert2Mp4 = kitviews::MovieMessages::convert2Mp4;
+    movieSupport.playVideoWithVideoPath = kitviews::MovieMessages::playVideoWithVideoPath;
     conversation_ = client_->conversationForChatter(chatter_, conversationType_);
     if (conversation_) conversation_->markAllMessagesAsRead();
 }
@@ -569,6 +572,11 @@ void ChatViewController::showPicker(ui::ImagePickerSourceType source) {
     keyBoardHidden();
     const auto picker = imagePicker();
     picker->setSourceType(source);
+    // The library offers pictures; the camera also records movies.
+    if (source == ui::ImagePickerSourceType::camera)
+        picker->setMediaTypes({ui::ImagePickerMediaType::image, ui::ImagePickerMediaType::movie});
+    else
+        picker->setMediaTypes({ui::ImagePickerMediaType::image});
     presentViewController(picker, true);
     setIsInvisible(true);
 }
@@ -608,6 +616,10 @@ void ChatViewController::handleCallNotification(const fnd::Notification& notific
 
 void ChatViewController::imagePickerControllerDidFinishPickingPicture(ui::ImagePickerController& picker,
                                                                       const ui::PickedPicture& picked) {
+    if (picked.mediaType == ui::ImagePickerMediaType::movie) {
+        imagePickerDidPickMovie(picked.path);
+        return;
+    }
     picker.dismissViewController(true, [] { fnd::UserDefaults::standard().setBool(kUserDefaultsShowPicker, false); });
     sendImageMessage(picked.originalPicture);
     setIsInvisible(false);

@@ -19,6 +19,7 @@
 #include "platform/kits/im/ImClient.h"
 #include "platform/kits/im/ImConversation.h"
 #include "platform/kits/im/ScriptedImTransport.h"
+#include "platform/kitviews/KitWiring.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -188,6 +189,29 @@ TEST_F(ChatScreenTest, TheCallEntriesAskForTheirOwnKindOfCallForThisChatterOnly)
     fnd::NotificationCenter::defaultCenter().post(ChatViewController::kCallOutNotification, nullptr,
                                                   {{"chatter", std::string("bob")}, {"type", 0}});
     EXPECT_EQ(calls, (std::vector<std::pair<std::string, int>>{{"ann", 1}, {"ann", 0}}));
+}
+
+TEST_F(ChatScreenTest, TheCamerasMovieIsConvertedAndSentAsAVideoOnlyOnceConverted) {
+    kitviews::installKitsIntoViews();
+    ui::ImagePickerController::setAvailability([](ui::ImagePickerSourceType) { return true; });
+    const auto chat = open(0);
+    auto& more = dynamic_cast<zt::ChatBarMoreView&>(*chat->chatToolBar()->moreView());
+    chat->moreViewTakePicAction(more);
+    f_.h().advance(ui::ViewController::modalTransitionDuration);
+    ASSERT_TRUE(f_.tapText("录像"));
+    // Nothing goes out before the conversion has finished; then one video row, delivered by the kit.
+    ASSERT_TRUE(f_.waitUntil([&] { return chat->dataSource().size() == 2; }, 60));
+    const auto model = chat->dataSource().modelAt(1);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->type, kits::ImBodyType::video);
+    ASSERT_TRUE(model->message);
+    const auto& body = model->message->bodies.front();
+    EXPECT_EQ(std::filesystem::path(body.localPath).extension(), ".mp4");
+    EXPECT_TRUE(std::filesystem::exists(body.localPath));
+    EXPECT_FALSE(body.thumbnailLocalPath.empty());
+    // The picker's temporary recording is gone; the kit keeps its own copy.
+    EXPECT_TRUE(std::filesystem::is_empty(ui::ImagePickerController::temporaryFolder()));
+    ui::ImagePickerController::setAvailability(nullptr);
 }
 
 TEST_F(ChatScreenTest, ReceivedMessagesAreAcknowledgedByTheRuleAndNotWhileAPickerCoversTheScreen) {
