@@ -30,3 +30,10 @@ if(ZITONG_SANITIZE OR ZITONG_TSAN)
 else()
   target_link_libraries(zitong_fmt INTERFACE fmt::fmt)
 endif()
+
+# libyuv (the call screen's camera frames): Debian ships no pkg-config file for it.
+find_path(YUV_INCLUDE_DIR libyuv.h REQUIRED)
+find_library(YUV_LIBRARY yuv REQUIRED)
+add_library(zitong_yuv INTERFACE)
+target_include_directories(zitong_yuv INTERFACE ${YUV_INCLUDE_DIR})
+target_link_libraries(zitong_yuv INTERFACE ${YUV_LIBRARY})
