@@ -24,6 +24,10 @@ namespace ui {
 class ViewController;
 }
 
+namespace kits {
+struct CallSession;
+}
+
 namespace zt {
 
 struct CrowdInfoModel;
@@ -135,6 +139,10 @@ inline Route<> AboutViewController{"AboutViewController"};
 inline Route<> perfectInformationViewController{"perfectInformationViewController"};
 inline Route<> GKZSlideSwitchDemoViewController{"GKZSlideSwitchDemoViewController"};
 inline Route<> MyCroViewController{"MyCroViewController"};
+
+// The chat: the screen of one call, to present modally, with the kit's call session and whether the
+// other party called. No screen of the program opens it.
+inline Route<std::shared_ptr<kits::CallSession>, bool> CallViewController{"CallViewController"};
 
 }  // namespace routes
 
