@@ -6,7 +6,7 @@
 #include "chat/call/CallCameraFeed.h"
 #include "chat/call/CallRing.h"
 #include "chat/call/CallViewController.h"
-#include "support/CallScreenHarness.h"
+#include "chat/support/CallScreenHarness.h"
 
 #include "app/Routes.h"
 #include "platform/foundation/Timer.h"

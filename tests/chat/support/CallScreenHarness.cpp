@@ -1,4 +1,4 @@
-#include "support/CallScreenHarness.h"
+#include "chat/support/CallScreenHarness.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
