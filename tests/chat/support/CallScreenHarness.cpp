@@ -17,8 +17,8 @@ CallScreenHarness::CallScreenHarness() {
     fnd::UserDefaults::setStandardForTesting(std::make_unique<fnd::UserDefaults>(folder / "defaults.json"));
     kits::AudioSession::shared().reset();
     kits::CameraSource::setFactory([this](kits::CameraPosition position) {
-        camera_ = std::make_shared<kits::ScriptedCameraSource>(position);
-        return camera_;
+        cameras_.push_back(std::make_shared<kits::ScriptedCameraSource>(position));
+        return cameras_.back();
     });
     auto& center = fnd::NotificationCenter::defaultCenter();
     recordObserver_ = center.addObserver(CallViewController::insertCallMessageNotification, nullptr,
@@ -39,7 +39,7 @@ CallScreenHarness::~CallScreenHarness() {
     ui::setRootViewController(*headless.window(), nullptr);
     fnd::RunLoop::main().runUntilIdle();
     kits::CameraSource::setFactory(nullptr);
-    camera_.reset();
+    cameras_.clear();
     kits::AudioSession::shared().reset();
     std::filesystem::remove_all(folder);
 }

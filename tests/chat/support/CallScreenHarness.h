@@ -34,8 +34,9 @@ public:
     const std::vector<kits::ImMessageRef>& records() const { return records_; }
     int closes() const { return closes_; }
 
-    // The tests' camera (every camera opened while the harness lives), once the screen opened it.
-    std::shared_ptr<kits::ScriptedCameraSource> camera() const { return camera_; }
+    // The tests' cameras: every camera opened while the harness lives is one; the last one opened.
+    std::shared_ptr<kits::ScriptedCameraSource> camera() const { return cameras_.empty() ? nullptr : cameras_.back(); }
+    const std::vector<std::shared_ptr<kits::ScriptedCameraSource>>& cameras() const { return cameras_; }
 
     shell::Headless headless{ui::DeviceProfile::phone375x667};
     std::shared_ptr<ui::ViewController> base = std::make_shared<ui::ViewController>();
@@ -46,7 +47,7 @@ private:
     int closes_ = 0;
     std::shared_ptr<fnd::NotificationCenter::Observation> recordObserver_;
     std::shared_ptr<fnd::NotificationCenter::Observation> closeObserver_;
-    std::shared_ptr<kits::ScriptedCameraSource> camera_;
+    std::vector<std::shared_ptr<kits::ScriptedCameraSource>> cameras_;
 };
 
 }  // namespace zt::testing
