@@ -272,8 +272,9 @@ std::optional<MessagingError> CallManager::markCallSession(const std::string& se
 }
 
 void CallManager::processPreviewData(const std::uint8_t* yuv420p, std::size_t size, int width, int height) {
+    // The picture is upright: as wide as the camera is high.
     const auto media = currentMedia();
-    if (media) media->sendPicture(yuv420p, size, width, height);
+    if (media) media->sendPicture(yuv420p, size, height, width);
 }
 
 CallVideoStats CallManager::getVideoStats(const std::string& sessionId) {
