@@ -24,7 +24,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <numbers>
 #include <vector>
 
@@ -410,11 +412,18 @@ TEST_F(CallTest, VideoCallCarriesThePicturesToTheDisplayViewAndMeasuresThem) {
     EXPECT_GT(ann_.calls->getVideoStats(outgoing->sessionId).localBitrate, 0);
     EXPECT_EQ(sink->frames(), shown);
 
-    // The call ends; frames that still come from the camera go nowhere.
+    // The call ends while the camera's thread keeps handing frames; those after the end go nowhere.
+    std::atomic<bool> filming{true};
+    std::thread camera([&] {
+        while (filming) ann_.calls->processPreviewData(frame.data(), frame.size(), w, h);
+    });
     ASSERT_FALSE(ann_.calls->asyncEndCall(outgoing->sessionId, kits::CallEndReason::hangup));
-    ann_.calls->processPreviewData(frame.data(), frame.size(), w, h);
+    filming = false;
+    camera.join();
     ASSERT_TRUE(wait([&] { return bob_.events->reached(kits::CallStatus::ended); }));
-    EXPECT_EQ(sink->frames(), shown);
+    const int atEnd = sink->frames();
+    ann_.calls->processPreviewData(frame.data(), frame.size(), w, h);
+    EXPECT_EQ(sink->frames(), atEnd);
     EXPECT_EQ(bob_.calls->getVideoStats(incoming->sessionId).videoWidth, 0);
 }
 

@@ -298,6 +298,9 @@ void CallManager::teardown() {
     if (!call_) return;
     auto call = std::move(call_);
     early_.clear();
+    // No call, no tick.
+    if (ticker_) ticker_->invalidate();
+    ticker_.reset();
     {
         std::lock_guard lock(mediaMutex_);
         media_.reset();
