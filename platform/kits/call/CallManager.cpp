@@ -22,6 +22,8 @@ std::shared_ptr<CallManager>& sharedSlot() {
     return slot;
 }
 
+constexpr std::size_t kMaxEarlySignals = 8;
+
 MessagingError callError(int code, std::string description) { return MessagingError{code, std::move(description)}; }
 
 // Ids of our own offers until the relay names the call; never the form of a relay's id.
@@ -157,6 +159,11 @@ CallSessionRef CallManager::makeCall(const std::string& chatter, int type, int t
             return;
         }
         self->call_->callId = *callId;
+        // The other party may have answered before the relay's reply to our offer came.
+        auto early = std::move(self->early_);
+        self->early_.clear();
+        for (const auto& signal : early)
+            if (signal.callId == *callId) self->callSignalArrived(signal);
     });
     if (timeoutSeconds > 0) {
         call_->timeout = fnd::RunLoop::main().after(timeoutSeconds, [weak, sessionId] {
@@ -199,6 +206,11 @@ void CallManager::callSignalArrived(const ImCallSignal& signal) {
         const auto delegates = delegates_;
         for (const auto& d : delegates)
             if (auto held = d.lock()) held->callSessionIncoming(session);
+        return;
+    }
+    if (call_ && call_->outgoing && call_->callId.empty()) {
+        // Our offer is not named yet: its steps wait for the name.
+        if (early_.size() < kMaxEarlySignals) early_.push_back(signal);
         return;
     }
     if (!call_ || call_->callId != signal.callId) return;
@@ -272,8 +284,9 @@ std::optional<MessagingError> CallManager::markCallSession(const std::string& se
 }
 
 void CallManager::processPreviewData(const std::uint8_t* yuv420p, std::size_t size, int width, int height) {
+    // The picture is upright: as wide as the camera is high.
     const auto media = currentMedia();
-    if (media) media->sendPicture(yuv420p, size, width, height);
+    if (media) media->sendPicture(yuv420p, size, height, width);
 }
 
 CallVideoStats CallManager::getVideoStats(const std::string& sessionId) {
@@ -284,6 +297,10 @@ CallVideoStats CallManager::getVideoStats(const std::string& sessionId) {
 void CallManager::teardown() {
     if (!call_) return;
     auto call = std::move(call_);
+    early_.clear();
+    // No call, no tick.
+    if (ticker_) ticker_->invalidate();
+    ticker_.reset();
     {
         std::lock_guard lock(mediaMutex_);
         media_.reset();

@@ -134,6 +134,8 @@ private:
     std::unique_ptr<Call> call_;
     // Our offers ended before the relay named them: session id -> the reason to send then.
     std::map<std::string, int> pendingEnds_;
+    // Steps that came while our offer waited for the relay's name for it.
+    std::vector<ImCallSignal> early_;
     // The media of the call under way, for the camera's queue.
     mutable std::mutex mediaMutex_;
     std::shared_ptr<CallMedia> media_;

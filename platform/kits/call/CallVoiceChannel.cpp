@@ -55,7 +55,8 @@ void CallVoiceChannel::receive(std::span<const std::uint8_t> packet) {
     std::lock_guard lock(playMutex_);
     // Too late: its turn has passed.
     if (anyPlayed_ && before(sequence, nextSequence_)) return;
-    frames_[sequence].assign(reinterpret_cast<const char*>(packet.data() + kHeader), packet.size() - kHeader);
+    const auto [slot, fresh] = frames_.try_emplace(sequence, reinterpret_cast<const char*>(packet.data() + kHeader), packet.size() - kHeader);
+    if (!fresh) return;  // a duplicate
     ++received_;
     while (frames_.size() > maxFrames) {
         // The numbers may have wrapped: the oldest is the one before all others.
