@@ -158,7 +158,9 @@ TEST_F(CallEndToEnd, AVideoCallShowsTheCallersCameraOnTheCalleesScreen) {
         annCamera->push(352, 288, 384, 384, false, annScreen->cameraFeed()->framesHanded());
         return bobScreen->openGLView()->framesShown() > 0;
     }));
-    EXPECT_NE(bobScreen->openGLView()->currentPicture(), nullptr);
+    const auto picture = bobScreen->openGLView()->currentPicture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->size(), (gfx::Size{288, 352})) << "the picture stands upright";
 
     bobScreen->hangupAction();
     ASSERT_TRUE(wait([&] { return h_.records().size() == 2; }));
