@@ -19,7 +19,9 @@
 #include "platform/ui/ViewController.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace fnd {
 class Timer;
