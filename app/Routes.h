@@ -25,6 +25,10 @@ namespace ui {
 class ViewController;
 }
 
+namespace kits {
+struct CallSession;
+}
+
 namespace zt {
 
 struct CrowdInfoModel;
@@ -147,6 +151,9 @@ inline Route<> ModifyViewController{"ModifyViewController"};
 // one-to-one). No screen of the program opens them; the driver and the tests do.
 inline Route<> MessageListController{"MessageListController"};
 inline Route<const std::string&, std::int64_t> ChatViewController{"ChatViewController"};
+// The chat: the screen of one call, to present modally, with the kit's call session and whether the
+// other party called. No screen of the program opens it.
+inline Route<std::shared_ptr<kits::CallSession>, bool> CallViewController{"CallViewController"};
 
 }  // namespace routes
 

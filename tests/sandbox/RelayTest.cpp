@@ -514,7 +514,7 @@ TEST_F(RelayTest, CallSignalsPassBetweenTheTwoPartiesOnly) {
     ASSERT_TRUE(wait([&] { return caller->hasCaughtUp() && callee->hasCaughtUp(); }));
 
     std::optional<std::string> callId;
-    caller->offerCall(kBob, 1, [&](auto id, auto error) {
+    caller->offerCall(kBob, 1, 40000, [&](auto id, auto error) {
         EXPECT_FALSE(error);
         callId = id;
     });
@@ -524,20 +524,22 @@ TEST_F(RelayTest, CallSignalsPassBetweenTheTwoPartiesOnly) {
     EXPECT_EQ(offer.callId, *callId);
     EXPECT_EQ(offer.from, kAnn);
     EXPECT_EQ(offer.callType, 1);
+    EXPECT_EQ(offer.mediaPort, 40000);
 
     // Only the callee answers.
     std::optional<kits::MessagingError> refused;
     bool done = false;
-    caller->answerCall(*callId, [&](auto, auto error) {
+    caller->answerCall(*callId, 40002, [&](auto, auto error) {
         refused = error;
         done = true;
     });
     ASSERT_TRUE(wait([&] { return done; }));
     EXPECT_TRUE(refused);
 
-    callee->answerCall(*callId, [](auto, auto error) { EXPECT_FALSE(error); });
+    callee->answerCall(*callId, 40001, [](auto, auto error) { EXPECT_FALSE(error); });
     ASSERT_TRUE(wait([&] { return !callerListener->signals.empty(); }));
     EXPECT_EQ(callerListener->signals[0].action, "answer");
+    EXPECT_EQ(callerListener->signals[0].mediaPort, 40001);
 
     callee->endCall(*callId, 3, [](auto, auto error) { EXPECT_FALSE(error); });
     ASSERT_TRUE(wait([&] { return callerListener->signals.size() == 2; }));

@@ -435,4 +435,8 @@ void ImClient::transportDidReceiveReadAck(const ImReadReceipt& receipt) {
 
 void ImClient::transportDidUpdateRobots(std::vector<ImRobot> robots) { robots_ = std::move(robots); }
 
+void ImClient::transportDidReceiveCallSignal(const ImCallSignal& signal) {
+    if (auto listener = callListener_.lock()) listener->callSignalArrived(signal);
+}
+
 }  // namespace kits

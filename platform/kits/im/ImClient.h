@@ -94,6 +94,11 @@ public:
 
     std::vector<ImRobot> robotList() const { return robots_; }
 
+    // --- Calls ---
+    // The transport the call service signals through, and who hears the other party's steps.
+    const std::shared_ptr<ImTransport>& transport() const { return transport_; }
+    void setCallSignalListener(std::weak_ptr<ImCallSignalListener> listener) { callListener_ = std::move(listener); }
+
     // The logged-in user's store; null without a login.
     std::shared_ptr<ImStore> store() const;
     const std::filesystem::path& root() const { return root_; }
@@ -104,6 +109,7 @@ public:
     void transportDidReceiveOffline(std::vector<ImMessage> messages) override;
     void transportDidReceiveReadAck(const ImReadReceipt& receipt) override;
     void transportDidUpdateRobots(std::vector<ImRobot> robots) override;
+    void transportDidReceiveCallSignal(const ImCallSignal& signal) override;
 
 private:
     ImClient(std::shared_ptr<ImTransport> transport, std::filesystem::path root);
@@ -123,6 +129,7 @@ private:
     std::vector<std::weak_ptr<ChatManagerDelegate>> delegates_;
     std::map<std::string, ImMessageRef> inFlight_;
     std::vector<ImRobot> robots_;
+    std::weak_ptr<ImCallSignalListener> callListener_;
 };
 
 }  // namespace kits
