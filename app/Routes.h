@@ -122,6 +122,8 @@ inline Route<> PictureInfoViewController{"PictureInfoViewController"};
 inline Route<> detailsView{"detailsView"};
 // The older home row and banner views, in a plain list; no screen opens it.
 inline Route<> HomeCell{"HomeCell"};
+// The older product page, with the project row whose product it shows; no screen opens it.
+inline Route<const CrowdInfoModel&> beganCroController{"beganCroController"};
 
 // Opened from the "我的" tab's rows.
 inline Route<> MyFriendViewController{"MyFriendViewController"};
@@ -135,6 +137,10 @@ inline Route<> AboutViewController{"AboutViewController"};
 inline Route<> perfectInformationViewController{"perfectInformationViewController"};
 inline Route<> GKZSlideSwitchDemoViewController{"GKZSlideSwitchDemoViewController"};
 inline Route<> MyCroViewController{"MyCroViewController"};
+// The older user centre, its profile editor (here with an empty profile) and the empty profile screen.
+inline Route<> UserCenterController{"UserCenterController"};
+inline Route<> ChangeViewController{"ChangeViewController"};
+inline Route<> ModifyViewController{"ModifyViewController"};
 
 }  // namespace routes
 

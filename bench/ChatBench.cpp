@@ -1,9 +1,13 @@
-// The chat's two hot paths: turning a page of kit messages into table rows (time rows and message
-// models, as the chat screen formats them), and loading the newest page of a long conversation
-// from the messaging store.
+// The chat's hot paths: turning a page of kit messages into table rows (time rows and message
+// models, as the chat screen formats them), loading the newest page of a long conversation from the
+// messaging store, and a message row's height, layout and drawing for each kind of message.
 
 #include "chat/DateCategory.h"
 #include "chat/MessageModelManager.h"
+#include "chat/views/MessageCell.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Painter.h"
+#include "platform/ui/TableView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/kits/im/ImClient.h"
 #include "platform/kits/im/ScriptedImTransport.h"
@@ -117,5 +121,47 @@ void BM_LoadNewestTwentyOfHundredThousand(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadNewestTwentyOfHundredThousand)->Unit(benchmark::kMicrosecond);
+
+// A row of each kind as the table asks for it: its height, then the cell laid out with the model
+// and drawn (a reused cell, as a scrolling table has).
+std::shared_ptr<zt::MessageModel> rowOfKind(int type) {
+    auto m = std::make_shared<zt::MessageModel>();
+    m->type = type;
+    m->isSender = type % 2 == 0;
+    m->message = std::make_shared<kits::ImMessage>();
+    m->message->deliveryState = kits::ImDeliveryState::delivered;
+    m->content = "周末看房吗？资料在 https://zt.example/p/12 好的 \xF0\x9F\x98\x8A 明天见";
+    m->thumbnailSize = m->size = {160, 90};
+    m->thumbnailImage = m->image = gfx::Picture::draw({160, 90}, 2.0, [](gfx::Painter& p) {
+        p.fillRect({0, 0, 160, 90}, gfx::Color::rgb(200, 210, 230));
+    });
+    m->time = 12;
+    m->address = "上海市浦东新区世纪大道100号";
+    return m;
+}
+
+void BM_MessageRowHeightLayoutDraw(benchmark::State& state) {
+    const auto model = rowOfKind(int(state.range(0)));
+    ui::TableView table(gfx::Rect{0, 0, 375, 667});
+    auto cell = zt::MessageCell::make(model, zt::MessageCell::cellIdentifierForMessageModel(*model));
+    gfx::Canvas canvas({375, 200}, 2.0);
+    gfx::Painter painter(canvas);
+    for (auto _ : state) {
+        const double height = zt::MessageCell::tableViewHeightForRowAtIndexPathWithObject(table, {}, *model);
+        cell->setMessageModel(model);
+        cell->setFrame({0, 0, 375, height});
+        cell->layoutIfNeeded();
+        cell->renderTree(painter);
+        benchmark::DoNotOptimize(height);
+    }
+    state.SetLabel(zt::MessageCell::cellIdentifierForMessageModel(*model));
+}
+BENCHMARK(BM_MessageRowHeightLayoutDraw)
+    ->Arg(kits::ImBodyType::text)
+    ->Arg(kits::ImBodyType::image)
+    ->Arg(kits::ImBodyType::video)
+    ->Arg(kits::ImBodyType::location)
+    ->Arg(kits::ImBodyType::voice)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

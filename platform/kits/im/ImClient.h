@@ -66,6 +66,8 @@ public:
     bool removeConversationByChatter(const std::string& chatter, bool deleteMessages);
 
     // --- Bodies of outgoing messages (their files are copied into the attachment folder) ---
+    // A picture and a video get a thumbnail that fits 200 points: a video its poster (its first
+    // picture), and its size; a video file that does not decode goes without them.
     static ImMessageBody textBody(std::string text);
     ImMessageBody imageBody(const gfx::Picture& image, std::string displayName, const ImImageOptions* options);
     ImMessageBody voiceBody(const ImVoice& voice);
