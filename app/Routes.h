@@ -14,6 +14,7 @@
 
 #include "platform/foundation/Log.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,10 @@
 
 namespace ui {
 class ViewController;
+}
+
+namespace kits {
+struct CallSession;
 }
 
 namespace zt {
@@ -141,6 +146,14 @@ inline Route<> MyCroViewController{"MyCroViewController"};
 inline Route<> UserCenterController{"UserCenterController"};
 inline Route<> ChangeViewController{"ChangeViewController"};
 inline Route<> ModifyViewController{"ModifyViewController"};
+
+// The chat: the conversation list, and the chat screen of one chatter with a conversation type (0
+// one-to-one). No screen of the program opens them; the driver and the tests do.
+inline Route<> MessageListController{"MessageListController"};
+inline Route<const std::string&, std::int64_t> ChatViewController{"ChatViewController"};
+// The chat: the screen of one call, to present modally, with the kit's call session and whether the
+// other party called. No screen of the program opens it.
+inline Route<std::shared_ptr<kits::CallSession>, bool> CallViewController{"CallViewController"};
 
 }  // namespace routes
 

@@ -2,7 +2,9 @@
 // models, as the chat screen formats them), loading the newest page of a long conversation from the
 // messaging store, and a message row's height, layout and drawing for each kind of message.
 
+#include "bench/support/ScreenBench.h"
 #include "chat/DateCategory.h"
+#include "chat/screen/ChatViewController.h"
 #include "chat/MessageModelManager.h"
 #include "chat/views/MessageCell.h"
 #include "platform/gfx/Canvas.h"
@@ -163,5 +165,43 @@ BENCHMARK(BM_MessageRowHeightLayoutDraw)
     ->Arg(kits::ImBodyType::location)
     ->Arg(kits::ImBodyType::voice)
     ->Unit(benchmark::kMicrosecond);
+
+// The chat screen of a conversation of 200 messages (texts, places and voices), shown whole.
+void measureChat(benchmark::State& state, bool scrolling) {
+    bench::ScreenBench screen;
+    if (!screen.ready()) {
+        state.SkipWithError("the verified sample user could not log in");
+        return;
+    }
+    auto& f = screen.fixture();
+    const auto client = kits::ImClient::create(std::make_shared<kits::ScriptedImTransport>(), f.folder / "im");
+    client->loginWithUsername("me");
+    std::vector<kits::ImMessageRef> all;
+    for (int i = 0; i < 200; ++i) all.push_back(message(i));
+    client->store()->insertMessages(all);
+    auto chat = std::make_shared<zt::ChatViewController>("ann", kits::ImConversationType::chat, client);
+    if (!screen.push(chat)) {
+        state.SkipWithError("the chat screen did not come to rest");
+        return;
+    }
+    chat->loadMoreMessagesFromCountAppend(kits::kImMaxTimestamp + 1, 200, false);
+    if (!f.waitUntil([&] { return chat->dataSource().messages().size() == 200; }, 10) || !screen.settle()) {
+        state.SkipWithError("the 200 messages did not come");
+        return;
+    }
+    screen.frame();
+    bench::Durations frames;
+    for (auto _ : state) {
+        frames.time([&] { scrolling ? screen.scrollStepFrame() : screen.frame(); });
+        benchmark::DoNotOptimize(screen.canvas().rawPixel(10, 10));
+    }
+    state.counters["median_ms"] = frames.medianMilliseconds();
+    state.counters["rows"] = double(chat->dataSource().size());
+}
+
+void BM_ChatScreenFrame(benchmark::State& state) { measureChat(state, false); }
+void BM_ChatScreenScrollStep(benchmark::State& state) { measureChat(state, true); }
+BENCHMARK(BM_ChatScreenFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatScreenScrollStep)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

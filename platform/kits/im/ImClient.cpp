@@ -355,7 +355,7 @@ void ImClient::fetch(const ImMessageRef& message, bool thumbnail, FetchCompletio
 
 bool ImClient::updateMessageExt(const ImMessage& message) {
     const auto current = store();
-    return current && current->updateMessage(message);
+    return current && current->updateMessageExt(message);
 }
 
 ImMessageRef ImClient::adopt(ImMessage wire) const {

@@ -89,7 +89,7 @@ public:
     void asyncFetchMessageThumbnail(const ImMessageRef& message, FetchCompletion completion);
 
     // --- Store ---
-    // Writes the message's extension dictionary (and state) to the store.
+    // Writes the message's extension dictionary to the store; nothing else of the stored row.
     bool updateMessageExt(const ImMessage& message);
 
     std::vector<ImRobot> robotList() const { return robots_; }
