@@ -2,13 +2,9 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/gfx/Painter.h"
+#include "platform/kits/media/Libav.h"
 
 #include <cairo.h>
-
-extern "C" {
-#include <libavutil/pixfmt.h>
-#include <libswscale/swscale.h>
-}
 
 namespace kitviews {
 
@@ -28,9 +24,9 @@ bool stridesFit(const kits::CallVideoFrame& f) {
 
 std::shared_ptr<CallVideoView> CallVideoView::make(const gfx::Rect& frame) { return ui::View::create<CallVideoView>(frame); }
 
-CallVideoView::CallVideoView(const gfx::Rect& frame) : ui::View(frame) {}
+CallVideoView::CallVideoView(const gfx::Rect& frame) : ui::View(frame), scaler_(std::make_unique<kits::libav::VideoScaler>()) {}
 
-CallVideoView::~CallVideoView() { sws_freeContext(scaler_); }
+CallVideoView::~CallVideoView() = default;
 
 void CallVideoView::setCapturePreset(int width, int height) { preset_ = {width, height}; }
 
@@ -44,30 +40,31 @@ void CallVideoView::callVideoFrameArrived(const kits::CallVideoFrame& frame) {
         ++refused_;
         return;
     }
-    // A new frame size needs a new converter.
-    if (!scaler_ || frame.width != scalerWidth_ || frame.height != scalerHeight_) {
-        sws_freeContext(scaler_);
-        scaler_ = sws_getContext(frame.width, frame.height, AV_PIX_FMT_YUV420P, frame.width, frame.height, AV_PIX_FMT_BGRA,
-                                 SWS_BILINEAR, nullptr, nullptr, nullptr);
-        scalerWidth_ = scaler_ ? frame.width : 0;
-        scalerHeight_ = scaler_ ? frame.height : 0;
-        if (!scaler_) {
-            ++refused_;
-            return;
-        }
-    }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, frame.width, frame.height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    kits::libav::FramePtr in(av_frame_alloc()), out(av_frame_alloc());
+    const auto refuse = [&] {
         cairo_surface_destroy(surface);
         ++refused_;
-        return;
-    }
+    };
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || !in || !out) return refuse();
     cairo_surface_flush(surface);
-    const std::uint8_t* source[4] = {frame.y, frame.u, frame.v, nullptr};
-    const int sourceStrides[4] = {frame.yStride, frame.uStride, frame.vStride, 0};
-    std::uint8_t* target[4] = {cairo_image_surface_get_data(surface), nullptr, nullptr, nullptr};
-    const int targetStrides[4] = {cairo_image_surface_get_stride(surface), 0, 0, 0};
-    sws_scale(scaler_, source, sourceStrides, 0, frame.height, target, targetStrides);
+    in->format = AV_PIX_FMT_YUV420P;
+    in->width = frame.width;
+    in->height = frame.height;
+    in->data[0] = const_cast<std::uint8_t*>(frame.y);
+    in->data[1] = const_cast<std::uint8_t*>(frame.u);
+    in->data[2] = const_cast<std::uint8_t*>(frame.v);
+    in->linesize[0] = frame.yStride;
+    in->linesize[1] = frame.uStride;
+    in->linesize[2] = frame.vStride;
+    // Cairo's RGB24 is B, G, R and an unused byte in memory on this machine's byte order.
+    out->format = AV_PIX_FMT_BGR0;
+    out->width = frame.width;
+    out->height = frame.height;
+    out->data[0] = cairo_image_surface_get_data(surface);
+    out->linesize[0] = cairo_image_surface_get_stride(surface);
+    // The scaler keeps its conversion while the frame size stays and makes a new one when it changes.
+    if (!scaler_->scale(*in, *out)) return refuse();
     cairo_surface_mark_dirty(surface);
     picture_ = gfx::Picture::fromSurface(surface);
     cairo_surface_destroy(surface);

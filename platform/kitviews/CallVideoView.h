@@ -15,7 +15,9 @@
 #include <memory>
 #include <mutex>
 
-struct SwsContext;
+namespace kits::libav {
+class VideoScaler;
+}
 
 namespace kitviews {
 
@@ -49,9 +51,7 @@ public:
 private:
     CapturePreset preset_{352, 288};
     mutable std::mutex mutex_;
-    SwsContext* scaler_ = nullptr;  // media thread, under the mutex
-    int scalerWidth_ = 0;
-    int scalerHeight_ = 0;
+    std::unique_ptr<kits::libav::VideoScaler> scaler_;  // under the mutex
     gfx::PictureRef picture_;
     int shown_ = 0;
     int refused_ = 0;

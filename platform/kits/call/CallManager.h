@@ -96,7 +96,8 @@ public:
     CallSessionRef asyncMakeVideoCall(const std::string& chatter, int timeoutSeconds, std::optional<MessagingError>* error);
     // Answers a ringing call; status 6 follows through the delegates.
     std::optional<MessagingError> asyncAnswerCall(const std::string& sessionId);
-    // Ends the call with the reason (3 hang-up, 4 reject, 0 other); status 0 follows.
+    // Ends the call with the reason (3 hang-up, 4 reject, 0 other) and tells the other party; the
+    // media stop at once, status 0 with that reason follows on the main loop's next pass.
     std::optional<MessagingError> asyncEndCall(const std::string& sessionId, int reason);
     // Silence sends silence in place of the microphone's sound.
     std::optional<MessagingError> markCallSession(const std::string& sessionId, bool silence);

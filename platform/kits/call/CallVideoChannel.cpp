@@ -1,15 +1,11 @@
 #include "platform/kits/call/CallVideoChannel.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/kits/media/Libav.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/frame.h>
-}
 
 namespace kits {
 
@@ -36,8 +32,6 @@ std::uint32_t get(const std::uint8_t* p, int bytes) {
 
 bool before(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
 
-void freeCodec(AVCodecContext*& context) { avcodec_free_context(&context); }
-
 void copyPlane(std::uint8_t* to, int toStride, const std::uint8_t* from, int width, int height) {
     for (int row = 0; row < height; ++row)
         std::memcpy(to + static_cast<std::ptrdiff_t>(row) * toStride, from + static_cast<std::ptrdiff_t>(row) * width,
@@ -46,44 +40,48 @@ void copyPlane(std::uint8_t* to, int toStride, const std::uint8_t* from, int wid
 
 }  // namespace
 
-CallVideoChannel::CallVideoChannel() : encoded_(av_packet_alloc()), decoded_(av_frame_alloc()), packet_(av_packet_alloc()) {}
+struct CallVideoChannel::Codecs {
+    libav::CodecPtr encoder;
+    libav::FramePtr picture;
+    libav::PacketPtr encoded{av_packet_alloc()};
+    libav::CodecPtr decoder;
+    libav::FramePtr decoded{av_frame_alloc()};
+    libav::PacketPtr packet{av_packet_alloc()};
+};
 
-CallVideoChannel::~CallVideoChannel() {
-    freeCodec(encoder_);
-    freeCodec(decoder_);
-    av_frame_free(&picture_);
-    av_frame_free(&decoded_);
-    av_packet_free(&encoded_);
-    av_packet_free(&packet_);
-}
+CallVideoChannel::CallVideoChannel() : codecs_(std::make_unique<Codecs>()) { libav::quietLogs(); }
+
+CallVideoChannel::~CallVideoChannel() = default;
 
 bool CallVideoChannel::openEncoder(int width, int height) {
-    freeCodec(encoder_);
-    av_frame_free(&picture_);
+    Codecs& c = *codecs_;
+    c.encoder.reset();
+    c.picture.reset();
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     if (!codec) return false;
-    encoder_ = avcodec_alloc_context3(codec);
-    if (!encoder_) return false;
-    encoder_->width = width;
-    encoder_->height = height;
-    encoder_->pix_fmt = AV_PIX_FMT_YUV420P;
-    encoder_->time_base = AVRational{1, framesPerSecond};
-    encoder_->framerate = AVRational{framesPerSecond, 1};
-    encoder_->gop_size = framesPerSecond;
-    encoder_->max_b_frames = 0;
-    encoder_->bit_rate = 400000;
-    encoder_->thread_count = 1;
-    picture_ = av_frame_alloc();
-    if (avcodec_open2(encoder_, codec, nullptr) < 0 || !picture_) {
-        fnd::log("call: the video encoder did not open for {}x{}", width, height);
-        freeCodec(encoder_);
+    c.encoder.reset(avcodec_alloc_context3(codec));
+    if (!c.encoder) return false;
+    AVCodecContext& e = *c.encoder;
+    e.width = width;
+    e.height = height;
+    e.pix_fmt = AV_PIX_FMT_YUV420P;
+    e.time_base = AVRational{1, framesPerSecond};
+    e.framerate = AVRational{framesPerSecond, 1};
+    e.gop_size = framesPerSecond;
+    e.max_b_frames = 0;
+    e.bit_rate = 400000;
+    e.thread_count = 1;
+    c.picture.reset(av_frame_alloc());
+    if (const int r = avcodec_open2(&e, codec, nullptr); r < 0 || !c.picture) {
+        fnd::log("call: the video encoder did not open for {}x{}: {}", width, height, libav::errorText(r));
+        c.encoder.reset();
         return false;
     }
-    picture_->format = AV_PIX_FMT_YUV420P;
-    picture_->width = width;
-    picture_->height = height;
-    if (av_frame_get_buffer(picture_, 0) < 0) {
-        freeCodec(encoder_);
+    c.picture->format = AV_PIX_FMT_YUV420P;
+    c.picture->width = width;
+    c.picture->height = height;
+    if (av_frame_get_buffer(c.picture.get(), 0) < 0) {
+        c.encoder.reset();
         return false;
     }
     pts_ = 0;
@@ -95,18 +93,22 @@ bool CallVideoChannel::encode(const std::uint8_t* yuv420p, std::size_t size, int
     const std::size_t lumaBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (size < lumaBytes * 3 / 2) return false;
     std::lock_guard lock(encodeMutex_);
-    if (!encoder_ || encoder_->width != width || encoder_->height != height) {
+    Codecs& c = *codecs_;
+    // A new size: a fresh encoder.
+    if (!c.encoder || c.encoder->width != width || c.encoder->height != height) {
         if (!openEncoder(width, height)) return false;
     }
-    if (av_frame_make_writable(picture_) < 0) return false;
-    copyPlane(picture_->data[0], picture_->linesize[0], yuv420p, width, height);
-    copyPlane(picture_->data[1], picture_->linesize[1], yuv420p + lumaBytes, width / 2, height / 2);
-    copyPlane(picture_->data[2], picture_->linesize[2], yuv420p + lumaBytes * 5 / 4, width / 2, height / 2);
-    picture_->pts = pts_++;
-    if (avcodec_send_frame(encoder_, picture_) < 0) return false;
+    AVFrame* picture = c.picture.get();
+    if (av_frame_make_writable(picture) < 0) return false;
+    copyPlane(picture->data[0], picture->linesize[0], yuv420p, width, height);
+    copyPlane(picture->data[1], picture->linesize[1], yuv420p + lumaBytes, width / 2, height / 2);
+    copyPlane(picture->data[2], picture->linesize[2], yuv420p + lumaBytes * 5 / 4, width / 2, height / 2);
+    picture->pts = pts_++;
+    if (avcodec_send_frame(c.encoder.get(), picture) < 0) return false;
+    AVPacket* encoded = c.encoded.get();
     std::vector<std::uint8_t> piece;
-    while (avcodec_receive_packet(encoder_, encoded_) == 0) {
-        const std::size_t bytes = static_cast<std::size_t>(encoded_->size);
+    while (avcodec_receive_packet(c.encoder.get(), encoded) == 0) {
+        const std::size_t bytes = static_cast<std::size_t>(encoded->size);
         const auto count = static_cast<std::uint16_t>((bytes + maxPiece - 1) / maxPiece);
         const std::uint32_t number = pictureNumber_++;
         const std::uint32_t sentAt = steadyMs();
@@ -121,10 +123,10 @@ bool CallVideoChannel::encode(const std::uint8_t* yuv420p, std::size_t size, int
             put(&piece[11], static_cast<std::uint32_t>(height), 2);
             put(&piece[13], index, 2);
             put(&piece[15], count, 2);
-            std::memcpy(piece.data() + kHeader, encoded_->data + at, n);
+            std::memcpy(piece.data() + kHeader, encoded->data + at, n);
             send(piece);
         }
-        av_packet_unref(encoded_);
+        av_packet_unref(encoded);
         std::lock_guard countersLock(countersMutex_);
         counters_.bytesSent += bytes;
     }
@@ -132,14 +134,15 @@ bool CallVideoChannel::encode(const std::uint8_t* yuv420p, std::size_t size, int
 }
 
 bool CallVideoChannel::openDecoder() {
-    freeCodec(decoder_);
+    Codecs& c = *codecs_;
+    c.decoder.reset();
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MPEG4);
     if (!codec) return false;
-    decoder_ = avcodec_alloc_context3(codec);
-    if (!decoder_) return false;
-    decoder_->thread_count = 1;
-    if (avcodec_open2(decoder_, codec, nullptr) < 0) {
-        freeCodec(decoder_);
+    c.decoder.reset(avcodec_alloc_context3(codec));
+    if (!c.decoder) return false;
+    c.decoder->thread_count = 1;
+    if (avcodec_open2(c.decoder.get(), codec, nullptr) < 0) {
+        c.decoder.reset();
         return false;
     }
     return true;
@@ -183,36 +186,39 @@ void CallVideoChannel::receive(std::span<const std::uint8_t> packet, CallVideoSi
     anyPicture_ = true;
     lastPicture_ = number;
     // A new size: a fresh decoder.
-    if (!decoder_ || (decoder_->width != 0 && (decoder_->width != width || decoder_->height != height))) {
+    const auto& decoder = codecs_->decoder;
+    if (!decoder || (decoder->width != 0 && (decoder->width != width || decoder->height != height))) {
         if (!openDecoder()) return;
     }
     decodePicture(sink);
 }
 
 void CallVideoChannel::decodePicture(CallVideoSink* sink) {
+    Codecs& c = *codecs_;
+    AVPacket* packet = c.packet.get();
+    AVFrame* decoded = c.decoded.get();
     std::size_t bytes = 0;
     for (const auto& piece : pieces_) bytes += piece.size();
-    if (av_new_packet(packet_, static_cast<int>(bytes)) < 0) return;
+    if (av_new_packet(packet, static_cast<int>(bytes)) < 0) return;
     std::size_t at = 0;
     for (const auto& piece : pieces_) {
-        std::memcpy(packet_->data + at, piece.data(), piece.size());
+        std::memcpy(packet->data + at, piece.data(), piece.size());
         at += piece.size();
     }
-    const int sent = avcodec_send_packet(decoder_, packet_);
-    av_packet_unref(packet_);
+    const int sent = avcodec_send_packet(c.decoder.get(), packet);
+    av_packet_unref(packet);
     if (sent < 0) return;
-    while (avcodec_receive_frame(decoder_, decoded_) == 0) {
-        if (decoded_->format == AV_PIX_FMT_YUV420P && sink) {
-            sink->callVideoFrameArrived(CallVideoFrame{decoded_->width, decoded_->height, decoded_->data[0], decoded_->linesize[0],
-                                                       decoded_->data[1], decoded_->linesize[1], decoded_->data[2],
-                                                       decoded_->linesize[2]});
+    while (avcodec_receive_frame(c.decoder.get(), decoded) == 0) {
+        if (decoded->format == AV_PIX_FMT_YUV420P && sink) {
+            sink->callVideoFrameArrived(CallVideoFrame{decoded->width, decoded->height, decoded->data[0], decoded->linesize[0],
+                                                       decoded->data[1], decoded->linesize[1], decoded->data[2], decoded->linesize[2]});
         }
         std::lock_guard lock(countersMutex_);
         ++counters_.picturesShown;
-        counters_.width = decoded_->width;
-        counters_.height = decoded_->height;
+        counters_.width = decoded->width;
+        counters_.height = decoded->height;
         counters_.delayMs = static_cast<int>(std::max<std::int32_t>(0, static_cast<std::int32_t>(steadyMs() - sentAtMs_)));
-        av_frame_unref(decoded_);
+        av_frame_unref(decoded);
     }
 }
 

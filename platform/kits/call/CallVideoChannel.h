@@ -11,13 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <vector>
-
-struct AVCodecContext;
-struct AVFrame;
-struct AVPacket;
 
 namespace kits {
 
@@ -53,22 +50,20 @@ public:
     Counters counters() const;
 
 private:
+    struct Codecs;  // libav's objects, apart so that no header names a libav type
+
     bool openEncoder(int width, int height);
     bool openDecoder();
     void decodePicture(CallVideoSink* sink);
 
-    // Encoding side.
+    std::unique_ptr<Codecs> codecs_;
+
+    // Encoding side (under the mutex).
     std::mutex encodeMutex_;
-    AVCodecContext* encoder_ = nullptr;
-    AVFrame* picture_ = nullptr;
-    AVPacket* encoded_ = nullptr;
     std::int64_t pts_ = 0;
     std::uint32_t pictureNumber_ = 0;
 
     // Decoding side (media thread).
-    AVCodecContext* decoder_ = nullptr;
-    AVFrame* decoded_ = nullptr;
-    AVPacket* packet_ = nullptr;
     std::uint32_t assembling_ = 0;
     bool haveAssembling_ = false;
     bool anyPicture_ = false;
