@@ -16,11 +16,9 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(AMRNB REQUIRED IMPORTED_TARGET opencore-amrnb)
-# Movies: reading, converting to MP4 and playing.
+# Movies (reading, converting to MP4, playing), the call service's video codec and the display
+# view's pixel conversion.
 pkg_check_modules(LIBAV REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
-# The call service's video codec and the display view's pixel conversion.
-pkg_check_modules(AVCODEC REQUIRED IMPORTED_TARGET libavcodec libavutil)
-pkg_check_modules(SWSCALE REQUIRED IMPORTED_TARGET libswscale libavutil)
 
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # The sandbox's HTTP server.
