@@ -20,6 +20,7 @@
 #include "platform/gfx/Picture.h"
 #include "platform/kitviews/MovieMessages.h"
 #include "platform/kits/AudioSession.h"
+#include "platform/kits/call/CallManager.h"
 #include "platform/kits/im/ImClient.h"
 #include "platform/kits/im/ImConversation.h"
 #include "platform/ui/Animation.h"
@@ -101,6 +102,13 @@ ChatViewController::ChatViewController(std::string chatter, std::int64_t convers
       messageQueue_(std::make_shared<fnd::SerialQueue>("chat.messageQueue")) {
     movieSupport.convert2Mp4 = kitviews::MovieMessages::convert2Mp4;
     movieSupport.playVideoWithVideoPath = kitviews::MovieMessages::playVideoWithVideoPath;
+    startCall = [](const std::string& chatter, int type) {
+        std::optional<kits::MessagingError> error;
+        const auto calls = kits::CallManager::shared();
+        const auto session = type == 1 ? calls->asyncMakeVideoCall(chatter, kCallTimeoutSeconds, &error)
+                                       : calls->asyncMakeVoiceCall(chatter, kCallTimeoutSeconds, &error);
+        if (!session) fnd::log("call to {} not started: {}", chatter, error ? error->description : std::string());
+    };
     conversation_ = client_->conversationForChatter(chatter_, conversationType_);
     if (conversation_) conversation_->markAllMessagesAsRead();
 }
@@ -444,8 +452,13 @@ void ChatViewController::applicationDidEnterBackground() {
 void ChatViewController::insertCallMessage(const fnd::Notification& notification) {
     const auto message = entry<kits::ImMessageRef>(notification.userInfo, "message");
     if (!message || !*message || !conversation_) return;
-    addMessage(*message);
+    // A record of a call with somebody else belongs to that chat, not to this one.
+    if ((*message)->conversationChatter != chatter_) return;
+    if ((*message)->from.empty())
+        if (const auto login = client_->loginInfo()) (*message)->from = login->username;
+    // The kit names and dates the record as it stores it, before its rows are formatted.
     conversation_->appendMessage(*message);
+    addMessage(*message);
 }
 
 void ChatViewController::back() {

@@ -89,6 +89,8 @@ public:
     static constexpr const char* kInsertCallMessageNotification = "insertCallMessage";
     static constexpr const char* kEnterBackgroundNotification = "applicationDidEnterBackground";
     static constexpr const char* kCallOutNotification = "callOutWithChatter";
+    // How long an outgoing call rings before it ends unanswered.
+    static constexpr int kCallTimeoutSeconds = 30;
     static constexpr const char* kCallCloseNotification = "callControllerClose";
     static constexpr const char* kUserDefaultsShowPicker = "isShowPicker";
 

@@ -5,6 +5,9 @@
 #include "chat/ChatStrings.h"
 #include "chat/call/CallCameraFeed.h"
 #include "chat/call/CallViewController.h"
+#include "chat/screen/ChatViewController.h"
+#include "chat/views/ChatBarMoreView.h"
+#include "chat/views/MessageToolBar.h"
 #include "chat/support/CallScreenHarness.h"
 
 #include "platform/foundation/RunLoop.h"
@@ -187,6 +190,39 @@ TEST_F(CallEndToEnd, ACallTheRelayRefusesFailsWithItsRecordAndAlert) {
     ASSERT_TRUE(h_.headless.tapText(text("ok")));
     h_.headless.advance(1);
     EXPECT_EQ(h_.closes(), 1);
+}
+
+TEST_F(CallEndToEnd, TheChatsVideoEntryCallsItsChatterAndTheRecordLandsInThatChatAlone) {
+    kits::CallManager::setShared(ann_.manager);
+    auto withBob = std::make_shared<zt::ChatViewController>(kBob, kits::ImConversationType::chat, ann_.client);
+    auto withCarol = std::make_shared<zt::ChatViewController>("13800000003", kits::ImConversationType::chat, ann_.client);
+    withBob->view();
+    withCarol->view();
+    auto& more = dynamic_cast<zt::ChatBarMoreView&>(*withBob->chatToolBar()->moreView());
+    withBob->moreViewVideoCallAction(more);
+
+    ASSERT_TRUE(wait([&] { return bob_.callee->screen != nullptr; }));
+    const auto session = ann_.manager->currentSession();
+    ASSERT_TRUE(session);
+    EXPECT_EQ(session->type, kits::CallType::video);
+    EXPECT_EQ(session->remoteUsername, kBob);
+    auto annScreen = h_.present(session, false, ann_.manager);
+    bob_.callee->screen->answerAction();
+    ASSERT_TRUE(wait([&] { return annScreen->timeTimer() != nullptr; }));
+    h_.headless.advance(1);
+    annScreen->hangupAction();
+    ASSERT_TRUE(wait([&] { return withBob->dataSource().size() == 2; }));
+    const auto record = withBob->dataSource().modelAt(1);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->content, text("call.over"));
+    EXPECT_TRUE(record->isSender);
+    EXPECT_EQ(withCarol->dataSource().size(), 0u);
+    // The kit kept the record, named and dated, in the conversation with Bob.
+    const auto stored = ann_.client->conversationForChatter(kBob, kits::ImConversationType::chat)->latestMessage();
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->messageId.empty());
+    EXPECT_GT(stored->timestamp, 0);
+    kits::CallManager::setShared(nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,21 @@
 
 namespace kits {
 
+std::int64_t imNowMilliseconds() {
+    const double ms = std::floor(fnd::now() * 1000);
+    if (!std::isfinite(ms) || ms <= 0) return 0;
+    if (ms >= double(kImMaxTimestamp)) return kImMaxTimestamp;
+    return std::int64_t(ms);
+}
+
+std::string newImMessageId() {
+    unsigned char bytes[8] = {};
+    RAND_bytes(bytes, sizeof bytes);
+    std::string id = fmt::format("{:x}-", imNowMilliseconds());
+    for (auto b : bytes) id += fmt::format("{:02x}", b);
+    return id;
+}
+
 namespace {
 
 std::mutex sharedMutex;
@@ -35,21 +50,6 @@ std::string folderNameOf(const std::string& username) {
     std::string hex;
     for (unsigned int i = 0; i < 16 && i < length; ++i) hex += fmt::format("{:02x}", digest[i]);
     return hex;
-}
-
-std::int64_t nowMilliseconds() {
-    const double ms = std::floor(fnd::now() * 1000);
-    if (!std::isfinite(ms) || ms <= 0) return 0;
-    if (ms >= double(kImMaxTimestamp)) return kImMaxTimestamp;
-    return std::int64_t(ms);
-}
-
-std::string newMessageId() {
-    unsigned char bytes[8] = {};
-    RAND_bytes(bytes, sizeof bytes);
-    std::string id = fmt::format("{:x}-", nowMilliseconds());
-    for (auto b : bytes) id += fmt::format("{:02x}", b);
-    return id;
 }
 
 std::vector<std::string> attachmentPathsOf(const ImMessage& message) {
@@ -260,9 +260,9 @@ void ImClient::failLater(const ImMessageRef& message, MessagingError error) {
 ImMessageRef ImClient::asyncSendMessage(const ImMessageRef& message) {
     if (!message) return message;
     auto& m = *message;
-    if (m.messageId.empty()) m.messageId = newMessageId();
+    if (m.messageId.empty()) m.messageId = newImMessageId();
     m.conversationChatter = m.to;
-    m.timestamp = nowMilliseconds();
+    m.timestamp = imNowMilliseconds();
     m.isRead = true;
     if (!store_) {
         failLater(message, notLoggedInError());
@@ -361,7 +361,7 @@ bool ImClient::updateMessageExt(const ImMessage& message) {
 ImMessageRef ImClient::adopt(ImMessage wire) const {
     auto m = std::make_shared<ImMessage>(std::move(wire));
     m->timestamp = clampImTimestamp(m->timestamp);
-    if (m->messageId.empty()) m->messageId = newMessageId();
+    if (m->messageId.empty()) m->messageId = newImMessageId();
     if (m->conversationType == ImConversationType::chat || m->conversationChatter.empty())
         m->conversationChatter = m->conversationType == ImConversationType::chat ? m->from : m->to;
     m->isRead = false;

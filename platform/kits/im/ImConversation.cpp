@@ -63,7 +63,10 @@ bool ImConversation::appendMessage(const ImMessageRef& message) const {
     if (!store || !message) return false;
     message->conversationChatter = chatter_;
     message->conversationType = type_;
-    message->timestamp = clampImTimestamp(message->timestamp);
+    // A message made here (a call's record) has no identifier or time yet: without them it would
+    // share one empty key with the next and sort before every other message.
+    if (message->messageId.empty()) message->messageId = newImMessageId();
+    message->timestamp = message->timestamp > 0 ? clampImTimestamp(message->timestamp) : imNowMilliseconds();
     return store->insertMessages({message});
 }
 

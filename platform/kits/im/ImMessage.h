@@ -102,6 +102,11 @@ inline std::int64_t clampImTimestamp(std::int64_t ms) {
     return ms < 0 ? 0 : (ms > kImMaxTimestamp ? kImMaxTimestamp : ms);
 }
 
+// The process clock in ms within those bounds, and a fresh message identifier (time and 8 random
+// bytes), for the messages the kit makes.
+std::int64_t imNowMilliseconds();
+std::string newImMessageId();
+
 struct ImReadReceipt {
     std::string chatId;  // the acknowledged message
     std::string from;
