@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cctype>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace kits {
 
@@ -170,11 +172,20 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
         }
     };
 
+    // Easy handles of finished transfers, reset, for the next ones: a handle costs more to make than
+    // the options it is given, and one that was used already has its buffers.
+    static constexpr std::size_t kSpareHandles = 4;
+
     Options options;
     CURLM* multi = nullptr;
+    std::vector<CURL*> spare;
     std::mutex mutex;
     std::deque<Job> pending;
     bool stopping = false;
+    // With nothing in flight the worker waits on `jobsArrived`, not inside libcurl: waking it there
+    // is quicker than libcurl's own wake-up, and every request of a quiet client starts that way.
+    std::condition_variable jobsArrived;
+    bool polling = false;  // inside curl_multi_poll, or about to be: only libcurl's wake-up reaches it
     std::vector<std::unique_ptr<Transfer>> active;
     std::thread thread;
 
@@ -188,6 +199,7 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
     }
 
     ~Worker() {
+        for (CURL* easy : spare) curl_easy_cleanup(easy);
         if (multi) curl_multi_cleanup(multi);
     }
 
@@ -201,6 +213,7 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
             std::lock_guard lock(mutex);
             stopping = true;
         }
+        jobsArrived.notify_one();
         curl_multi_wakeup(multi);
         if (std::this_thread::get_id() == thread.get_id())
             thread.detach();  // dropped from inside a completion: the loop ends when it returns
@@ -222,12 +235,18 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
     }
 
     void enqueue(Job job) {
+        bool inCurl = false;
         {
             std::lock_guard lock(mutex);
             if (stopping) return;
             pending.push_back(std::move(job));
+            inCurl = polling;
         }
-        curl_multi_wakeup(multi);
+        if (inCurl) {
+            curl_multi_wakeup(multi);
+        } else {
+            jobsArrived.notify_one();
+        }
     }
 
     void deliver(HttpCompletion completion, HttpOutcome outcome) {
@@ -303,7 +322,13 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
         transfer->maxBody = options.maxBodyBytes;
         if (transfer->job.request.maxBodyBytes > 0)
             transfer->maxBody = std::min(transfer->maxBody, transfer->job.request.maxBodyBytes);
-        CURL* easy = curl_easy_init();
+        CURL* easy = nullptr;
+        if (spare.empty()) {
+            easy = curl_easy_init();
+        } else {
+            easy = spare.back();
+            spare.pop_back();
+        }
         transfer->easy = easy;
         if (!easy) return transfer;
         const HttpRequest& request = transfer->job.request;
@@ -431,11 +456,20 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
         return error;
     }
 
+    // The handle goes back to the spares with every option back at its default (credentials
+    // included); the transfer's form and header list go before it is reset.
+    void recycle(std::unique_ptr<Transfer> transfer) {
+        if (!transfer->easy || spare.size() >= kSpareHandles) return;
+        CURL* easy = std::exchange(transfer->easy, nullptr);
+        transfer.reset();
+        curl_easy_reset(easy);
+        spare.push_back(easy);
+    }
+
     void finish(CURL* easy, CURLcode code) {
         const auto it = std::find_if(active.begin(), active.end(), [&](const auto& t) { return t->easy == easy; });
         if (it == active.end()) return;
         Transfer& transfer = **it;
-        curl_multi_remove_handle(multi, easy);
 
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
@@ -444,6 +478,7 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
                                 code != CURLE_URL_MALFORMAT) ||
                                (code == CURLE_OK && status >= 500);
         if (retryable && transfer.attempt < transfer.job.request.maxRetries) {
+            curl_multi_remove_handle(multi, easy);
             ++transfer.attempt;
             transfer.response = HttpResponse{};
             transfer.errorText[0] = '\0';
@@ -460,16 +495,20 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
         } else {
             outcome.error = errorFor(code, transfer);
         }
-        Job job = std::move(transfer.job);
+        // The outcome is on its way before the handle is put away: that work is off the caller's path.
+        std::unique_ptr<Transfer> done = std::move(*it);
         active.erase(it);
-        conclude(job, std::move(outcome));
+        conclude(done->job, std::move(outcome));
+        curl_multi_remove_handle(multi, easy);
+        recycle(std::move(done));
     }
 
     void run() {
         for (;;) {
             std::deque<Job> jobs;
             {
-                std::lock_guard lock(mutex);
+                std::unique_lock lock(mutex);
+                if (active.empty()) jobsArrived.wait(lock, [&] { return stopping || !pending.empty(); });
                 if (!stopping) jobs.swap(pending);
             }
             if (jobs.empty() && isStopping()) {
@@ -484,7 +523,15 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
             while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
                 if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
             }
+            {
+                std::lock_guard lock(mutex);
+                // Work arrived meanwhile, or nothing is left in flight: no waiting inside libcurl.
+                if (stopping || !pending.empty() || active.empty()) continue;
+                polling = true;
+            }
             curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            std::lock_guard lock(mutex);
+            polling = false;
         }
     }
 };
