@@ -60,7 +60,11 @@ kits::HttpRequest gatewayRequest(kits::HttpRequest request, bool acceptHtml) {
     request.sameOriginRedirectsOnly = true;
     request.onWorker = [acceptHtml](kits::HttpOutcome& outcome) {
         outcome.prepared = JudgedRef(std::make_shared<Judged>(judge(outcome, acceptHtml)));
-        if (outcome.response) std::string().swap(outcome.response->body);  // parsed: the text can go
+        // Judged: the text and the headers can go, here rather than on the main loop.
+        if (outcome.response) {
+            std::string().swap(outcome.response->body);
+            kits::HttpFields().swap(outcome.response->headers);
+        }
     };
     return request;
 }
