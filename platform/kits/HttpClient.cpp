@@ -98,7 +98,9 @@ std::string HttpClient::percentEncode(std::string_view text) {
     out.reserve(text.size() * 3 / 2 + 8);
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+        // ASCII alone, whatever the C locale says is a letter.
+        const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (letterOrDigit || c == '-' || c == '_' || c == '.' || c == '~') {
             out += ch;
         } else {
             out += '%';
