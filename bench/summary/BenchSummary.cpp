@@ -112,7 +112,9 @@ std::vector<json> figuresOf(const json& results) {
 }
 
 void addRows(const Headline& headline, const std::optional<json>& results, std::vector<Row>& rows) {
-    const std::string aim = headline.aim > 0 ? "<= " + number(headline.aim) + " " + std::string(headline.unit) : "-";
+    char aimText[32];
+    std::snprintf(aimText, sizeof aimText, "<= %g %.*s", headline.aim, int(headline.unit.size()), headline.unit.data());
+    const std::string aim = headline.aim > 0 ? aimText : "-";
     if (!results) {
         std::string label(headline.label);
         if (label.back() == ':') label.pop_back();
