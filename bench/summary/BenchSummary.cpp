@@ -57,7 +57,8 @@ struct Row {
 
 std::string number(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, value >= 100 ? "%.0f" : value >= 10 ? "%.1f" : "%.3g", value);
+    // Four digits below 10, so that a figure just past its aim (1.2016 against 1.2) shows it.
+    std::snprintf(text, sizeof text, value >= 100 ? "%.0f" : value >= 10 ? "%.1f" : "%.4g", value);
     return text;
 }
 
