@@ -134,6 +134,8 @@ void RozOruzOzeriraRuzi::SendPostFileRequestWithArgmsWithImageDataWithKeyAndBase
                                      replyHandler(std::move(success), std::move(failure), true));
 }
 
+void RozOruzOzeriraRuzi::willSendRequest() { kits::HttpClient::shared()->expectRequest(); }
+
 bool RozOruzOzeriraRuzi::isExistenceNetwork() {
     const auto status = kits::Reachability::currentStatusForHost(gatewayProbeHost());
     return status == kits::NetworkStatus::ReachableViaWiFi || status == kits::NetworkStatus::ReachableViaWWAN;

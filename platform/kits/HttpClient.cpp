@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <condition_variable>
 #include <cctype>
@@ -177,6 +178,8 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
     // Easy handles of finished transfers, reset, for the next ones: a handle costs more to make than
     // the options it is given, and one that was used already has its buffers.
     static constexpr std::size_t kSpareHandles = 4;
+    // How long a worker woken by expect() waits awake for the request before it sleeps again.
+    static constexpr std::chrono::microseconds kExpectedWithin{100};
 
     Options options;
     CURLM* multi = nullptr;
@@ -188,6 +191,8 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
     // is quicker than libcurl's own wake-up, and every request of a quiet client starts that way.
     std::condition_variable jobsArrived;
     bool polling = false;  // inside curl_multi_poll, or about to be: only libcurl's wake-up reaches it
+    bool parked = false;     // waiting on jobsArrived
+    bool expecting = false;  // woken by expect(): a request is on its way
     std::vector<std::unique_ptr<Transfer>> active;
     std::thread thread;
 
@@ -249,6 +254,15 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
         } else {
             jobsArrived.notify_one();
         }
+    }
+
+    void expect() {
+        {
+            std::lock_guard lock(mutex);
+            if (!parked || stopping) return;
+            expecting = true;
+        }
+        jobsArrived.notify_one();
     }
 
     void deliver(HttpCompletion completion, HttpOutcome outcome) {
@@ -510,7 +524,21 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
             std::deque<Job> jobs;
             {
                 std::unique_lock lock(mutex);
-                if (active.empty()) jobsArrived.wait(lock, [&] { return stopping || !pending.empty(); });
+                if (active.empty()) {
+                    parked = true;
+                    jobsArrived.wait(lock, [&] { return stopping || !pending.empty() || expecting; });
+                    parked = false;
+                }
+                if (expecting) {
+                    expecting = false;
+                    // Awake while the request is made ready: wait for it without sleeping again.
+                    const auto until = std::chrono::steady_clock::now() + kExpectedWithin;
+                    while (pending.empty() && !stopping && std::chrono::steady_clock::now() < until) {
+                        lock.unlock();
+                        std::this_thread::yield();
+                        lock.lock();
+                    }
+                }
                 if (!stopping) jobs.swap(pending);
             }
             if (jobs.empty() && isStopping()) {
@@ -569,6 +597,8 @@ void HttpClient::setShared(std::shared_ptr<HttpClient> client) {
 void HttpClient::send(HttpRequest request, HttpCompletion completion) {
     worker_->enqueue(Worker::Job{std::move(request), std::move(completion), std::nullopt});
 }
+
+void HttpClient::expectRequest() { worker_->expect(); }
 
 void HttpClient::fail(HttpError error, HttpCompletion completion) {
     worker_->enqueue(Worker::Job{HttpRequest{}, std::move(completion), std::move(error)});

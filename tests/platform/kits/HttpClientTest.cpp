@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <chrono>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -136,6 +138,32 @@ TEST_F(HttpClientTest, ARequestCarriesNothingOfTheOneBefore) {
         EXPECT_EQ(seen[i].authorization, "");
         EXPECT_EQ(seen[i].body, "");
     }
+}
+
+// An announced request may come late or never: the worker goes back to sleep, and every request
+// still gets its one outcome.
+TEST_F(HttpClientTest, AnnouncedRequestsThatComeLateOrNeverChangeNothing) {
+    testsupport::LoopbackServer server;
+    int served = 0;
+    server.server().Get("/plain", [&](const httplib::Request&, httplib::Response& res) {
+        ++served;
+        res.set_content("{}", "application/json");
+    });
+    server.start();
+
+    client_.expectRequest();
+    ASSERT_TRUE(exchange(client_, HttpRequest::get(server.url("/plain"), {})).response);
+    client_.expectRequest();
+    client_.expectRequest();
+    // Past the worker's short wait for them (real time, on its thread): it sleeps again first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(exchange(client_, HttpRequest::get(server.url("/plain"), {})).response);
+    EXPECT_EQ(served, 2);
+
+    // Announced and dropped at once: the worker stops all the same.
+    auto dropped = std::make_unique<HttpClient>();
+    dropped->expectRequest();
+    dropped.reset();
 }
 
 TEST_F(HttpClientTest, TransportFailuresAreReportedOnce) {
