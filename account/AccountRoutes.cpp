@@ -5,6 +5,9 @@
 #include "account/about/AboutViewController.h"
 #include "account/MyViewController.h"
 #include "account/oldaccount/MyAccountViewController.h"
+#include "account/oldprofile/ChangeViewController.h"
+#include "account/oldprofile/ModifyViewController.h"
+#include "account/oldusercenter/UserCenterController.h"
 #include "account/oldpassword/changePwdViewController.h"
 #include "account/password/AlterPasswordViewController.h"
 #include "account/records/GKZSlideSwitchDemoViewController.h"
@@ -29,6 +32,9 @@ void registerAccountRoutes() {
         [] { return std::make_shared<GKZSlideSwitchDemoViewController>(); });
     routes::MyCroViewController.set([] { return std::make_shared<MyCroViewController>(); });
     routes::changePwdViewController.set([] { return std::make_shared<changePwdViewController>(); });
+    routes::UserCenterController.set([] { return std::make_shared<UserCenterController>(); });
+    routes::ChangeViewController.set([] { return std::make_shared<ChangeViewController>(); });
+    routes::ModifyViewController.set([] { return std::make_shared<ModifyViewController>(); });
 }
 
 }  // namespace zt

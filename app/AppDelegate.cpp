@@ -10,6 +10,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/Text.h"
 #include "platform/kits/MessagingKit.h"
 #include "platform/kits/PushKit.h"
 #include "platform/kits/Reachability.h"
@@ -21,28 +22,8 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
-#include <charconv>
-
 namespace zt {
 namespace {
-
-// Version texts compared component by component as numbers ("10.0" is above "8.0").
-int compareVersions(std::string_view a, std::string_view b) {
-    auto next = [](std::string_view& text) {
-        long value = 0;
-        const auto dot = text.find('.');
-        const std::string_view part = text.substr(0, dot);
-        std::from_chars(part.data(), part.data() + part.size(), value);
-        text = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
-        return value;
-    };
-    while (!a.empty() || !b.empty()) {
-        const long x = next(a);
-        const long y = next(b);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return 0;
-}
 
 constexpr unsigned allNotificationTypes =
     kits::NotificationType::badge | kits::NotificationType::sound | kits::NotificationType::alert;
@@ -148,7 +129,7 @@ void AppDelegate::registerPushKitWith(const ui::LaunchOptions& options) {
     push->start(settings.pushAppKey, options);
     push->setChannel(settings.pushChannel);
     push->setBadgeClear(false);
-    if (compareVersions(ui::Application::systemVersion(), "8.0") < 0) {
+    if (fnd::Text::compareVersions(ui::Application::systemVersion(), "8.0") < 0) {
         push->registerForRemoteNotificationTypes(allNotificationTypes);
     } else {
         push->registerForRemoteNotificationsWithSettings(interactiveNotificationSettings());

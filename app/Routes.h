@@ -14,6 +14,7 @@
 
 #include "platform/foundation/Log.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,10 @@
 
 namespace ui {
 class ViewController;
+}
+
+namespace kits {
+struct CallSession;
 }
 
 namespace zt {
@@ -122,6 +127,8 @@ inline Route<> PictureInfoViewController{"PictureInfoViewController"};
 inline Route<> detailsView{"detailsView"};
 // The older home row and banner views, in a plain list; no screen opens it.
 inline Route<> HomeCell{"HomeCell"};
+// The older product page, with the project row whose product it shows; no screen opens it.
+inline Route<const CrowdInfoModel&> beganCroController{"beganCroController"};
 
 // Opened from the "我的" tab's rows.
 inline Route<> MyFriendViewController{"MyFriendViewController"};
@@ -135,6 +142,18 @@ inline Route<> AboutViewController{"AboutViewController"};
 inline Route<> perfectInformationViewController{"perfectInformationViewController"};
 inline Route<> GKZSlideSwitchDemoViewController{"GKZSlideSwitchDemoViewController"};
 inline Route<> MyCroViewController{"MyCroViewController"};
+// The older user centre, its profile editor (here with an empty profile) and the empty profile screen.
+inline Route<> UserCenterController{"UserCenterController"};
+inline Route<> ChangeViewController{"ChangeViewController"};
+inline Route<> ModifyViewController{"ModifyViewController"};
+
+// The chat: the conversation list, and the chat screen of one chatter with a conversation type (0
+// one-to-one). No screen of the program opens them; the driver and the tests do.
+inline Route<> MessageListController{"MessageListController"};
+inline Route<const std::string&, std::int64_t> ChatViewController{"ChatViewController"};
+// The chat: the screen of one call, to present modally, with the kit's call session and whether the
+// other party called. No screen of the program opens it.
+inline Route<std::shared_ptr<kits::CallSession>, bool> CallViewController{"CallViewController"};
 
 }  // namespace routes
 

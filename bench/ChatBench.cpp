@@ -1,9 +1,15 @@
-// The chat's two hot paths: turning a page of kit messages into table rows (time rows and message
-// models, as the chat screen formats them), and loading the newest page of a long conversation
-// from the messaging store.
+// The chat's hot paths: turning a page of kit messages into table rows (time rows and message
+// models, as the chat screen formats them), loading the newest page of a long conversation from the
+// messaging store, and a message row's height, layout and drawing for each kind of message.
 
+#include "bench/support/ScreenBench.h"
 #include "chat/DateCategory.h"
+#include "chat/screen/ChatViewController.h"
 #include "chat/MessageModelManager.h"
+#include "chat/views/MessageCell.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Painter.h"
+#include "platform/ui/TableView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/kits/im/ImClient.h"
 #include "platform/kits/im/ScriptedImTransport.h"
@@ -117,5 +123,85 @@ void BM_LoadNewestTwentyOfHundredThousand(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadNewestTwentyOfHundredThousand)->Unit(benchmark::kMicrosecond);
+
+// A row of each kind as the table asks for it: its height, then the cell laid out with the model
+// and drawn (a reused cell, as a scrolling table has).
+std::shared_ptr<zt::MessageModel> rowOfKind(int type) {
+    auto m = std::make_shared<zt::MessageModel>();
+    m->type = type;
+    m->isSender = type % 2 == 0;
+    m->message = std::make_shared<kits::ImMessage>();
+    m->message->deliveryState = kits::ImDeliveryState::delivered;
+    m->content = "周末看房吗？资料在 https://zt.example/p/12 好的 \xF0\x9F\x98\x8A 明天见";
+    m->thumbnailSize = m->size = {160, 90};
+    m->thumbnailImage = m->image = gfx::Picture::draw({160, 90}, 2.0, [](gfx::Painter& p) {
+        p.fillRect({0, 0, 160, 90}, gfx::Color::rgb(200, 210, 230));
+    });
+    m->time = 12;
+    m->address = "上海市浦东新区世纪大道100号";
+    return m;
+}
+
+void BM_MessageRowHeightLayoutDraw(benchmark::State& state) {
+    const auto model = rowOfKind(int(state.range(0)));
+    ui::TableView table(gfx::Rect{0, 0, 375, 667});
+    auto cell = zt::MessageCell::make(model, zt::MessageCell::cellIdentifierForMessageModel(*model));
+    gfx::Canvas canvas({375, 200}, 2.0);
+    gfx::Painter painter(canvas);
+    for (auto _ : state) {
+        const double height = zt::MessageCell::tableViewHeightForRowAtIndexPathWithObject(table, {}, *model);
+        cell->setMessageModel(model);
+        cell->setFrame({0, 0, 375, height});
+        cell->layoutIfNeeded();
+        cell->renderTree(painter);
+        benchmark::DoNotOptimize(height);
+    }
+    state.SetLabel(zt::MessageCell::cellIdentifierForMessageModel(*model));
+}
+BENCHMARK(BM_MessageRowHeightLayoutDraw)
+    ->Arg(kits::ImBodyType::text)
+    ->Arg(kits::ImBodyType::image)
+    ->Arg(kits::ImBodyType::video)
+    ->Arg(kits::ImBodyType::location)
+    ->Arg(kits::ImBodyType::voice)
+    ->Unit(benchmark::kMicrosecond);
+
+// The chat screen of a conversation of 200 messages (texts, places and voices), shown whole.
+void measureChat(benchmark::State& state, bool scrolling) {
+    bench::ScreenBench screen;
+    if (!screen.ready()) {
+        state.SkipWithError("the verified sample user could not log in");
+        return;
+    }
+    auto& f = screen.fixture();
+    const auto client = kits::ImClient::create(std::make_shared<kits::ScriptedImTransport>(), f.folder / "im");
+    client->loginWithUsername("me");
+    std::vector<kits::ImMessageRef> all;
+    for (int i = 0; i < 200; ++i) all.push_back(message(i));
+    client->store()->insertMessages(all);
+    auto chat = std::make_shared<zt::ChatViewController>("ann", kits::ImConversationType::chat, client);
+    if (!screen.push(chat)) {
+        state.SkipWithError("the chat screen did not come to rest");
+        return;
+    }
+    chat->loadMoreMessagesFromCountAppend(kits::kImMaxTimestamp + 1, 200, false);
+    if (!f.waitUntil([&] { return chat->dataSource().messages().size() == 200; }, 10) || !screen.settle()) {
+        state.SkipWithError("the 200 messages did not come");
+        return;
+    }
+    screen.frame();
+    bench::Durations frames;
+    for (auto _ : state) {
+        frames.time([&] { scrolling ? screen.scrollStepFrame() : screen.frame(); });
+        benchmark::DoNotOptimize(screen.canvas().rawPixel(10, 10));
+    }
+    state.counters["median_ms"] = frames.medianMilliseconds();
+    state.counters["rows"] = double(chat->dataSource().size());
+}
+
+void BM_ChatScreenFrame(benchmark::State& state) { measureChat(state, false); }
+void BM_ChatScreenScrollStep(benchmark::State& state) { measureChat(state, true); }
+BENCHMARK(BM_ChatScreenFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatScreenScrollStep)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

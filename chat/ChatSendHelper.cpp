@@ -8,6 +8,10 @@ namespace zt {
 
 namespace {
 
+std::shared_ptr<kits::ImClient> clientOr(const std::shared_ptr<kits::ImClient>& client) {
+    return client ? client : kits::ImClient::shared();
+}
+
 std::int64_t typeOf(bool isChatGroup) {
     return isChatGroup ? kits::ImConversationType::groupChat : kits::ImConversationType::chat;
 }
@@ -16,47 +20,47 @@ std::int64_t typeOf(bool isChatGroup) {
 
 kits::ImMessageRef ChatSendHelper::sendTextMessageWithStringToUsernameMessageTypeRequireEncryptionExt(
     const std::string& str, const std::string& username, std::int64_t messageType, bool requireEncryption,
-    const Ext& ext) {
+    const Ext& ext, const std::shared_ptr<kits::ImClient>& client) {
     auto body = kits::ImClient::textBody(ConvertToCommonEmoticonsHelper::convertToCommonEmoticons(str));
     return sendMessageMessageBodyMessageTypeRequireEncryptionExt(username, std::move(body), messageType,
-                                                                 requireEncryption, ext);
+                                                                 requireEncryption, ext, client);
 }
 
 kits::ImMessageRef ChatSendHelper::sendImageMessageWithImageToUsernameMessageTypeRequireEncryptionExt(
     const gfx::PictureRef& image, const std::string& username, std::int64_t messageType, bool requireEncryption,
-    const Ext& ext) {
+    const Ext& ext, const std::shared_ptr<kits::ImClient>& client) {
     ChatImageOptions options;
     options.compressionQuality = kImageCompressionQuality;
     kits::ImMessageBody body;
     if (image) {
-        body = kits::ImClient::shared()->imageBody(*image, "image", &options);
+        body = clientOr(client)->imageBody(*image, "image", &options);
     } else {
         body.type = kits::ImBodyType::image;
         body.displayName = "image";
     }
     return sendMessageMessageBodyMessageTypeRequireEncryptionExt(username, std::move(body), messageType,
-                                                                 requireEncryption, ext);
+                                                                 requireEncryption, ext, client);
 }
 
 kits::ImMessageRef ChatSendHelper::sendVoiceToUsernameMessageTypeRequireEncryptionExt(
     const kits::ImVoice& voice, const std::string& username, std::int64_t messageType, bool requireEncryption,
-    const Ext& ext) {
-    return sendMessageMessageBodyMessageTypeRequireEncryptionExt(username, kits::ImClient::shared()->voiceBody(voice),
-                                                                 messageType, requireEncryption, ext);
+    const Ext& ext, const std::shared_ptr<kits::ImClient>& client) {
+    return sendMessageMessageBodyMessageTypeRequireEncryptionExt(username, clientOr(client)->voiceBody(voice),
+                                                                 messageType, requireEncryption, ext, client);
 }
 
 kits::ImMessageRef ChatSendHelper::sendVideoToUsernameMessageTypeRequireEncryptionExt(
     const kits::ImVideo& video, const std::string& username, std::int64_t messageType, bool requireEncryption,
-    const Ext& ext) {
-    return sendMessageMessageBodyMessageTypeRequireEncryptionExt(username, kits::ImClient::shared()->videoBody(video),
-                                                                 messageType, requireEncryption, ext);
+    const Ext& ext, const std::shared_ptr<kits::ImClient>& client) {
+    return sendMessageMessageBodyMessageTypeRequireEncryptionExt(username, clientOr(client)->videoBody(video),
+                                                                 messageType, requireEncryption, ext, client);
 }
 
 kits::ImMessageRef ChatSendHelper::sendLocationLatitudeLongitudeAddressToUsernameMessageTypeRequireEncryptionExt(
     double latitude, double longitude, const std::string& address, const std::string& username,
-    std::int64_t messageType, bool requireEncryption, const Ext& ext) {
+    std::int64_t messageType, bool requireEncryption, const Ext& ext, const std::shared_ptr<kits::ImClient>& client) {
     return sendMessageMessageBodyMessageTypeRequireEncryptionExt(
-        username, kits::ImClient::locationBody(latitude, longitude, address), messageType, requireEncryption, ext);
+        username, kits::ImClient::locationBody(latitude, longitude, address), messageType, requireEncryption, ext, client);
 }
 
 kits::ImMessageRef ChatSendHelper::sendTextMessageWithStringToUsernameIsChatGroupRequireEncryptionExt(
@@ -95,14 +99,14 @@ kits::ImMessageRef ChatSendHelper::sendLocationLatitudeLongitudeAddressToUsernam
 
 kits::ImMessageRef ChatSendHelper::sendMessageMessageBodyMessageTypeRequireEncryptionExt(
     const std::string& username, kits::ImMessageBody body, std::int64_t messageType, bool requireEncryption,
-    const Ext& ext) {
+    const Ext& ext, const std::shared_ptr<kits::ImClient>& client) {
     auto message = std::make_shared<kits::ImMessage>();
     message->to = username;
     message->bodies.push_back(std::move(body));
     message->requireEncryption = requireEncryption;
     message->conversationType = messageType;
     message->ext = ext;
-    return kits::ImClient::shared()->asyncSendMessage(message);
+    return clientOr(client)->asyncSendMessage(message);
 }
 
 }  // namespace zt

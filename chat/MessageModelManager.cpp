@@ -36,11 +36,12 @@ bool MessageModelManager::readsAsYes(const nlohmann::json* value) {
     return false;
 }
 
-std::shared_ptr<MessageModel> MessageModelManager::modelWithMessage(const kits::ImMessageRef& message) {
+std::shared_ptr<MessageModel> MessageModelManager::modelWithMessage(const kits::ImMessageRef& message,
+                                                                   const std::shared_ptr<kits::ImClient>& given) {
     auto model = std::make_shared<MessageModel>();
     if (!message) return model;
     const kits::ImMessageBody* body = message->firstBody();
-    const auto client = kits::ImClient::shared();
+    const auto client = given ? given : kits::ImClient::shared();
     const auto login = client->loginInfo();
     const auto senderOf = [&](std::int64_t conversationType) {
         return conversationType != kits::ImConversationType::chat ? message->groupSenderName : message->from;

@@ -53,7 +53,8 @@ void MessageReadManager::showBrowserWithImages(const std::optional<std::vector<B
 }
 
 bool MessageReadManager::prepareMessageAudioModelUpdateViewCompletion(
-    const std::shared_ptr<MessageModel>& messageModel, const UpdateViewCompletion& updateCompletion) {
+    const std::shared_ptr<MessageModel>& messageModel, const UpdateViewCompletion& updateCompletion,
+    const std::shared_ptr<kits::ImClient>& client) {
     if (!messageModel || messageModel->type != kits::ImBodyType::voice) return false;
     std::shared_ptr<MessageModel> previous;
     std::shared_ptr<MessageModel> playing;
@@ -84,7 +85,7 @@ bool MessageReadManager::prepareMessageAudioModelUpdateViewCompletion(
                 auto ext = *message->ext;
                 ext["isPlayed"] = true;
                 message->ext = std::move(ext);
-                kits::ImClient::shared()->updateMessageExt(*message);
+                (client ? client : kits::ImClient::shared())->updateMessageExt(*message);
             }
         }
     }

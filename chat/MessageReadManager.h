@@ -17,6 +17,10 @@
 #include <variant>
 #include <vector>
 
+namespace kits {
+class ImClient;
+}
+
 namespace ui {
 class NavigationController;
 class Window;
@@ -39,9 +43,11 @@ public:
     // A present, non-empty list replaces the photos; then the browser is shown over the key window's
     // root screen.
     void showBrowserWithImages(const std::optional<std::vector<BrowserElement>>& imageArray);
-    // True when the model starts playing (the caller plays the file).
+    // True when the model starts playing (the caller plays the file). The heard mark is saved through
+    // the client given, the shared one by default.
     bool prepareMessageAudioModelUpdateViewCompletion(const std::shared_ptr<MessageModel>& messageModel,
-                                                      const UpdateViewCompletion& updateCompletion);
+                                                      const UpdateViewCompletion& updateCompletion,
+                                                      const std::shared_ptr<kits::ImClient>& client = nullptr);
     // The voice model that was playing, or none; clears the held model. Does not stop the player.
     std::shared_ptr<MessageModel> stopMessageAudioModel();
 

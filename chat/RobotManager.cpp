@@ -30,6 +30,15 @@ std::string textForm(const nlohmann::json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::vector<std::string> entriesOf(const nlohmann::json& menu) {
+    std::vector<std::string> entries;
+    if (!menu.is_object()) return entries;
+    const auto list = menu.find("list");
+    if (list != menu.end() && list->is_array())
+        for (const auto& entry : *list) entries.push_back(textForm(entry));
+    return entries;
+}
+
 }  // namespace
 
 RobotManager& RobotManager::sharedInstance() {
@@ -68,10 +77,13 @@ std::optional<std::string> RobotManager::getRobotMenuMessageContent(const kits::
     const auto& menu = *menuOf(message);
     auto content = titleOf(menu);
     if (!content) return std::nullopt;
-    const auto list = menu.find("list");
-    if (list != menu.end() && list->is_array())
-        for (const auto& entry : *list) *content += "\n" + textForm(entry);
+    for (const auto& entry : entriesOf(menu)) *content += "\n" + entry;
     return content;
+}
+
+std::vector<std::string> RobotManager::getRobotMenuMessageEntries(const kits::ImMessage& message) {
+    if (!isRobotMenuMessage(message)) return {};
+    return entriesOf(*menuOf(message));
 }
 
 }  // namespace zt

@@ -30,6 +30,8 @@ public:
     // The title and each entry on a line of its own; nothing for a menu without a title; "" for a
     // message that is no menu.
     std::optional<std::string> getRobotMenuMessageContent(const kits::ImMessage& message);
+    // The menu's entries in their text form, in order; empty for a message that is no menu.
+    std::vector<std::string> getRobotMenuMessageEntries(const kits::ImMessage& message);
 
     // Lower-case account name -> robot.
     std::map<std::string, kits::ImRobot> robotSource;

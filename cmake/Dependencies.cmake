@@ -17,6 +17,9 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(AMRNB REQUIRED IMPORTED_TARGET opencore-amrnb)
+# Movies (reading, converting to MP4, playing), the call service's video codec and the display
+# view's pixel conversion.
+pkg_check_modules(LIBAV REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
 
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # The sandbox's HTTP server.
@@ -31,3 +34,10 @@ if(ZITONG_SANITIZE OR ZITONG_TSAN)
 else()
   target_link_libraries(zitong_fmt INTERFACE fmt::fmt)
 endif()
+
+# libyuv (the call screen's camera frames): Debian ships no pkg-config file for it.
+find_path(YUV_INCLUDE_DIR libyuv.h REQUIRED)
+find_library(YUV_LIBRARY yuv REQUIRED)
+add_library(zitong_yuv INTERFACE)
+target_include_directories(zitong_yuv INTERFACE ${YUV_INCLUDE_DIR})
+target_link_libraries(zitong_yuv INTERFACE ${YUV_LIBRARY})

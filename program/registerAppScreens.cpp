@@ -1,6 +1,7 @@
 #include "program/registerAppScreens.h"
 
 #include "account/AccountRoutes.h"
+#include "chat/ChatRoutes.h"
 #include "community/CommunityRoutes.h"
 #include "friends/FriendsRoutes.h"
 #include "guide/GuideRoutes.h"
@@ -18,6 +19,7 @@ void registerAppScreens() {
     registerAccountRoutes();
     registerFriendsRoutes();
     registerCommunityRoutes();
+    registerChatRoutes();
 }
 
 }  // namespace zt

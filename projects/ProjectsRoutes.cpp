@@ -7,6 +7,7 @@
 #include "projects/detail/detailsViewController.h"
 #include "projects/nibdetail/DetailsViewScreen.h"
 #include "projects/olderhome/OlderHomeScreen.h"
+#include "projects/olderproduct/beganCroController.h"
 #include "projects/pictures/PictureInfoViewController.h"
 #include "projects/launch/BeganChipsViewController.h"
 
@@ -20,6 +21,8 @@ void registerProjectsRoutes() {
     routes::detailsViewController.set(
         [](const CrowdInfoModel& row) { return std::make_shared<detailsViewController>(row); });
     routes::HomeCell.set([] { return std::make_shared<OlderHomeScreen>(); });
+    routes::beganCroController.set(
+        [](const CrowdInfoModel& row) { return std::make_shared<beganCroController>(row); });
     routes::detailsView.set([] { return std::make_shared<DetailsViewScreen>(); });
     routes::PictureInfoViewController.set([] { return std::make_shared<PictureInfoViewController>(); });
     routes::CrowdListViewController.set([] { return std::make_shared<CrowdListViewController>(); });

@@ -173,7 +173,8 @@ struct Gateway::State {
         if (!service) return refuse("服务不存在");
         entry.what = call.service;
         if (isGet && !service->answersGet) return refuse("请求方式不正确");
-        const bool asSent = isGet || service->valuesAsSent;
+        call.olderForm = service->olderForm && service->olderForm(*form);
+        const bool asSent = isGet || service->valuesAsSent || call.olderForm;
 
         std::string sign;
         bool hasSign = false;

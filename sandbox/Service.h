@@ -25,6 +25,7 @@ using Json = nlohmann::ordered_json;
 struct ServiceRequest {
     std::string service;
     std::map<std::string, std::string> fields;
+    bool olderForm = false;  // the entry's olderForm told it apart: its values came as sent
 
     std::optional<std::string> field(const std::string& name) const;
     std::string value(const std::string& name) const;  // empty when absent
@@ -66,6 +67,9 @@ struct ServiceEntry {
     // GET with the request as its query, whose values are always taken as they are.
     bool valuesAsSent = false;
     bool answersGet = false;
+    // A service that an older screen also calls, in a form of its own whose values go as sent:
+    // tells that form apart by the request's fields (form-decoded, nothing else undone).
+    bool (*olderForm)(const std::map<std::string, std::string>& form) = nullptr;
 };
 
 // One numbered step of a module's sample data. A step runs once per database, in a transaction of

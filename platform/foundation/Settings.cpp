@@ -49,6 +49,7 @@ const std::vector<Field>& fields() {
         {"gatewayPath", &Settings::gatewayPath},
         {"businessId", &Settings::businessId},
         {"signingKey", &Settings::signingKey},
+        {"profileAppId", &Settings::profileAppId},
         {"probeHost", &Settings::probeHost},
         {"storageEndpoint", &Settings::storageEndpoint},
         {"storageBucket", &Settings::storageBucket},

@@ -11,7 +11,7 @@
 //          file is reported in the log and the built-in values are kept.
 //   environment: ZITONG_ and the field name in upper snake case, one per field:
 //          ZITONG_GATEWAY_SCHEME  ZITONG_GATEWAY_HOST  ZITONG_GATEWAY_PORT  ZITONG_GATEWAY_PATH
-//          ZITONG_BUSINESS_ID  ZITONG_SIGNING_KEY  ZITONG_PROBE_HOST
+//          ZITONG_BUSINESS_ID  ZITONG_SIGNING_KEY  ZITONG_PROFILE_APP_ID  ZITONG_PROBE_HOST
 //          ZITONG_STORAGE_ENDPOINT  ZITONG_STORAGE_BUCKET  ZITONG_STORAGE_REGION
 //          ZITONG_STORAGE_ACCESS_KEY_ID  ZITONG_STORAGE_SECRET_KEY  ZITONG_STORAGE_PATH_STYLE
 //          ZITONG_STORAGE_MAX_RETRY_COUNT  ZITONG_STORAGE_REQUEST_TIMEOUT_SECONDS
@@ -44,6 +44,8 @@ struct Settings {
     // "bus_" and 19 digits in production; a sample value by default.
     std::string businessId = "bus_1000000000000000001";
     std::string signingKey;  // secret
+    // What the older profile form sends as "app_id": a value of its own, never the signing key.
+    std::string profileAppId;
 
     // Whose reachability the network pre-check asks for; empty = the gateway host.
     std::string probeHost;

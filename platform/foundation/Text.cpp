@@ -361,4 +361,19 @@ float Text::leadingFloat(std::string_view text) {
     return strtof_l(number.c_str(), nullptr, cLocale());
 }
 
+int Text::compareVersions(std::string_view a, std::string_view b) {
+    auto next = [](std::string_view& text) {
+        const auto dot = text.find('.');
+        const std::int64_t value = leadingInteger(text.substr(0, dot));
+        text = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
+        return value;
+    };
+    while (!a.empty() || !b.empty()) {
+        const std::int64_t x = next(a);
+        const std::int64_t y = next(b);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
 }  // namespace fnd

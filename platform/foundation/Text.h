@@ -75,6 +75,10 @@ public:
     static std::int32_t leadingInt32(std::string_view text);
     static double leadingDouble(std::string_view text);
     static float leadingFloat(std::string_view text);
+
+    // Version texts compared part by part as numbers ("10.0" is above "8.0", "7" equals "7.0"):
+    // below zero when a comes first, zero when equal, above zero otherwise.
+    static int compareVersions(std::string_view a, std::string_view b);
 };
 
 }  // namespace fnd

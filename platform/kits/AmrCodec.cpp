@@ -21,20 +21,6 @@ constexpr std::string_view kMagic{AmrCodec::magic, sizeof(AmrCodec::magic) - 1};
 // Header byte included; 8 is the comfort-noise frame, 15 "no data"; 9..14 are unused.
 constexpr std::array<std::size_t, 16> kFrameSizes = {13, 14, 16, 18, 20, 21, 27, 32, 6, 0, 0, 0, 0, 0, 0, 1};
 
-struct EncoderState {
-    void* state = Encoder_Interface_init(0);
-    ~EncoderState() {
-        if (state) Encoder_Interface_exit(state);
-    }
-};
-
-struct DecoderState {
-    void* state = Decoder_Interface_init();
-    ~DecoderState() {
-        if (state) Decoder_Interface_exit(state);
-    }
-};
-
 void putLittle(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
 }
@@ -64,36 +50,72 @@ std::size_t AmrCodec::frameSize(int mode) {
     return kFrameSizes[static_cast<std::size_t>(mode)];
 }
 
+AmrCodec::FrameEncoder::FrameEncoder(AmrMode mode) : state_(Encoder_Interface_init(0)), mode_(mode) {
+    if (!state_) fnd::log("amr: the encoder could not start");
+}
+
+AmrCodec::FrameEncoder::~FrameEncoder() {
+    if (state_) Encoder_Interface_exit(state_);
+}
+
+std::string AmrCodec::FrameEncoder::encode(std::span<const std::int16_t> samples) {
+    if (!state_) return {};
+    std::array<std::int16_t, samplesPerFrame> frame{};
+    const std::size_t n = std::min(samplesPerFrame, samples.size());
+    std::memcpy(frame.data(), samples.data(), n * sizeof(std::int16_t));
+    std::array<unsigned char, 64> bits{};
+    const int written = Encoder_Interface_Encode(state_, static_cast<Mode>(mode_), frame.data(), bits.data(), 0);
+    return written > 0 ? std::string(reinterpret_cast<const char*>(bits.data()), static_cast<std::size_t>(written)) : std::string();
+}
+
+AmrCodec::FrameDecoder::FrameDecoder() : state_(Decoder_Interface_init()) {
+    if (!state_) fnd::log("amr: the decoder could not start");
+}
+
+AmrCodec::FrameDecoder::~FrameDecoder() {
+    if (state_) Decoder_Interface_exit(state_);
+}
+
+bool AmrCodec::FrameDecoder::decode(std::string_view frame, std::span<std::int16_t, samplesPerFrame> out) {
+    const std::size_t size = frame.empty() ? 0 : frameSize((static_cast<unsigned char>(frame[0]) >> 3) & 0x0f);
+    if (size == 0 || frame.size() < size) {
+        conceal(out);
+        return false;
+    }
+    if (!state_) {
+        std::fill(out.begin(), out.end(), 0);
+        return true;
+    }
+    std::array<unsigned char, 64> bits{};
+    std::memcpy(bits.data(), frame.data(), size);
+    Decoder_Interface_Decode(state_, bits.data(), out.data(), 0);
+    return true;
+}
+
+void AmrCodec::FrameDecoder::conceal(std::span<std::int16_t, samplesPerFrame> out) {
+    // The "no data" frame: the decoder fills in from what it heard before.
+    std::array<unsigned char, 64> bits{};
+    bits[0] = 15 << 3;
+    if (state_)
+        Decoder_Interface_Decode(state_, bits.data(), out.data(), 1);
+    else
+        std::fill(out.begin(), out.end(), 0);
+}
+
 std::string AmrCodec::encode(std::span<const std::int16_t> samples, AmrMode mode) {
     std::string out(kMagic);
-    EncoderState encoder;
-    if (!encoder.state) {
-        fnd::log("amr: the encoder could not start");
-        return out;
-    }
+    FrameEncoder encoder(mode);
     out.reserve(kMagic.size() + (samples.size() / samplesPerFrame + 1) * frameSize(static_cast<int>(mode)));
-    std::array<std::int16_t, samplesPerFrame> frame{};
-    std::array<unsigned char, 64> bits{};
-    for (std::size_t at = 0; at < samples.size(); at += samplesPerFrame) {
-        const std::size_t n = std::min(samplesPerFrame, samples.size() - at);
-        std::memcpy(frame.data(), samples.data() + at, n * sizeof(std::int16_t));
-        if (n < samplesPerFrame) std::fill(frame.begin() + static_cast<std::ptrdiff_t>(n), frame.end(), 0);
-        const int written = Encoder_Interface_Encode(encoder.state, static_cast<Mode>(mode), frame.data(), bits.data(), 0);
-        if (written > 0) out.append(reinterpret_cast<const char*>(bits.data()), static_cast<std::size_t>(written));
-    }
+    for (std::size_t at = 0; at < samples.size(); at += samplesPerFrame)
+        out += encoder.encode(samples.subspan(at, std::min(samplesPerFrame, samples.size() - at)));
     return out;
 }
 
 std::optional<std::vector<std::int16_t>> AmrCodec::decode(std::string_view file) {
     if (file.substr(0, kMagic.size()) != kMagic) return std::nullopt;
-    DecoderState decoder;
-    if (!decoder.state) {
-        fnd::log("amr: the decoder could not start");
-        return std::nullopt;
-    }
+    FrameDecoder decoder;
     std::vector<std::int16_t> out;
     out.reserve((file.size() / 13 + 1) * samplesPerFrame);
-    std::array<unsigned char, 64> frame{};
     std::size_t at = kMagic.size();
     while (at < file.size()) {
         const int mode = (static_cast<unsigned char>(file[at]) >> 3) & 0x0f;
@@ -106,10 +128,9 @@ std::optional<std::vector<std::int16_t>> AmrCodec::decode(std::string_view file)
             fnd::log("amr: the file ends inside a frame; the frames before it are kept");
             break;
         }
-        std::memcpy(frame.data(), file.data() + at, size);
         const std::size_t start = out.size();
         out.resize(start + samplesPerFrame);
-        Decoder_Interface_Decode(decoder.state, frame.data(), out.data() + start, 0);
+        decoder.decode(file.substr(at, size), std::span<std::int16_t, samplesPerFrame>(out.data() + start, samplesPerFrame));
         at += size;
     }
     return out;

@@ -50,6 +50,38 @@ public:
 
     // The samples of a voice file, AMR or WAV (told by its first bytes).
     static std::optional<std::vector<std::int16_t>> readVoiceFile(const std::filesystem::path& file);
+
+    // Frame by frame, the codec's state kept from one frame to the next (a call's voice).
+    class FrameEncoder {
+    public:
+        explicit FrameEncoder(AmrMode mode = AmrMode::mr122);
+        ~FrameEncoder();
+        FrameEncoder(const FrameEncoder&) = delete;
+        FrameEncoder& operator=(const FrameEncoder&) = delete;
+        // One frame of samples (missing ones are silence) to one stored frame, header byte
+        // included; empty when the encoder could not start.
+        std::string encode(std::span<const std::int16_t> samples);
+
+    private:
+        void* state_;
+        AmrMode mode_;
+    };
+
+    class FrameDecoder {
+    public:
+        FrameDecoder();
+        ~FrameDecoder();
+        FrameDecoder(const FrameDecoder&) = delete;
+        FrameDecoder& operator=(const FrameDecoder&) = delete;
+        // One stored frame to samplesPerFrame samples at `out`; a frame that is cut short or of an
+        // unknown mode is played as a lost one (the decoder conceals it). False for such a frame.
+        bool decode(std::string_view frame, std::span<std::int16_t, samplesPerFrame> out);
+        // A frame that never came.
+        void conceal(std::span<std::int16_t, samplesPerFrame> out);
+
+    private:
+        void* state_;
+    };
 };
 
 }  // namespace kits

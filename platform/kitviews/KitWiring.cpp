@@ -3,7 +3,9 @@
 #include "platform/kits/HttpClient.h"
 #include "platform/kits/ImageLoader.h"
 #include "platform/kits/WebPageFetcher.h"
+#include "platform/kits/media/CameraStandIn.h"
 #include "platform/kitviews/KitSheetViews.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/WebView.h"
 
@@ -15,6 +17,8 @@ namespace kitviews {
 
 void installKitsIntoViews() {
     installKitSheets();
+    ui::ImagePickerController::setMovieRecorder(
+        [](const std::filesystem::path& output) { return kits::CameraStandIn::recordMovie(output); });
     // The loader is looked up at each load, so that a test may put one of its own in place.
     ui::ImageView::setDefaultImageLoader([](const std::string& url, std::function<void(gfx::PictureRef)> done) {
         kits::ImageLoader::shared()->load(url, std::move(done));

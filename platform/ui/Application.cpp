@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -138,6 +139,7 @@ bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const La
     if (d && !d->didFinishLaunchingWithOptions(*this, options)) return false;
     state_ = ApplicationState::active;
     if (d) d->didBecomeActive(*this);
+    fnd::NotificationCenter::defaultCenter().post(didBecomeActiveNotification);
     return true;
 }
 
@@ -173,6 +175,7 @@ void Application::enterForeground() {
     }
     state_ = ApplicationState::active;
     if (d) d->didBecomeActive(*this);
+    fnd::NotificationCenter::defaultCenter().post(didBecomeActiveNotification);
 }
 
 void Application::terminate() {

@@ -40,6 +40,10 @@ public:
 
     static Application& shared();
 
+    // Posted on the default notification centre each time the program becomes active, after the
+    // delegate heard it.
+    static constexpr const char* didBecomeActiveNotification = "ui.ApplicationDidBecomeActive";
+
     // The application keeps its delegate for the whole run.
     void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { delegate_ = std::move(delegate); }
     const std::shared_ptr<ApplicationDelegate>& delegate() const { return delegate_; }

@@ -82,15 +82,16 @@ gfx::Rect CropView::cropRect() const {
     return {-offset_.x / k, -offset_.y / k, square.width() / k, square.height() / k};
 }
 
-gfx::PictureRef CropView::croppedPicture() const {
-    const gfx::Rect crop = cropRect();
-    if (!picture_ || !(crop.width() > 0)) return nullptr;
-    const gfx::Size size = picture_->size();
-    const double scale = picture_->scale();
+gfx::PictureRef CropView::croppedPicture() const { return cropPicture(picture_, cropRect()); }
+
+gfx::PictureRef CropView::cropPicture(const gfx::PictureRef& picture, gfx::Rect crop) {
+    if (!picture || !(crop.width() > 0)) return nullptr;
+    const gfx::Size size = picture->size();
+    const double scale = picture->scale();
     // At least one pixel; no more pixels than the picture has across the crop.
     const double side = std::max(1.0 / scale, std::floor(crop.width() * scale) / scale);
     const double k = side / crop.width();
-    auto source = picture_;
+    auto source = picture;
     return gfx::Picture::draw({side, side}, scale, [&](gfx::Painter& painter) {
         painter.drawPicture(*source, {-crop.origin.x * k, -crop.origin.y * k, size.width * k, size.height * k});
     });

@@ -31,6 +31,9 @@ public:
     // The part inside the square as a new square picture, at the picture's own resolution;
     // nothing without a picture.
     gfx::PictureRef croppedPicture() const;
+    // The part `crop` (in the picture's points) of a picture as a new picture of the same square
+    // at the picture's resolution (one pixel at the least); nothing without a picture or a crop.
+    static gfx::PictureRef cropPicture(const gfx::PictureRef& picture, gfx::Rect crop);
 
     void layoutSubviews() override;
     void draw(gfx::Painter& painter, const gfx::Rect& rect) override;

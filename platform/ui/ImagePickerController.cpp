@@ -1,6 +1,10 @@
 #include "platform/ui/ImagePickerController.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SerialQueue.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CropView.h"
@@ -9,7 +13,11 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <list>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +33,11 @@ const char* const kCellIdentifier = "photo";
 ImagePickerController::Availability& availability() {
     static ImagePickerController::Availability answer;
     return answer;
+}
+
+ImagePickerController::MovieRecorder& movieRecorder() {
+    static ImagePickerController::MovieRecorder recorder;
+    return recorder;
 }
 
 std::shared_ptr<ImagePickerController> pickerOf(const ViewController& screen) {
@@ -90,6 +103,15 @@ public:
         ViewController::viewWillAppear(animated);
         if (auto picker = pickerOf(*this)) {
             setTitle(picker->sourceType() == ImagePickerSourceType::camera ? "相机" : "照片");
+            if (picker->canRecordMovie()) {
+                std::weak_ptr<ImagePickerController> weakPicker = picker;
+                navigationItem()->setLeftBarButtonItem(
+                    BarButtonItem::withTitle("录像", BarButtonItemStyle::plain, [weakPicker](BarButtonItem&) {
+                        if (auto p = weakPicker.lock()) p->recordMovie();
+                    }));
+            } else {
+                navigationItem()->setLeftBarButtonItem(nullptr);
+            }
             // Read when the grid first comes up, from the library set by then.
             if (!loaded_) {
                 loaded_ = true;
@@ -243,6 +265,62 @@ bool ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType source) 
 }
 
 void ImagePickerController::setAvailability(Availability answer) { availability() = std::move(answer); }
+
+void ImagePickerController::setMovieRecorder(MovieRecorder recorder) { movieRecorder() = std::move(recorder); }
+
+std::filesystem::path ImagePickerController::temporaryFolder() { return fnd::Paths::caches() / "picker"; }
+
+bool ImagePickerController::isTemporaryMovie(const std::filesystem::path& path) {
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) return false;
+    const auto folder = std::filesystem::canonical(temporaryFolder(), error);
+    if (error) return false;
+    const auto parent = std::filesystem::canonical(std::filesystem::absolute(path).parent_path(), error);
+    return !error && parent == folder;
+}
+
+bool ImagePickerController::canRecordMovie() const {
+    return sourceType_ == ImagePickerSourceType::camera && movieRecorder() &&
+           std::find(mediaTypes_.begin(), mediaTypes_.end(), ImagePickerMediaType::movie) != mediaTypes_.end();
+}
+
+void ImagePickerController::recordMovie() {
+    if (choosing_ || !canRecordMovie()) return;
+    const auto folder = temporaryFolder();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    if (error) {
+        fnd::log("image picker: no folder for the movie: {}", error.message());
+        return;
+    }
+    static unsigned counter = 0;
+    std::filesystem::path path;
+    do {
+        path = folder / fmt::format("movie-{}-{}.mov", static_cast<long long>(fnd::now() * 1000), ++counter);
+    } while (std::filesystem::exists(path));
+    choosing_ = true;
+    if (!recording_) recording_ = std::make_unique<fnd::SerialQueue>("camera");
+    std::weak_ptr<ImagePickerController> weak = sharedAs<ImagePickerController>();
+    recording_->async([weak, path, recorder = movieRecorder()] {
+        const auto failure = recorder(path);
+        fnd::RunLoop::main().post([weak, path, failure] {
+            if (auto self = weak.lock()) self->recorded(path, failure);
+        });
+    });
+}
+
+void ImagePickerController::recorded(const std::filesystem::path& path, const std::optional<std::string>& error) {
+    choosing_ = false;
+    if (error) {
+        fnd::log("image picker: the movie could not be recorded: {}", *error);
+        return;
+    }
+    PickedPicture picked;
+    picked.mediaType = ImagePickerMediaType::movie;
+    picked.path = path;
+    finish(picked);
+}
 
 ImagePickerController::ImagePickerController() : NavigationController(std::make_shared<PhotoGridViewController>()) {}
 

@@ -10,6 +10,11 @@
 // The desktop has no camera: isSourceTypeAvailable() answers false for it unless a test installs
 // another answer. A picker asked for a source that is not available keeps the one it has (logged).
 // With the camera source (available only in tests) the picker shows its library all the same.
+//
+// Movies: with the camera source and the movie among its media types the picker offers "录像",
+// which records a movie (the camera stand-in installed with setMovieRecorder(), off the main loop)
+// into the picker's temporary folder and hands it over as a picked movie. That file is the picker's
+// own copy: the receiver may delete it (isTemporaryMovie() tells such a file from any other).
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Picture.h"
@@ -19,19 +24,29 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fnd {
+class SerialQueue;
+}
 
 namespace ui {
 
 class ImagePickerController;
 
 enum class ImagePickerSourceType { photoLibrary, camera };
+enum class ImagePickerMediaType { image, movie };
 
+// A picked picture, or a picked movie (mediaType movie: only `path`, the movie's file).
 struct PickedPicture {
     gfx::PictureRef originalPicture;
     // With editing allowed: the square the user chose, and where it lies in the original (points).
     gfx::PictureRef editedPicture;
     gfx::Rect cropRect;
     std::filesystem::path path;  // the file it came from
+    ImagePickerMediaType mediaType = ImagePickerMediaType::image;
 };
 
 class ImagePickerControllerDelegate {
@@ -45,16 +60,29 @@ public:
 class ImagePickerController : public NavigationController {
 public:
     using Availability = std::function<bool(ImagePickerSourceType source)>;
+    // Writes a movie to the path; nothing when it did, else the reason. Runs off the main loop.
+    using MovieRecorder = std::function<std::optional<std::string>(const std::filesystem::path& output)>;
 
     static bool isSourceTypeAvailable(ImagePickerSourceType source);
     // Empty restores the desktop's answer: the photo library yes, the camera no.
     static void setAvailability(Availability availability);
+    // The camera's movie recording; without one "录像" is not offered.
+    static void setMovieRecorder(MovieRecorder recorder);
+    // Where recorded movies are put (in the program's own cache folder, 0700; made on demand).
+    static std::filesystem::path temporaryFolder();
+    // True only for a regular file (not a link) directly inside temporaryFolder().
+    static bool isTemporaryMovie(const std::filesystem::path& path);
 
     ImagePickerController();
     ~ImagePickerController() override;
 
     ImagePickerSourceType sourceType() const { return sourceType_; }
     void setSourceType(ImagePickerSourceType source);
+    // What may be picked; the image alone unless set.
+    const std::vector<ImagePickerMediaType>& mediaTypes() const { return mediaTypes_; }
+    void setMediaTypes(std::vector<ImagePickerMediaType> types) { mediaTypes_ = std::move(types); }
+    // The camera source with the movie among the media types, and a recorder installed.
+    bool canRecordMovie() const;
     bool allowsEditing() const { return allowsEditing_; }
     void setAllowsEditing(bool allows) { allowsEditing_ = allows; }
 
@@ -69,6 +97,9 @@ public:
     // The grid's answers. A chosen picture is read off the main loop first; taps meanwhile are
     // ignored.
     void choose(const PhotoAsset& asset);
+    // "录像": records a movie and, once written, finishes with it; a failure is logged and the picker
+    // stays. Taps meanwhile are ignored.
+    void recordMovie();
     void cancel();
     void finish(const PickedPicture& picked);
 
@@ -76,10 +107,13 @@ public:
 
 private:
     void chosen(const PhotoAsset& asset, gfx::PictureRef picture);
+    void recorded(const std::filesystem::path& path, const std::optional<std::string>& error);
 
     ImagePickerSourceType sourceType_ = ImagePickerSourceType::photoLibrary;
+    std::vector<ImagePickerMediaType> mediaTypes_{ImagePickerMediaType::image};
     bool allowsEditing_ = false;
     bool choosing_ = false;
+    std::unique_ptr<fnd::SerialQueue> recording_;
     std::shared_ptr<PhotoLibrary> library_;
     std::weak_ptr<ImagePickerControllerDelegate> delegate_;
 };

@@ -3,21 +3,16 @@
 #include "net/ToolOperationUi.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
-#include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/gfx/Font.h"
 #include "platform/kitviews/PinAnnotationView.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TableViewCell.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "projects/launch/CustomHeadView.h"
 
-#include <numbers>
 
 namespace zt {
 namespace {
 
-constexpr gfx::Color kArrowBacking = gfx::Color::rgb(140, 140, 140);
 constexpr gfx::Color kNameColour = gfx::Color::rgb(43, 43, 43);
 constexpr gfx::Color kTextColour = gfx::Color::rgb(140, 140, 140);
 
@@ -55,46 +50,12 @@ BeganChipView::~BeganChipView() = default;
 
 void BeganChipView::initView() {
     const double W = width_, P = pagerHeight_;
-    index_ = 0;
-    listArray_ = {placeholderPicture};
-
     scrollview_ = ui::View::create<ui::ScrollView>(bounds());
     scrollview_->setShowsHorizontalScrollIndicator(false);
     scrollview_->setShowsVerticalScrollIndicator(false);
     addSubview(scrollview_);
 
-    // A table turned against the clock runs its rows from left to right: one picture per row.
-    tableListView_ = ui::View::create<ui::TableView>(gfx::Rect{0, 0, P, W}, ui::TableViewStyle::plain);
-    tableListView_->setTransform(gfx::AffineTransform::rotation(-std::numbers::pi / 2));
-    tableListView_->setCenter({W / 2, P / 2});
-    tableListView_->setPagingEnabled(true);
-    tableListView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::none);
-    tableListView_->setShowsVerticalScrollIndicator(false);
-    tableListView_->setDataSource(sharedAs<BeganChipView>());
-    tableListView_->setDelegate(sharedAs<BeganChipView>());
-    scrollview_->addSubview(tableListView_);
-    tableListView_->reloadData();
-
-    const double arrowWidth = W * 29 / 320, arrowHeight = W * 3 / 20;
-    const double arrowY = P / 2 - arrowWidth - 15;
-    auto arrow = [&](double x, const char* picture) {
-        auto view = ui::View::create<ui::ImageView>(gfx::Rect{x, arrowY, arrowWidth, arrowHeight});
-        view->setPicture(gfx::Assets::named(picture));
-        view->setBackgroundColor(kArrowBacking);
-        view->setAlpha(0.5);
-        view->setCornerRadius(4);
-        view->setClipsToBounds(true);
-        view->setUserInteractionEnabled(true);
-        scrollview_->addSubview(view);
-        return view;
-    };
-    std::weak_ptr<BeganChipView> weak = sharedAs<BeganChipView>();
-    backImageView_ = arrow(18, "形状-1-副本");
-    backImageView_->addGestureRecognizer(
-        std::make_shared<ui::TapGestureRecognizer>(fnd::weakCall(weak, &BeganChipView::BackForDetails)));
-    leftImageView_ = arrow(W - 18 - arrowWidth, "形状右");
-    leftImageView_->addGestureRecognizer(
-        std::make_shared<ui::TapGestureRecognizer>(fnd::weakCall(weak, &BeganChipView::toNextImage)));
+    pager_ = PicturePager::make(*scrollview_, W, P);
 
     nameLabel_ = ui::View::create<ui::Label>(gfx::Rect{10, P + 10, W - 20, 30});
     nameLabel_->setFont(gfx::Font::system(20));
@@ -125,7 +86,6 @@ void BeganChipView::initView() {
     }
     layoutSections();
     scrollview_->setContentSize({W, bottom(*otherDes_)});
-    setArrowsHidden();
 }
 
 void BeganChipView::layoutSections() {
@@ -171,82 +131,22 @@ void BeganChipView::updataWithModel(const discriptionModel& model) {
     scrollview_->setContentSize({width_, bottom(*otherDes_) + 20});
 }
 
-void BeganChipView::reloadHeadImageList(const std::vector<std::string>& list) {
-    if (!list.empty()) {
-        listArray_ = list;
-        // A new list starts on its first page, so the arrows count from the page shown.
-        index_ = 0;
-        tableListView_->reloadData();
-        tableListView_->setContentOffset({0, 0});
-    }
-    setArrowsHidden();
-}
+void BeganChipView::reloadHeadImageList(const std::vector<std::string>& list) { pager_->reloadHeadImageList(list); }
 
-void BeganChipView::setArrowsHidden() {
-    // The placeholder page the view starts with is no picture to page through.
-    const bool single = listArray_.size() < 2;
-    backImageView_->setHidden(single);
-    leftImageView_->setHidden(single);
-}
+void BeganChipView::BackForDetails() { pager_->BackForDetails(); }
 
-void BeganChipView::BackForDetails() {
-    if (listArray_.empty()) return;
-    index_ = index_ == 0 ? listArray_.size() - 1 : index_ - 1;
-    showPage();
-}
-
-void BeganChipView::toNextImage() {
-    if (listArray_.empty()) return;
-    index_ = index_ + 1 >= listArray_.size() ? 0 : index_ + 1;
-    showPage();
-}
-
-void BeganChipView::showPage() { tableListView_->setContentOffset({0, width_ * static_cast<double>(index_)}); }
-
-int BeganChipView::tableViewNumberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(listArray_.size()); }
-
-std::shared_ptr<ui::TableViewCell> BeganChipView::tableViewCellForRowAtIndexPath(ui::TableView& tableView,
-                                                                                 const ui::IndexPath& indexPath) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(cellIdentifier);
-    if (!cell) {
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::defaultStyle, cellIdentifier);
-        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::none);
-        // The page is turned back with the clock so that its picture stands upright in the turned
-        // table: W wide and P high on screen.
-        const auto& content = cell->contentView();
-        auto page = ui::View::create(gfx::Rect{0, 0, width_, pagerHeight_});
-        page->setTransform(gfx::AffineTransform::rotation(std::numbers::pi / 2));
-        page->setCenter({pagerHeight_ / 2, width_ / 2});
-        auto picture = ui::View::create<ui::ImageView>(gfx::Rect{0, 0, width_, pagerHeight_});
-        picture->setTag(pictureTag);
-        page->addSubview(picture);
-        content->addSubview(page);
-    }
-    auto picture = std::dynamic_pointer_cast<ui::ImageView>(cell->viewWithTag(pictureTag));
-    if (picture && indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < listArray_.size()) {
-        const std::string& entry = listArray_[static_cast<std::size_t>(indexPath.row)];
-        // A page asked for again with the picture it shows keeps it.
-        if (picture->imageURL() != entry || !picture->displayedPicture()) {
-            picture->setPicture(nullptr);
-            picture->setImageWithURL(entry, gfx::Assets::named(placeholderPicture));
-        }
-    }
-    return cell;
-}
-
-double BeganChipView::tableViewHeightForRowAtIndexPath(ui::TableView&, const ui::IndexPath&) { return width_; }
-
-void BeganChipView::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
-    if (width_ <= 0 || listArray_.empty()) return;
-    const double page = scrollView.contentOffset().y / width_;
-    index_ = std::min(listArray_.size() - 1, static_cast<std::size_t>(std::max(0.0, page)));
-}
+void BeganChipView::toNextImage() { pager_->toNextImage(); }
 
 void BeganChipView::regionWillChange(kitviews::MapView&, bool) { scrollview_->setScrollEnabled(false); }
 
 void BeganChipView::regionDidChange(kitviews::MapView&, bool) { scrollview_->setScrollEnabled(true); }
 
 std::shared_ptr<kitviews::AnnotationView> BeganChipView::viewForAnnotation(
+    kitviews::MapView& mapView, const std::shared_ptr<kits::MapAnnotation>& annotation) {
+    return pinView(mapView, annotation);
+}
+
+std::shared_ptr<kitviews::AnnotationView> BeganChipView::pinView(
     kitviews::MapView& mapView, const std::shared_ptr<kits::MapAnnotation>& annotation) {
     auto view = mapView.dequeueReusableAnnotationViewWithIdentifier(annotationIdentifier);
     if (!view) {

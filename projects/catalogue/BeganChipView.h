@@ -7,8 +7,7 @@
 // W x H is the main screen; the pager is P = H x 111 / 240 high; no layout scale applies. The pager
 // is a table turned a quarter turn, one row (W wide) per picture.
 //
-// - Each new list of pictures starts on its first page; both arrows hide with one picture or none
-//   (the placeholder page the view starts with counts as none). The arrows wrap round.
+// - The pager is a PicturePager (new lists start on their first page, the arrows wrap round).
 // - Each product lays the four texts out afresh: a label is as high as its text needs, at least 30,
 //   and every view below it follows. A record without picurl keeps the pictures shown.
 // - Each product starts a geocoding of its address; only the answer for the latest address puts its
@@ -16,7 +15,7 @@
 //   once. An address the geocoder does not know leaves the map without a pin.
 // - Dragging the map pans the map, not the page.
 //
-// Make one with make(): the view is the delegate of its table, map and geocoder. Main thread only.
+// Make one with make(): the view is the delegate of its map and geocoder. Main thread only.
 
 #include "net/discriptionModel.h"
 #include "platform/kits/Geocoder.h"
@@ -24,7 +23,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TableView.h"
+#include "projects/catalogue/PicturePager.h"
 
 #include <memory>
 #include <optional>
@@ -36,15 +35,13 @@ namespace zt {
 class CustomHeadView;
 
 class BeganChipView : public ui::View,
-                      public ui::TableViewDataSource,
-                      public ui::TableViewDelegate,
                       public kitviews::MapViewDelegate,
                       public kits::GeocoderDelegate {
 public:
-    static constexpr const char* placeholderPicture = "图片加载失败-无";
-    static constexpr const char* cellIdentifier = "cell";
+    static constexpr const char* placeholderPicture = PicturePager::placeholderPicture;
+    static constexpr const char* cellIdentifier = PicturePager::cellIdentifier;
     static constexpr const char* annotationIdentifier = "annotationViewID";
-    static constexpr int pictureTag = 101;
+    static constexpr int pictureTag = PicturePager::pictureTag;
     static constexpr int projectDesTag = 10001;
     static constexpr int relativeDesTag = 10002;
     static constexpr int mapDesTag = 10003;
@@ -54,7 +51,11 @@ public:
     static constexpr double mapZoomLevel = 14;
     static constexpr int textFontSize = 14;
 
-    static double pagerHeight(double screenHeight) { return screenHeight * 111 / 240; }
+    static double pagerHeight(double screenHeight) { return PicturePager::pagerHeight(screenHeight); }
+    // The product views' pin: a red pin dropping in, its point on the coordinate, with a callout;
+    // reused by "annotationViewID".
+    static std::shared_ptr<kitviews::AnnotationView> pinView(kitviews::MapView& mapView,
+                                                             const std::shared_ptr<kits::MapAnnotation>& annotation);
 
     static std::shared_ptr<BeganChipView> make(const gfx::Rect& frame);
     explicit BeganChipView(const gfx::Rect& frame);
@@ -68,13 +69,13 @@ public:
     void BackForDetails();
     void toNextImage();
 
-    const std::vector<std::string>& listArray() const { return listArray_; }
-    std::size_t index() const { return index_; }
+    const std::vector<std::string>& listArray() const { return pager_->listArray(); }
+    std::size_t index() const { return pager_->index(); }
 
     const std::shared_ptr<ui::ScrollView>& scrollview() const { return scrollview_; }
-    const std::shared_ptr<ui::TableView>& tableListView() const { return tableListView_; }
-    const std::shared_ptr<ui::ImageView>& backImageView() const { return backImageView_; }
-    const std::shared_ptr<ui::ImageView>& leftImageView() const { return leftImageView_; }
+    const std::shared_ptr<ui::TableView>& tableListView() const { return pager_->tableListView(); }
+    const std::shared_ptr<ui::ImageView>& backImageView() const { return pager_->backImageView(); }
+    const std::shared_ptr<ui::ImageView>& leftImageView() const { return pager_->leftImageView(); }
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
     const std::shared_ptr<ui::Label>& projectDes() const { return projectDes_; }
     const std::shared_ptr<ui::Label>& relativeDes() const { return relativeDes_; }
@@ -82,13 +83,6 @@ public:
     const std::shared_ptr<ui::Label>& otherDes() const { return otherDes_; }
     const std::shared_ptr<kitviews::MapView>& mapView() const { return mapView_; }
     const std::shared_ptr<CustomHeadView>& otherView() const { return otherView_; }
-
-    // The table's pages and the scroll of the pager.
-    int tableViewNumberOfRowsInSection(ui::TableView& tableView, int section) override;
-    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView,
-                                                                      const ui::IndexPath& indexPath) override;
-    double tableViewHeightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
-    void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
 
     void regionWillChange(kitviews::MapView& mapView, bool animated) override;
     void regionDidChange(kitviews::MapView& mapView, bool animated) override;
@@ -98,22 +92,16 @@ public:
 
 private:
     void initView();
-    void showPage();
-    void setArrowsHidden();
     void removePins();
     // Sets each label to its text's height (at least labelStartHeight) and stacks the views below.
     void layoutSections();
 
     double width_;
     double pagerHeight_;
-    std::vector<std::string> listArray_;
-    std::size_t index_ = 0;
     std::optional<std::string> searchedAddress_;
 
     std::shared_ptr<ui::ScrollView> scrollview_;
-    std::shared_ptr<ui::TableView> tableListView_;
-    std::shared_ptr<ui::ImageView> backImageView_;
-    std::shared_ptr<ui::ImageView> leftImageView_;
+    std::shared_ptr<PicturePager> pager_;
     std::shared_ptr<ui::Label> nameLabel_;
     std::shared_ptr<CustomHeadView> projectView_;
     std::shared_ptr<ui::Label> projectDes_;

@@ -366,6 +366,14 @@ struct Relay::State {
         return HttpResponse::of(200, it->second, "application/octet-stream");
     }
 
+    // The media port a party names in its offer or answer; anything but a port number passes as 0.
+    static int mediaPort(const Json& form) {
+        const auto it = form.find("port");
+        if (it == form.end() || !it->is_number_integer()) return 0;
+        const auto port = it->get<std::int64_t>();
+        return port > 0 && port <= 65535 ? static_cast<int>(port) : 0;
+    }
+
     // Call signalling: the relay passes offers, answers and ends between the two parties and keeps
     // each call's state, so that only the callee answers and only a party ends it.
     HttpResponse callOffer(const HttpRequest& request) {
@@ -380,7 +388,8 @@ struct Relay::State {
         const int callType = type != form->end() && type->is_number_integer() && type->get<int>() == 1 ? 1 : 0;
         const std::string id = "c" + randomFrom(kHex, 32);
         calls[id] = Call{*caller, to, false};
-        pushEvent(to, Json{{"type", "call"}, {"action", "offer"}, {"callId", id}, {"from", *caller}, {"callType", callType}});
+        pushEvent(to, Json{{"type", "call"}, {"action", "offer"}, {"callId", id}, {"from", *caller}, {"callType", callType},
+                           {"port", mediaPort(*form)}});
         return json(200, Json{{"callId", id}});
     }
 
@@ -398,7 +407,8 @@ struct Relay::State {
         if (action == "answer") {
             if (*user != call.callee || call.answered) return error(409, "the call cannot be answered");
             call.answered = true;
-            pushEvent(other, Json{{"type", "call"}, {"action", "answer"}, {"callId", it->first}, {"from", *user}});
+            pushEvent(other, Json{{"type", "call"}, {"action", "answer"}, {"callId", it->first}, {"from", *user},
+                                  {"port", mediaPort(*form)}});
         } else if (action == "end") {
             const auto reason = form->find("reason");
             pushEvent(other, Json{{"type", "call"},

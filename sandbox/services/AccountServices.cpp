@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <map>
 
 namespace sandbox {
 
@@ -282,6 +283,12 @@ Json fillFullInfo(ServiceContext& ctx, const ServiceRequest& request) {
     }
     if (email && !email->empty() && !validEmail(*email)) return refusal("邮箱格式不正确");
     if (address && utf8Length(*address) > 100) return refusal("地址太长");
+    // The older profile form sends the phone beside the rest; the log-in phone is not changed here.
+    if (const auto phone = request.field("phone_no")) {
+        auto stored = ctx.db.prepare("SELECT phone FROM users WHERE user_id = :user_id");
+        stored.bind(":user_id", userId);
+        if (!stored.step() || stored.text("phone") != *phone) return refusal("手机号不能修改");
+    }
 
     Transaction transaction(ctx.db);
     auto set = [&](const char* sql, const std::string& value) {
@@ -421,7 +428,9 @@ const ServiceModule& accountServices() {
                 {.name = svc::regest, .handler = registerUser, .isSigned = true},
                 {.name = svc::forgectpassword, .handler = forgetPassword, .isSigned = true},
                 {.name = svc::querybanklist, .handler = queryBankList, .replyType = ReplyType::Html, .answersGet = true},
-                {.name = svc::fillfullinfo, .handler = fillFullInfo, .isSigned = true},
+                // The older profile form carries "app_id" and its values as sent.
+                {.name = svc::fillfullinfo, .handler = fillFullInfo, .isSigned = true,
+                 .olderForm = [](const std::map<std::string, std::string>& form) { return form.contains("app_id"); }},
             },
         .seedSteps =
             {

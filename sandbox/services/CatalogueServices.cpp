@@ -2,7 +2,8 @@
 // "chipadd", which adds a project in status "1" (announced) that the home list then shows. The
 // products table is the projects module's; this module adds ten products of its own, among them
 // the odd ones a product page must cope with: one picture only, no pictures, a description longer
-// than its box, and an address the geocoder does not know.
+// than its box, and an address the geocoder does not know. A product's description comes with its
+// dated prices (the first of each of the last six months), which the older product page keeps.
 
 #include "sandbox/Checks.h"
 #include "sandbox/Paging.h"
@@ -16,6 +17,9 @@
 
 #include <array>
 #include <charconv>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace sandbox {
 
@@ -91,6 +95,12 @@ Json productDetail(ServiceContext& ctx, const ServiceRequest& request) {
     reply["result"]["sku"] = productRecord(ctx, row);
     reply["result"]["dates"] = Json::array();
     reply["result"]["price"] = Json::array();
+    auto prices = ctx.db.prepare("SELECT date, price FROM product_prices WHERE sku_id = :sku_id ORDER BY date");
+    prices.bind(":sku_id", sku);
+    while (prices.step()) {
+        reply["result"]["dates"].push_back(prices.text("date"));
+        reply["result"]["price"].push_back({{"date", prices.text("date")}, {"price", prices.text("price")}});
+    }
     return reply;
 }
 
@@ -270,12 +280,42 @@ void seedCatalogue(Database& db, double now) {
     }
 }
 
+constexpr const char* kSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS product_prices (
+  sku_id TEXT NOT NULL REFERENCES products(sku_id), date TEXT NOT NULL, price TEXT NOT NULL,
+  PRIMARY KEY (sku_id, date)
+);
+)SQL";
+
+// Six monthly prices of every product, rising by 2 % a month to today's price.
+void seedPrices(Database& db, double now) {
+    auto products = db.prepare("SELECT sku_id, price FROM products ORDER BY sku_id");
+    std::vector<std::pair<std::string, std::int64_t>> rows;
+    while (products.step()) rows.emplace_back(products.text("sku_id"), wholeNumber(products.text("price")).value_or(0));
+    const std::string today = chinaDate(now);
+    for (const auto& [sku, price] : rows) {
+        for (int monthsAgo = 5; monthsAgo >= 0; --monthsAgo) {
+            int year = std::stoi(today.substr(0, 4)), month = std::stoi(today.substr(5, 2)) - monthsAgo;
+            while (month < 1) {
+                month += 12;
+                --year;
+            }
+            db.prepare("INSERT OR IGNORE INTO product_prices (sku_id, date, price) VALUES (:sku_id, :date, :price)")
+                .bind(":sku_id", sku)
+                .bind(":date", fmt::format("{:04}-{:02}-01", year, month))
+                .bind(":price", std::to_string(price * (100 - 2 * monthsAgo) / 100))
+                .run();
+        }
+    }
+}
+
 }  // namespace
 
 const ServiceModule& catalogueServices() {
     namespace svc = zt::services;
     static const ServiceModule module{
         .name = "catalogue",
+        .schema = kSchema,
         .services =
             {
                 {.name = svc::productlist, .handler = productList, .replyType = ReplyType::Html},
@@ -286,6 +326,7 @@ const ServiceModule& catalogueServices() {
             {
                 {.number = 1, .what = "ten more products, with one picture, none, a long description, an unknown place",
                  .run = seedCatalogue},
+                {.number = 2, .what = "six monthly prices of every product", .run = seedPrices},
             },
     };
     return module;

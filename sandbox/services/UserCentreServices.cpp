@@ -1,5 +1,9 @@
 // The user centre: the profile as the user centre reads it, the head picture's address after an
 // upload into object storage, and the password change. The users live in the accounts module.
+//
+// The older user centre reads the same profile by GET, and its profile editor sends the picture
+// itself to "morve.app.api.uploadpic" as the Base64 of a JPEG under "headphoto", values as sent;
+// the sandbox keeps it where an upload into object storage would have put it.
 
 #include "sandbox/Checks.h"
 #include "sandbox/Passwords.h"
@@ -7,17 +11,25 @@
 #include "sandbox/services/AccountServices.h"
 
 #include "net/Services.h"
+#include "net/ToolOperation.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace sandbox {
 
 namespace {
 
 constexpr const char* kHeadPhotoPrefix = "dev/headphoto/";
+// A head picture sent in the form itself, at most (a phone's JPEG at quality 0.1 is far smaller).
+constexpr std::size_t kMaxSentPicture = 2u << 20;
 // The upload time between the prefix and the user id, "yyyy-MM-ddHH-mm-ss": a digit at each 0.
 constexpr std::string_view kHeadPhotoTimeShape = "0000-00-0000-00-00";
 
@@ -71,6 +83,49 @@ std::string headPhotoKey(const ServiceContext& ctx, const std::string& address) 
     return address.substr(base.size());
 }
 
+// The older form's picture: a JPEG, in Base64.
+std::optional<std::vector<std::uint8_t>> sentJpeg(const std::string& base64) {
+    auto bytes = zt::ToolOperation::dataWithBase64EncodedString(base64);
+    if (!bytes || bytes->size() < 3 || (*bytes)[0] != 0xFF || (*bytes)[1] != 0xD8 || (*bytes)[2] != 0xFF) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool sendsThePicture(const std::map<std::string, std::string>& form) {
+    const auto photo = form.find("headphoto");
+    return photo != form.end() && sentJpeg(photo->second).has_value();
+}
+
+void setHeadPhoto(ServiceContext& ctx, const std::string& userId, const std::string& key) {
+    ctx.db.prepare("UPDATE users SET picurl = :picurl, modifydate = :modified WHERE user_id = :user_id")
+        .bind(":picurl", "/" + ctx.options.storageBucket + "/" + key)
+        .bind(":modified", chinaDateTime(ctx.now))
+        .bind(":user_id", userId)
+        .run();
+}
+
+Json storeSentPicture(ServiceContext& ctx, const std::string& userId, const std::string& base64) {
+    const auto jpeg = sentJpeg(base64);
+    if (!jpeg) return refusal("头像格式不正确");
+    if (jpeg->size() > kMaxSentPicture) return refusal("头像太大");
+    // The key an upload into object storage would have used: prefix, upload time, user id.
+    std::string time = chinaDateTime(ctx.now);  // "yyyy-MM-dd HH:mm:ss" -> "yyyy-MM-ddHH-mm-ss"
+    time.erase(std::remove(time.begin(), time.end(), ' '), time.end());
+    std::replace(time.begin(), time.end(), ':', '-');
+    const std::string key = kHeadPhotoPrefix + time + userId;
+    ctx.db
+        .prepare("INSERT INTO objects (bucket, object_key, content_type, data) VALUES (:bucket, :key, 'image/jpeg', "
+                 ":data) ON CONFLICT (bucket, object_key) DO UPDATE SET content_type = excluded.content_type, "
+                 "data = excluded.data")
+        .bind(":bucket", ctx.options.storageBucket)
+        .bind(":key", key)
+        .bindBlob(":data", std::vector<unsigned char>(jpeg->begin(), jpeg->end()))
+        .run();
+    setHeadPhoto(ctx, userId, key);
+    return success("头像上传成功");
+}
+
 Json uploadPic(ServiceContext& ctx, const ServiceRequest& request) {
     const std::string userId = request.value("user_id");
     {
@@ -78,6 +133,7 @@ Json uploadPic(ServiceContext& ctx, const ServiceRequest& request) {
         user.bind(":user_id", userId);
         if (userId.empty() || !user.step()) return refusal("用户不存在");
     }
+    if (request.olderForm) return storeSentPicture(ctx, userId, request.value("headphoto"));
     const std::string key = headPhotoKey(ctx, request.value("headphoto"));
     const std::string prefix = kHeadPhotoPrefix;
     // Only the user's own head-photo key: the prefix, the upload time, the user id, nothing else.
@@ -90,11 +146,7 @@ Json uploadPic(ServiceContext& ctx, const ServiceRequest& request) {
     auto object = ctx.db.prepare("SELECT 1 FROM objects WHERE bucket = :bucket AND object_key = :key");
     object.bind(":bucket", ctx.options.storageBucket).bind(":key", key);
     if (!object.step()) return refusal("头像不存在");
-    ctx.db.prepare("UPDATE users SET picurl = :picurl, modifydate = :modified WHERE user_id = :user_id")
-        .bind(":picurl", "/" + ctx.options.storageBucket + "/" + key)
-        .bind(":modified", chinaDateTime(ctx.now))
-        .bind(":user_id", userId)
-        .run();
+    setHeadPhoto(ctx, userId, key);
     return success("头像上传成功");
 }
 
@@ -125,8 +177,8 @@ const ServiceModule& userCentreServices() {
         .schema = "",
         .services =
             {
-                {.name = svc::userinfo, .handler = userInfo},
-                {.name = svc::uploadpic, .handler = uploadPic},
+                {.name = svc::userinfo, .handler = userInfo, .answersGet = true},
+                {.name = svc::uploadpic, .handler = uploadPic, .olderForm = sendsThePicture},
                 {.name = svc::modifypassword, .handler = modifyPassword, .isSigned = true},
             },
         .seedSteps = {},

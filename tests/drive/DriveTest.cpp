@@ -159,7 +159,13 @@ TEST_F(DriveTest, OlderScreensThatNoScreenOpensArePresentedByTheirRoutes) {
     std::ofstream(folder / "older.jsonl") << "{\"present\": \"MyAccountViewController\"}\n"
                                              "{\"wait\": \"收益计算器\", \"timeout\": 10}\n"
                                              "{\"present\": \"AboutViewController\"}\n"
-                                             "{\"wait\": \"客服电话\", \"timeout\": 10}\n";
+                                             "{\"wait\": \"客服电话\", \"timeout\": 10}\n"
+                                             "{\"present\": \"beganCroController\"}\n"
+                                             "{\"wait\": \"北京国贸·紫桐服务式公寓\", \"timeout\": 10}\n"
+                                             "{\"present\": \"UserCenterController\"}\n"
+                                             "{\"wait\": \"修改资料 >\", \"timeout\": 10}\n"
+                                             "{\"present\": \"ChangeViewController\"}\n"
+                                             "{\"wait\": \"修改用户信息\", \"timeout\": 10}\n";
     const DriveRun run = drive(folder / "older.jsonl");
     EXPECT_EQ(run.status, 0) << run.err;
 }

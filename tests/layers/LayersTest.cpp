@@ -207,6 +207,16 @@ TEST(LayersTest, ABadIncludeIsFound) {
     EXPECT_EQ(found[1].line, 3);
 }
 
+TEST(LayersTest, AKitsSubFolderIsHeldToTheKitsRule) {
+    const ScratchTree tree({
+        {"platform/kits/media/Movie.cpp", "#include \"platform/kits/AudioOutput.h\"\n#include \"platform/ui/View.h\"\n"},
+        {"platform/kits/media/Poster.cpp", "#include \"platform/gfx/Picture.h\"\n"},
+    });
+    const auto found = violationsIn(tree.root());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].header, "platform/ui/View.h");
+}
+
 TEST(LayersTest, AFileInAFolderWithoutARuleIsFound) {
     const ScratchTree tree({{"newfolder/Thing.cpp", "#include <vector>\n"}, {"projects/Fine.cpp", "#include <vector>\n"}});
     const auto found = violationsIn(tree.root());

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 TEST(OlderHomeViewsTest, NewCellCarriesTheSampleFigures) {
@@ -42,6 +44,52 @@ TEST(OlderHomeViewsTest, NewCellCarriesTheSampleFigures) {
         EXPECT_TRUE(f.showsText("已筹份数"));
 
     }
+}
+
+// A row that scrolled out comes back from the reuse queue as it went: the same figures, nothing
+// built twice, nothing left of the row it showed.
+TEST(OlderHomeViewsTest, AReusedCellComesBackUntouched) {
+    fixture::ScreenFixture f({.device = ui::DeviceProfile::phone320x480, .gateway = false});
+    f.showTabBar();
+    auto screen = std::dynamic_pointer_cast<zt::OlderHomeScreen>(zt::routes::HomeCell.make());
+    ASSERT_TRUE(screen);
+    f.push(screen);
+    f.h().advance(1);
+    auto& table = *screen->tableView();
+    table.layoutIfNeeded();
+    auto cellAt = [&](int row) {
+        table.layoutIfNeeded();
+        return std::dynamic_pointer_cast<zt::HomeCell>(table.cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+    };
+    const auto first = cellAt(0);
+    ASSERT_TRUE(first);
+    const std::size_t built = first->backView->subviews().size();
+    first->setSelected(true, false);
+
+    table.setContentOffset({0, table.contentSize().height - table.bounds().height()});
+    ASSERT_FALSE(cellAt(0)) << "the first row has scrolled out";
+    EXPECT_EQ(cellAt(2), first) << "the last row took the first row's cell from the queue";
+    table.setContentOffset({0, 0});
+    std::set<zt::HomeCell*> shown;
+    for (int row : {0, 1}) {
+        const auto cell = cellAt(row);
+        ASSERT_TRUE(cell);
+        shown.insert(cell.get());
+    }
+    for (zt::HomeCell* cell : shown) {
+        EXPECT_EQ(cell->backView->subviews().size(), built);
+        EXPECT_EQ(cell->titleLabel->text(), "西瓜地第二期");
+        EXPECT_EQ(cell->moneyLabel->text(), "￥1000");
+        EXPECT_EQ(cell->AdditionalLabel->text(), "7777份");
+        EXPECT_DOUBLE_EQ(cell->progressSlider->progress(), 0.6);
+        EXPECT_FALSE(cell->isSelected());
+    }
+    // Straight from the queue, too.
+    table.setContentOffset({0, table.contentSize().height - table.bounds().height()});
+    table.layoutIfNeeded();
+    auto queued = zt::HomeCell::initCellWithTableView(table);
+    EXPECT_EQ(queued->backView->subviews().size(), built);
+    EXPECT_EQ(queued->remainingDaysLabel->text(), "30天");
 }
 
 TEST(OlderHomeViewsTest, PictureCellFillsItsAreaAfterAResize) {

@@ -10,6 +10,9 @@
 #include "platform/kits/AmrCodec.h"
 #include "platform/kits/im/ImClient.h"
 #include "platform/kits/im/RelayImTransport.h"
+#include "platform/kits/media/CameraStandIn.h"
+#include "platform/kits/media/MovieExporter.h"
+#include "platform/kits/media/MoviePlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -354,6 +357,72 @@ TEST_F(RelayTest, EveryBodyKindTravelsBothWaysWithItsFiles) {
     }
 }
 
+TEST_F(RelayTest, ARecordedMovieIsConvertedSentReceivedShownByItsPosterAndPlayed) {
+    // The camera's movie, converted for sending as the chat screen does.
+    const auto recorded = root_ / "camera.mov";
+    ASSERT_FALSE(kits::CameraStandIn::recordMovie(recorded, {.width = 320, .height = 240, .seconds = 2, .frameRate = 15}));
+    kits::MovieExporter exporter;
+    std::optional<fs::path> converted;
+    bool exported = false;
+    exporter.exportToMp4(recorded, std::chrono::seconds(60), [&](auto output, auto error) {
+        EXPECT_FALSE(error) << error.value_or("");
+        converted = output;
+        exported = true;
+    });
+    ASSERT_TRUE(wait([&] { return exported; }));
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(*converted, root_ / "camera.mp4");
+
+    auto body = ann_.client->videoBody({converted->string(), "video.mp4"});
+    EXPECT_EQ(body.size, (kits::ImSize{320, 240}));
+    EXPECT_EQ(body.thumbnailSize, (kits::ImSize{200, 150}));
+    EXPECT_EQ(body.thumbnailDownloadState, kits::ImDownloadState::downloaded);
+    const auto sent = send(ann_, kBob, body);
+    ASSERT_TRUE(wait([&] { return settled(ann_, sent) && !bob_.events->received.empty(); }));
+    EXPECT_EQ(ann_.events->sent[sent->messageId], 0);
+
+    const auto got = bob_.events->received.front();
+    const auto& video = got->bodies.at(0);
+    EXPECT_EQ(video.type, kits::ImBodyType::video);
+    EXPECT_EQ(video.displayName, "video.mp4");
+    EXPECT_EQ(video.size, (kits::ImSize{320, 240}));
+    EXPECT_EQ(video.thumbnailDownloadState, kits::ImDownloadState::notStarted);
+
+    // The bubble's poster: the thumbnail, fetched as the chat screen fetches it.
+    bool thumbnailDone = false;
+    bob_.client->asyncFetchMessageThumbnail(got, [&](auto&, auto& e) {
+        EXPECT_FALSE(e);
+        thumbnailDone = true;
+    });
+    ASSERT_TRUE(wait([&] { return thumbnailDone; }));
+    const auto poster = gfx::Picture::fromFile(got->bodies[0].thumbnailLocalPath);
+    ASSERT_TRUE(poster);
+    EXPECT_EQ(poster->size(), (gfx::Size{200, 150}));
+    const auto square = poster->pixel(12, 75);  // the first picture: the yellow square on the left
+    EXPECT_GT(square.r, 0.7);
+    EXPECT_LT(square.b, 0.4);
+
+    // Tapped: the movie is fetched and plays.
+    bool movieDone = false;
+    bob_.client->asyncFetchMessage(got, [&](auto&, auto& e) {
+        EXPECT_FALSE(e);
+        movieDone = true;
+    });
+    ASSERT_TRUE(wait([&] { return movieDone; }));
+    EXPECT_EQ(got->bodies[0].attachmentDownloadState, kits::ImDownloadState::downloaded);
+    auto speaker = std::make_shared<kits::ScriptedAudioOutput>();
+    auto player = kits::MoviePlayer::create(got->bodies[0].localPath, speaker);
+    player->setMovieSourceType(kits::MovieSourceType::file);
+    ASSERT_TRUE(player->prepareToPlay()) << player->error().value_or("");
+    EXPECT_EQ(player->naturalSize(), (gfx::Size{320, 240}));
+    EXPECT_TRUE(player->hasSound());
+    player->play();
+    EXPECT_EQ(player->playbackState(), kits::MoviePlaybackState::playing);
+    EXPECT_EQ(speaker->pull(800), 800u);
+    ASSERT_TRUE(player->currentPicture());
+    EXPECT_EQ(player->currentPicture()->size(), (gfx::Size{320, 240}));
+}
+
 TEST_F(RelayTest, AnAttachmentNamedOutsideTheFolderIsStoredUnderAKitMadeName) {
     httplib::Client http(gateway_->relay()->baseUrl());
     const httplib::Headers auth{{"Authorization", "Bearer " + rawLogin(http, kAnn)}};
@@ -445,7 +514,7 @@ TEST_F(RelayTest, CallSignalsPassBetweenTheTwoPartiesOnly) {
     ASSERT_TRUE(wait([&] { return caller->hasCaughtUp() && callee->hasCaughtUp(); }));
 
     std::optional<std::string> callId;
-    caller->offerCall(kBob, 1, [&](auto id, auto error) {
+    caller->offerCall(kBob, 1, 40000, [&](auto id, auto error) {
         EXPECT_FALSE(error);
         callId = id;
     });
@@ -455,20 +524,22 @@ TEST_F(RelayTest, CallSignalsPassBetweenTheTwoPartiesOnly) {
     EXPECT_EQ(offer.callId, *callId);
     EXPECT_EQ(offer.from, kAnn);
     EXPECT_EQ(offer.callType, 1);
+    EXPECT_EQ(offer.mediaPort, 40000);
 
     // Only the callee answers.
     std::optional<kits::MessagingError> refused;
     bool done = false;
-    caller->answerCall(*callId, [&](auto, auto error) {
+    caller->answerCall(*callId, 40002, [&](auto, auto error) {
         refused = error;
         done = true;
     });
     ASSERT_TRUE(wait([&] { return done; }));
     EXPECT_TRUE(refused);
 
-    callee->answerCall(*callId, [](auto, auto error) { EXPECT_FALSE(error); });
+    callee->answerCall(*callId, 40001, [](auto, auto error) { EXPECT_FALSE(error); });
     ASSERT_TRUE(wait([&] { return !callerListener->signals.empty(); }));
     EXPECT_EQ(callerListener->signals[0].action, "answer");
+    EXPECT_EQ(callerListener->signals[0].mediaPort, 40001);
 
     callee->endCall(*callId, 3, [](auto, auto error) { EXPECT_FALSE(error); });
     ASSERT_TRUE(wait([&] { return callerListener->signals.size() == 2; }));

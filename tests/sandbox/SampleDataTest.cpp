@@ -56,6 +56,30 @@ TEST(SampleDataTest, ProjectsAgreeWithTheirDatesAndSupports) {
     EXPECT_GE(count, 40);
 }
 
+// Every product has six monthly prices, the first of each month, rising to its own price.
+TEST(SampleDataTest, EveryProductHasSixMonthlyPricesEndingAtItsPrice) {
+    sandbox::Database db(":memory:");
+    sandbox::prepareDatabase(db, kNow);
+    auto products = db.prepare("SELECT sku_id, price FROM products ORDER BY sku_id");
+    int count = 0;
+    while (products.step()) {
+        ++count;
+        const std::string sku = products.text("sku_id");
+        auto prices = db.prepare("SELECT date, price FROM product_prices WHERE sku_id = :sku_id ORDER BY date");
+        prices.bind(":sku_id", sku);
+        std::vector<std::pair<std::string, std::string>> rows;
+        while (prices.step()) rows.emplace_back(prices.text("date"), prices.text("price"));
+        ASSERT_EQ(rows.size(), 6u) << sku;
+        EXPECT_EQ(rows.front().first, "2026-01-01") << sku;
+        EXPECT_EQ(rows.back().first, "2026-06-01") << sku;
+        EXPECT_EQ(rows.back().second, products.text("price")) << sku;
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            EXPECT_LE(std::stoll(rows[i - 1].second), std::stoll(rows[i].second)) << sku;
+        }
+    }
+    EXPECT_EQ(count, 18);
+}
+
 // The figures of the sample projects and their supports, one line per row, in seeding order.
 std::vector<std::string> figuresOf(double now) {
     sandbox::Database db(":memory:");

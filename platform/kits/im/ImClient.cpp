@@ -5,6 +5,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/gfx/Painter.h"
+#include "platform/kits/media/MoviePoster.h"
 
 #include <fmt/format.h>
 #include <openssl/evp.h>
@@ -221,8 +222,20 @@ ImMessageBody ImClient::videoBody(const ImVideo& video) {
     body.type = ImBodyType::video;
     body.displayName = video.displayName;
     if (!store_) return body;
-    body.localPath = store_->attachments().copyIn(video.localPath, "mp4");
-    if (!body.localPath.empty()) body.attachmentDownloadState = ImDownloadState::downloaded;
+    const auto& folder = store_->attachments();
+    body.localPath = folder.copyIn(video.localPath, "mp4");
+    if (body.localPath.empty()) return body;
+    body.attachmentDownloadState = ImDownloadState::downloaded;
+    // The poster travels as the thumbnail; a file that does not decode goes without one.
+    const auto poster = MoviePoster::posterOfMovie(body.localPath, kThumbnailSide);
+    if (!poster) return body;
+    body.size = {poster->movieSize.width, poster->movieSize.height};
+    const auto thumbPath = folder.newFilePath("jpg");
+    if (folder.writeFile(thumbPath, poster->picture->encodeJPEG(0.8))) {
+        body.thumbnailLocalPath = thumbPath;
+        body.thumbnailSize = {poster->picture->size().width, poster->picture->size().height};
+        body.thumbnailDownloadState = ImDownloadState::downloaded;
+    }
     return body;
 }
 
@@ -342,7 +355,7 @@ void ImClient::fetch(const ImMessageRef& message, bool thumbnail, FetchCompletio
 
 bool ImClient::updateMessageExt(const ImMessage& message) {
     const auto current = store();
-    return current && current->updateMessage(message);
+    return current && current->updateMessageExt(message);
 }
 
 ImMessageRef ImClient::adopt(ImMessage wire) const {
@@ -421,5 +434,9 @@ void ImClient::transportDidReceiveReadAck(const ImReadReceipt& receipt) {
 }
 
 void ImClient::transportDidUpdateRobots(std::vector<ImRobot> robots) { robots_ = std::move(robots); }
+
+void ImClient::transportDidReceiveCallSignal(const ImCallSignal& signal) {
+    if (auto listener = callListener_.lock()) listener->callSignalArrived(signal);
+}
 
 }  // namespace kits

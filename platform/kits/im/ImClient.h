@@ -66,6 +66,8 @@ public:
     bool removeConversationByChatter(const std::string& chatter, bool deleteMessages);
 
     // --- Bodies of outgoing messages (their files are copied into the attachment folder) ---
+    // A picture and a video get a thumbnail that fits 200 points: a video its poster (its first
+    // picture), and its size; a video file that does not decode goes without them.
     static ImMessageBody textBody(std::string text);
     ImMessageBody imageBody(const gfx::Picture& image, std::string displayName, const ImImageOptions* options);
     ImMessageBody voiceBody(const ImVoice& voice);
@@ -87,10 +89,15 @@ public:
     void asyncFetchMessageThumbnail(const ImMessageRef& message, FetchCompletion completion);
 
     // --- Store ---
-    // Writes the message's extension dictionary (and state) to the store.
+    // Writes the message's extension dictionary to the store; nothing else of the stored row.
     bool updateMessageExt(const ImMessage& message);
 
     std::vector<ImRobot> robotList() const { return robots_; }
+
+    // --- Calls ---
+    // The transport the call service signals through, and who hears the other party's steps.
+    const std::shared_ptr<ImTransport>& transport() const { return transport_; }
+    void setCallSignalListener(std::weak_ptr<ImCallSignalListener> listener) { callListener_ = std::move(listener); }
 
     // The logged-in user's store; null without a login.
     std::shared_ptr<ImStore> store() const;
@@ -102,6 +109,7 @@ public:
     void transportDidReceiveOffline(std::vector<ImMessage> messages) override;
     void transportDidReceiveReadAck(const ImReadReceipt& receipt) override;
     void transportDidUpdateRobots(std::vector<ImRobot> robots) override;
+    void transportDidReceiveCallSignal(const ImCallSignal& signal) override;
 
 private:
     ImClient(std::shared_ptr<ImTransport> transport, std::filesystem::path root);
@@ -121,6 +129,7 @@ private:
     std::vector<std::weak_ptr<ChatManagerDelegate>> delegates_;
     std::map<std::string, ImMessageRef> inFlight_;
     std::vector<ImRobot> robots_;
+    std::weak_ptr<ImCallSignalListener> callListener_;
 };
 
 }  // namespace kits

@@ -115,6 +115,7 @@ struct ImCallSignal {
     std::string from;
     int callType = 0;
     int reason = 0;
+    int mediaPort = 0;  // offer and answer: the loopback UDP port of the sender's media, 0 when none
 };
 
 struct ImRobot {

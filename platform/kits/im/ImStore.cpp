@@ -270,6 +270,15 @@ bool ImStore::updateMessage(const ImMessage& m) {
     return sqlite3_step(s.stmt) == SQLITE_DONE && sqlite3_changes(db_) == 1;
 }
 
+bool ImStore::updateMessageExt(const ImMessage& m) {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "UPDATE messages SET ext=? WHERE id=?");
+    if (!s) return false;
+    bindExt(s.stmt, 1, m);
+    bindText(s.stmt, 2, m.messageId);
+    return sqlite3_step(s.stmt) == SQLITE_DONE && sqlite3_changes(db_) == 1;
+}
+
 bool ImStore::removeMessage(const std::string& messageId) {
     std::lock_guard lock(mutex_);
     Statement s(db_, "DELETE FROM messages WHERE id=?");

@@ -50,6 +50,9 @@ public:
     bool insertMessages(const std::vector<ImMessageRef>& messages);
     // Writes the message's state, bodies and extension dictionary over its stored row.
     bool updateMessage(const ImMessage& message);
+    // Writes only the extension dictionary: the read and delivery state that other calls changed
+    // meanwhile stay as stored.
+    bool updateMessageExt(const ImMessage& message);
     bool removeMessage(const std::string& messageId);
     bool removeMessagesOfConversation(const std::string& chatter);
 

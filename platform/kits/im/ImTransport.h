@@ -29,6 +29,13 @@ public:
     virtual void transportDidReceiveCallSignal(const ImCallSignal&) {}
 };
 
+// Who hears the other party's call steps once the chat kit has them (the call service).
+class ImCallSignalListener {
+public:
+    virtual ~ImCallSignalListener() = default;
+    virtual void callSignalArrived(const ImCallSignal& signal) = 0;
+};
+
 class ImTransport {
 public:
     using FetchCompletion =
@@ -45,6 +52,14 @@ public:
     virtual void sendReadAck(const ImMessage& message) = 0;
     // The bytes of a file the relay named; the completion runs on the main thread.
     virtual void fetch(const std::string& remotePath, FetchCompletion completion) = 0;
+
+    // Call signalling; the other party's steps come as transportDidReceiveCallSignal. mediaPort: the
+    // loopback UDP port on which this side takes the call's media. The completion (main thread) has
+    // the call id, or an error. A transport without calls fails each step on the next pass.
+    using CallCompletion = std::function<void(std::optional<std::string> callId, std::optional<MessagingError> error)>;
+    virtual void offerCall(const std::string& callee, int callType, int mediaPort, CallCompletion completion);
+    virtual void answerCall(const std::string& callId, int mediaPort, CallCompletion completion);
+    virtual void endCall(const std::string& callId, int reason, CallCompletion completion);
 };
 
 // No relay: nothing is connected, sends fail with "no connection" and fetches fail, each answered on

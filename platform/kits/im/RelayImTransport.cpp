@@ -245,7 +245,7 @@ void RelayImTransport::handleEvents(const std::string& body) {
         } else if (type == "call" && listener) {
             listener->transportDidReceiveCallSignal({valueOr<std::string>(event, "callId", ""), valueOr<std::string>(event, "action", ""),
                                                      valueOr<std::string>(event, "from", ""), valueOr<int>(event, "callType", 0),
-                                                     valueOr<int>(event, "reason", 0)});
+                                                     valueOr<int>(event, "reason", 0), valueOr<int>(event, "port", 0)});
         } else if (type == "ack" && listener) {
             listener->transportDidReceiveReadAck({valueOr<std::string>(event, "id", ""), valueOr<std::string>(event, "from", "")});
         }
@@ -379,12 +379,12 @@ void RelayImTransport::sendReadAck(const ImMessage& message) {
     });
 }
 
-void RelayImTransport::offerCall(const std::string& callee, int callType, CallCompletion completion) {
-    callStep("", Json{{"to", callee}, {"callType", callType}}, std::move(completion));
+void RelayImTransport::offerCall(const std::string& callee, int callType, int mediaPort, CallCompletion completion) {
+    callStep("", Json{{"to", callee}, {"callType", callType}, {"port", mediaPort}}, std::move(completion));
 }
 
-void RelayImTransport::answerCall(const std::string& callId, CallCompletion completion) {
-    callStep(callId, Json{{"action", "answer"}}, std::move(completion));
+void RelayImTransport::answerCall(const std::string& callId, int mediaPort, CallCompletion completion) {
+    callStep(callId, Json{{"action", "answer"}, {"port", mediaPort}}, std::move(completion));
 }
 
 void RelayImTransport::endCall(const std::string& callId, int reason, CallCompletion completion) {

@@ -46,12 +46,10 @@ public:
     void sendReadAck(const ImMessage& message) override;
     void fetch(const std::string& remotePath, FetchCompletion completion) override;
 
-    // Call signalling through the relay; the other party's steps come as transportDidReceiveCallSignal.
-    // The completion (main thread) has the call id, or an error.
-    using CallCompletion = std::function<void(std::optional<std::string> callId, std::optional<MessagingError> error)>;
-    void offerCall(const std::string& callee, int callType, CallCompletion completion);
-    void answerCall(const std::string& callId, CallCompletion completion);
-    void endCall(const std::string& callId, int reason, CallCompletion completion);
+    // Call signalling through the relay.
+    void offerCall(const std::string& callee, int callType, int mediaPort, CallCompletion completion) override;
+    void answerCall(const std::string& callId, int mediaPort, CallCompletion completion) override;
+    void endCall(const std::string& callId, int reason, CallCompletion completion) override;
 
     bool isConnected() const { return !token_.empty(); }
     bool isLoggingIn() const { return loggingIn_; }

@@ -55,4 +55,33 @@ void ScriptedImTransport::updateRobots(std::vector<ImRobot> robots) {
     if (auto l = listener_.lock()) l->transportDidUpdateRobots(std::move(robots));
 }
 
+void ScriptedImTransport::offerCall(const std::string& callee, int callType, int mediaPort, CallCompletion completion) {
+    callSteps.push_back("offer " + callee + " " + std::to_string(callType) + " " + std::to_string(mediaPort));
+    answerCallStep("call" + std::to_string(++offers_), std::move(completion));
+}
+
+void ScriptedImTransport::answerCall(const std::string& callId, int mediaPort, CallCompletion completion) {
+    callSteps.push_back("answer " + callId + " " + std::to_string(mediaPort));
+    answerCallStep(callId, std::move(completion));
+}
+
+void ScriptedImTransport::endCall(const std::string& callId, int reason, CallCompletion completion) {
+    callSteps.push_back("end " + callId + " " + std::to_string(reason));
+    answerCallStep(callId, std::move(completion));
+}
+
+void ScriptedImTransport::answerCallStep(std::string callId, CallCompletion completion) {
+    fnd::RunLoop::main().post([callId = std::move(callId), error = callStepError, completion = std::move(completion)] {
+        if (!completion) return;
+        if (error)
+            completion(std::nullopt, error);
+        else
+            completion(callId, std::nullopt);
+    });
+}
+
+void ScriptedImTransport::receiveCallSignal(const ImCallSignal& signal) {
+    if (auto l = listener_.lock()) l->transportDidReceiveCallSignal(signal);
+}
+
 }  // namespace kits

@@ -23,6 +23,11 @@ public:
     void sendReadAck(const ImMessage& message) override { readAcksSent.push_back(message.messageId); }
     // Answers from `files` after fetchDelay seconds; a missing file answers an error.
     void fetch(const std::string& remotePath, FetchCompletion completion) override;
+    // Each call step is kept ("offer <callee> <type> <port>", "answer <id> <port>", "end <id>
+    // <reason>") and answered on the next pass: an offer with the id "call<n>", or callStepError.
+    void offerCall(const std::string& callee, int callType, int mediaPort, CallCompletion completion) override;
+    void answerCall(const std::string& callId, int mediaPort, CallCompletion completion) override;
+    void endCall(const std::string& callId, int reason, CallCompletion completion) override;
 
     // --- What the relay does, when the test says so ---
     void deliver(const std::string& messageId);
@@ -31,6 +36,8 @@ public:
     void receiveOffline(std::vector<ImMessage> messages);
     void readAck(const std::string& messageId, const std::string& from);
     void updateRobots(std::vector<ImRobot> robots);
+    // The other party's call step.
+    void receiveCallSignal(const ImCallSignal& signal);
 
     // Answers every send after this many seconds: delivered, or failed with sendError when set.
     std::optional<double> deliveryDelay;
@@ -38,6 +45,7 @@ public:
     // The other party reads each delivered message this many seconds after its delivery.
     std::optional<double> readAckDelay;
     double fetchDelay = 0;
+    std::optional<MessagingError> callStepError;
     std::map<std::string, std::vector<std::uint8_t>> files;
 
     std::optional<std::string> connectedAs;
@@ -45,9 +53,13 @@ public:
     std::vector<std::vector<std::string>> sentAttachments;
     std::vector<std::string> readAcksSent;
     std::vector<std::string> fetched;
+    std::vector<std::string> callSteps;
 
 private:
+    void answerCallStep(std::string callId, CallCompletion completion);
+
     std::weak_ptr<ImTransportListener> listener_;
+    int offers_ = 0;
 };
 
 }  // namespace kits

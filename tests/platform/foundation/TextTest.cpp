@@ -302,4 +302,21 @@ TEST(Searching, FindsBytesAndNeverAnEmptyNeedle) {
     EXPECT_FALSE(Text::hasSuffix("abc", ""));
 }
 
+TEST(VersionComparison, ComparesPartsAsNumbersNotAsText) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    const Case cases[] = {
+        {"10.0", "7.0", 1},   // as text "10.0" sorts before "7.0"
+        {"9.3", "7.0", 1},    {"6.1.4", "7.0", -1}, {"7", "7.0", 0},
+        {"7.0.1", "7.0", 1},  {"7.10", "7.9", 1},   {"", "7.0", -1},
+    };
+    for (const auto& c : cases) {
+        const int got = Text::compareVersions(c.a, c.b);
+        EXPECT_EQ((got > 0) - (got < 0), c.sign) << c.a << " vs " << c.b;
+    }
+}
+
 }  // namespace

@@ -80,6 +80,21 @@ TEST_F(ImStoreTest, MessagesAndTheirStateSurviveARestart) {
     EXPECT_EQ(store->latestMessage("bob")->messageId, "b1");
 }
 
+TEST_F(ImStoreTest, WritingAnExtensionFromAnOlderCopyKeepsTheReadStateStoredSince) {
+    auto store = open();
+    ASSERT_TRUE(store);
+    auto copy = text("v1", "ann", 1000);
+    ASSERT_TRUE(store->insertMessages({copy}));
+    ASSERT_TRUE(store->markRead("v1"));
+    copy->ext = nlohmann::json{{"isPlayed", false}};
+    ASSERT_TRUE(store->updateMessageExt(*copy));
+    const auto stored = store->message("v1").value();
+    EXPECT_TRUE(stored->isRead);
+    EXPECT_EQ(stored->ext, copy->ext);
+    EXPECT_EQ(store->unreadCount("ann"), 0);
+    EXPECT_FALSE(store->updateMessageExt(*text("none", "ann", 1)));
+}
+
 TEST_F(ImStoreTest, AProcessKilledInTheMiddleOfAWriteLeavesTheStoreAsItWas) {
     {
         auto store = open();

@@ -1,0 +1,99 @@
+#pragma once
+// The older profile editor ("修改用户信息"), pushed by the older user centre with the profile it
+// read: the form (changeVIew) filled once from userInfor, keystroke rules on the identity number
+// and the phone (OlderProfileRules), the form lifted out of the keyboard's way, and a head picture
+// taken or chosen, scaled and cropped to a square (ImageCropperViewController).
+//
+// "确定" checks phone, e-mail and identity number; then, for the logged-in user (behind the login
+// gate), it sends the cropped picture, when one was chosen, with "morve.app.api.uploadpic" and the
+// form with the signed "morve.app.api.fillfullinfo" side by side. The button stays inactive and the
+// progress box up until both replies are in; then one toast tells the outcome.
+
+#include "account/oldprofile/ImageCropperViewController.h"
+#include "account/oldprofile/changeVIew.h"
+#include "app/ZQViewController.h"
+#include "common/KQActionManager.h"
+#include "net/GatewayTicket.h"
+#include "net/UserCenterInformation.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zt {
+
+class ChangeViewController : public ZQViewController,
+                             public ui::TextFieldDelegate,
+                             public ui::ActionSheetDelegate,
+                             public ui::ImagePickerControllerDelegate,
+                             public ImageCropperDelegate {
+public:
+    static constexpr const char* submittingTitle = "正在提交";
+    static constexpr const char* succeeded = "修改成功！";
+    static constexpr const char* networkFailure = "网络连接失败，请重试！";
+    static constexpr double cropperLimitScaleRatio = 20;
+    // The JPEG quality of an uploaded head picture.
+    static constexpr double pictureQuality = 0.1;
+
+    ChangeViewController();
+    ~ChangeViewController() override;
+
+    UserCenterInformation userInfor;
+
+    void viewDidLoad() override;
+    void initView();
+
+    bool textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField& field, ui::TextRange range,
+                                                                const std::string& replacement) override;
+    void keyBoardWillShow(const fnd::Notification& note);
+    void keyBoardWillHide();
+
+    void addPhoto();
+    void clickedButtonAtIndex(ui::ActionSheet& sheet, int buttonIndex) override;
+    void imagePickerControllerDidFinishPickingPicture(ui::ImagePickerController& picker,
+                                                      const ui::PickedPicture& picked) override;
+    void imageCropperDidFinished(ImageCropperViewController& cropper, const gfx::PictureRef& editedImage) override;
+    void imageCropperDidCancel(ImageCropperViewController& cropper) override;
+    // Where the cropper's square lies on a screen of this size.
+    static gfx::Rect cropFrame(gfx::Size screen);
+
+    static bool isCameraAvailable();
+    static bool isPhotoLibraryAvailable();
+    static bool doesCameraSupportTakingPhotos();
+
+    void uploadUserInfromationWithBtn();
+
+    const std::shared_ptr<changeVIew>& changeView() const { return changeView_; }
+    const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
+    std::shared_ptr<ui::ActionSheet> sheet() const { return sheet_.lock(); }
+    // The picture to upload: the JPEG of the last cropped picture; empty before one.
+    const std::vector<std::uint8_t>& imageData() const { return imageData_; }
+    bool submitting() const { return pending_ > 0; }
+
+private:
+    void keyboardWillHide(const fnd::Notification& note);
+    void presentPicker(ui::ImagePickerSourceType source);
+    void showCropper(const gfx::PictureRef& picture);
+    void send();
+    void replied(std::optional<std::string> problem);
+    // The screen's toasts: its own toast box, in the scroll view.
+    void say(const std::string& text);
+
+    std::shared_ptr<changeVIew> changeView_;
+    std::shared_ptr<ui::ScrollView> scrollView_;
+    KQActionManager kqManager_;
+    std::weak_ptr<ui::ActionSheet> sheet_;
+    std::vector<std::uint8_t> imageData_;
+    GatewayTicket pictureTicket_, profileTicket_;
+    int pending_ = 0;
+    std::optional<std::string> problem_;  // the first refusal or failure of the press under way
+};
+
+}  // namespace zt

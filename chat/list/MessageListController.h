@@ -1,0 +1,67 @@
+#pragma once
+// "消息列表": one row per conversation of the chat kit, newest first (ConversationOrder), with the
+// other party's name, the abstract and time of the latest message and the unread badge; a tap opens
+// the chat screen of that conversation. Refreshed at each appearance and on
+// "KNotificationUpdateConversion" while shown.
+
+#include "app/ZQViewController.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/kits/MessagingKit.h"
+#include "platform/ui/TableView.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kits {
+class ImClient;
+class ImConversation;
+}  // namespace kits
+
+namespace zt {
+
+class MessageListController : public ZQViewController,
+                              public ui::TableViewDataSource,
+                              public ui::TableViewDelegate,
+                              public kits::ChatManagerDelegate {
+public:
+    static constexpr const char* kTitle = "消息列表";
+
+    // The chat kit's client; the shared one by default.
+    explicit MessageListController(std::shared_ptr<kits::ImClient> client = nullptr);
+    ~MessageListController() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    void initView();
+    void updateDateData();
+    void refreshDataSource();
+    std::vector<std::shared_ptr<kits::ImConversation>> loadDataSource();
+    static std::string subTitleMessageByConversation(const kits::ImConversation& conversation);
+    static std::string lastMessageTimeByConversation(const kits::ImConversation& conversation);
+    static std::int64_t unreadMessageCountByConversation(const kits::ImConversation& conversation);
+    void registerNotifications();
+    void unregisterNotifications();
+
+    int tableViewNumberOfRowsInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView,
+                                                                      const ui::IndexPath& indexPath) override;
+    double tableViewHeightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    const std::vector<std::shared_ptr<kits::ImConversation>>& dataSource() const { return dataSource_; }
+    std::shared_ptr<ui::TableView> tableView() const { return tableView_; }
+
+private:
+    std::shared_ptr<kits::ImClient> client() const;
+
+    std::shared_ptr<kits::ImClient> client_;
+    std::vector<std::shared_ptr<kits::ImConversation>> dataSource_;
+    std::shared_ptr<ui::TableView> tableView_;
+    std::shared_ptr<fnd::NotificationCenter::Observation> updateObservation_;
+};
+
+}  // namespace zt

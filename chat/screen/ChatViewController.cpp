@@ -1,0 +1,1055 @@
+#include "chat/screen/ChatViewController.h"
+
+#include "chat/ChatSendHelper.h"
+#include "chat/ChatStrings.h"
+#include "chat/MessageModelManager.h"
+#include "chat/MessageReadManager.h"
+#include "chat/ViewControllerHUD.h"
+#include "chat/screen/ChatDeviceHelper.h"
+#include "chat/views/ChatRouterEvents.h"
+#include "chat/views/ChatTimeCell.h"
+#include "chat/views/MessageCell.h"
+#include "chat/views/RecordView.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SerialQueue.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/WeakCall.h"
+#include "platform/gfx/Picture.h"
+#include "platform/kitviews/MovieMessages.h"
+#include "platform/kits/AudioSession.h"
+#include "platform/kits/im/ImClient.h"
+#include "platform/kits/im/ImConversation.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/EditMenu.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
+#include <cmath>
+#include <random>
+
+namespace zt {
+
+namespace {
+
+using Delegate = std::shared_ptr<ChatViewControllerDelegate>;
+
+// A row model of the message, with the opener's names and head pictures. Touches no view; runs on
+// the screen's queue as well as on the main thread.
+std::shared_ptr<MessageModel> buildModel(const kits::ImMessageRef& message, const std::shared_ptr<kits::ImClient>& client,
+                                         const Delegate& delegate) {
+    auto model = MessageModelManager::modelWithMessage(message, client);
+    std::optional<std::string> nick = delegate ? delegate->nickNameWithChatter(model->username) : std::nullopt;
+    model->nickName = nick && !nick->empty() ? *nick : model->username;
+    if (delegate) {
+        if (const auto avatar = delegate->avatarWithChatter(model->username))
+            model->headImageURL = MessageModelManager::urlWithString(*avatar);
+    }
+    return model;
+}
+
+FormattedMessage formatOne(const kits::ImMessageRef& message, const std::shared_ptr<kits::ImClient>& client,
+                           const Delegate& delegate) {
+    return {ChatRows::dateOfMessage(*message), buildModel(message, client, delegate)};
+}
+
+// A model built from a snapshot shows the live message: its state follows the kit from now on.
+void adoptLive(MessageModel& model, const kits::ImMessageRef& live) {
+    if (!live) return;
+    if (model.message && model.message != live && !live->ext && model.message->ext) live->ext = model.message->ext;
+    model.message = live;
+}
+
+bool isHttpLink(const std::string& url) {
+    const auto lower = [](std::string text) {
+        for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::string head = lower(url.substr(0, 8));
+    return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+}
+
+// The newest page is asked for after every time stamp, not after this device's clock: messages of
+// another device whose clock runs ahead would otherwise never show.
+std::int64_t newestStamp() { return kits::kImMaxTimestamp + 1; }
+
+template <class T>
+std::optional<T> entry(const fnd::UserInfo& info, const std::string& key) {
+    const auto it = info.find(key);
+    if (it == info.end()) return std::nullopt;
+    if (const auto* value = std::any_cast<T>(&it->second)) return *value;
+    return std::nullopt;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Creation and life cycle
+
+ChatViewController::ChatViewController(std::string chatter, std::int64_t conversationType,
+                                       std::shared_ptr<kits::ImClient> client)
+    : chatter_(std::move(chatter)),
+      conversationType_(conversationType),
+      client_(client ? std::move(client) : kits::ImClient::shared()),
+      messageQueue_(std::make_shared<fnd::SerialQueue>("chat.messageQueue")) {
+    movieSupport.convert2Mp4 = kitviews::MovieMessages::convert2Mp4;
+    movieSupport.playVideoWithVideoPath = kitviews::MovieMessages::playVideoWithVideoPath;
+    conversation_ = client_->conversationForChatter(chatter_, conversationType_);
+    if (conversation_) conversation_->markAllMessagesAsRead();
+}
+
+std::shared_ptr<ChatViewController> ChatViewController::initWithChatterIsGroup(std::string chatter, bool isGroup,
+                                                                               std::shared_ptr<kits::ImClient> client) {
+    return std::make_shared<ChatViewController>(std::move(chatter),
+                                                isGroup ? kits::ImConversationType::groupChat : kits::ImConversationType::chat,
+                                                std::move(client));
+}
+
+ChatViewController::~ChatViewController() {
+    if (tableView_) {
+        tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>());
+        tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>());
+    }
+    if (chatToolBar_) chatToolBar_->setDelegate(std::weak_ptr<MessageToolBarDelegate>());
+    auto& device = ChatDeviceHelper::shared();
+    if (isPlayingAudio_) device.stopPlaying();
+    observations_.clear();
+    client_->removeDelegate(this);
+    // Finishes what the queue still holds before the fields it hands to the main loop go.
+    messageQueue_.reset();
+}
+
+std::int64_t ChatViewController::messageType() const {
+    if (conversationType_ == kits::ImConversationType::chat || conversationType_ == kits::ImConversationType::groupChat ||
+        conversationType_ == kits::ImConversationType::chatRoom)
+        return conversationType_;
+    return kits::ImConversationType::chat;
+}
+
+void ChatViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    registerBecomeActive();
+    setTitle(kTitle);
+    const auto self = sharedAs<ChatViewController>();
+    const std::weak_ptr<ChatViewController> weak = self;
+    ChatDeviceHelper::shared().setDelegate(std::weak_ptr<kits::ProximitySensorDelegate>(self));
+    client_->removeDelegate(this);
+    client_->addDelegate(std::weak_ptr<kits::ChatManagerDelegate>(self));
+
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    observations_.push_back(center.addObserver(kRemoveAllMessagesNotification, nullptr, [weak](const fnd::Notification& note) {
+        if (const auto s = weak.lock()) s->removeAllMessages(&note);
+    }));
+    observations_.push_back(center.addObserver(kExitGroupNotification, nullptr, fnd::weakCall(weak, &ChatViewController::exitGroup)));
+    observations_.push_back(
+        center.addObserver(kInsertCallMessageNotification, nullptr, fnd::weakCall(weak, &ChatViewController::insertCallMessage)));
+    observations_.push_back(center.addObserver(kEnterBackgroundNotification, nullptr,
+                                               fnd::weakCall(weak, &ChatViewController::applicationDidEnterBackground)));
+    isScrollToBottom = true;
+
+    view()->addSubview(tableView());
+    slimeView();
+    view()->addSubview(chatToolBar());
+    if (const auto more = std::dynamic_pointer_cast<ChatBarMoreView>(chatToolBar()->moreView()))
+        more->setDelegate(std::weak_ptr<ChatBarMoreViewDelegate>(self));
+
+    auto tap = std::make_shared<ui::TapGestureRecognizer>(fnd::weakCall(weak, &ChatViewController::keyBoardHidden));
+    tap->setCancelsTouchesInView(false);
+    view()->addGestureRecognizer(tap);
+
+    loadMoreMessagesFromCountAppend(newestStamp(), kPageSize, false);
+
+    observations_.push_back(center.addObserver(kCallOutNotification, nullptr, fnd::weakCall(weak, &ChatViewController::handleCallNotification)));
+    observations_.push_back(center.addObserver(kCallCloseNotification, nullptr, fnd::weakCall(weak, &ChatViewController::handleCallNotification)));
+}
+
+void ChatViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    fnd::UserDefaults::standard().setBool(kUserDefaultsShowPicker, false);
+    if (isScrollToBottom) {
+        scrollViewToBottom(false);
+    } else {
+        isScrollToBottom = true;
+    }
+    setIsInvisible(false);
+}
+
+void ChatViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    if (conversation_) conversation_->markAllMessagesAsRead();
+    ChatDeviceHelper::shared().setProximitySensorEnabled(false);
+    setIsInvisible(true);
+}
+
+void ChatViewController::registerBecomeActive() {
+    observations_.push_back(fnd::NotificationCenter::defaultCenter().addObserver(
+        ui::Application::didBecomeActiveNotification, nullptr,
+        fnd::weakCall(std::weak_ptr<ChatViewController>(sharedAs<ChatViewController>()), &ChatViewController::didBecomeActive)));
+}
+
+void ChatViewController::didBecomeActive() { reloadData(); }
+
+// ---------------------------------------------------------------------------------------------
+// Views
+
+std::shared_ptr<ui::TableView> ChatViewController::tableView() {
+    if (!tableView_) {
+        const auto bounds = view()->bounds();
+        tableView_ = std::make_shared<ui::TableView>(
+            gfx::Rect{0, 0, bounds.size.width, bounds.size.height - MessageToolBar::kDefaultHeight}, ui::TableViewStyle::plain);
+        tableView_->setAutoresizingMask(ui::AutoresizingMask::flexibleSize);
+        const auto self = sharedAs<ChatViewController>();
+        tableView_->setDelegate(std::weak_ptr<ui::TableViewDelegate>(self));
+        tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>(self));
+        tableView_->setTableFooterView(std::make_shared<ui::View>());
+        tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::none);
+        tableView_->setBackgroundColor(gfx::Color::rgb(235, 235, 235));
+        const std::weak_ptr<ChatViewController> weak = self;
+        auto press = ui::GestureRecognizer::make<ui::LongPressGestureRecognizer>(
+            [weak](ui::LongPressGestureRecognizer& recognizer) {
+                const auto s = weak.lock();
+                if (!s || recognizer.state() != ui::GestureState::began) return;
+                s->handleLongPressAtPoint(recognizer.locationInView(s->tableView_.get()));
+            });
+        press->minimumPressDuration = 0.5;
+        tableView_->addGestureRecognizer(press);
+    }
+    return tableView_;
+}
+
+std::shared_ptr<MessageToolBar> ChatViewController::chatToolBar() {
+    if (!chatToolBar_) {
+        const auto bounds = view()->bounds();
+        chatToolBar_ = MessageToolBar::make(
+            {0, bounds.size.height - MessageToolBar::kDefaultHeight, bounds.size.width, MessageToolBar::kDefaultHeight});
+        chatToolBar_->setAutoresizingMask(ui::AutoresizingMask::flexibleRightMargin | ui::AutoresizingMask::flexibleTopMargin);
+        chatToolBar_->setDelegate(std::weak_ptr<MessageToolBarDelegate>(sharedAs<ChatViewController>()));
+        auto more = ChatBarMoreView::make({0, MessageToolBar::kDefaultHeight, chatToolBar_->frame().size.width, kMoreViewHeight},
+                                          isChatGroup ? ChatMoreType::Group : ChatMoreType::Chat);
+        more->setAutoresizingMask(ui::AutoresizingMask::flexibleTopMargin);
+        chatToolBar_->setMoreView(more);
+    }
+    return chatToolBar_;
+}
+
+std::shared_ptr<ui::RefreshHeader> ChatViewController::slimeView() {
+    if (!slimeView_) {
+        slimeView_ = ui::RefreshHeader::attach(*tableView(), fnd::weakCall(std::weak_ptr<ChatViewController>(sharedAs<ChatViewController>()),
+                                                                          &ChatViewController::slimeRefreshStartRefresh));
+    }
+    return slimeView_;
+}
+
+std::shared_ptr<ui::ImagePickerController> ChatViewController::imagePicker() {
+    if (!imagePicker_) {
+        imagePicker_ = std::make_shared<ui::ImagePickerController>();
+        imagePicker_->setDelegate(std::weak_ptr<ui::ImagePickerControllerDelegate>(sharedAs<ChatViewController>()));
+    }
+    return imagePicker_;
+}
+
+std::shared_ptr<MessageReadManager> ChatViewController::messageReadManager() {
+    if (!messageReadManager_) messageReadManager_ = MessageReadManager::defaultManager();
+    return messageReadManager_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+void ChatViewController::loadMoreMessagesFromCountAppend(std::int64_t timestamp, std::size_t count, bool append) {
+    queueLoad(timestamp, std::nullopt, count, append);
+}
+
+void ChatViewController::slimeRefreshStartRefresh() {
+    rows_.emptyTagDate();
+    if (!rows_.messages().empty() && rows_.messages().front()) {
+        // Paging from the oldest message itself, so messages that share its time stamp are
+        // neither skipped nor shown twice.
+        const auto& oldest = rows_.messages().front();
+        queueLoad(oldest->timestamp, *oldest, kPageSize, true);
+    }
+    if (slimeView_) slimeView_->endRefreshing();
+}
+
+void ChatViewController::queueLoad(std::int64_t timestamp, std::optional<kits::ImMessage> anchor, std::size_t count,
+                                   bool append) {
+    if (!conversation_) return;
+    if (!append) ++generation_;
+    const auto generation = generation_;
+    const std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+    messageQueue_->async([weak, conversation = conversation_, client = client_, delegate = delelgate.lock(),
+                          timeText = rows_.timeText(), timestamp, anchor = std::move(anchor), count, append, generation] {
+        auto loaded = anchor ? conversation->loadMessagesBefore(*anchor, count)
+                             : conversation->loadMessagesBefore(timestamp, count);
+        if (loaded.empty()) return;
+        std::vector<FormattedMessage> formatted;
+        formatted.reserve(loaded.size());
+        for (const auto& message : loaded) formatted.push_back(formatOne(message, client, delegate));
+        double tagDate = 0;
+        auto rows = ChatRows::rowsFor(formatted, tagDate, timeText);
+        fnd::RunLoop::main().post([weak, generation, append, loaded = std::move(loaded), rows = std::move(rows), tagDate]() mutable {
+            if (const auto self = weak.lock()) self->applyLoad(generation, append, std::move(loaded), std::move(rows), tagDate);
+        });
+    });
+}
+
+void ChatViewController::applyLoad(std::uint64_t generation, bool append, std::vector<kits::ImMessageRef> messages,
+                                   std::vector<ChatRow> rows, double tagDate) {
+    if (generation != generation_) return;
+    const auto loaded = messages;
+    std::size_t before = 0;
+    if (append) {
+        before = rows_.prependPage(std::move(messages), std::move(rows));
+    } else {
+        rows_.replace(std::move(messages), std::move(rows), tagDate);
+    }
+    tableView()->reloadData();
+    if (rows_.size() > before) {
+        const int row = static_cast<int>(rows_.size() - before - 1);
+        tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::top, false);
+    }
+    for (const auto& message : loaded) downloadMessageAttachments(message);
+    ackLoaded(loaded);
+}
+
+void ChatViewController::ackLoaded(const std::vector<kits::ImMessageRef>& messages) {
+    std::vector<kits::ImMessageRef> due;
+    for (const auto& message : messages) {
+        if (message && shouldAckMessageRead(*message, false)) due.push_back(message);
+    }
+    if (!due.empty()) sendHasReadResponseForMessages(due);
+}
+
+void ChatViewController::addMessage(const kits::ImMessageRef& message) {
+    if (!message) return;
+    rows_.appendMessage(message);
+    const auto snapshot = std::make_shared<kits::ImMessage>(*message);
+    const std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+    messageQueue_->async([weak, snapshot, message, client = client_, delegate = delelgate.lock()] {
+        auto formatted = formatOne(snapshot, client, delegate);
+        fnd::RunLoop::main().post([weak, formatted, message] {
+            const auto self = weak.lock();
+            if (!self) return;
+            auto& rows = self->rows_;
+            const auto& shown = rows.messages();
+            // Gone meanwhile (emptied), or already placed by a full reload.
+            if (std::find(shown.begin(), shown.end(), message) == shown.end()) return;
+            if (rows.rowOfMessageId(message->messageId)) return;
+            adoptLive(*formatted.model, message);
+            rows.appendFormatted(formatted);
+            const auto table = self->tableView();
+            table->reloadData();
+            if (!rows.empty())
+                table->scrollToRowAtIndexPath(ui::IndexPath::forRow(static_cast<int>(rows.size() - 1), 0),
+                                              ui::TableViewScrollPosition::bottom, true);
+        });
+    });
+}
+
+void ChatViewController::reloadData() {
+    ++generation_;
+    std::vector<FormattedMessage> formatted;
+    formatted.reserve(rows_.messages().size());
+    const auto delegate = delelgate.lock();
+    for (const auto& message : rows_.messages()) {
+        if (message) formatted.push_back(formatOne(message, client_, delegate));
+    }
+    double tagDate = 0;
+    auto rows = ChatRows::rowsFor(formatted, tagDate, rows_.timeText());
+    rows_.replace(rows_.messages(), std::move(rows), tagDate);
+    tableView()->reloadData();
+    if (!isInvisible_) {
+        ackLoaded(rows_.messages());
+        if (conversation_) conversation_->markAllMessagesAsRead();
+    }
+}
+
+void ChatViewController::reloadTableViewDataWithMessage(const kits::ImMessageRef& message) {
+    if (!message || !conversation_ || message->conversationChatter != conversation_->chatter() || rows_.empty()) return;
+    if (!rows_.rowOfMessageId(message->messageId)) return;
+    const auto snapshot = std::make_shared<kits::ImMessage>(*message);
+    const std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+    messageQueue_->async([weak, snapshot, message, client = client_, delegate = delelgate.lock()] {
+        auto model = buildModel(snapshot, client, delegate);
+        fnd::RunLoop::main().post([weak, model, message] {
+            const auto self = weak.lock();
+            if (!self) return;
+            adoptLive(*model, message);
+            if (self->rows_.replaceModel(message->messageId, model)) self->reloadRowOfMessageId(message->messageId);
+        });
+    });
+}
+
+void ChatViewController::reloadRowOfMessageId(const std::string& messageId) {
+    const auto row = rows_.rowOfMessageId(messageId);
+    if (!row || !tableView_) return;
+    tableView_->beginUpdates();
+    tableView_->reloadRowsAtIndexPaths({ui::IndexPath::forRow(static_cast<int>(*row), 0)}, ui::TableViewRowAnimation::none);
+    tableView_->endUpdates();
+}
+
+void ChatViewController::scrollViewToBottom(bool animated) {
+    const auto table = tableView();
+    table->layoutIfNeeded();
+    const double content = table->contentSize().height;
+    const double frame = table->frame().size.height;
+    if (content > frame) table->setContentOffset({0, content - frame}, animated);
+}
+
+void ChatViewController::setIsInvisible(bool isInvisible) {
+    isInvisible_ = isInvisible;
+    if (isInvisible) return;
+    ackLoaded(rows_.messages());
+    if (conversation_) conversation_->markAllMessagesAsRead();
+}
+
+void ChatViewController::keyBoardHidden() {
+    if (chatToolBar_) chatToolBar_->endEditing(true);
+}
+
+void ChatViewController::removeAllMessages(const fnd::Notification* notification) {
+    if (rows_.empty()) {
+        ViewControllerHUD::showHint(ChatStrings::localizedString("message.noMessage"));
+        return;
+    }
+    if (!notification || !isChatGroup || !conversation_) return;
+    const auto named = entry<std::string>(notification->userInfo, "chatter");
+    if (!named || *named != conversation_->chatter()) return;
+    conversation_->removeAllMessages();
+    ++generation_;
+    rows_.clear();
+    tableView()->reloadData();
+    ViewControllerHUD::showHint(ChatStrings::localizedString("message.noMessage"));
+}
+
+void ChatViewController::exitGroup() {
+    const auto nav = navigationController();
+    if (!nav) return;
+    nav->popToViewController(sharedAs<ui::ViewController>(), false);
+    nav->popViewController(true);
+}
+
+void ChatViewController::applicationDidEnterBackground() {
+    if (chatToolBar_) chatToolBar_->cancelTouchRecord();
+    if (conversation_) conversation_->markAllMessagesAsRead();
+}
+
+void ChatViewController::insertCallMessage(const fnd::Notification& notification) {
+    const auto message = entry<kits::ImMessageRef>(notification.userInfo, "message");
+    if (!message || !*message || !conversation_) return;
+    addMessage(*message);
+    conversation_->appendMessage(*message);
+}
+
+void ChatViewController::back() {
+    if (conversation_ && !conversation_->latestMessage()) client_->removeConversationByChatter(chatter_, false);
+    if (const auto nav = navigationController()) nav->popViewController(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Table
+
+int ChatViewController::tableViewNumberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(rows_.size()); }
+
+std::shared_ptr<ui::TableViewCell> ChatViewController::tableViewCellForRowAtIndexPath(ui::TableView& tableView,
+                                                                                      const ui::IndexPath& indexPath) {
+    const auto index = static_cast<std::size_t>(indexPath.row);
+    if (indexPath.row < 0 || index >= rows_.size()) return std::make_shared<ui::TableViewCell>();
+    const auto& row = rows_.rows()[index];
+    if (row.isTimeRow()) {
+        auto cell = tableView.dequeueReusableCell<ChatTimeCell>(kTimeCellIdentifier);
+        if (!cell) {
+            cell = ChatTimeCell::make(kTimeCellIdentifier);
+            cell->setBackgroundColor(std::nullopt);
+            cell->setSelectionStyle(ui::TableViewCellSelectionStyle::none);
+        }
+        cell->textLabel()->setText(row.timeText);
+        return cell;
+    }
+    auto model = row.model;
+    if (model->isSender && !fromheadPicUrl.empty()) {
+        model->headImageURL = MessageModelManager::urlWithString(fromheadPicUrl);
+    } else if (!model->isSender && !toHeadPicUrl.empty()) {
+        model->headImageURL = MessageModelManager::urlWithString(toHeadPicUrl);
+    }
+    const std::string identifier = MessageCell::cellIdentifierForMessageModel(*model);
+    auto cell = tableView.dequeueReusableCell<MessageCell>(identifier);
+    if (!cell) {
+        cell = MessageCell::make(model, identifier);
+        cell->setBackgroundColor(std::nullopt);
+        cell->setSelectionStyle(ui::TableViewCellSelectionStyle::none);
+    }
+    cell->setMessageModel(model);
+    return cell;
+}
+
+double ChatViewController::tableViewHeightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
+    const auto model = rows_.modelAt(static_cast<std::size_t>(indexPath.row));
+    if (!model) return kTimeRowHeight;
+    return MessageCell::tableViewHeightForRowAtIndexPathWithObject(tableView, indexPath, *model);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Composing and sending
+
+void ChatViewController::inputTextViewWillBeginEditing(YKMessageTextView&) {
+    auto& menu = ui::EditMenu::shared();
+    menu.setMenuItems({});
+    if (menu.isMenuVisible()) menu.setMenuVisible(false);
+}
+
+void ChatViewController::didChangeFrameToHeight(double toHeight) {
+    const std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+    ui::Animation::animate(0.3, [weak, toHeight] {
+        const auto self = weak.lock();
+        if (!self) return;
+        auto frame = self->tableView()->frame();
+        frame.origin.y = 0;
+        frame.size.height = self->view()->frame().size.height - toHeight;
+        self->tableView()->setFrame(frame);
+    });
+    scrollViewToBottom(false);
+}
+
+void ChatViewController::didSendText(const std::string& text) {
+    if (!text.empty()) sendTextMessage(text);
+}
+
+std::string ChatViewController::recordingFileName(std::int64_t seconds, std::uint32_t random) {
+    return std::to_string(static_cast<std::int32_t>(seconds)) + std::to_string(random % 100000);
+}
+
+bool ChatViewController::canRecord() {
+    bool granted = true;
+    kits::AudioSession::shared().requestRecordPermission([&granted](bool answer) { granted = answer; });
+    return granted;
+}
+
+void ChatViewController::didStartRecordingVoiceAction(const std::shared_ptr<RecordView>& recordView) {
+    if (!canRecord()) return;
+    if (recordView) {
+        recordView->setCenter(view()->center());
+        view()->addSubview(recordView);
+        view()->bringSubviewToFront(recordView.get());
+    }
+    static std::mt19937 random{std::random_device{}()};
+    const auto name = recordingFileName(static_cast<std::int64_t>(fnd::now()), static_cast<std::uint32_t>(random()));
+    if (ChatDeviceHelper::shared().startRecordingWithFileName(name) != kits::RecordError::none)
+        fnd::log("{}", ChatStrings::localizedString("message.startRecordFail"));
+}
+
+void ChatViewController::didCancelRecordingVoiceAction(const std::shared_ptr<RecordView>&) {
+    ChatDeviceHelper::shared().cancelCurrentRecording();
+}
+
+void ChatViewController::didFinishRecoingVoiceAction(const std::shared_ptr<RecordView>&) {
+    const auto result = ChatDeviceHelper::shared().stopRecording();
+    if (result.error != kits::RecordError::none) {
+        ViewControllerHUD::showHudInViewHint(*this, view(), ChatStrings::localizedString("media.timeShort"));
+        const auto button = chatToolBar()->recordButton();
+        if (button) button->setEnabled(false);
+        const std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+        recordButtonTimer_ = fnd::RunLoop::main().after(1, [weak] {
+            const auto self = weak.lock();
+            if (!self) return;
+            ViewControllerHUD::hideHud(*self);
+            if (const auto b = self->chatToolBar()->recordButton()) b->setEnabled(true);
+        });
+        return;
+    }
+    sendAudioMessage({result.path.string(), "audio", result.duration});
+}
+
+void ChatViewController::showPicker(ui::ImagePickerSourceType source) {
+    fnd::UserDefaults::standard().setBool(kUserDefaultsShowPicker, true);
+    keyBoardHidden();
+    const auto picker = imagePicker();
+    picker->setSourceType(source);
+    // The library offers pictures; the camera also records movies.
+    if (source == ui::ImagePickerSourceType::camera)
+        picker->setMediaTypes({ui::ImagePickerMediaType::image, ui::ImagePickerMediaType::movie});
+    else
+        picker->setMediaTypes({ui::ImagePickerMediaType::image});
+    presentViewController(picker, true);
+    setIsInvisible(true);
+}
+
+void ChatViewController::moreViewPhotoAction(ChatBarMoreView&) { showPicker(ui::ImagePickerSourceType::photoLibrary); }
+
+void ChatViewController::moreViewTakePicAction(ChatBarMoreView&) { showPicker(ui::ImagePickerSourceType::camera); }
+
+void ChatViewController::moreViewLocationAction(ChatBarMoreView&) {
+    keyBoardHidden();
+    auto location = std::make_shared<LocationViewController>();
+    location->delegate = std::weak_ptr<LocationViewDelegate>(sharedAs<ChatViewController>());
+    if (const auto nav = navigationController()) nav->pushViewController(location, true);
+}
+
+void ChatViewController::postCallOut(int type) {
+    keyBoardHidden();
+    fnd::NotificationCenter::defaultCenter().post(kCallOutNotification, nullptr,
+                                                  {{"chatter", chatter_}, {"type", type}});
+}
+
+void ChatViewController::moreViewAudioCallAction(ChatBarMoreView&) { postCallOut(0); }
+
+void ChatViewController::moreViewVideoCallAction(ChatBarMoreView&) { postCallOut(1); }
+
+void ChatViewController::handleCallNotification(const fnd::Notification& notification) {
+    const auto named = entry<std::string>(notification.userInfo, "chatter");
+    if (notification.name == kCallOutNotification && named) {
+        // Only a request for this screen's chatter starts its call.
+        if (*named != chatter_) return;
+        setIsInvisible(true);
+        if (startCall) startCall(chatter_, entry<int>(notification.userInfo, "type").value_or(0));
+        return;
+    }
+    if (notification.name == kCallCloseNotification) setIsInvisible(false);
+}
+
+void ChatViewController::imagePickerControllerDidFinishPickingPicture(ui::ImagePickerController& picker,
+                                                                      const ui::PickedPicture& picked) {
+    if (picked.mediaType == ui::ImagePickerMediaType::movie) {
+        imagePickerDidPickMovie(picked.path);
+        return;
+    }
+    picker.dismissViewController(true, [] { fnd::UserDefaults::standard().setBool(kUserDefaultsShowPicker, false); });
+    sendImageMessage(picked.originalPicture);
+    setIsInvisible(false);
+}
+
+void ChatViewController::imagePickerDidPickMovie(const std::filesystem::path& movie) {
+    if (imagePicker_ && imagePicker_->presentingViewController())
+        imagePicker_->dismissViewController(true, [] { fnd::UserDefaults::standard().setBool(kUserDefaultsShowPicker, false); });
+    setIsInvisible(false);
+    if (!movieSupport.supportsMovies()) {
+        ViewControllerHUD::showHint(ChatStrings::localizedString("message.videoUnsupported"));
+        return;
+    }
+    const std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+    movieSupport.convert2Mp4(movie, [weak](std::optional<kits::ImVideo> video) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (!video) {
+            ViewControllerHUD::showHint(ChatStrings::localizedString("message.videoUnsupported"));
+            return;
+        }
+        self->sendVideoMessage(*video);
+    });
+}
+
+void ChatViewController::imagePickerControllerDidCancel(ui::ImagePickerController& picker) {
+    fnd::UserDefaults::standard().setBool(kUserDefaultsShowPicker, false);
+    picker.dismissViewController(true);
+    setIsInvisible(false);
+}
+
+void ChatViewController::hideImagePicker() {
+    if (imagePicker_) imagePicker_->dismissViewController(true);
+    setIsInvisible(false);
+}
+
+void ChatViewController::sendLocationLatitudeLongitudeAndAddress(double latitude, double longitude,
+                                                                 const std::optional<std::string>& address) {
+    addMessage(ChatSendHelper::sendLocationLatitudeLongitudeAddressToUsernameMessageTypeRequireEncryptionExt(
+        latitude, longitude, address.value_or(""), chatter_, messageType(), false, std::nullopt, client_));
+}
+
+void ChatViewController::sendTextMessage(const std::string& text) {
+    addMessage(ChatSendHelper::sendTextMessageWithStringToUsernameMessageTypeRequireEncryptionExt(
+        text, chatter_, messageType(), false, std::nullopt, client_));
+}
+
+void ChatViewController::sendImageMessage(const gfx::PictureRef& image) {
+    addMessage(ChatSendHelper::sendImageMessageWithImageToUsernameMessageTypeRequireEncryptionExt(
+        image, chatter_, messageType(), false, std::nullopt, client_));
+}
+
+void ChatViewController::sendAudioMessage(const kits::ImVoice& voice) {
+    addMessage(ChatSendHelper::sendVoiceToUsernameMessageTypeRequireEncryptionExt(voice, chatter_, messageType(), false,
+                                                                                 std::nullopt, client_));
+}
+
+void ChatViewController::sendVideoMessage(const kits::ImVideo& video) {
+    addMessage(ChatSendHelper::sendVideoToUsernameMessageTypeRequireEncryptionExt(video, chatter_, messageType(), false,
+                                                                                 std::nullopt, client_));
+}
+
+void ChatViewController::resendMessageWithId(const std::string& messageId) {
+    const auto model = rows_.modelOfMessageId(messageId);
+    if (!model || !model->message || model->status() != kits::ImDeliveryState::failed) return;
+    client_->asyncResendMessage(model->message);
+    reloadRowOfMessageId(messageId);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Message actions
+
+void ChatViewController::routerEventWithNameUserInfo(const std::string& eventName, const fnd::UserInfo& userInfo) {
+    const auto model = entry<std::shared_ptr<MessageModel>>(userInfo, kMessageKey).value_or(nullptr);
+    if (eventName == kRouterEventTextURLTapEventName) {
+        chatTextCellUrlPressed(entry<std::string>(userInfo, kUrlKey).value_or(""));
+    } else if (eventName == kRouterEventAudioBubbleTapEventName) {
+        chatAudioCellBubblePressed(model);
+    } else if (eventName == kRouterEventImageBubbleTapEventName) {
+        chatImageCellBubblePressed(model);
+    } else if (eventName == kRouterEventLocationBubbleTapEventName) {
+        chatLocationCellBubblePressed(model);
+    } else if (eventName == kResendButtonTapEventName) {
+        const auto cell = entry<std::shared_ptr<MessageCell>>(userInfo, kShouldResendCell).value_or(nullptr);
+        if (cell && cell->messageModel()) resendMessageWithId(cell->messageModel()->messageId());
+    } else if (eventName == kRouterEventChatCellVideoTapEventName) {
+        chatVideoCellPressed(model);
+    } else if (eventName == kRouterEventMenuTapEventName) {
+        if (const auto text = entry<std::string>(userInfo, kTextKey); text && !text->empty()) sendTextMessage(*text);
+    } else if (eventName == kRouterEventChatHeadImageTapEventName) {
+        chatHeadImagePressed(model);
+    }
+}
+
+void ChatViewController::chatTextCellUrlPressed(const std::string& url) {
+    // Only web links leave the program, and only through the application's opener.
+    if (url.empty() || !isHttpLink(url)) return;
+    ui::Application::shared().openURL(url);
+}
+
+void ChatViewController::chatAudioCellBubblePressed(const std::shared_ptr<MessageModel>& model) {
+    if (!model || !model->message || model->message->bodies.empty()) return;
+    const auto& message = model->message;
+    const int state = message->bodies.front().attachmentDownloadState;
+    if (state == kits::ImDownloadState::downloading) return;
+    if (state == kits::ImDownloadState::failed) {
+        client_->asyncFetchMessage(message, {});
+        return;
+    }
+    if (state == kits::ImDownloadState::notStarted) {
+        // A voice that came while the chat was open is fetched first and plays once it is here.
+        const std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+        client_->asyncFetchMessage(message, [weak, model](const kits::ImMessageRef& fetched, const std::optional<kits::MessagingError>& error) {
+            const auto self = weak.lock();
+            if (error || !self || !fetched || fetched->bodies.empty()) return;
+            if (fetched->bodies.front().attachmentDownloadState != kits::ImDownloadState::downloaded) return;
+            if (model->chatVoice) model->chatVoice->localPath = fetched->bodies.front().localPath;
+            model->localPath = fetched->bodies.front().localPath;
+            self->chatAudioCellBubblePressed(model);
+        });
+        return;
+    }
+    if (model->type != kits::ImBodyType::voice) return;
+    if (shouldAckMessageRead(*message, true)) sendHasReadResponseForMessages({message});
+    const std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+    const bool starts = messageReadManager()->prepareMessageAudioModelUpdateViewCompletion(
+        model,
+        [weak](const std::shared_ptr<MessageModel>& previous, const std::shared_ptr<MessageModel>& playing) {
+            if (!previous && !playing) return;
+            if (const auto self = weak.lock()) self->tableView()->reloadData();
+        },
+        client_);
+    if (!starts) {
+        ChatDeviceHelper::shared().stopPlaying();
+        ChatDeviceHelper::shared().setProximitySensorEnabled(false);
+        isPlayingAudio_ = false;
+        return;
+    }
+    isPlayingAudio_ = true;
+    auto& device = ChatDeviceHelper::shared();
+    device.setProximitySensorEnabled(true);
+    // The file as the kit has it now: it may have arrived after the row was built.
+    std::string path = message->bodies.front().localPath;
+    if (path.empty()) path = model->chatVoice ? model->chatVoice->localPath : model->localPath;
+    const bool playing = device.playAudioWithPath(path, [weak](int) {
+        if (const auto self = weak.lock()) self->finishPlaying();
+    });
+    if (!playing) finishPlaying();
+}
+
+void ChatViewController::finishPlaying() {
+    messageReadManager()->stopMessageAudioModel();
+    tableView()->reloadData();
+    isPlayingAudio_ = false;
+    ChatDeviceHelper::shared().setProximitySensorEnabled(false);
+}
+
+void ChatViewController::chatImageCellBubblePressed(const std::shared_ptr<MessageModel>& model) {
+    if (!model || !model->message || model->message->bodies.empty()) return;
+    const auto message = model->message;
+    const auto& body = message->bodies.front();
+    const std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+    const auto fetchThumbnail = [this, weak, message] {
+        client_->asyncFetchMessageThumbnail(message, [weak](const kits::ImMessageRef& fetched, const std::optional<kits::MessagingError>& error) {
+            if (error) return;
+            if (const auto self = weak.lock()) self->reloadTableViewDataWithMessage(fetched);
+        });
+    };
+    const auto show = [weak](const kits::ImMessageRef& shown, const std::string& fallback) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (shown && self->shouldAckMessageRead(*shown, true)) self->sendHasReadResponseForMessages({shown});
+        const std::string path = shown && !shown->bodies.empty() && !shown->bodies.front().localPath.empty()
+                                     ? shown->bodies.front().localPath
+                                     : fallback;
+        if (path.empty()) return;
+        self->isScrollToBottom = false;
+        if (const auto image = gfx::Picture::fromFile(path)) {
+            self->messageReadManager()->showBrowserWithImages(std::vector<MessageReadManager::BrowserElement>{image});
+        } else {
+            fnd::log("Read {} failed!", path);
+        }
+    };
+    if (body.type == kits::ImBodyType::image) {
+        if (body.thumbnailDownloadState != kits::ImDownloadState::downloaded) {
+            fetchThumbnail();
+            return;
+        }
+        if (body.attachmentDownloadState == kits::ImDownloadState::downloaded && !body.localPath.empty()) {
+            show(message, model->localPath);
+            return;
+        }
+        client_->asyncFetchMessage(message, [show, fallback = model->localPath](const kits::ImMessageRef& fetched,
+                                                                              const std::optional<kits::MessagingError>& error) {
+            if (!error) show(fetched, fallback);
+        });
+    } else if (body.type == kits::ImBodyType::video) {
+        if (body.thumbnailDownloadState != kits::ImDownloadState::downloaded) fetchThumbnail();
+    }
+}
+
+void ChatViewController::chatLocationCellBubblePressed(const std::shared_ptr<MessageModel>& model) {
+    if (!model) return;
+    isScrollToBottom = false;
+    auto location = LocationViewController::initWithLocation({model->latitude, model->longitude});
+    if (const auto nav = navigationController()) nav->pushViewController(location, true);
+}
+
+void ChatViewController::chatVideoCellPressed(const std::shared_ptr<MessageModel>& model) {
+    if (!model || !model->message || model->message->bodies.empty()) return;
+    const auto message = model->message;
+    const auto& body = message->bodies.front();
+    if (body.attachmentDownloadState == kits::ImDownloadState::downloaded && !body.localPath.empty()) {
+        if (shouldAckMessageRead(*message, true)) sendHasReadResponseForMessages({message});
+        playVideoWithVideoPath(body.localPath);
+        return;
+    }
+    const std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+    client_->asyncFetchMessage(message, [weak](const kits::ImMessageRef& fetched, const std::optional<kits::MessagingError>& error) {
+        const auto self = weak.lock();
+        if (error || !self || !fetched || fetched->bodies.empty()) return;
+        if (self->shouldAckMessageRead(*fetched, true)) self->sendHasReadResponseForMessages({fetched});
+        if (!fetched->bodies.front().localPath.empty()) self->playVideoWithVideoPath(fetched->bodies.front().localPath);
+    });
+}
+
+void ChatViewController::chatHeadImagePressed(const std::shared_ptr<MessageModel>&) {}
+
+void ChatViewController::playVideoWithVideoPath(const std::string& path) {
+    isScrollToBottom = false;
+    if (movieSupport.playVideoWithVideoPath) {
+        movieSupport.playVideoWithVideoPath(*this, path);
+    } else {
+        ViewControllerHUD::showHint(ChatStrings::localizedString("message.videoUnsupported"));
+    }
+}
+
+void ChatViewController::handleLongPressAtPoint(gfx::Point point) {
+    if (rows_.empty() || !tableView_) return;
+    // A press below every row, or on a time row, has nothing to act on.
+    const auto indexPath = tableView_->indexPathForRowAtPoint(point);
+    if (!indexPath) return;
+    const auto model = rows_.modelAt(static_cast<std::size_t>(indexPath->row));
+    if (!model) return;
+    const auto cell = std::dynamic_pointer_cast<MessageCell>(tableView_->cellForRowAtIndexPath(*indexPath));
+    if (!cell) return;
+    cell->becomeFirstResponder();
+    longPressMessageId_ = model->messageId();
+    showMenuViewControllerAndIndexPathMessageType(cell->bubbleView(), *indexPath, model->type);
+}
+
+void ChatViewController::showMenuViewControllerAndIndexPathMessageType(const std::shared_ptr<ui::View>& showInView,
+                                                                      const ui::IndexPath&, std::int64_t messageType) {
+    const std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+    std::vector<ui::MenuItem> items;
+    if (messageType == kits::ImBodyType::text)
+        items.push_back({ChatStrings::localizedString("copy"), fnd::weakCall(weak, &ChatViewController::copyMenuAction)});
+    items.push_back({ChatStrings::localizedString("delete"), fnd::weakCall(weak, &ChatViewController::deleteMenuAction)});
+    auto& menu = ui::EditMenu::shared();
+    menu.setMenuItems(std::move(items));
+    if (showInView) {
+        const auto super = showInView->superview();
+        menu.setTargetRectInView(showInView->frame(), super ? super : showInView);
+    }
+    menu.setMenuVisible(true, true);
+}
+
+void ChatViewController::copyMenuAction() {
+    const auto messageId = std::exchange(longPressMessageId_, std::nullopt);
+    if (!messageId) return;
+    if (const auto model = rows_.modelOfMessageId(*messageId)) ui::Clipboard::general().setString(model->content);
+}
+
+void ChatViewController::deleteMenuAction() {
+    const auto messageId = std::exchange(longPressMessageId_, std::nullopt);
+    if (!messageId || !conversation_) return;
+    if (!rows_.rowOfMessageId(*messageId)) return;
+    conversation_->removeMessageWithId(*messageId);
+    const auto removed = rows_.removeMessageWithId(*messageId);
+    std::vector<ui::IndexPath> paths;
+    for (const auto row : removed) paths.push_back(ui::IndexPath::forRow(static_cast<int>(row), 0));
+    const auto table = tableView();
+    table->beginUpdates();
+    table->deleteRowsAtIndexPaths(paths, ui::TableViewRowAnimation::fade);
+    table->endUpdates();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Kit and device events
+
+void ChatViewController::didSendMessage(const kits::ImMessageRef& message, const std::optional<kits::MessagingError>&) {
+    if (message) {
+        if (const auto model = rows_.modelOfMessageId(message->messageId); model && model->message && model->message != message)
+            model->message->deliveryState = message->deliveryState;
+    }
+    if (tableView_) tableView_->reloadData();
+}
+
+void ChatViewController::didReceiveReadReceipt(const kits::ImReadReceipt& receipt) {
+    if (const auto model = rows_.modelOfMessageId(receipt.chatId); model && model->message) model->message->isReadAcked = true;
+    if (tableView_) tableView_->reloadData();
+}
+
+void ChatViewController::didReceiveMessage(const kits::ImMessageRef& message) {
+    if (!message || !conversation_ || message->conversationChatter != conversation_->chatter()) return;
+    addMessage(message);
+    downloadMessageAttachments(message);
+    if (shouldAckMessageRead(*message, false)) sendHasReadResponseForMessages({message});
+    if (shouldMarkMessageAsRead()) markMessagesAsRead({message});
+}
+
+void ChatViewController::didReceiveCommandMessage(const kits::ImMessageRef& message) {
+    if (!message || !conversation_ || message->conversationChatter != conversation_->chatter()) return;
+    ViewControllerHUD::showHint(ChatStrings::localizedString("receiveCmd"));
+}
+
+void ChatViewController::didRefuseMessage(const std::string& messageId, const std::string& chatter,
+                                          const kits::MessagingError& error) {
+    if (!conversation_ || chatter != conversation_->chatter()) return;
+    const auto model = rows_.modelOfMessageId(messageId);
+    if (model && model->message) {
+        model->message->deliveryState = kits::ImDeliveryState::failed;
+        auto fresh = buildModel(model->message, client_, delelgate.lock());
+        fresh->headImageURL = model->headImageURL;
+        rows_.replaceModel(messageId, fresh);
+        reloadRowOfMessageId(messageId);
+    }
+    if (error.code == kits::MessagingErrorCode::forbiddenWords) {
+        ViewControllerHUD::showHintYOffset(ChatStrings::localizedString("message.forbiddenWords"),
+                                           50 - chatToolBar()->frame().size.height);
+    }
+}
+
+void ChatViewController::didReceiveOfflineMessages(const std::vector<kits::ImMessageRef>& messages) {
+    if (messages.empty()) return;
+    if (shouldMarkMessageAsRead() && conversation_) conversation_->markAllMessagesAsRead();
+    rows_.emptyTagDate();
+    loadMoreMessagesFromCountAppend(newestStamp(), rows_.messages().size() + messages.size(), false);
+}
+
+void ChatViewController::attachmentStateDidChange(const kits::ImMessageRef& message,
+                                                  const std::optional<kits::MessagingError>& error) {
+    if (error || !message || message->bodies.empty()) return;
+    const auto& body = message->bodies.front();
+    const bool thumbnailIn = (body.type == kits::ImBodyType::image || body.type == kits::ImBodyType::video) &&
+                             body.thumbnailDownloadState == kits::ImDownloadState::downloaded;
+    const bool voiceIn = body.type == kits::ImBodyType::voice && body.attachmentDownloadState == kits::ImDownloadState::downloaded;
+    if (thumbnailIn || voiceIn) reloadTableViewDataWithMessage(message);
+}
+
+void ChatViewController::attachmentFetchProgress(const kits::ImMessageRef&, double progress) {
+    fnd::log("chat attachment progress {}", progress);
+}
+
+void ChatViewController::callSessionStatusChanged(int changeReason) {
+    if (changeReason == 0 && ChatDeviceHelper::shared().isPlaying()) stopAudioPlayingWithChangeCategory(false);
+}
+
+void ChatViewController::proximitySensorChanged(bool isCloseToUser) {
+    auto& session = kits::AudioSession::shared();
+    if (isCloseToUser) {
+        session.setCategory(kits::AudioCategory::playAndRecord);
+    } else {
+        session.setCategory(kits::AudioCategory::playback);
+        if (!isPlayingAudio_) ChatDeviceHelper::shared().setProximitySensorEnabled(false);
+    }
+    session.setActive(true);
+}
+
+void ChatViewController::didInterruptionRecordAudio() {
+    if (chatToolBar_) chatToolBar_->cancelTouchRecord();
+    if (conversation_) conversation_->markAllMessagesAsRead();
+    stopAudioPlayingWithChangeCategory(true);
+}
+
+void ChatViewController::stopAudioPlayingWithChangeCategory(bool) {
+    auto& device = ChatDeviceHelper::shared();
+    device.stopPlaying();
+    device.setProximitySensorEnabled(false);
+    device.setDelegate({});
+    isPlayingAudio_ = false;
+    const auto stopped = messageReadManager()->stopMessageAudioModel();
+    if (stopped && rows_.rowOfMessageId(stopped->messageId())) reloadRowOfMessageId(stopped->messageId());
+}
+
+void ChatViewController::downloadMessageAttachments(const kits::ImMessageRef& message) {
+    if (!message || message->bodies.empty()) return;
+    const auto& body = message->bodies.front();
+    const std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+    if (body.type == kits::ImBodyType::image || body.type == kits::ImBodyType::video) {
+        if (body.thumbnailDownloadState >= kits::ImDownloadState::failed) {
+            client_->asyncFetchMessageThumbnail(message, [weak](const kits::ImMessageRef& fetched,
+                                                                const std::optional<kits::MessagingError>& error) {
+                if (error) return;
+                if (const auto self = weak.lock()) self->reloadTableViewDataWithMessage(fetched);
+            });
+        }
+    } else if (body.type == kits::ImBodyType::voice) {
+        if (body.attachmentDownloadState >= kits::ImDownloadState::failed) client_->asyncFetchMessage(message, {});
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Read acks
+
+ChatReadAckContext ChatViewController::ackContext() const {
+    ChatReadAckContext context;
+    if (const auto login = client_->loginInfo()) context.loginUsername = login->username;
+    context.applicationInBackground = ui::Application::shared().applicationState() == ui::ApplicationState::background;
+    context.screenInvisible = isInvisible_;
+    return context;
+}
+
+bool ChatViewController::shouldAckMessageRead(const kits::ImMessage& message, bool read) const {
+    return ChatReadAckRule::shouldAckMessage(message, read, ackContext());
+}
+
+bool ChatViewController::shouldMarkMessageAsRead() const { return ChatReadAckRule::shouldMarkMessageAsRead(ackContext()); }
+
+void ChatViewController::sendHasReadResponseForMessages(const std::vector<kits::ImMessageRef>& messages) {
+    for (const auto& message : messages) {
+        if (message) client_->sendReadAck(message);
+    }
+}
+
+void ChatViewController::markMessagesAsRead(const std::vector<kits::ImMessageRef>& messages) {
+    if (!conversation_) return;
+    for (const auto& message : messages) {
+        if (message) conversation_->markMessageWithIdAsRead(message->messageId);
+    }
+}
+
+}  // namespace zt

@@ -1,0 +1,263 @@
+#pragma once
+// The chat screen: one conversation of the chat kit as a table of message rows under time rows
+// (ChatRows), the kit's input toolbar at the bottom, paging of older messages by a pull, sending
+// through ChatSendHelper, resending, taps on messages, the long-press menu, the kit's events and
+// the read-ack rules (ChatReadAckRule).
+//
+// Threads: the screen's serial queue loads pages from the store and builds row models from
+// snapshots of the messages; every change of the rows happens on the main loop, which also sends
+// the read acks and read marks. The kit client is the shared one unless the opener gives another
+// (a test that chats as two users in one process).
+//
+// Movies and calls go through one seam (ChatMovieSupport, startCall) filled by the parts of the
+// program that provide them.
+
+#include "chat/ResponderRouter.h"
+#include "chat/location/LocationViewController.h"
+#include "chat/screen/ChatMovieSupport.h"
+#include "chat/screen/ChatReadAckRule.h"
+#include "chat/screen/ChatRows.h"
+#include "chat/views/ChatBarMoreView.h"
+#include "chat/views/MessageToolBar.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/kits/MessagingKit.h"
+#include "platform/kits/ProximitySensor.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fnd {
+class SerialQueue;
+}
+namespace kits {
+class ImClient;
+class ImConversation;
+}  // namespace kits
+namespace ui {
+class GestureRecognizer;
+class RefreshHeader;
+}  // namespace ui
+
+namespace zt {
+
+class MessageCell;
+class MessageReadManager;
+class RecordView;
+
+// Asked by the chat screen while it formats rows (on its queue too): answer without touching views.
+class ChatViewControllerDelegate {
+public:
+    virtual ~ChatViewControllerDelegate() = default;
+    virtual std::optional<std::string> nickNameWithChatter(const std::string& chatter) {
+        (void)chatter;
+        return std::nullopt;
+    }
+    virtual std::optional<std::string> avatarWithChatter(const std::string& chatter) {
+        (void)chatter;
+        return std::nullopt;
+    }
+};
+
+class ChatViewController : public ui::ViewController,
+                           public ui::TableViewDataSource,
+                           public ui::TableViewDelegate,
+                           public kits::ChatManagerDelegate,
+                           public kits::ProximitySensorDelegate,
+                           public MessageToolBarDelegate,
+                           public ChatBarMoreViewDelegate,
+                           public ui::ImagePickerControllerDelegate,
+                           public LocationViewDelegate,
+                           public RouterEventResponder {
+public:
+    static constexpr const char* kTitle = "我的众筹";
+    static constexpr std::size_t kPageSize = 20;
+    static constexpr double kTimeRowHeight = 40;
+    static constexpr const char* kTimeCellIdentifier = "MessageCellTime";
+    static constexpr double kMoreViewHeight = 80;
+    static constexpr int kCallTimeout = 30;
+    // In-process notifications. "callOutWithChatter" carries "chatter" (text) and "type" (int: 0
+    // voice, 1 video); "insertCallMessage" carries "message" (kits::ImMessageRef); "RemoveAllMessages"
+    // may carry "chatter".
+    static constexpr const char* kRemoveAllMessagesNotification = "RemoveAllMessages";
+    static constexpr const char* kExitGroupNotification = "ExitGroup";
+    static constexpr const char* kInsertCallMessageNotification = "insertCallMessage";
+    static constexpr const char* kEnterBackgroundNotification = "applicationDidEnterBackground";
+    static constexpr const char* kCallOutNotification = "callOutWithChatter";
+    static constexpr const char* kCallCloseNotification = "callControllerClose";
+    static constexpr const char* kUserDefaultsShowPicker = "isShowPicker";
+
+    ChatViewController(std::string chatter, std::int64_t conversationType,
+                       std::shared_ptr<kits::ImClient> client = nullptr);
+    static std::shared_ptr<ChatViewController> initWithChatterIsGroup(std::string chatter, bool isGroup,
+                                                                      std::shared_ptr<kits::ImClient> client = nullptr);
+    ~ChatViewController() override;
+
+    // --- Fields ---
+    std::string fromheadPicUrl;
+    std::string toHeadPicUrl;
+    std::string fromid;
+    std::string toUserid;
+    std::weak_ptr<ChatViewControllerDelegate> delelgate;
+    bool isChatGroup = false;
+    bool isKicked = false;
+    bool isRobot = false;
+    bool isScrollToBottom = true;
+    ChatMovieSupport movieSupport;
+    ChatStartCall startCall;
+
+    const std::string& chatter() const { return chatter_; }
+    std::int64_t conversationType() const { return conversationType_; }
+    std::int64_t messageType() const;
+    const std::shared_ptr<kits::ImConversation>& conversation() const { return conversation_; }
+    const std::shared_ptr<kits::ImClient>& client() const { return client_; }
+    const ChatRows& dataSource() const { return rows_; }
+    bool isInvisible() const { return isInvisible_; }
+    void setIsInvisible(bool isInvisible);
+    bool isPlayingAudio() const { return isPlayingAudio_; }
+    // The message of the last long press on a message row, by identifier.
+    const std::optional<std::string>& longPressMessageId() const { return longPressMessageId_; }
+
+    std::shared_ptr<ui::TableView> tableView();
+    std::shared_ptr<MessageToolBar> chatToolBar();
+    std::shared_ptr<ui::RefreshHeader> slimeView();
+    std::shared_ptr<ui::ImagePickerController> imagePicker();
+    std::shared_ptr<MessageReadManager> messageReadManager();
+
+    // --- Life cycle ---
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // --- Rows ---
+    void loadMoreMessagesFromCountAppend(std::int64_t timestamp, std::size_t count, bool append);
+    // A pull on the control: the page before the oldest message shown.
+    void slimeRefreshStartRefresh();
+    void addMessage(const kits::ImMessageRef& message);
+    void reloadData();
+    void reloadTableViewDataWithMessage(const kits::ImMessageRef& message);
+    void scrollViewToBottom(bool animated);
+    void keyBoardHidden();
+    void registerBecomeActive();
+    void didBecomeActive();
+    void removeAllMessages(const fnd::Notification* notification);
+    void exitGroup();
+    void applicationDidEnterBackground();
+    void insertCallMessage(const fnd::Notification& notification);
+    void handleCallNotification(const fnd::Notification& notification);
+    void back();
+
+    // --- Table ---
+    int tableViewNumberOfRowsInSection(ui::TableView& tableView, int section) override;
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& tableView,
+                                                                      const ui::IndexPath& indexPath) override;
+    double tableViewHeightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
+
+    // --- Composing and sending ---
+    void inputTextViewWillBeginEditing(YKMessageTextView& messageInputTextView) override;
+    void didChangeFrameToHeight(double toHeight) override;
+    void didSendText(const std::string& text) override;
+    void didStartRecordingVoiceAction(const std::shared_ptr<RecordView>& recordView) override;
+    void didCancelRecordingVoiceAction(const std::shared_ptr<RecordView>& recordView) override;
+    void didFinishRecoingVoiceAction(const std::shared_ptr<RecordView>& recordView) override;
+    void moreViewPhotoAction(ChatBarMoreView& moreView) override;
+    void moreViewTakePicAction(ChatBarMoreView& moreView) override;
+    void moreViewLocationAction(ChatBarMoreView& moreView) override;
+    void moreViewAudioCallAction(ChatBarMoreView& moreView) override;
+    void moreViewVideoCallAction(ChatBarMoreView& moreView) override;
+    void imagePickerControllerDidFinishPickingPicture(ui::ImagePickerController& picker,
+                                                      const ui::PickedPicture& picked) override;
+    void imagePickerControllerDidCancel(ui::ImagePickerController& picker) override;
+    // A movie taken with the camera: converted and sent through the movie seam.
+    void imagePickerDidPickMovie(const std::filesystem::path& movie);
+    void hideImagePicker();
+    void sendLocationLatitudeLongitudeAndAddress(double latitude, double longitude,
+                                                 const std::optional<std::string>& address) override;
+    void sendTextMessage(const std::string& text);
+    void sendImageMessage(const gfx::PictureRef& image);
+    void sendAudioMessage(const kits::ImVoice& voice);
+    void sendVideoMessage(const kits::ImVideo& video);
+    bool canRecord();
+    // The voice file name of a recording started now: seconds since 1970, then a random number.
+    static std::string recordingFileName(std::int64_t seconds, std::uint32_t random);
+    // Resends a failed message once; a second tap while it is under way does nothing.
+    void resendMessageWithId(const std::string& messageId);
+
+    // --- Message actions ---
+    void routerEventWithNameUserInfo(const std::string& eventName, const fnd::UserInfo& userInfo) override;
+    void chatTextCellUrlPressed(const std::string& url);
+    void chatAudioCellBubblePressed(const std::shared_ptr<MessageModel>& model);
+    void chatImageCellBubblePressed(const std::shared_ptr<MessageModel>& model);
+    void chatLocationCellBubblePressed(const std::shared_ptr<MessageModel>& model);
+    void chatVideoCellPressed(const std::shared_ptr<MessageModel>& model);
+    void chatHeadImagePressed(const std::shared_ptr<MessageModel>& model);
+    void playVideoWithVideoPath(const std::string& path);
+    // A press at a point of the table (its content coordinates): the menu of the message row there.
+    void handleLongPressAtPoint(gfx::Point point);
+    void showMenuViewControllerAndIndexPathMessageType(const std::shared_ptr<ui::View>& showInView,
+                                                       const ui::IndexPath& indexPath, std::int64_t messageType);
+    void copyMenuAction();
+    void deleteMenuAction();
+
+    // --- Kit and device events ---
+    void didSendMessage(const kits::ImMessageRef& message, const std::optional<kits::MessagingError>& error) override;
+    void didRefuseMessage(const std::string& messageId, const std::string& chatter,
+                          const kits::MessagingError& error) override;
+    void didReceiveMessage(const kits::ImMessageRef& message) override;
+    void didReceiveCommandMessage(const kits::ImMessageRef& message) override;
+    void didReceiveOfflineMessages(const std::vector<kits::ImMessageRef>& messages) override;
+    void didReceiveReadReceipt(const kits::ImReadReceipt& receipt) override;
+    void attachmentStateDidChange(const kits::ImMessageRef& message,
+                                  const std::optional<kits::MessagingError>& error) override;
+    void attachmentFetchProgress(const kits::ImMessageRef& message, double progress) override;
+    // The call service's report: reason 0 stops a voice message that plays.
+    void callSessionStatusChanged(int changeReason);
+    void proximitySensorChanged(bool isCloseToUser) override;
+    void didInterruptionRecordAudio();
+    void downloadMessageAttachments(const kits::ImMessageRef& message);
+    void stopAudioPlayingWithChangeCategory(bool isChange);
+
+    // --- Read acks ---
+    bool shouldAckMessageRead(const kits::ImMessage& message, bool read) const;
+    bool shouldMarkMessageAsRead() const;
+    void sendHasReadResponseForMessages(const std::vector<kits::ImMessageRef>& messages);
+    void markMessagesAsRead(const std::vector<kits::ImMessageRef>& messages);
+
+private:
+
+    ChatReadAckContext ackContext() const;
+    void queueLoad(std::int64_t timestamp, std::optional<kits::ImMessage> anchor, std::size_t count, bool append);
+    void applyLoad(std::uint64_t generation, bool append, std::vector<kits::ImMessageRef> messages,
+                   std::vector<ChatRow> rows, double tagDate);
+    void ackLoaded(const std::vector<kits::ImMessageRef>& messages);
+    void reloadRowOfMessageId(const std::string& messageId);
+    void showPicker(ui::ImagePickerSourceType source);
+    void postCallOut(int type);
+    void finishPlaying();
+
+    std::string chatter_;
+    std::int64_t conversationType_ = 0;
+    std::shared_ptr<kits::ImClient> client_;
+    std::shared_ptr<kits::ImConversation> conversation_;
+    ChatRows rows_;
+    // A fresh load, reload or emptying makes a new generation: a page that was under way then is dropped.
+    std::uint64_t generation_ = 0;
+    bool isInvisible_ = false;
+    bool isPlayingAudio_ = false;
+    std::optional<std::string> longPressMessageId_;
+    std::shared_ptr<fnd::SerialQueue> messageQueue_;
+    std::shared_ptr<ui::TableView> tableView_;
+    std::shared_ptr<MessageToolBar> chatToolBar_;
+    std::shared_ptr<ui::RefreshHeader> slimeView_;
+    std::shared_ptr<ui::ImagePickerController> imagePicker_;
+    std::shared_ptr<MessageReadManager> messageReadManager_;
+    std::vector<std::shared_ptr<fnd::NotificationCenter::Observation>> observations_;
+    std::shared_ptr<fnd::Timer> recordButtonTimer_;
+};
+
+}  // namespace zt

@@ -1,0 +1,72 @@
+#include "chat/views/ChatImageBubbleView.h"
+
+#include "chat/views/ChatPictures.h"
+#include "chat/views/ChatRouterEvents.h"
+#include "platform/ui/ImageView.h"
+
+#include <algorithm>
+
+namespace zt {
+
+ChatImageBubbleView::ChatImageBubbleView() {
+    imageView_ = std::make_shared<ui::ImageView>();
+    imageView_->setContentMode(gfx::ContentMode::aspectFill);
+    imageView_->setClipsToBounds(true);
+    imageView_->setCornerRadius(kCornerRadius);
+    imageView_->setBackgroundColor(gfx::Color::rgb(236, 236, 238));
+    addSubview(imageView_);
+}
+
+ChatImageBubbleView::~ChatImageBubbleView() = default;
+
+gfx::PictureRef ChatImageBubbleView::placeholder() { return ChatPictures::imagePlaceholder(); }
+
+gfx::Size ChatImageBubbleView::contentSizeForModel(const MessageModel& model) {
+    gfx::Size size = model.thumbnailSize;
+    if (size.width <= 0 || size.height <= 0) size = model.size;
+    if (size.width <= 0 || size.height <= 0) {
+        const auto& picture = model.isSender ? model.image : model.thumbnailImage;
+        if (picture) size = picture->size();
+    }
+    if (size.width <= 0 || size.height <= 0) return {kMaxSide, kMaxSide};
+    // Fit the long side to kMaxSide; keep the short side readable.
+    const double scale = kMaxSide / std::max(size.width, size.height);
+    double w = size.width * scale;
+    double h = size.height * scale;
+    w = std::clamp(w, kMinSide, kMaxSide);
+    h = std::clamp(h, kMinSide, kMaxSide);
+    return {std::round(w), std::round(h)};
+}
+
+void ChatImageBubbleView::setModel(std::shared_ptr<MessageModel> model) {
+    if (model) {
+        // Own pictures show what was sent; received ones their thumbnail, else the address.
+        gfx::PictureRef picture = model->isSender ? model->image : model->thumbnailImage;
+        if (!picture) picture = model->thumbnailImage ? model->thumbnailImage : model->image;
+        if (picture) {
+            imageView_->setContentMode(gfx::ContentMode::aspectFill);
+            imageView_->setPicture(picture);
+        } else if (model->imageRemoteURL && !model->imageRemoteURL->empty()) {
+            imageView_->setContentMode(gfx::ContentMode::center);
+            std::weak_ptr<ui::ImageView> weak = imageView_;
+            imageView_->setImageWithURL(*model->imageRemoteURL, placeholder(), [weak](gfx::PictureRef loaded) {
+                if (auto view = weak.lock(); view && loaded) view->setContentMode(gfx::ContentMode::aspectFill);
+            });
+        } else {
+            imageView_->setContentMode(gfx::ContentMode::center);
+            imageView_->setPicture(placeholder());
+        }
+    } else {
+        imageView_->setPicture(nullptr);
+    }
+    ChatBaseBubbleView::setModel(std::move(model));
+}
+
+std::optional<std::string> ChatImageBubbleView::tapEventName() const { return kRouterEventImageBubbleTapEventName; }
+
+void ChatImageBubbleView::layoutSubviews() {
+    ChatBaseBubbleView::layoutSubviews();
+    imageView_->setFrame(bounds());
+}
+
+}  // namespace zt

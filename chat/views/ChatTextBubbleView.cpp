@@ -1,0 +1,189 @@
+#include "chat/views/ChatTextBubbleView.h"
+
+#include "chat/RobotManager.h"
+#include "chat/views/ChatRouterEvents.h"
+#include "platform/foundation/Text.h"
+#include "platform/gfx/Painter.h"
+#include "platform/ui/ImageView.h"
+
+#include <pango/pango.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace zt {
+
+namespace {
+
+const gfx::Color kLinkOnSent = gfx::Color::rgb(160, 215, 255);
+const gfx::Color kLinkOnReceived = gfx::Color::rgb(0, 102, 204);
+
+// The characters an address may hold; anything else (blanks, Chinese text, brackets of prose)
+// ends it.
+bool isAddressChar(unsigned char c) {
+    if (std::isalnum(c)) return true;
+    static const std::string_view allowed = "-._~:/?#[]@!$&'()*+,;=%";
+    return allowed.find(char(c)) != std::string_view::npos;
+}
+
+bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix) {
+    if (text.size() - at < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower((unsigned char)text[at + i]) != prefix[i]) return false;
+    return true;
+}
+
+// Punctuation that closes the sentence around an address is not part of it.
+std::size_t trimmedEnd(std::string_view text, std::size_t begin, std::size_t end) {
+    while (end > begin) {
+        const char c = text[end - 1];
+        if (std::string_view(".,;:!?'\"").find(c) != std::string_view::npos) {
+            --end;
+        } else if (c == ')') {
+            const auto run = text.substr(begin, end - begin);
+            if (std::count(run.begin(), run.end(), '(') >= std::count(run.begin(), run.end(), ')')) break;
+            --end;
+        } else {
+            break;
+        }
+    }
+    return end;
+}
+
+gfx::TextStyle textStyle(bool sender) {
+    gfx::TextStyle style;
+    style.font = gfx::Font::system(ChatTextBubbleView::kFontSize);
+    style.color = sender ? gfx::Color::white() : gfx::Color::black();
+    style.numberOfLines = 0;
+    style.lineBreakMode = gfx::LineBreakMode::wordWrap;
+    style.alignment = gfx::TextAlignment::left;
+    return style;
+}
+
+gfx::AttributedText attributed(const std::string& text, const std::vector<ChatTextBubbleView::Link>& links,
+                               bool sender) {
+    gfx::AttributedText result{text, {}};
+    for (const auto& link : links) {
+        gfx::TextAttribute a;
+        a.location = fnd::Text::utf16OffsetOfByte(text, link.location);
+        a.length = fnd::Text::utf16OffsetOfByte(text, link.location + link.length) - a.location;
+        a.color = sender ? kLinkOnSent : kLinkOnReceived;
+        a.underline = true;
+        result.attributes.push_back(a);
+    }
+    return result;
+}
+
+}  // namespace
+
+ChatTextBubbleView::ChatTextBubbleView() = default;
+ChatTextBubbleView::~ChatTextBubbleView() = default;
+
+std::vector<ChatTextBubbleView::Link> ChatTextBubbleView::detectLinks(const std::string& text) {
+    std::vector<Link> links;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const bool boundary = i == 0 || !std::isalnum((unsigned char)text[i - 1]);
+        std::size_t scheme = 0;
+        if (boundary && startsWithNoCase(text, i, "https://"))
+            scheme = 8;
+        else if (boundary && startsWithNoCase(text, i, "http://"))
+            scheme = 7;
+        if (scheme == 0) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + scheme;
+        while (end < text.size() && isAddressChar((unsigned char)text[end])) ++end;
+        const std::size_t kept = trimmedEnd(text, i, end);
+        const std::string url = text.substr(i, kept - i);
+        if (ui::ImageView::isLoadableURL(url)) links.push_back({i, kept - i, url, {}});
+        i = std::max(end, i + 1);
+    }
+    return links;
+}
+
+std::string ChatTextBubbleView::shownText(const MessageModel& model) {
+    if (model.message && RobotManager::sharedInstance().isRobotMenuMessage(*model.message)) {
+        std::string text = RobotManager::sharedInstance().getRobotMenuMessageDigest(*model.message).value_or("");
+        for (const auto& entry : RobotManager::sharedInstance().getRobotMenuMessageEntries(*model.message))
+            text += (text.empty() ? "" : "\n") + entry;
+        return text;
+    }
+    return model.content;
+}
+
+std::vector<ChatTextBubbleView::Link> ChatTextBubbleView::linksForModel(const MessageModel& model,
+                                                                        const std::string& text) {
+    if (!(model.message && RobotManager::sharedInstance().isRobotMenuMessage(*model.message))) return detectLinks(text);
+    // A menu's entries stand on the last lines, one each.
+    std::vector<Link> links;
+    const auto entries = RobotManager::sharedInstance().getRobotMenuMessageEntries(*model.message);
+    std::size_t end = text.size();
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        const std::size_t start = end - it->size();
+        links.insert(links.begin(), Link{start, it->size(), {}, *it});
+        end = start == 0 ? 0 : start - 1;
+    }
+    return links;
+}
+
+gfx::Size ChatTextBubbleView::measured(gfx::Size size) {
+    return {std::ceil(std::max(size.width, 1.0)), std::ceil(std::max(size.height, kFontSize + 4))};
+}
+
+gfx::Size ChatTextBubbleView::contentSizeForModel(const MessageModel& model) {
+    const auto text = shownText(model);
+    return measured(gfx::TextLayout::measure(attributed(text, linksForModel(model, text), model.isSender),
+                                             textStyle(model.isSender), kMaxTextWidth));
+}
+
+gfx::Size ChatTextBubbleView::bubbleSize() const { return withMargins(contentSize_); }
+
+void ChatTextBubbleView::setModel(std::shared_ptr<MessageModel> model) {
+    text_ = model ? shownText(*model) : std::string();
+    links_ = model ? linksForModel(*model, text_) : std::vector<Link>();
+    const bool sender = model && model->isSender;
+    layout_.setStyle(textStyle(sender));
+    layout_.setAttributedText(attributed(text_, links_, sender));
+    layout_.setWidth(kMaxTextWidth);
+    contentSize_ = measured(layout_.size());
+    ChatBaseBubbleView::setModel(std::move(model));
+}
+
+const ChatTextBubbleView::Link* ChatTextBubbleView::linkAtPoint(gfx::Point point) {
+    if (links_.empty()) return nullptr;
+    // The layout keeps the width it was measured at: the same lines as the bubble shows.
+    const auto content = contentRect();
+    const double x = point.x - content.origin.x;
+    const double y = point.y - content.origin.y;
+    if (x < 0 || y < 0) return nullptr;
+    int index = 0;
+    int trailing = 0;
+    if (!pango_layout_xy_to_index(layout_.pangoLayout(), int(x * PANGO_SCALE), int(y * PANGO_SCALE), &index,
+                                  &trailing))
+        return nullptr;
+    for (const auto& link : links_)
+        if (std::size_t(index) >= link.location && std::size_t(index) < link.location + link.length) return &link;
+    return nullptr;
+}
+
+void ChatTextBubbleView::bubbleViewPressed(gfx::Point point) {
+    const Link* link = linkAtPoint(point);
+    if (!link) return;
+    if (!link->menuText.empty())
+        raise(kRouterEventMenuTapEventName, {{kTextKey, link->menuText}});
+    else
+        raise(kRouterEventTextURLTapEventName, {{kUrlKey, link->url}});
+}
+
+void ChatTextBubbleView::draw(gfx::Painter& painter, const gfx::Rect& rect) {
+    ChatBaseBubbleView::draw(painter, rect);
+    const auto content = contentRect();
+    painter.save();
+    painter.clipToRect(content);
+    painter.drawText(layout_, content.origin);
+    painter.restore();
+}
+
+}  // namespace zt

@@ -1,0 +1,70 @@
+#pragma once
+// The voice of a call: the microphone's samples cut into 20 ms AMR-NB frames, each sent with a
+// sequence number; on the other side a small jitter buffer that starts playing once a few frames are
+// in, plays the frames in sequence, conceals a missing one (counted as lost), drops one that comes
+// too late and plays silence while nothing is there.
+
+#include "platform/kits/AmrCodec.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kits {
+
+class CallVoiceChannel {
+public:
+    using Send = std::function<void(std::span<const std::uint8_t>)>;
+
+    // Frames buffered before playing starts (60 ms), and at most kept (beyond, the oldest go).
+    static constexpr std::size_t startFrames = 3;
+    static constexpr std::size_t maxFrames = 100;
+    static constexpr std::uint8_t packetKind = 1;
+
+    CallVoiceChannel();
+    ~CallVoiceChannel();
+    CallVoiceChannel(const CallVoiceChannel&) = delete;
+    CallVoiceChannel& operator=(const CallVoiceChannel&) = delete;
+
+    // The microphone's thread: samples in, one packet per whole frame out.
+    void capture(std::span<const std::int16_t> samples, const Send& send);
+    // Silenced, the frames carry silence.
+    void setSilenced(bool silenced);
+
+    // The media thread: one voice packet (kind byte included); malformed ones are dropped.
+    void receive(std::span<const std::uint8_t> packet);
+    // The speaker's thread: fills the whole span, with silence where no frame is ready.
+    std::size_t play(std::span<std::int16_t> out);
+
+    std::uint64_t framesLost() const;
+    std::uint64_t framesReceived() const;
+
+private:
+    void decodeNext();
+
+    // Capture side.
+    std::mutex captureMutex_;
+    AmrCodec::FrameEncoder encoder_;
+    std::vector<std::int16_t> pending_;
+    std::uint32_t sendSequence_ = 0;
+    bool silenced_ = false;
+
+    // Playing side.
+    mutable std::mutex playMutex_;
+    AmrCodec::FrameDecoder decoder_;
+    std::map<std::uint32_t, std::string> frames_;  // by sequence number
+    bool playing_ = false;
+    bool anyPlayed_ = false;
+    std::uint32_t nextSequence_ = 0;
+    std::vector<std::int16_t> decoded_;
+    std::size_t decodedAt_ = 0;
+    std::uint64_t lost_ = 0;
+    std::uint64_t received_ = 0;
+};
+
+}  // namespace kits

@@ -1,0 +1,104 @@
+#include "platform/kits/media/MovieDecoder.h"
+
+#include "platform/kits/media/Libav.h"
+
+#include <cairo.h>
+
+namespace kits {
+
+struct MovieDecoder::Impl {
+    Impl(libav::Input in, const Options& options)
+        : input(std::move(in)), reader(input), frame(av_frame_alloc()), converter(options.sampleRate, options.channels) {}
+
+    libav::Input input;
+    libav::FrameReader reader;
+    libav::FramePtr frame;
+    libav::VideoScaler scaler;
+    libav::AudioConverter converter;
+
+    gfx::PictureRef picture() {
+        const int w = frame->width, h = frame->height;
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return nullptr;
+        }
+        // Cairo's RGB24 is BGRX in memory on a little-endian machine.
+        libav::FramePtr target(av_frame_alloc());
+        target->format = AV_PIX_FMT_BGR0;
+        target->width = w;
+        target->height = h;
+        target->data[0] = cairo_image_surface_get_data(surface);
+        target->linesize[0] = cairo_image_surface_get_stride(surface);
+        gfx::PictureRef picture;
+        if (scaler.scale(*frame, *target)) {
+            cairo_surface_mark_dirty(surface);
+            picture = gfx::Picture::fromSurface(surface);
+        }
+        cairo_surface_destroy(surface);
+        return picture;
+    }
+};
+
+MovieDecoder::MovieDecoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    const auto& in = impl_->input;
+    info_.hasVideo = in.video.decoder != nullptr;
+    info_.hasAudio = in.audio.decoder != nullptr;
+    if (info_.hasVideo) {
+        info_.size = {double(in.video.decoder->width), double(in.video.decoder->height)};
+        const AVRational rate = in.video.stream->avg_frame_rate.num > 0 ? in.video.stream->avg_frame_rate
+                                                                         : in.video.stream->r_frame_rate;
+        if (rate.num > 0 && rate.den > 0) info_.frameRate = av_q2d(rate);
+    }
+    info_.duration = in.duration();
+}
+
+MovieDecoder::~MovieDecoder() = default;
+
+std::unique_ptr<MovieDecoder> MovieDecoder::open(const std::filesystem::path& path, Options options, std::string* error) {
+    std::string why;
+    auto input = libav::openInput(path, options.video, options.audio, why);
+    if (!input) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    return std::unique_ptr<MovieDecoder>(new MovieDecoder(std::make_unique<Impl>(std::move(*input), options)));
+}
+
+std::optional<MovieDecoder::Item> MovieDecoder::next() {
+    auto& d = *impl_;
+    libav::FrameReader::Kind kind;
+    while (d.reader.next(d.frame.get(), kind)) {
+        if (kind == libav::FrameReader::Kind::video) {
+            VideoFrame video{d.input.secondsOf(*d.frame, d.input.video), d.picture()};
+            av_frame_unref(d.frame.get());
+            if (video.picture) return video;
+        } else {
+            AudioChunk audio{d.input.secondsOf(*d.frame, d.input.audio), {}};
+            const bool converted = d.converter.convert(*d.frame, audio.samples);
+            av_frame_unref(d.frame.get());
+            if (converted && !audio.samples.empty()) return audio;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<MovieDecoder::VideoFrame> MovieDecoder::nextVideoFrame() {
+    while (auto item = next())
+        if (auto* video = std::get_if<VideoFrame>(&*item)) return std::move(*video);
+    return std::nullopt;
+}
+
+std::vector<std::int16_t> MovieDecoder::readAllAudio() {
+    // Pictures on the way are passed over undrawn.
+    auto& d = *impl_;
+    std::vector<std::int16_t> all;
+    libav::FrameReader::Kind kind;
+    while (d.reader.next(d.frame.get(), kind)) {
+        if (kind == libav::FrameReader::Kind::audio) d.converter.convert(*d.frame, all);
+        av_frame_unref(d.frame.get());
+    }
+    return all;
+}
+
+}  // namespace kits

@@ -1,0 +1,192 @@
+// Two users chat through the sandbox's messaging relay on loopback, each with a kit client of his
+// own in this one process: Ann's chat screen sends every kind of message and follows their delivery;
+// a message the relay refuses shows as failed and is resent; Bob's conversation list shows the
+// unread badge, which clears once he opens the chat, where the voice plays.
+#include "chat/list/MessageListCell.h"
+#include "chat/list/MessageListController.h"
+#include "chat/screen/ChatDeviceHelper.h"
+#include "chat/screen/ChatViewController.h"
+
+#include "fixture/ScreenFixture.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gfx/Picture.h"
+#include "platform/kits/AudioInput.h"
+#include "platform/kits/AudioOutput.h"
+#include "platform/kits/AudioRecorder.h"
+#include "platform/kits/im/ImClient.h"
+#include "platform/kits/im/ImConversation.h"
+#include "platform/kits/im/RelayImTransport.h"
+#include "platform/ui/NavigationController.h"
+#include "sandbox/Gateway.h"
+#include "sandbox/TestSwitch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zt::ChatViewController;
+
+constexpr const char* kAnn = "13800000001";
+constexpr const char* kBob = "13800000002";
+constexpr const char* kPassword = "zitong2026";
+
+struct User {
+    std::shared_ptr<kits::RelayImTransport> transport;
+    std::shared_ptr<kits::ImClient> client;
+};
+
+class ChatEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sandbox::Options options;
+        options.gatewayPort = 0;
+        options.invitePagePort = -1;
+        options.relayPort = 0;
+        relay_ = std::make_unique<sandbox::Gateway>(options);
+        ASSERT_TRUE(relay_->start());
+        ann_ = logIn(kAnn, "ann");
+        bob_ = logIn(kBob, "bob");
+        input_ = std::make_shared<kits::ScriptedAudioInput>();
+        output_ = std::make_shared<kits::ScriptedAudioOutput>();
+        zt::ChatDeviceHelper::shared().setRecorder(std::make_shared<kits::AudioRecorder>(f_.folder / "voice", input_));
+        zt::ChatDeviceHelper::shared().setPlayer(std::make_shared<kits::AudioPlayer>(output_));
+    }
+    void TearDown() override {
+        zt::ChatDeviceHelper::shared().setRecorder(nullptr);
+        zt::ChatDeviceHelper::shared().setPlayer(nullptr);
+        ann_ = {};
+        bob_ = {};
+        fnd::RunLoop::main().runUntilIdle();
+        relay_.reset();
+    }
+
+    User logIn(const std::string& phone, const std::string& folder) {
+        User user;
+        kits::RelayImTransport::Config config;
+        config.baseUrl = relay_->relay()->baseUrl();
+        config.password = kPassword;
+        config.pollWaitSeconds = 5;
+        user.transport = kits::RelayImTransport::create(config);
+        user.client = kits::ImClient::create(user.transport, f_.folder / folder);
+        EXPECT_FALSE(user.client->loginWithUsername(phone));
+        EXPECT_TRUE(f_.waitUntil([&] { return user.transport->hasCaughtUp(); }, 10));
+        return user;
+    }
+
+    static std::int64_t statusOf(const ChatViewController& chat, const kits::ImMessageRef& message) {
+        const auto model = chat.dataSource().modelOfMessageId(message->messageId);
+        return model ? model->status() : -1;
+    }
+    bool delivered(const ChatViewController& chat, const kits::ImMessageRef& message) {
+        return f_.waitUntil([&] { return statusOf(chat, message) == kits::ImDeliveryState::delivered; }, 10);
+    }
+
+    fixture::ScreenFixture f_{fixture::Options{.gateway = false}};
+    std::unique_ptr<sandbox::Gateway> relay_;
+    User ann_, bob_;
+    std::shared_ptr<kits::ScriptedAudioInput> input_;
+    std::shared_ptr<kits::ScriptedAudioOutput> output_;
+};
+
+TEST_F(ChatEndToEndTest, TwoUsersChatWithEveryKindAndTheUnreadBadgeClearsWhenTheChatOpens) {
+    auto annChat = std::make_shared<ChatViewController>(kBob, kits::ImConversationType::chat, ann_.client);
+    f_.showAlone(annChat);
+
+    // Text with an emoji: on its way it is a text emoticon, on both screens the emoji again.
+    annChat->didSendText("你好 😀");
+    ASSERT_TRUE(f_.waitUntil([&] { return annChat->dataSource().messages().size() == 1; }, 5));
+    const auto hello = annChat->dataSource().messages().back();
+    // The row shows the message as it goes, then as delivered.
+    ASSERT_TRUE(f_.waitUntil([&] { return annChat->dataSource().modelOfMessageId(hello->messageId) != nullptr; }, 5));
+    EXPECT_TRUE(delivered(*annChat, hello));
+    EXPECT_EQ(annChat->dataSource().modelOfMessageId(hello->messageId)->content, "你好 😀");
+
+    const auto picture = gfx::Picture::draw({40, 30}, 1.0, [](gfx::Painter& p) {
+        p.fillRect({{0, 0}, {40, 30}}, gfx::Color::rgb(30, 120, 200));
+    });
+    annChat->sendImageMessage(picture);
+    annChat->sendLocationLatitudeLongitudeAndAddress(39.9087, 116.4605, std::string("北京市 国贸"));
+
+    // Voice: held for two seconds on the clock, with the microphone's samples.
+    annChat->didStartRecordingVoiceAction(nullptr);
+    std::vector<std::int16_t> tone(8000 * 2);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<std::int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / 8000));
+    input_->feed(tone);
+    f_.h().advance(2.1);
+    annChat->didFinishRecoingVoiceAction(nullptr);
+    ASSERT_TRUE(f_.waitUntil([&] { return annChat->dataSource().messages().size() == 4; }, 5));
+    for (const auto& message : annChat->dataSource().messages()) EXPECT_TRUE(delivered(*annChat, message)) << message->messageId;
+
+    // The relay refuses the next text: the row turns failed with the hint, and is resent.
+    ASSERT_TRUE(relay_->relay()->setSwitch("im.send", sandbox::TestSwitch::refuse("消息中含有不允许发送的内容").forNext(1)));
+    annChat->sendTextMessage("再发一次");
+    ASSERT_TRUE(f_.waitUntil([&] { return annChat->dataSource().messages().size() == 5; }, 5));
+    const auto refused = annChat->dataSource().messages().back();
+    ASSERT_TRUE(f_.waitUntil([&] { return statusOf(*annChat, refused) == kits::ImDeliveryState::failed; }, 10));
+    EXPECT_TRUE(f_.showsText("消息中含有不允许发送的内容"));
+    annChat->resendMessageWithId(refused->messageId);
+    EXPECT_TRUE(delivered(*annChat, refused));
+
+    // Bob's list: Ann's conversation with five unread messages.
+    auto bobList = std::make_shared<zt::MessageListController>(bob_.client);
+    ASSERT_TRUE(f_.waitUntil([&] {
+        const auto conversation = bob_.client->conversationForChatter(kAnn, 0);
+        return conversation && conversation->unreadMessagesCount() == 5;
+    }, 10));
+    f_.showAlone(bobList);
+    auto row = std::dynamic_pointer_cast<zt::MessageListCell>(bobList->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->chatObjectNameString, kAnn);
+    EXPECT_EQ(row->abstractString, "再发一次");
+    EXPECT_EQ(row->messageNumString, "5");
+    EXPECT_FALSE(row->messageNumView->isHidden());
+
+    bobList->tableViewDidSelectRowAtIndexPath(*bobList->tableView(), {0, 0});
+    f_.h().advance(0.5);
+    const auto bobChat = std::dynamic_pointer_cast<ChatViewController>(bobList->navigationController()->topViewController());
+    ASSERT_TRUE(bobChat);
+    ASSERT_TRUE(f_.waitUntil([&] { return bobChat->dataSource().messages().size() == 5; }, 10));
+    EXPECT_EQ(bob_.client->conversationForChatter(kAnn, 0)->unreadMessagesCount(), 0);
+    std::vector<std::int64_t> types;
+    for (const auto& r : bobChat->dataSource().rows())
+        if (!r.isTimeRow()) types.push_back(r.model->type);
+    EXPECT_EQ(types, (std::vector<std::int64_t>{1, 2, 4, 5, 1}));
+    EXPECT_EQ(bobChat->dataSource().rows()[1].model->content, "你好 😀");
+
+    // The picture's thumbnail is fetched and its row built anew with it.
+    EXPECT_TRUE(f_.waitUntil([&] {
+        for (const auto& r : bobChat->dataSource().rows())
+            if (r.model && r.model->type == kits::ImBodyType::image) return r.model->thumbnailImage != nullptr;
+        return false;
+    }, 10));
+
+    // Texts and the location are acknowledged as shown; Ann's rows hear of it.
+    ASSERT_TRUE(f_.waitUntil([&] { return ann_.client->store()->message(hello->messageId).value()->isReadAcked; }, 10));
+
+    // Bob plays the voice once it is here; it counts as heard.
+    const auto voiceRow = [&] {
+        for (const auto& r : bobChat->dataSource().rows())
+            if (r.model && r.model->type == kits::ImBodyType::voice) return r.model;
+        return std::shared_ptr<zt::MessageModel>();
+    };
+    ASSERT_TRUE(f_.waitUntil([&] {
+        const auto v = voiceRow();
+        return v && v->message->bodies.front().attachmentDownloadState == kits::ImDownloadState::downloaded;
+    }, 10));
+    bobChat->chatAudioCellBubblePressed(voiceRow());
+    EXPECT_TRUE(bobChat->isPlayingAudio());
+    EXPECT_TRUE(output_->isRunning());
+
+    // Back on the list, the badge is gone.
+    bobList->navigationController()->popViewController(false);
+    f_.h().advance(0.5);
+    row = std::dynamic_pointer_cast<zt::MessageListCell>(bobList->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->messageNumView->isHidden());
+}
+
+}  // namespace

@@ -1,0 +1,385 @@
+// The chat screens headless over a scripted relay: the long-press menu acting on the message found
+// by its identifier, resending, links, call requests, read acks, the conversation list and the
+// location screen.
+#include "chat/list/MessageListCell.h"
+#include "chat/list/MessageListController.h"
+#include "chat/location/LocationViewController.h"
+#include "chat/screen/ChatDeviceHelper.h"
+#include "chat/screen/ChatViewController.h"
+#include "chat/views/ChatBarMoreView.h"
+#include "chat/views/ChatRouterEvents.h"
+
+#include "fixture/ScreenFixture.h"
+#include "platform/kits/AudioInput.h"
+#include "platform/kits/AudioSession.h"
+#include "platform/kits/ProximitySensor.h"
+#include "platform/kits/AudioRecorder.h"
+#include "platform/kits/Geocoder.h"
+#include "platform/kits/LocationProvider.h"
+#include "platform/kits/im/ImClient.h"
+#include "platform/kits/im/ImConversation.h"
+#include "platform/kits/im/ScriptedImTransport.h"
+#include "platform/kitviews/KitWiring.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/EditMenu.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/NavigationController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using zt::ChatViewController;
+
+class ChatScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        transport_ = std::make_shared<kits::ScriptedImTransport>();
+        client_ = kits::ImClient::create(transport_, f_.folder / "im");
+        ASSERT_FALSE(client_->loginWithUsername("me"));
+        now_ = static_cast<std::int64_t>(fnd::now() * 1000);
+    }
+    void TearDown() override {
+        ui::EditMenu::shared().setMenuVisible(false);
+        ui::Application::shared().setLauncher({});
+    }
+
+    // A text stored in the conversation with "ann", `minutesAgo` before now.
+    kits::ImMessageRef text(const std::string& id, const std::string& words, double minutesAgo,
+                            const std::string& from = "ann", const std::string& chatter = "ann",
+                            std::int64_t type = kits::ImConversationType::chat) {
+        auto m = std::make_shared<kits::ImMessage>();
+        m->messageId = id;
+        m->from = from;
+        m->to = from == "me" ? chatter : "me";
+        m->conversationChatter = chatter;
+        m->conversationType = type;
+        m->timestamp = now_ - static_cast<std::int64_t>(minutesAgo * 60000);
+        m->deliveryState = kits::ImDeliveryState::delivered;
+        m->bodies.push_back(kits::ImClient::textBody(words));
+        client_->store()->insertMessages({m});
+        return m;
+    }
+
+    std::shared_ptr<ChatViewController> open(std::size_t rows) {
+        auto chat = std::make_shared<ChatViewController>("ann", kits::ImConversationType::chat, client_);
+        f_.showAlone(chat);
+        EXPECT_TRUE(f_.waitUntil([&] { return chat->dataSource().size() == rows; }, 5));
+        return chat;
+    }
+
+    gfx::Point centreOfRow(ChatViewController& chat, std::size_t row) {
+        const auto rect = chat.tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(static_cast<int>(row), 0));
+        return {rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2};
+    }
+
+    std::vector<std::string> menuTitles() {
+        std::vector<std::string> titles;
+        for (const auto& item : ui::EditMenu::shared().menuItems()) titles.push_back(item.title);
+        return titles;
+    }
+
+    fixture::ScreenFixture f_{fixture::Options{.gateway = false}};
+    std::shared_ptr<kits::ScriptedImTransport> transport_;
+    std::shared_ptr<kits::ImClient> client_;
+    std::int64_t now_ = 0;
+};
+
+TEST_F(ChatScreenTest, ThePressMenuActsOnTheMessageFoundAgainByItsIdentifierAfterAPageCameInAbove) {
+    text("a", "first", 30);
+    text("b", "second", 29.5);
+    text("c", "third", 10);
+    const auto chat = open(5);  // t a b t c
+    EXPECT_EQ(chat->title(), "我的众筹");
+
+    // Below every row, and on a time row: nothing.
+    chat->handleLongPressAtPoint({10, chat->tableView()->contentSize().height + 100});
+    EXPECT_FALSE(chat->longPressMessageId());
+    chat->handleLongPressAtPoint(centreOfRow(*chat, 0));
+    EXPECT_FALSE(chat->longPressMessageId());
+    EXPECT_FALSE(ui::EditMenu::shared().isMenuVisible());
+
+    chat->handleLongPressAtPoint(centreOfRow(*chat, 2));
+    EXPECT_EQ(chat->longPressMessageId(), "b");
+    EXPECT_EQ(menuTitles(), (std::vector<std::string>{"复制", "删除"}));
+
+    // Older history pages in above the pressed row.
+    text("o1", "older", 120);
+    text("o2", "older still", 180);
+    chat->slimeRefreshStartRefresh();
+    ASSERT_TRUE(f_.waitUntil([&] { return chat->dataSource().size() == 9; }, 5));
+    chat->copyMenuAction();
+    EXPECT_EQ(ui::Clipboard::general().string(), "second");
+    EXPECT_FALSE(chat->longPressMessageId());
+
+    chat->handleLongPressAtPoint(centreOfRow(*chat, *chat->dataSource().rowOfMessageId("b")));
+    text("o3", "oldest", 240);
+    chat->slimeRefreshStartRefresh();
+    ASSERT_TRUE(f_.waitUntil([&] { return chat->dataSource().size() == 11; }, 5));
+    chat->deleteMenuAction();
+    EXPECT_FALSE(chat->dataSource().rowOfMessageId("b"));
+    EXPECT_TRUE(chat->dataSource().rowOfMessageId("a"));
+    EXPECT_FALSE(client_->store()->message("b").has_value());
+    EXPECT_EQ(chat->tableView()->numberOfRowsInSection(0), 10);
+    // Nothing remembered: a second delete does nothing.
+    chat->deleteMenuAction();
+    EXPECT_EQ(chat->dataSource().size(), 10u);
+}
+
+TEST_F(ChatScreenTest, AMessageStampedAheadOfThisDevicesClockStillShows) {
+    text("past", "earlier", 5);
+    text("ahead", "from a phone whose clock runs fast", -90);
+    const auto chat = open(4);
+    EXPECT_EQ(chat->dataSource().messages().back()->messageId, "ahead");
+}
+
+TEST_F(ChatScreenTest, OnlyAFailedMessageIsResentAndASecondTapWhileItGoesDoesNothing) {
+    const auto chat = open(0);
+    transport_->sendError = kits::MessagingError{kits::MessagingErrorCode::forbiddenWords, "refused"};
+    transport_->deliveryDelay = 0;
+    chat->sendTextMessage("hello");
+    ASSERT_TRUE(f_.waitUntil([&] {
+        const auto row = chat->dataSource().rowOfMessageId(transport_->sent.empty() ? "" : transport_->sent[0].messageId);
+        return row && chat->dataSource().modelAt(*row)->status() == kits::ImDeliveryState::failed;
+    }, 5));
+    const std::string id = transport_->sent[0].messageId;
+
+    transport_->sendError.reset();
+    transport_->deliveryDelay.reset();
+    chat->resendMessageWithId(id);
+    chat->resendMessageWithId(id);
+    EXPECT_EQ(transport_->sent.size(), 2u);
+    EXPECT_EQ(chat->dataSource().modelOfMessageId(id)->status(), kits::ImDeliveryState::delivering);
+    transport_->deliver(id);
+    ASSERT_TRUE(f_.waitUntil([&] { return chat->dataSource().modelOfMessageId(id)->status() == kits::ImDeliveryState::delivered; }, 5));
+    chat->resendMessageWithId(id);
+    EXPECT_EQ(transport_->sent.size(), 2u);
+}
+
+TEST_F(ChatScreenTest, OnlyWebLinksOpenThroughTheApplicationOnce) {
+    const auto chat = open(0);
+    std::vector<std::vector<std::string>> launched;
+    ui::Application::shared().setLauncher([&](const std::vector<std::string>& argv) {
+        launched.push_back(argv);
+        return true;
+    });
+    for (const char* url : {"javascript:alert(1)", "file:///etc/passwd", "tel:10086", "", "HTTPS://example.com/a", "http://example.com/b"})
+        chat->routerEventWithNameUserInfo(zt::kRouterEventTextURLTapEventName, {{zt::kUrlKey, std::string(url)}});
+    ASSERT_EQ(launched.size(), 2u);
+    EXPECT_EQ(launched[0].back(), "HTTPS://example.com/a");
+    EXPECT_EQ(launched[1].back(), "http://example.com/b");
+}
+
+TEST_F(ChatScreenTest, TheCallEntriesAskForTheirOwnKindOfCallForThisChatterOnly) {
+    const auto chat = open(0);
+    std::vector<std::pair<std::string, int>> calls;
+    chat->startCall = [&](const std::string& chatter, int type) { calls.emplace_back(chatter, type); };
+    auto& more = dynamic_cast<zt::ChatBarMoreView&>(*chat->chatToolBar()->moreView());
+    chat->moreViewVideoCallAction(more);
+    EXPECT_TRUE(chat->isInvisible());
+    fnd::NotificationCenter::defaultCenter().post(ChatViewController::kCallCloseNotification);
+    EXPECT_FALSE(chat->isInvisible());
+    chat->moreViewAudioCallAction(more);
+    fnd::NotificationCenter::defaultCenter().post(ChatViewController::kCallOutNotification, nullptr,
+                                                  {{"chatter", std::string("bob")}, {"type", 0}});
+    EXPECT_EQ(calls, (std::vector<std::pair<std::string, int>>{{"ann", 1}, {"ann", 0}}));
+}
+
+TEST_F(ChatScreenTest, TheCamerasMovieIsConvertedAndSentAsAVideoOnlyOnceConverted) {
+    kitviews::installKitsIntoViews();
+    ui::ImagePickerController::setAvailability([](ui::ImagePickerSourceType) { return true; });
+    const auto chat = open(0);
+    auto& more = dynamic_cast<zt::ChatBarMoreView&>(*chat->chatToolBar()->moreView());
+    chat->moreViewTakePicAction(more);
+    f_.h().advance(ui::ViewController::modalTransitionDuration);
+    ASSERT_TRUE(f_.tapText("录像"));
+    // Nothing goes out before the conversion has finished; then one video row, delivered by the kit.
+    ASSERT_TRUE(f_.waitUntil([&] { return chat->dataSource().size() == 2; }, 60));
+    const auto model = chat->dataSource().modelAt(1);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->type, kits::ImBodyType::video);
+    ASSERT_TRUE(model->message);
+    const auto& body = model->message->bodies.front();
+    EXPECT_EQ(std::filesystem::path(body.localPath).extension(), ".mp4");
+    EXPECT_TRUE(std::filesystem::exists(body.localPath));
+    EXPECT_FALSE(body.thumbnailLocalPath.empty());
+    // The picker's temporary recording is gone; the kit keeps its own copy.
+    EXPECT_TRUE(std::filesystem::is_empty(ui::ImagePickerController::temporaryFolder()));
+    ui::ImagePickerController::setAvailability(nullptr);
+}
+
+TEST_F(ChatScreenTest, ReceivedMessagesAreAcknowledgedByTheRuleAndNotWhileAPickerCoversTheScreen) {
+    text("old", "seen before", 5);
+    const auto chat = open(2);
+    EXPECT_EQ(transport_->readAcksSent, std::vector<std::string>{"old"});
+
+    kits::ImMessage voice;
+    voice.messageId = "v1";
+    voice.from = "ann";
+    voice.to = "me";
+    voice.bodies.push_back({});
+    voice.bodies.back().type = kits::ImBodyType::voice;
+    voice.bodies.back().duration = 2;
+    transport_->receive(voice);
+    kits::ImMessage words;
+    words.messageId = "t1";
+    words.from = "ann";
+    words.to = "me";
+    words.bodies.push_back(kits::ImClient::textBody("hi"));
+    transport_->receive(words);
+    ASSERT_TRUE(f_.waitUntil([&] { return chat->dataSource().rowOfMessageId("t1").has_value(); }, 5));
+    EXPECT_EQ(transport_->readAcksSent, (std::vector<std::string>{"old", "t1"}));
+    EXPECT_EQ(client_->conversationForChatter("ann", 0)->unreadMessagesCount(), 0);
+
+    auto& more = dynamic_cast<zt::ChatBarMoreView&>(*chat->chatToolBar()->moreView());
+    chat->moreViewPhotoAction(more);
+    EXPECT_TRUE(chat->isInvisible());
+    words.messageId = "t2";
+    transport_->receive(words);
+    ASSERT_TRUE(f_.waitUntil([&] { return chat->dataSource().rowOfMessageId("t2").has_value(); }, 5));
+    EXPECT_EQ(transport_->readAcksSent.size(), 2u);
+    chat->imagePickerControllerDidCancel(*chat->imagePicker());
+    ASSERT_TRUE(f_.waitUntil([&] { return transport_->readAcksSent.size() == 3; }, 5));
+    EXPECT_EQ(transport_->readAcksSent.back(), "t2");
+}
+
+TEST_F(ChatScreenTest, TheListOrdersEqualTimesByChatterShowsTimesAndBadgesAndOpensTheConversationsOwnType) {
+    text("x", "to zoe", 1, "zoe", "zoe");
+    text("y", "to amy", 1, "amy", "amy");
+    text("g", "group words", 3, "ann", "group1", kits::ImConversationType::groupChat);
+    text("n", "newest", 0.5, "bob", "bob");
+    auto list = std::make_shared<zt::MessageListController>(client_);
+    f_.showAlone(list);
+    std::vector<std::string> chatters;
+    for (const auto& conversation : list->dataSource()) chatters.push_back(conversation->chatter());
+    EXPECT_EQ(chatters, (std::vector<std::string>{"bob", "amy", "zoe", "group1"}));
+
+    const auto cell = std::dynamic_pointer_cast<zt::MessageListCell>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->chatObjectNameString, "bob");
+    EXPECT_EQ(cell->abstractString, "newest");
+    EXPECT_FALSE(cell->timeString.empty());
+    EXPECT_EQ(cell->messageNumString, "1");
+    EXPECT_FALSE(cell->messageNumView->isHidden());
+
+    list->tableViewDidSelectRowAtIndexPath(*list->tableView(), {0, 3});
+    f_.h().advance(0.5);
+    const auto chat = std::dynamic_pointer_cast<ChatViewController>(list->navigationController()->topViewController());
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->chatter(), "group1");
+    EXPECT_EQ(chat->conversationType(), kits::ImConversationType::groupChat);
+    EXPECT_EQ(chat->title(), "我的众筹");
+}
+
+TEST_F(ChatScreenTest, ATooShortRecordingShowsTheHintAndRestsTheRecordButtonForASecond) {
+    const auto chat = open(0);
+    const auto input = std::make_shared<kits::ScriptedAudioInput>();
+    zt::ChatDeviceHelper::shared().setRecorder(std::make_shared<kits::AudioRecorder>(f_.folder / "voice", input));
+    chat->didStartRecordingVoiceAction(nullptr);
+    f_.h().advance(0.5);
+    chat->didFinishRecoingVoiceAction(nullptr);
+    EXPECT_TRUE(f_.showsText("录音时间太短"));
+    EXPECT_FALSE(chat->chatToolBar()->recordButton()->isEnabled());
+    f_.h().advance(1.1);
+    EXPECT_TRUE(chat->chatToolBar()->recordButton()->isEnabled());
+    EXPECT_TRUE(transport_->sent.empty());
+    EXPECT_TRUE(chat->dataSource().messages().empty());
+    zt::ChatDeviceHelper::shared().setRecorder(nullptr);
+    // The names of two recordings: the seconds first, then the random number.
+    EXPECT_EQ(ChatViewController::recordingFileName(1767225600, 4321), "17672256004321");
+    EXPECT_EQ(ChatViewController::recordingFileName(1767225600, 123456), "176722560023456");
+}
+
+TEST_F(ChatScreenTest, TheEarSendsVoiceToTheEarpieceAndAwayToTheLoudspeaker) {
+    const auto chat = open(0);
+    auto& session = kits::AudioSession::shared();
+    chat->proximitySensorChanged(true);
+    EXPECT_EQ(session.category(), kits::AudioCategory::playAndRecord);
+    EXPECT_TRUE(session.isActive());
+    kits::ProximitySensor::shared().setEnabled(true);
+    chat->proximitySensorChanged(false);
+    EXPECT_EQ(session.category(), kits::AudioCategory::playback);
+    // Nothing plays: the sensor goes off.
+    EXPECT_FALSE(kits::ProximitySensor::shared().isEnabled());
+    session.reset();
+    kits::ProximitySensor::shared().reset();
+}
+
+class LocationScreenTest : public ChatScreenTest {
+protected:
+    void SetUp() override {
+        ChatScreenTest::SetUp();
+        kits::LocationProvider::resetAuthorization();
+        kits::LocationProvider::setFactory([this] {
+            auto provider = std::make_shared<kits::ScriptedLocationProvider>();
+            providers_.push_back(provider);
+            return provider;
+        });
+        kits::Geocoder::setFactory([this] {
+            auto geocoder = std::make_shared<kits::ScriptedGeocoder>();
+            geocoder->scriptReverse({kits::GeocodeError::none, place_, {{"北京市 国贸", place_}}}, 0.0);
+            return geocoder;
+        });
+    }
+    void TearDown() override {
+        kits::LocationProvider::setFactory({});
+        kits::Geocoder::setFactory({});
+        kits::LocationProvider::resetAuthorization();
+        ChatScreenTest::TearDown();
+    }
+    std::vector<std::shared_ptr<kits::ScriptedLocationProvider>> providers_;
+    kits::Coordinate place_{39.9087, 116.4605};
+};
+
+struct SentPlaces : zt::LocationViewDelegate {
+    void sendLocationLatitudeLongitudeAndAddress(double latitude, double longitude,
+                                                 const std::optional<std::string>& address) override {
+        sent.push_back({latitude, longitude, address.value_or("")});
+    }
+    struct Place {
+        double latitude, longitude;
+        std::string address;
+    };
+    std::vector<Place> sent;
+};
+
+TEST_F(LocationScreenTest, SendModeAsksWhileInUseNamesThePlaceAndSendsItOnce) {
+    auto sent = std::make_shared<SentPlaces>();
+    auto screen = std::make_shared<zt::LocationViewController>();
+    screen->delegate = sent;
+    f_.showAlone(screen);
+    ASSERT_TRUE(screen->sendItem());
+    EXPECT_FALSE(screen->sendItem()->isEnabled());
+    f_.h().advance(0.1);
+    EXPECT_EQ(kits::LocationProvider::authorizationStatus(), kits::AuthorizationStatus::authorizedWhenInUse);
+    ASSERT_FALSE(providers_.empty());
+    for (const auto& provider : providers_) provider->deliverFix(place_);
+    ASSERT_TRUE(f_.waitUntil([&] { return screen->sendItem()->isEnabled(); }, 5, true));
+    EXPECT_EQ(screen->addressString(), "北京市 国贸");
+    EXPECT_EQ(screen->mapView()->annotations().size(), 1u);
+    screen->sendLocation();
+    ASSERT_EQ(sent->sent.size(), 1u);
+    EXPECT_DOUBLE_EQ(sent->sent[0].latitude, place_.latitude);
+    EXPECT_EQ(sent->sent[0].address, "北京市 国贸");
+
+    // Each send screen is a new one.
+    EXPECT_NE(zt::LocationViewController::defaultLocation(), zt::LocationViewController::defaultLocation());
+}
+
+TEST_F(LocationScreenTest, ViewModeShowsThePlaceWithOnePinAndNoSendItem) {
+    auto screen = zt::LocationViewController::initWithLocation(place_);
+    f_.showAlone(screen);
+    EXPECT_FALSE(screen->sendItem());
+    EXPECT_FALSE(screen->mapView()->showsUserLocation());
+    ASSERT_EQ(screen->mapView()->annotations().size(), 1u);
+    EXPECT_EQ(screen->mapView()->annotations()[0]->coordinate(), place_);
+    EXPECT_EQ(screen->mapView()->centerCoordinate(), place_);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The call service's display view: the capture it names, the remote picture it keeps (converted to
+// RGB), a frame whose strides do not fit refused, a change of frame size followed, and the redraw
+// asked on the main loop.
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/kitviews/CallVideoView.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using kitviews::CallVideoView;
+
+// A planar 4:2:0 picture of one colour, rows padded to the strides given.
+struct Planes {
+    Planes(int width, int height, int yStride, int cStride, std::uint8_t luma, std::uint8_t u, std::uint8_t v)
+        : y(static_cast<std::size_t>(yStride * height), luma),
+          u(static_cast<std::size_t>(cStride * height / 2), u),
+          v(static_cast<std::size_t>(cStride * height / 2), v),
+          frame{width, height, y.data(), yStride, this->u.data(), cStride, this->v.data(), cStride} {}
+    std::vector<std::uint8_t> y, u, v;
+    kits::CallVideoFrame frame;
+};
+
+TEST(CallVideoView, NamesTheCaptureItWasGiven) {
+    auto view = CallVideoView::make({0, 0, 375, 667});
+    view->setCapturePreset(352, 288);
+    EXPECT_EQ(view->capturePreset().width, 352);
+    EXPECT_EQ(view->capturePreset().height, 288);
+    const auto settings = view->outputSettings();
+    EXPECT_EQ(settings.pixelFormat, kits::CameraOutputSettings::PixelFormat::biPlanar420VideoRange);
+    EXPECT_EQ(settings.width, 352);
+    EXPECT_EQ(settings.height, 288);
+}
+
+TEST(CallVideoView, KeepsTheLatestFrameAsRgbAndFollowsAChangeOfSize) {
+    auto view = CallVideoView::make({0, 0, 375, 667});
+    EXPECT_FALSE(view->currentPicture());
+    // Video-range white, padded rows.
+    Planes white(288, 352, 320, 160, 235, 128, 128);
+    view->callVideoFrameArrived(white.frame);
+    auto picture = view->currentPicture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), 288);
+    EXPECT_EQ(picture->pixelHeight(), 352);
+    EXPECT_GT(picture->pixel(10, 10).r, 0.95);
+
+    // A larger, red frame: the view follows.
+    Planes red(352, 288, 352, 176, 81, 90, 240);
+    view->callVideoFrameArrived(red.frame);
+    picture = view->currentPicture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), 352);
+    EXPECT_EQ(picture->pixelHeight(), 288);
+    const auto colour = picture->pixel(100, 100);
+    EXPECT_GT(colour.r, 0.9);
+    EXPECT_LT(colour.g, 0.1);
+    EXPECT_EQ(view->framesShown(), 2);
+    fnd::RunLoop::main().runUntilIdle();
+}
+
+TEST(CallVideoView, RefusesFramesWhoseStridesOrSizesDoNotFit) {
+    auto view = CallVideoView::make({0, 0, 375, 667});
+    struct Case {
+        const char* what;
+        int width, height, yStride, cStride;
+    };
+    for (const Case& c : {Case{"luma stride under the width", 288, 352, 280, 144}, Case{"chroma stride under half", 288, 352, 288, 100},
+                          Case{"no width", 0, 352, 288, 144}, Case{"too large", 8192, 16, 8192, 4096}}) {
+        Planes planes(std::max(c.width, 2), c.height, std::max(c.yStride, 2), std::max(c.cStride, 1), 128, 128, 128);
+        planes.frame.width = c.width;
+        planes.frame.yStride = c.yStride;
+        planes.frame.uStride = planes.frame.vStride = c.cStride;
+        view->callVideoFrameArrived(planes.frame);
+        EXPECT_FALSE(view->currentPicture()) << c.what;
+    }
+    Planes missing(288, 352, 288, 144, 128, 128, 128);
+    missing.frame.v = nullptr;
+    view->callVideoFrameArrived(missing.frame);
+    EXPECT_FALSE(view->currentPicture());
+    EXPECT_EQ(view->framesRefused(), 5);
+    EXPECT_EQ(view->framesShown(), 0);
+}
+
+}  // namespace

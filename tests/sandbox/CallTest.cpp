@@ -1,0 +1,430 @@
+// Two chat kits call each other through the sandbox's messaging relay, the media going between them
+// over loopback UDP: ringing, answer, a tone heard on the other side, silence, hang-up, and every
+// way a call can end (reject, cancel, time-out, the other party gone), plus a video call whose
+// pictures reach the other side's display view. The time-out and the other party's silence run on
+// the manual clock; what crosses the sockets is waited for.
+
+#include "sandbox/Gateway.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/kits/AmrCodec.h"
+#include "platform/kits/AudioInput.h"
+#include "platform/kits/AudioOutput.h"
+#include "platform/kits/call/CallManager.h"
+#include "platform/kits/im/ImClient.h"
+#include "platform/kits/im/RelayImTransport.h"
+
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+constexpr const char* kAnn = "13800000001";
+constexpr const char* kBob = "13800000002";
+constexpr const char* kPassword = "zitong2026";
+
+struct StatusChange {
+    kits::CallSessionRef session;
+    int status;
+    int reason;
+    std::optional<kits::MessagingError> error;
+};
+
+struct CallEvents : kits::CallManagerDelegate {
+    void callSessionStatusChanged(const kits::CallSessionRef& session, int reason,
+                                  const std::optional<kits::MessagingError>& error) override {
+        changes.push_back({session, session->status, reason, error});
+    }
+    void callSessionIncoming(const kits::CallSessionRef& session) override { incoming.push_back(session); }
+
+    bool reached(int status) const {
+        return std::any_of(changes.begin(), changes.end(), [&](const auto& c) { return c.status == status; });
+    }
+
+    std::vector<StatusChange> changes;
+    std::vector<kits::CallSessionRef> incoming;
+};
+
+// The remote pictures as the display view would get them.
+struct PictureSink : kits::CallVideoSink {
+    void callVideoFrameArrived(const kits::CallVideoFrame& frame) override {
+        std::lock_guard lock(mutex);
+        ++count;
+        width = frame.width;
+        height = frame.height;
+        // Mean luma of the left and the right half.
+        double left = 0, right = 0;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x)
+                (x < frame.width / 2 ? left : right) += frame.y[y * frame.yStride + x];
+        const double half = frame.width / 2.0 * frame.height;
+        leftLuma = left / half;
+        rightLuma = right / half;
+    }
+    int frames() const {
+        std::lock_guard lock(mutex);
+        return count;
+    }
+    mutable std::mutex mutex;
+    int count = 0;
+    int width = 0;
+    int height = 0;
+    double leftLuma = 0;
+    double rightLuma = 0;
+};
+
+struct Party {
+    std::shared_ptr<kits::RelayImTransport> transport;
+    std::shared_ptr<kits::ImClient> client;
+    std::shared_ptr<kits::ScriptedAudioInput> microphone = std::make_shared<kits::ScriptedAudioInput>();
+    std::shared_ptr<kits::ScriptedAudioOutput> speaker = std::make_shared<kits::ScriptedAudioOutput>();
+    std::shared_ptr<kits::CallManager> calls;
+    std::shared_ptr<CallEvents> events = std::make_shared<CallEvents>();
+};
+
+std::vector<std::int16_t> tone(double hertz, double seconds, double amplitude = 8000) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * kits::AmrCodec::sampleRate));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(amplitude * std::sin(2 * std::numbers::pi * hertz * static_cast<double>(i) / kits::AmrCodec::sampleRate));
+    return samples;
+}
+
+double rms(std::span<const std::int16_t> samples) {
+    double sum = 0;
+    for (auto s : samples) sum += double(s) * s;
+    return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+// The frequency of the longest stretch of sound (20 ms blocks above a quiet level), by its upward
+// zero crossings, interpolated between samples.
+double frequencyOfSound(const std::vector<std::int16_t>& samples) {
+    constexpr std::size_t block = kits::AmrCodec::samplesPerFrame;
+    std::size_t bestStart = 0, bestLength = 0, start = 0, length = 0;
+    for (std::size_t at = 0; at + block <= samples.size(); at += block) {
+        if (rms(std::span(samples).subspan(at, block)) > 1000) {
+            if (length == 0) start = at;
+            length += block;
+            if (length > bestLength) bestStart = start, bestLength = length;
+        } else {
+            length = 0;
+        }
+    }
+    // The decoder's first frames are still settling.
+    const std::size_t from = bestStart + 2 * block, to = bestStart + bestLength;
+    double first = -1, last = -1;
+    int crossings = 0;
+    for (std::size_t i = from + 1; i < to; ++i) {
+        if (samples[i - 1] < 0 && samples[i] >= 0) {
+            const double at = double(i - 1) + double(-samples[i - 1]) / double(samples[i] - samples[i - 1]);
+            if (first < 0) first = at;
+            last = at;
+            ++crossings;
+        }
+    }
+    return crossings > 1 ? (crossings - 1) * kits::AmrCodec::sampleRate / (last - first) : 0;
+}
+
+class CallTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zitong-call-XXXXXX").string();
+        root_ = ::mkdtemp(pattern.data());
+        sandbox::Options options;
+        options.gatewayPort = 0;
+        options.invitePagePort = -1;
+        options.relayPort = 0;
+        gateway_ = std::make_unique<sandbox::Gateway>(options);
+        ASSERT_TRUE(gateway_->start());
+        ann_ = makeParty("ann", kAnn);
+        bob_ = makeParty("bob", kBob);
+        ASSERT_TRUE(ann_.client->isLoggedIn() && bob_.client->isLoggedIn());
+        // Logged in: from here the call's timers run on the test's clock.
+        clock_ = std::make_shared<fnd::ManualClock>();
+        fnd::setClock(clock_);
+    }
+
+    void TearDown() override {
+        ann_ = {};
+        bob_ = {};
+        fnd::RunLoop::main().runUntilIdle();
+        fnd::setClock(nullptr);
+        gateway_.reset();
+        fs::remove_all(root_);
+    }
+
+    Party makeParty(const std::string& folder, const std::string& phone) {
+        Party party;
+        kits::RelayImTransport::Config config;
+        config.baseUrl = gateway_->relay()->baseUrl();
+        config.password = kPassword;
+        config.pollWaitSeconds = 5;
+        party.transport = kits::RelayImTransport::create(config);
+        party.client = kits::ImClient::create(party.transport, root_ / folder);
+        party.calls = kits::CallManager::create(party.client, {party.microphone, party.speaker});
+        party.calls->addDelegate(party.events);
+        EXPECT_FALSE(party.client->loginWithUsername(phone));
+        EXPECT_TRUE(wait([&] { return party.transport->hasCaughtUp(); }));
+        return party;
+    }
+
+    // Waits (at most 10 s) for what other threads bring: relay answers or media packets.
+    static bool wait(const std::function<bool()>& done) {
+        for (int i = 0; i < 1000; ++i)
+            if (fnd::RunLoop::main().runUntil(done, 0.01)) return true;
+        return false;
+    }
+
+    // Ann calls Bob and Bob answers: both sides under way.
+    std::pair<kits::CallSessionRef, kits::CallSessionRef> connect(int type) {
+        std::optional<kits::MessagingError> error;
+        auto outgoing = type == kits::CallType::video ? ann_.calls->asyncMakeVideoCall(kBob, 30, &error)
+                                                      : ann_.calls->asyncMakeVoiceCall(kBob, 30, &error);
+        EXPECT_FALSE(error);
+        EXPECT_TRUE(wait([&] { return !bob_.events->incoming.empty(); }));
+        if (!outgoing || bob_.events->incoming.empty()) return {};
+        auto incoming = bob_.events->incoming.back();
+        EXPECT_FALSE(bob_.calls->asyncAnswerCall(incoming->sessionId));
+        EXPECT_TRUE(wait([&] { return ann_.events->reached(kits::CallStatus::accepted) && bob_.events->reached(kits::CallStatus::accepted); }));
+        return {outgoing, incoming};
+    }
+
+    // What Bob hears until `done` says it is enough.
+    std::vector<std::int16_t> listen(const std::function<bool(const std::vector<std::int16_t>&)>& done) {
+        std::vector<std::int16_t> heard;
+        wait([&] {
+            bob_.speaker->pull(kits::AmrCodec::samplesPerFrame);
+            heard = bob_.speaker->allSamples();
+            return done(heard);
+        });
+        return heard;
+    }
+
+    fs::path root_;
+    std::unique_ptr<sandbox::Gateway> gateway_;
+    std::shared_ptr<fnd::ManualClock> clock_;
+    Party ann_;
+    Party bob_;
+};
+
+std::size_t loudSamples(const std::vector<std::int16_t>& samples) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; at + 160 <= samples.size(); at += 160)
+        if (rms(std::span(samples).subspan(at, 160)) > 1000) n += 160;
+    return n;
+}
+
+TEST_F(CallTest, VoiceCallRingsIsAnsweredCarriesAToneIsSilencedAndHungUp) {
+    std::optional<kits::MessagingError> error;
+    auto outgoing = ann_.calls->asyncMakeVoiceCall(kBob, 30, &error);
+    ASSERT_TRUE(outgoing);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(outgoing->status, kits::CallStatus::connecting);
+    EXPECT_EQ(outgoing->remoteUsername, kBob);
+
+    ASSERT_TRUE(wait([&] { return !bob_.events->incoming.empty(); }));
+    auto incoming = bob_.events->incoming[0];
+    EXPECT_EQ(incoming->status, kits::CallStatus::ringing);
+    EXPECT_EQ(incoming->remoteUsername, kAnn);
+    EXPECT_EQ(incoming->type, kits::CallType::voice);
+
+    ASSERT_FALSE(bob_.calls->asyncAnswerCall(incoming->sessionId));
+    ASSERT_TRUE(wait([&] { return ann_.events->reached(kits::CallStatus::accepted) && bob_.events->reached(kits::CallStatus::accepted); }));
+    EXPECT_EQ(outgoing->connectType, kits::CallConnectType::direct);
+    EXPECT_EQ(incoming->connectType, kits::CallConnectType::direct);
+    EXPECT_FALSE(ann_.events->changes[0].error);
+
+    // A 1 kHz tone from Ann's microphone comes out of Bob's speaker at 1 kHz.
+    const auto sound = tone(1000, 1.0);
+    ASSERT_TRUE(ann_.microphone->feed(sound));
+    const auto heard = listen([](const auto& samples) { return loudSamples(samples) >= 6400; });
+    EXPECT_NEAR(frequencyOfSound(heard), 1000, 20);
+
+    // Silenced, Ann's 1 kHz tone no longer reaches Bob; once she speaks again, her 2 kHz tone does.
+    ASSERT_FALSE(ann_.calls->markCallSession(outgoing->sessionId, true));
+    ASSERT_TRUE(ann_.microphone->feed(tone(1000, 1.0)));
+    ASSERT_FALSE(ann_.calls->markCallSession(outgoing->sessionId, false));
+    ASSERT_TRUE(ann_.microphone->feed(tone(2000, 1.0)));
+    const std::size_t before = heard.size();
+    const auto later = listen([&](const auto& samples) {
+        return samples.size() > before && loudSamples({samples.begin() + static_cast<std::ptrdiff_t>(before), samples.end()}) >= 6400;
+    });
+    const std::vector<std::int16_t> afterMute(later.begin() + static_cast<std::ptrdiff_t>(before), later.end());
+    EXPECT_NEAR(frequencyOfSound(afterMute), 2000, 40);
+    EXPECT_LE(loudSamples(afterMute), std::size_t{8000});  // only the 2 kHz second, nothing of the silenced one
+
+    // Bob hangs up: both sides end with reason 3.
+    ASSERT_FALSE(bob_.calls->asyncEndCall(incoming->sessionId, kits::CallEndReason::hangup));
+    ASSERT_TRUE(wait([&] { return ann_.events->reached(kits::CallStatus::ended) && bob_.events->reached(kits::CallStatus::ended); }));
+    EXPECT_EQ(ann_.events->changes.back().reason, kits::CallEndReason::hangup);
+    EXPECT_EQ(bob_.events->changes.back().reason, kits::CallEndReason::hangup);
+    EXPECT_FALSE(ann_.events->changes.back().error);
+    EXPECT_EQ(outgoing->status, kits::CallStatus::ended);
+    EXPECT_EQ(incoming->status, kits::CallStatus::ended);
+    EXPECT_FALSE(ann_.calls->currentSession());
+    // An ended call is no longer known.
+    EXPECT_TRUE(bob_.calls->asyncEndCall(incoming->sessionId, kits::CallEndReason::hangup));
+    EXPECT_TRUE(ann_.calls->markCallSession(outgoing->sessionId, true));
+}
+
+// A call ended before it was answered: who ends it, and how, gives both sides the reason.
+TEST_F(CallTest, UnansweredCallsEndWithTheirReasonOnBothSides) {
+    struct Case {
+        const char* name;
+        bool calleeEnds;
+        int reason;
+    };
+    for (const Case& c : {Case{"rejected", true, kits::CallEndReason::reject}, Case{"cancelled", false, kits::CallEndReason::hangup}}) {
+        SCOPED_TRACE(c.name);
+        ann_.events->changes.clear();
+        bob_.events->changes.clear();
+        bob_.events->incoming.clear();
+        std::optional<kits::MessagingError> error;
+        auto outgoing = ann_.calls->asyncMakeVoiceCall(kBob, 30, &error);
+        ASSERT_TRUE(outgoing);
+        ASSERT_TRUE(wait([&] { return !bob_.events->incoming.empty(); }));
+        auto incoming = bob_.events->incoming[0];
+        if (c.calleeEnds)
+            ASSERT_FALSE(bob_.calls->asyncEndCall(incoming->sessionId, c.reason));
+        else
+            ASSERT_FALSE(ann_.calls->asyncEndCall(outgoing->sessionId, c.reason));
+        ASSERT_TRUE(wait([&] { return !ann_.events->changes.empty() && !bob_.events->changes.empty(); }));
+        for (const auto* events : {ann_.events.get(), bob_.events.get()}) {
+            ASSERT_EQ(events->changes.size(), 1u);
+            EXPECT_EQ(events->changes[0].status, kits::CallStatus::ended);
+            EXPECT_EQ(events->changes[0].reason, c.reason);
+            EXPECT_FALSE(events->changes[0].error);
+        }
+    }
+}
+
+TEST_F(CallTest, UnansweredCallEndsAfterItsTimeOutWithReasonFive) {
+    std::optional<kits::MessagingError> error;
+    auto outgoing = ann_.calls->asyncMakeVoiceCall(kBob, 20, &error);
+    ASSERT_TRUE(outgoing);
+    ASSERT_TRUE(wait([&] { return !bob_.events->incoming.empty() && ann_.calls->currentSession(); }));
+    fnd::RunLoop::main().advance(19);
+    EXPECT_TRUE(ann_.events->changes.empty());
+    fnd::RunLoop::main().advance(1);
+    ASSERT_TRUE(wait([&] { return !ann_.events->changes.empty() && !bob_.events->changes.empty(); }));
+    EXPECT_EQ(ann_.events->changes[0].status, kits::CallStatus::ended);
+    EXPECT_EQ(ann_.events->changes[0].reason, kits::CallEndReason::noAnswer);
+    EXPECT_EQ(bob_.events->changes[0].status, kits::CallStatus::ended);
+    EXPECT_EQ(bob_.events->changes[0].reason, kits::CallEndReason::noAnswer);
+}
+
+TEST_F(CallTest, CallWhoseOtherPartyIsGoneFailsWithAnError) {
+    auto [outgoing, incoming] = connect(kits::CallType::voice);
+    ASSERT_TRUE(outgoing && incoming);
+    ann_.events->changes.clear();
+    // Bob's kit disappears without hanging up: his media stop, no end reaches the relay.
+    bob_.calls.reset();
+    fnd::RunLoop::main().advance(kits::CallManager::peerGoneSeconds - 1);
+    EXPECT_TRUE(ann_.events->changes.empty());
+    fnd::RunLoop::main().advance(1);
+    ASSERT_EQ(ann_.events->changes.size(), 1u);
+    EXPECT_EQ(ann_.events->changes[0].status, kits::CallStatus::ended);
+    EXPECT_EQ(ann_.events->changes[0].reason, kits::CallEndReason::failure);
+    ASSERT_TRUE(ann_.events->changes[0].error);
+    EXPECT_EQ(ann_.events->changes[0].error->code, kits::CallErrorCode::peerGone);
+}
+
+TEST_F(CallTest, SecondCallIsRefusedWhileOneIsUnderWayAndABusyCalleeEndsAnOffer) {
+    auto [outgoing, incoming] = connect(kits::CallType::voice);
+    ASSERT_TRUE(outgoing && incoming);
+    std::optional<kits::MessagingError> error;
+    EXPECT_FALSE(ann_.calls->asyncMakeVoiceCall(kBob, 30, &error));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, kits::CallErrorCode::busy);
+
+    // Another offer reaches Bob while he talks (from a raw client of the relay, as Ann, whose kit is
+    // then logged out; the call's media do not need it): he ends it at once with reason 5, and his
+    // call goes on.
+    httplib::Client http(gateway_->relay()->baseUrl());
+    auto login = http.Post("/im/login", Json{{"username", kAnn}, {"password", kPassword}}.dump(), "application/json");
+    ASSERT_TRUE(login && login->status == 200);
+    const httplib::Headers auth{{"Authorization", "Bearer " + Json::parse(login->body).value("token", "")}};
+    auto offer = http.Post("/im/calls", auth, Json{{"to", kBob}, {"callType", 0}, {"port", 40000}}.dump(), "application/json");
+    ASSERT_TRUE(offer && offer->status == 200);
+    const std::string callId = Json::parse(offer->body).value("callId", "");
+    std::optional<Json> ended;
+    ASSERT_TRUE(wait([&] {
+        auto poll = http.Get("/im/poll?cursor=0&wait=0", auth);
+        if (!poll || poll->status != 200) return false;
+        for (const auto& event : Json::parse(poll->body).value("events", Json::array()))
+            if (event.value("callId", "") == callId && event.value("action", "") == "end") ended = event;
+        return ended.has_value();
+    }));
+    EXPECT_EQ(ended->value("reason", -1), kits::CallEndReason::noAnswer);
+    EXPECT_EQ(bob_.events->incoming.size(), 1u);
+    EXPECT_EQ(incoming->status, kits::CallStatus::accepted);
+    EXPECT_EQ(bob_.calls->currentSession(), incoming);
+}
+
+TEST_F(CallTest, VideoCallCarriesThePicturesToTheDisplayViewAndMeasuresThem) {
+    auto [outgoing, incoming] = connect(kits::CallType::video);
+    ASSERT_TRUE(outgoing && incoming);
+    EXPECT_EQ(incoming->type, kits::CallType::video);
+    auto sink = std::make_shared<PictureSink>();
+    incoming->setDisplayView(sink);
+
+    // The camera's 352x288 picture, turned upright: 288 wide, 352 high, bright on the left.
+    constexpr int w = 352, h = 288;
+    std::vector<std::uint8_t> frame(static_cast<std::size_t>(w * h * 3 / 2), 128);
+    for (int y = 0; y < w; ++y)
+        for (int x = 0; x < h; ++x) frame[static_cast<std::size_t>(y * h + x)] = x < h / 2 ? 220 : 30;
+    for (int i = 0; i < 15; ++i) ann_.calls->processPreviewData(frame.data(), frame.size(), w, h);
+    ASSERT_TRUE(wait([&] { return sink->frames() >= 15; }));
+    {
+        std::lock_guard lock(sink->mutex);
+        EXPECT_EQ(sink->width, h);
+        EXPECT_EQ(sink->height, w);
+        EXPECT_NEAR(sink->leftLuma, 220, 10);
+        EXPECT_NEAR(sink->rightLuma, 30, 10);
+    }
+    // A frame shorter than its size says is dropped.
+    const int shown = sink->frames();
+    ann_.calls->processPreviewData(frame.data(), frame.size() - 1, w, h);
+
+    fnd::RunLoop::main().advance(1);
+    const auto received = bob_.calls->getVideoStats(incoming->sessionId);
+    EXPECT_EQ(received.videoWidth, h);
+    EXPECT_EQ(received.videoHeight, w);
+    EXPECT_EQ(received.framerate, shown);
+    EXPECT_EQ(received.lostcnt, 0);
+    EXPECT_GT(received.remoteBitrate, 0);
+    EXPECT_GE(received.timedelay, 0);
+    EXPECT_GT(ann_.calls->getVideoStats(outgoing->sessionId).localBitrate, 0);
+    EXPECT_EQ(sink->frames(), shown);
+
+    // The call ends while the camera's thread keeps handing frames; those after the end go nowhere.
+    std::atomic<bool> filming{true};
+    std::thread camera([&] {
+        while (filming) ann_.calls->processPreviewData(frame.data(), frame.size(), w, h);
+    });
+    ASSERT_FALSE(ann_.calls->asyncEndCall(outgoing->sessionId, kits::CallEndReason::hangup));
+    filming = false;
+    camera.join();
+    ASSERT_TRUE(wait([&] { return bob_.events->reached(kits::CallStatus::ended); }));
+    const int atEnd = sink->frames();
+    ann_.calls->processPreviewData(frame.data(), frame.size(), w, h);
+    EXPECT_EQ(sink->frames(), atEnd);
+    EXPECT_EQ(bob_.calls->getVideoStats(incoming->sessionId).videoWidth, 0);
+}
+
+}  // namespace
