@@ -2,35 +2,44 @@
 // their sandbox data and pictures loaded, logged in as the verified sample user (aim: under 60 MB).
 // Counters, from /proc/self/status:
 //   - start_MB: the resident set with the tab bar shown, before the tabs were visited;
-//   - tab<N>_MB: the resident set once tab N is at rest, the tabs visited in order;
+//   - tab<N>_MB: the resident set once tab N is at rest, the tabs visited in order; tabs_MB: after
+//     the last;
 //   - rss_MB: the resident set at the end; peak_MB: its highest point;
-//   - screen_MB: with a screen pushed on top of the last tab (see residentMemory), when there is one;
+//   - screen_MB: with a screen opened on top of the last tab (see residentMemory): the chat of 200
+//     messages, a quarter of them pictures, every message and picture loaded;
 //   - pictures_MB: the decoded pictures the image loader keeps in memory.
 // The sandbox gateway runs in this process (its database, its pictures), so the figures are an
 // upper bound of the program's own.
 #include "bench/support/ScreenBench.h"
+#include "chat/screen/ChatViewController.h"
+#include "platform/foundation/Clock.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gfx/Picture.h"
 #include "platform/kits/ImageLoader.h"
+#include "platform/kits/im/ImClient.h"
+#include "platform/kits/im/ScriptedImTransport.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr double kMegabyte = 1024.0 * 1024.0;
 
-// Makes a screen to open after the tabs, with whatever it shows already in place; none when it
-// cannot (the text of why goes into `error`).
-using ScreenFactory = std::function<std::shared_ptr<ui::ViewController>(bench::ScreenBench&, std::string& error)>;
+// Opens a screen on top of the tabs and waits until it shows everything it holds; the text of what
+// went wrong, or none.
+using ScreenOpener = std::function<std::string(bench::ScreenBench&)>;
 
 double megabytes(std::size_t bytes) { return double(bytes) / kMegabyte; }
 
-// Every tab in turn, each until it is at rest with its pictures; then the screen `makeScreen`
-// makes, if given, pushed and at rest. The chat of 200 messages with pictures is measured through
-// this: a factory that fills the conversation and makes the chat screen.
-void residentMemory(benchmark::State& state, const ScreenFactory& makeScreen) {
+// Every tab in turn, each until it is at rest with its pictures; then the screen `open` opens, if
+// given.
+void residentMemory(benchmark::State& state, const ScreenOpener& open) {
     bench::ScreenBench screen;
     if (!screen.ready()) {
         state.SkipWithError("the verified sample user could not log in");
@@ -46,15 +55,10 @@ void residentMemory(benchmark::State& state, const ScreenFactory& makeScreen) {
             }
             state.counters["tab" + std::to_string(tab) + "_MB"] = megabytes(bench::residentBytes());
         }
-        if (makeScreen) {
-            std::string error;
-            auto extra = makeScreen(screen, error);
-            if (!extra) {
-                state.SkipWithError(error.empty() ? "no screen to open" : error.c_str());
-                return;
-            }
-            if (!screen.push(extra)) {
-                state.SkipWithError("the screen did not come to rest");
+        state.counters["tabs_MB"] = megabytes(bench::residentBytes());
+        if (open) {
+            if (const std::string error = open(screen); !error.empty()) {
+                state.SkipWithError(error.c_str());
                 return;
             }
             state.counters["screen_MB"] = megabytes(bench::residentBytes());
@@ -67,8 +71,64 @@ void residentMemory(benchmark::State& state, const ScreenFactory& makeScreen) {
     state.counters["tabs"] = double(tabs);
 }
 
-void BM_ResidentMemoryAfterEveryTab(benchmark::State& state) { residentMemory(state, {}); }
-// One visit: the figure is the memory afterwards, not the time.
-BENCHMARK(BM_ResidentMemoryAfterEveryTab)->Iterations(1)->Unit(benchmark::kMillisecond);
+constexpr int kChatMessages = 200;
+
+// A photo of its own for each picture message: 1024x768, its colour from its number.
+kits::ImMessageBody pictureBody(kits::ImClient& client, int i) {
+    const auto colour = gfx::Color::rgb(40 + (i * 37) % 200, 60 + (i * 53) % 180, 80 + (i * 71) % 160);
+    const auto photo = gfx::Picture::draw({1024, 768}, 1.0, [colour](gfx::Painter& p) {
+        p.fillRect({{0, 0}, {1024, 768}}, colour);
+        p.fillRect({{200, 250}, {600, 300}}, gfx::Color::rgb(255, 255, 255));
+    });
+    return client.imageBody(*photo, "image", nullptr);
+}
+
+// The chat with Ann: 200 messages a minute apart, one in four a picture, the others texts, places
+// and voices, each side's in turn; opened and loaded whole, as a person scrolling back sees it.
+std::string openChatOfTwoHundredMessages(bench::ScreenBench& screen) {
+    auto& f = screen.fixture();
+    const auto client = kits::ImClient::create(std::make_shared<kits::ScriptedImTransport>(), f.folder / "im");
+    client->loginWithUsername("me");
+    const std::int64_t start = std::int64_t(fnd::now() * 1000) - std::int64_t(kChatMessages) * 60000;
+    std::vector<kits::ImMessageRef> messages;
+    for (int i = 0; i < kChatMessages; ++i) {
+        auto m = std::make_shared<kits::ImMessage>();
+        m->messageId = "memory" + std::to_string(i);
+        m->conversationChatter = "ann";
+        m->from = i % 2 ? "me" : "ann";
+        m->to = i % 2 ? "ann" : "me";
+        m->timestamp = start + std::int64_t(i) * 60000;
+        m->deliveryState = kits::ImDeliveryState::delivered;
+        m->isRead = true;
+        switch (i % 4) {
+        case 0: m->bodies.push_back(pictureBody(*client, i)); break;
+        case 1: m->bodies.push_back(kits::ImClient::textBody("第" + std::to_string(i) + "条消息 [:D] 好的")); break;
+        case 2: m->bodies.push_back(kits::ImClient::locationBody(31.2, 121.5, "上海市浦东新区")); break;
+        default: {
+            kits::ImMessageBody voice;
+            voice.type = kits::ImBodyType::voice;
+            voice.duration = 4;
+            m->bodies.push_back(voice);
+        }
+        }
+        messages.push_back(std::move(m));
+    }
+    client->store()->insertMessages(messages);
+    auto chat = std::make_shared<zt::ChatViewController>("ann", kits::ImConversationType::chat, client);
+    if (!screen.push(chat)) return "the chat screen did not come to rest";
+    chat->loadMoreMessagesFromCountAppend(kits::kImMaxTimestamp + 1, kChatMessages, false);
+    if (!f.waitUntil([&] { return chat->dataSource().messages().size() == std::size_t(kChatMessages); }, 10) ||
+        !screen.settle()) {
+        return "the 200 messages did not come";
+    }
+    return {};
+}
+
+// One program run, one visit: what the first screens leave in memory is part of the later figures,
+// as it is for a person, and the peak is the process's.
+void BM_ResidentMemoryAfterEveryTabAndChat(benchmark::State& state) {
+    residentMemory(state, &openChatOfTwoHundredMessages);
+}
+BENCHMARK(BM_ResidentMemoryAfterEveryTabAndChat)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

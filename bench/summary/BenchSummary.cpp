@@ -38,15 +38,25 @@ constexpr Headline kHeadlines[] = {
     {"StartupBench", "BM_StartupToTabBarFrame", "", "start-up to the tab bar's first frame", 150, "ms"},
     {"ScreenFramesBench", "BM_Frame/", "median_ms", "frame:", 2, "ms"},
     {"ScreenFramesBench", "BM_ScrollStep/", "median_ms", "scroll step:", 2, "ms"},
-    {"MemoryBench", "BM_ResidentMemory", "rss_MB", "resident memory:", 60, "MB"},
-    {"MemoryBench", "BM_ResidentMemory", "peak_MB", "peak resident memory:", 60, "MB"},
+    {"MemoryBench", "BM_ResidentMemory", "tabs_MB", "resident memory after every tab", 60, "MB"},
+    {"MemoryBench", "BM_ResidentMemory", "screen_MB", "resident memory with the chat of 200 messages", 60, "MB"},
+    {"MemoryBench", "BM_ResidentMemory", "peak_MB", "peak resident memory", 60, "MB"},
     {"GatewayRoundTripBench", "BM_GatewayRoundTrip", "ratio", "gateway round trip, client / bare libcurl:", 1.2, "x"},
     {"GatewayRoundTripBench", "BM_GatewayRoundTrip", "client_ms", "gateway round trip through the client:", 0, "ms"},
     {"GatewayRoundTripBench", "BM_GatewayRoundTrip", "bare_ms", "gateway round trip, bare libcurl:", 0, "ms"},
     {"RelayBench", "Relay", "p50_ms", "relay send -> receive, median:", 0, "ms"},
     {"RelayBench", "Relay", "p99_ms", "relay send -> receive, 99th percentile:", 0, "ms"},
+    {"ChatBench", "BM_ChatScreenFrame", "median_ms", "frame: chat of 200 messages", 2, "ms"},
+    {"ChatBench", "BM_ChatScreenScrollStep", "median_ms", "scroll step: chat of 200 messages", 2, "ms"},
     {"ChatBench", "", "", "chat:", 0, ""},
 };
+
+// Whether a headline of the program names the benchmark (the program's catch-all leaves it alone).
+bool isNamed(std::string_view program, const std::string& name) {
+    return std::any_of(std::begin(kHeadlines), std::end(kHeadlines), [&](const Headline& h) {
+        return h.program == program && !h.prefix.empty() && name.rfind(h.prefix, 0) == 0;
+    });
+}
 
 struct Row {
     std::string name;
@@ -125,7 +135,9 @@ void addRows(const Headline& headline, const std::optional<json>& results, std::
     }
     for (const json& entry : figuresOf(*results)) {
         const std::string name = plainName(entry);
-        if (name.rfind(headline.prefix, 0) != 0) continue;
+        if (name.rfind(headline.prefix, 0) != 0 || (headline.prefix.empty() && isNamed(headline.program, name))) {
+            continue;
+        }
         std::string label(headline.label);
         if (label.back() == ':') label += " " + (headline.prefix.empty() ? name : name.substr(headline.prefix.size()));
         if (entry.value("error_occurred", false)) {
