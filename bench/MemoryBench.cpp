@@ -1,22 +1,45 @@
 // The resident memory of the program after a person has been through every tab of the tab bar with
-// their pictures loaded, logged in as the verified sample user (aim: under 120 MB). Counters:
-//   - rss_MB: the resident set after the last tab; peak_MB: its highest point;
+// their sandbox data and pictures loaded, logged in as the verified sample user (aim: under 60 MB).
+// Counters, from /proc/self/status:
 //   - start_MB: the resident set with the tab bar shown, before the tabs were visited;
+//   - tab<N>_MB: the resident set once tab N is at rest, the tabs visited in order; tabs_MB: after
+//     the last;
+//   - rss_MB: the resident set at the end; peak_MB: its highest point;
+//   - screen_MB: with a screen opened on top of the last tab (see residentMemory): the chat of 200
+//     messages, a quarter of them pictures, every message and picture loaded;
 //   - pictures_MB: the decoded pictures the image loader keeps in memory.
 // The sandbox gateway runs in this process (its database, its pictures), so the figures are an
 // upper bound of the program's own.
 #include "bench/support/ScreenBench.h"
+#include "chat/screen/ChatViewController.h"
+#include "platform/foundation/Clock.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gfx/Picture.h"
 #include "platform/kits/ImageLoader.h"
+#include "platform/kits/im/ImClient.h"
+#include "platform/kits/im/ScriptedImTransport.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr double kMegabyte = 1024.0 * 1024.0;
 
-void BM_ResidentMemoryAfterEveryTab(benchmark::State& state) {
+// Opens a screen on top of the tabs and waits until it shows everything it holds; the text of what
+// went wrong, or none.
+using ScreenOpener = std::function<std::string(bench::ScreenBench&)>;
+
+double megabytes(std::size_t bytes) { return double(bytes) / kMegabyte; }
+
+// Every tab in turn, each until it is at rest with its pictures; then the screen `open` opens, if
+// given.
+void residentMemory(benchmark::State& state, const ScreenOpener& open) {
     bench::ScreenBench screen;
     if (!screen.ready()) {
         state.SkipWithError("the verified sample user could not log in");
@@ -30,15 +53,82 @@ void BM_ResidentMemoryAfterEveryTab(benchmark::State& state) {
                 state.SkipWithError(("tab " + std::to_string(tab) + " did not come to rest").c_str());
                 return;
             }
+            state.counters["tab" + std::to_string(tab) + "_MB"] = megabytes(bench::residentBytes());
+        }
+        state.counters["tabs_MB"] = megabytes(bench::residentBytes());
+        if (open) {
+            if (const std::string error = open(screen); !error.empty()) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            state.counters["screen_MB"] = megabytes(bench::residentBytes());
         }
     }
-    state.counters["rss_MB"] = double(bench::residentBytes()) / kMegabyte;
-    state.counters["peak_MB"] = double(bench::peakResidentBytes()) / kMegabyte;
-    state.counters["start_MB"] = double(start) / kMegabyte;
-    state.counters["pictures_MB"] = double(kits::ImageLoader::shared()->memoryBytes()) / kMegabyte;
+    state.counters["rss_MB"] = megabytes(bench::residentBytes());
+    state.counters["peak_MB"] = megabytes(bench::peakResidentBytes());
+    state.counters["start_MB"] = megabytes(start);
+    state.counters["pictures_MB"] = megabytes(kits::ImageLoader::shared()->memoryBytes());
     state.counters["tabs"] = double(tabs);
 }
-// One visit: the figure is the memory afterwards, not the time.
-BENCHMARK(BM_ResidentMemoryAfterEveryTab)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+constexpr int kChatMessages = 200;
+
+// A photo of its own for each picture message: 1024x768, its colour from its number.
+kits::ImMessageBody pictureBody(kits::ImClient& client, int i) {
+    const auto colour = gfx::Color::rgb(40 + (i * 37) % 200, 60 + (i * 53) % 180, 80 + (i * 71) % 160);
+    const auto photo = gfx::Picture::draw({1024, 768}, 1.0, [colour](gfx::Painter& p) {
+        p.fillRect({{0, 0}, {1024, 768}}, colour);
+        p.fillRect({{200, 250}, {600, 300}}, gfx::Color::rgb(255, 255, 255));
+    });
+    return client.imageBody(*photo, "image", nullptr);
+}
+
+// The chat with Ann: 200 messages a minute apart, one in four a picture, the others texts, places
+// and voices, each side's in turn; opened and loaded whole, as a person scrolling back sees it.
+std::string openChatOfTwoHundredMessages(bench::ScreenBench& screen) {
+    auto& f = screen.fixture();
+    const auto client = kits::ImClient::create(std::make_shared<kits::ScriptedImTransport>(), f.folder / "im");
+    client->loginWithUsername("me");
+    const std::int64_t start = std::int64_t(fnd::now() * 1000) - std::int64_t(kChatMessages) * 60000;
+    std::vector<kits::ImMessageRef> messages;
+    for (int i = 0; i < kChatMessages; ++i) {
+        auto m = std::make_shared<kits::ImMessage>();
+        m->messageId = "memory" + std::to_string(i);
+        m->conversationChatter = "ann";
+        m->from = i % 2 ? "me" : "ann";
+        m->to = i % 2 ? "ann" : "me";
+        m->timestamp = start + std::int64_t(i) * 60000;
+        m->deliveryState = kits::ImDeliveryState::delivered;
+        m->isRead = true;
+        switch (i % 4) {
+        case 0: m->bodies.push_back(pictureBody(*client, i)); break;
+        case 1: m->bodies.push_back(kits::ImClient::textBody("第" + std::to_string(i) + "条消息 [:D] 好的")); break;
+        case 2: m->bodies.push_back(kits::ImClient::locationBody(31.2, 121.5, "上海市浦东新区")); break;
+        default: {
+            kits::ImMessageBody voice;
+            voice.type = kits::ImBodyType::voice;
+            voice.duration = 4;
+            m->bodies.push_back(voice);
+        }
+        }
+        messages.push_back(std::move(m));
+    }
+    client->store()->insertMessages(messages);
+    auto chat = std::make_shared<zt::ChatViewController>("ann", kits::ImConversationType::chat, client);
+    if (!screen.push(chat)) return "the chat screen did not come to rest";
+    chat->loadMoreMessagesFromCountAppend(kits::kImMaxTimestamp + 1, kChatMessages, false);
+    if (!f.waitUntil([&] { return chat->dataSource().messages().size() == std::size_t(kChatMessages); }, 10) ||
+        !screen.settle()) {
+        return "the 200 messages did not come";
+    }
+    return {};
+}
+
+// One program run, one visit: what the first screens leave in memory is part of the later figures,
+// as it is for a person, and the peak is the process's.
+void BM_ResidentMemoryAfterEveryTabAndChat(benchmark::State& state) {
+    residentMemory(state, &openChatOfTwoHundredMessages);
+}
+BENCHMARK(BM_ResidentMemoryAfterEveryTabAndChat)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

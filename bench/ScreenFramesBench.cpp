@@ -5,7 +5,7 @@
 //     and fro over the first screens, so rows come into view and are made anew), then the frame.
 // The screens: the home tab, the project detail (of the first project of the home list), the
 // holdings tab and the friends list, the last two reached as a person reaches them. The aim is a
-// median (the counter median_ms) under 4 ms each.
+// median (the counter median_ms) under 2 ms each.
 #include "app/Routes.h"
 #include "bench/support/ScreenBench.h"
 #include "projects/HomeViewController.h"

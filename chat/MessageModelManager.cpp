@@ -3,14 +3,45 @@
 #include "chat/ConvertToCommonEmoticonsHelper.h"
 #include "platform/kits/im/ImClient.h"
 
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
 namespace zt {
 
 namespace {
 
 gfx::Size sizeOf(const kits::ImSize& size) { return {size.width, size.height}; }
 
+// Decoded pictures by file, kept only as long as some model shows them. The screen builds the
+// models of a conversation anew at every reload, on its queue as well as on the main thread; each
+// picture decoded again would be in memory twice while the old rows go. A file written anew (other
+// size or time) is decoded anew.
 gfx::PictureRef pictureAt(const std::string& path) {
-    return path.empty() ? nullptr : gfx::Picture::fromFile(path);
+    if (path.empty()) return nullptr;
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(path, error);
+    if (error) return nullptr;
+    const auto written = std::filesystem::last_write_time(path, error);
+    if (error) return nullptr;
+    const std::string key =
+        path + '\n' + std::to_string(bytes) + '\n' + std::to_string(written.time_since_epoch().count());
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<const gfx::Picture>> shown;
+    {
+        std::lock_guard lock(mutex);
+        if (const auto it = shown.find(key); it != shown.end()) {
+            if (auto picture = it->second.lock()) return picture;
+        }
+    }
+    auto picture = gfx::Picture::fromFile(path);
+    if (!picture) return nullptr;
+    std::lock_guard lock(mutex);
+    std::erase_if(shown, [](const auto& entry) { return entry.second.expired(); });
+    shown[key] = picture;
+    return picture;
 }
 
 }  // namespace

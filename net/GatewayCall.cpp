@@ -126,6 +126,8 @@ Dictionary GatewayCall::request() const {
 }
 
 GatewayTicket GatewayCall::dispatch(std::function<void(nlohmann::json*, const GatewayError*)> deliver) const {
+    // The transport's worker wakes while the request below is built and signed.
+    RozOruzOzeriraRuzi::willSendRequest();
     auto pending = std::make_shared<detail::PendingCall>();
     pending->deliver = std::move(deliver);
     Dictionary arguments = request();

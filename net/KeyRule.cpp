@@ -1,5 +1,7 @@
 #include "net/KeyRule.h"
 
+#include <simdjson.h>
+
 #include <charconv>
 #include <utility>
 #include <vector>
@@ -94,10 +96,75 @@ private:
     json* member_ = nullptr;
 };
 
+// A reply up to this size is parsed by the thread's kept parser, which keeps its buffers for the
+// next one; a larger one gets a parser of its own, so that no thread holds on to megabytes.
+constexpr std::size_t kKeptParserBytes = 256u << 10;
+
+// simdjson's value copied into the library's, as the library's own parser would have built it (a
+// number without a sign is unsigned; a repeated key keeps its last value); false past the depth.
+bool copyValue(json& out, simdjson::dom::element element, std::size_t depth) {
+    using Type = simdjson::dom::element_type;
+    switch (element.type()) {
+        case Type::OBJECT: {
+            if (depth > maxReplyDepth) return false;
+            simdjson::dom::object object;
+            if (element.get(object) != simdjson::SUCCESS) return false;
+            out = json::object();
+            auto& members = out.get_ref<json::object_t&>();
+            for (const auto field : object) {
+                if (!copyValue(members[std::string(field.key)], field.value, depth + 1)) return false;
+            }
+            return true;
+        }
+        case Type::ARRAY: {
+            if (depth > maxReplyDepth) return false;
+            simdjson::dom::array array;
+            if (element.get(array) != simdjson::SUCCESS) return false;
+            out = json::array();
+            auto& elements = out.get_ref<json::array_t&>();
+            elements.reserve(array.size());
+            for (const auto item : array) {
+                if (!copyValue(elements.emplace_back(), item, depth + 1)) return false;
+            }
+            return true;
+        }
+        case Type::STRING: out = std::string(element.get_string().value_unsafe()); return true;
+        case Type::INT64: {
+            const std::int64_t number = element.get_int64().value_unsafe();
+            if (number >= 0) {
+                out = static_cast<std::uint64_t>(number);
+            } else {
+                out = number;
+            }
+            return true;
+        }
+        case Type::UINT64: out = element.get_uint64().value_unsafe(); return true;
+        case Type::DOUBLE: out = element.get_double().value_unsafe(); return true;
+        case Type::BOOL: out = element.get_bool().value_unsafe(); return true;
+        case Type::NULL_VALUE: out = nullptr; return true;
+    }
+    return false;
+}
+
+// The fast path: several times the speed of the library's parser on a gateway reply, which counts
+// in every round trip. False for anything it refuses, which then gets the library's verdict.
+bool parseFast(std::string_view text, json& out) {
+    thread_local simdjson::dom::parser kept;
+    simdjson::dom::parser own;
+    simdjson::dom::parser& parser = text.size() <= kKeptParserBytes ? kept : own;
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return false;
+    return copyValue(out, root, 1);
+}
+
 }  // namespace
 
 nlohmann::json parseReply(std::string_view text) {
     json value;
+    if (parseFast(text, value)) return value;
+    // Not JSON, too deep, or what simdjson does not take (an integer beyond 64 bits, say): the
+    // library's own parser decides.
+    value = json();
     BoundedBuilder builder(value, maxReplyDepth);
     const bool complete = json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json,
                                           /*strict=*/true, /*ignore_comments=*/false);

@@ -60,7 +60,11 @@ kits::HttpRequest gatewayRequest(kits::HttpRequest request, bool acceptHtml) {
     request.sameOriginRedirectsOnly = true;
     request.onWorker = [acceptHtml](kits::HttpOutcome& outcome) {
         outcome.prepared = JudgedRef(std::make_shared<Judged>(judge(outcome, acceptHtml)));
-        if (outcome.response) std::string().swap(outcome.response->body);  // parsed: the text can go
+        // Judged: the text and the headers can go, here rather than on the main loop.
+        if (outcome.response) {
+            std::string().swap(outcome.response->body);
+            kits::HttpFields().swap(outcome.response->headers);
+        }
     };
     return request;
 }
@@ -129,6 +133,8 @@ void RozOruzOzeriraRuzi::SendPostFileRequestWithArgmsWithImageDataWithKeyAndBase
     kits::HttpClient::shared()->send(gatewayRequest(std::move(request), true),
                                      replyHandler(std::move(success), std::move(failure), true));
 }
+
+void RozOruzOzeriraRuzi::willSendRequest() { kits::HttpClient::shared()->expectRequest(); }
 
 bool RozOruzOzeriraRuzi::isExistenceNetwork() {
     const auto status = kits::Reachability::currentStatusForHost(gatewayProbeHost());

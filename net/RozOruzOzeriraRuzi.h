@@ -75,6 +75,10 @@ public:
         const Dictionary& argms, std::string imageData, const std::string& key, const std::string& url,
         Success success, Failure failure);
 
+    // A gateway request follows shortly (its caller is building and signing it): the HTTP client's
+    // worker wakes now rather than when the request comes, so that its waking overlaps the signing.
+    static void willSendRequest();
+
     // The probe host is reachable (by WiFi or the mobile network); answers without waiting for the
     // name server, like ToolOperation::CheckNetWorkStatus.
     static bool isExistenceNetwork();

@@ -4,12 +4,17 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
 
 namespace fnd {
 namespace {
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 constexpr char32_t kReplacement = 0xFFFD;
 
@@ -253,7 +258,16 @@ std::string Text::trimWhitespaceAndNewlines(std::string_view text) {
     return trimWith(text, [](char32_t c) { return isWhitespace(c) || isNewline(c); });
 }
 
+// ASCII text maps letter by letter in the root locale, without ICU's set-up (a status check in
+// every gateway reply goes through here).
 std::string Text::toUpper(std::string_view text) {
+    if (isAscii(text)) {
+        std::string out(text);
+        for (char& c : out) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        }
+        return out;
+    }
     auto u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
     std::string out;
     u.toUpper(icu::Locale::getRoot()).toUTF8String(out);
@@ -261,6 +275,13 @@ std::string Text::toUpper(std::string_view text) {
 }
 
 std::string Text::toLower(std::string_view text) {
+    if (isAscii(text)) {
+        std::string out(text);
+        for (char& c : out) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        return out;
+    }
     auto u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
     std::string out;
     u.toLower(icu::Locale::getRoot()).toUTF8String(out);

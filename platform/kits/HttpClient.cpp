@@ -6,12 +6,15 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
+#include <condition_variable>
 #include <cctype>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace kits {
 
@@ -96,7 +99,9 @@ std::string HttpClient::percentEncode(std::string_view text) {
     out.reserve(text.size() * 3 / 2 + 8);
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+        // ASCII alone, whatever the C locale says is a letter.
+        const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (letterOrDigit || c == '-' || c == '_' || c == '.' || c == '~') {
             out += ch;
         } else {
             out += '%';
@@ -170,11 +175,24 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
         }
     };
 
+    // Easy handles of finished transfers, reset, for the next ones: a handle costs more to make than
+    // the options it is given, and one that was used already has its buffers.
+    static constexpr std::size_t kSpareHandles = 4;
+    // How long a worker woken by expect() waits awake for the request before it sleeps again.
+    static constexpr std::chrono::microseconds kExpectedWithin{100};
+
     Options options;
     CURLM* multi = nullptr;
+    std::vector<CURL*> spare;
     std::mutex mutex;
     std::deque<Job> pending;
     bool stopping = false;
+    // With nothing in flight the worker waits on `jobsArrived`, not inside libcurl: waking it there
+    // is quicker than libcurl's own wake-up, and every request of a quiet client starts that way.
+    std::condition_variable jobsArrived;
+    bool polling = false;  // inside curl_multi_poll, or about to be: only libcurl's wake-up reaches it
+    bool parked = false;     // waiting on jobsArrived
+    bool expecting = false;  // woken by expect(): a request is on its way
     std::vector<std::unique_ptr<Transfer>> active;
     std::thread thread;
 
@@ -188,6 +206,7 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
     }
 
     ~Worker() {
+        for (CURL* easy : spare) curl_easy_cleanup(easy);
         if (multi) curl_multi_cleanup(multi);
     }
 
@@ -201,6 +220,7 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
             std::lock_guard lock(mutex);
             stopping = true;
         }
+        jobsArrived.notify_one();
         curl_multi_wakeup(multi);
         if (std::this_thread::get_id() == thread.get_id())
             thread.detach();  // dropped from inside a completion: the loop ends when it returns
@@ -222,12 +242,27 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
     }
 
     void enqueue(Job job) {
+        bool inCurl = false;
         {
             std::lock_guard lock(mutex);
             if (stopping) return;
             pending.push_back(std::move(job));
+            inCurl = polling;
         }
-        curl_multi_wakeup(multi);
+        if (inCurl) {
+            curl_multi_wakeup(multi);
+        } else {
+            jobsArrived.notify_one();
+        }
+    }
+
+    void expect() {
+        {
+            std::lock_guard lock(mutex);
+            if (!parked || stopping) return;
+            expecting = true;
+        }
+        jobsArrived.notify_one();
     }
 
     void deliver(HttpCompletion completion, HttpOutcome outcome) {
@@ -303,7 +338,13 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
         transfer->maxBody = options.maxBodyBytes;
         if (transfer->job.request.maxBodyBytes > 0)
             transfer->maxBody = std::min(transfer->maxBody, transfer->job.request.maxBodyBytes);
-        CURL* easy = curl_easy_init();
+        CURL* easy = nullptr;
+        if (spare.empty()) {
+            easy = curl_easy_init();
+        } else {
+            easy = spare.back();
+            spare.pop_back();
+        }
         transfer->easy = easy;
         if (!easy) return transfer;
         const HttpRequest& request = transfer->job.request;
@@ -431,11 +472,20 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
         return error;
     }
 
+    // The handle goes back to the spares with every option back at its default (credentials
+    // included); the transfer's form and header list go before it is reset.
+    void recycle(std::unique_ptr<Transfer> transfer) {
+        if (!transfer->easy || spare.size() >= kSpareHandles) return;
+        CURL* easy = std::exchange(transfer->easy, nullptr);
+        transfer.reset();
+        curl_easy_reset(easy);
+        spare.push_back(easy);
+    }
+
     void finish(CURL* easy, CURLcode code) {
         const auto it = std::find_if(active.begin(), active.end(), [&](const auto& t) { return t->easy == easy; });
         if (it == active.end()) return;
         Transfer& transfer = **it;
-        curl_multi_remove_handle(multi, easy);
 
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
@@ -444,6 +494,7 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
                                 code != CURLE_URL_MALFORMAT) ||
                                (code == CURLE_OK && status >= 500);
         if (retryable && transfer.attempt < transfer.job.request.maxRetries) {
+            curl_multi_remove_handle(multi, easy);
             ++transfer.attempt;
             transfer.response = HttpResponse{};
             transfer.errorText[0] = '\0';
@@ -460,16 +511,34 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
         } else {
             outcome.error = errorFor(code, transfer);
         }
-        Job job = std::move(transfer.job);
+        // The outcome is on its way before the handle is put away: that work is off the caller's path.
+        std::unique_ptr<Transfer> done = std::move(*it);
         active.erase(it);
-        conclude(job, std::move(outcome));
+        conclude(done->job, std::move(outcome));
+        curl_multi_remove_handle(multi, easy);
+        recycle(std::move(done));
     }
 
     void run() {
         for (;;) {
             std::deque<Job> jobs;
             {
-                std::lock_guard lock(mutex);
+                std::unique_lock lock(mutex);
+                if (active.empty()) {
+                    parked = true;
+                    jobsArrived.wait(lock, [&] { return stopping || !pending.empty() || expecting; });
+                    parked = false;
+                }
+                if (expecting) {
+                    expecting = false;
+                    // Awake while the request is made ready: wait for it without sleeping again.
+                    const auto until = std::chrono::steady_clock::now() + kExpectedWithin;
+                    while (pending.empty() && !stopping && std::chrono::steady_clock::now() < until) {
+                        lock.unlock();
+                        std::this_thread::yield();
+                        lock.lock();
+                    }
+                }
                 if (!stopping) jobs.swap(pending);
             }
             if (jobs.empty() && isStopping()) {
@@ -484,7 +553,15 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
             while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
                 if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
             }
+            {
+                std::lock_guard lock(mutex);
+                // Work arrived meanwhile, or nothing is left in flight: no waiting inside libcurl.
+                if (stopping || !pending.empty() || active.empty()) continue;
+                polling = true;
+            }
             curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            std::lock_guard lock(mutex);
+            polling = false;
         }
     }
 };
@@ -520,6 +597,8 @@ void HttpClient::setShared(std::shared_ptr<HttpClient> client) {
 void HttpClient::send(HttpRequest request, HttpCompletion completion) {
     worker_->enqueue(Worker::Job{std::move(request), std::move(completion), std::nullopt});
 }
+
+void HttpClient::expectRequest() { worker_->expect(); }
 
 void HttpClient::fail(HttpError error, HttpCompletion completion) {
     worker_->enqueue(Worker::Job{HttpRequest{}, std::move(completion), std::move(error)});

@@ -127,6 +127,9 @@ public:
 
     // Thread-safe. The completion is always called later, through the delivery.
     void send(HttpRequest request, HttpCompletion completion);
+    // A request is about to be sent (it is being signed, say): wakes a sleeping worker now, so that
+    // it is ready when send() comes. The worker waits a little for it, then sleeps again.
+    void expectRequest();
     // Reports a failure for a request that was refused before it was sent, through the same
     // delivery and at the same point in time as any other outcome.
     void fail(HttpError error, HttpCompletion completion);

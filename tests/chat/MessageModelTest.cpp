@@ -61,6 +61,26 @@ TEST_F(MessageModelTest, PicturesOfOthersComeByAddressAndOursFromTheThumbnail) {
     EXPECT_FALSE(broken->thumbnailImage);
 }
 
+TEST_F(MessageModelTest, APictureShownByManyModelsIsDecodedOnce) {
+    kits::ImMessageBody body;
+    body.type = kits::ImBodyType::image;
+    body.thumbnailLocalPath = thumbnailFile();
+    const auto message = stored(body, "me");
+    const auto first = MessageModelManager::modelWithMessage(message);
+    const auto again = MessageModelManager::modelWithMessage(message);  // the rows built anew
+    ASSERT_TRUE(first->thumbnailImage);
+    EXPECT_EQ(first->image, first->thumbnailImage);
+    EXPECT_EQ(again->thumbnailImage, first->thumbnailImage);
+
+    // The file written anew, larger: its new picture, not the one still shown.
+    const auto larger = gfx::Picture::draw({8, 6}, 1.0, [](gfx::Painter&) {});
+    client_->store()->attachments().writeFile(body.thumbnailLocalPath, larger->encodePNG());
+    const auto rewritten = MessageModelManager::modelWithMessage(message);
+    ASSERT_TRUE(rewritten->thumbnailImage);
+    EXPECT_NE(rewritten->thumbnailImage, first->thumbnailImage);
+    EXPECT_EQ(rewritten->thumbnailImage->size().width, 8);
+}
+
 TEST_F(MessageModelTest, AVideoShowsItsThumbnailAtTheVideosSize) {
     kits::ImMessageBody body;
     body.type = kits::ImBodyType::video;

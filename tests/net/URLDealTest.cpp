@@ -105,6 +105,54 @@ TEST(KeyRule, RepliesNestedDeeperThanTheLimitAreRefused) {
     EXPECT_EQ(zt::parseReply(R"({"a":1,"a":[2,{"b":null}],"c":"x"})"), json::parse(R"({"a":[2,{"b":null}],"c":"x"})"));
 }
 
+namespace {
+
+// The same value with the same kinds throughout (json's == takes 5 and 5u, or 1 and 1.0, alike).
+bool sameValue(const json& a, const json& b) {
+    if (a.type() != b.type()) return false;
+    if (a.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto it = a.begin(), other = b.begin(); it != a.end(); ++it, ++other) {
+            if (it.key() != other.key() || !sameValue(*it, *other)) return false;
+        }
+        return true;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!sameValue(a[i], b[i])) return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
+}  // namespace
+
+TEST(KeyRule, RepliesParseAsTheLibraryParsesThem) {
+    const char* const texts[] = {
+        R"({"status":"SUCCESS","result":[{"projectId":"20260046","price":5000,"rate":8.5,"ok":true,"none":null}]})",
+        R"([0, 7, -3, 9223372036854775807, -9223372036854775808, 18446744073709551615])",
+        R"([18446744073709551616, -9223372036854775809, 1e2, 2.5e-7, -0.0, 0.1e-400, 3.0])",  // past 64 bits
+        R"({"b":1,"a":2,"b":{"c":[]},"":""})",
+        R"(["\u0000x", "\u00e9", "\ud83d\ude00", "中文 \"quoted\" \\ \/ \b\f\n\r\t", "ascii"])",
+        R"("top-level text")", "42", "true", " null ", "{}", "[]",
+        // Not JSON: refused either way.
+        "", " ", "01", "1.", "[1,]", R"({"a":1,})", "tru", R"("\ud800")", R"("\x")", "1 2", "1e400", "\"a\tb\"",
+        // Taken either way: a byte-order mark before the value.
+        "\xEF\xBB\xBF{\"bom\":1}",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const json expected = json::parse(text, nullptr, false);
+        const json reply = zt::parseReply(text);
+        EXPECT_EQ(reply.is_discarded(), expected.is_discarded());
+        if (!expected.is_discarded()) {
+            EXPECT_TRUE(sameValue(reply, expected)) << reply.dump();
+        }
+    }
+}
+
 TEST(URLDeal, RepliesThatAreNotObjectsFillNothing) {
     const json replies[] = {
         json(),                                         // no reply (empty body)

@@ -264,6 +264,10 @@ TEST(CaseMapping, UsesRootRulesWhateverTheLanguage) {
     EXPECT_EQ(Text::toLower("ΣΑΣ"), "σας");
     EXPECT_EQ(Text::toLower("SUCCESS"), "success");
     EXPECT_EQ(Text::toLower("\xFF"), kReplacement);
+    // ASCII maps letter by letter; the characters beside the letters stay.
+    EXPECT_EQ(Text::toUpper("@az[`{~0"), "@AZ[`{~0");
+    EXPECT_EQ(Text::toLower("@AZ[`{~0"), "@az[`{~0");
+    EXPECT_EQ(Text::toUpper("\u017Fuccess"), "SUCCESS");  // the long s is an s in capitals
 }
 
 TEST(SplitJoin, SplitsAtEverySeparatorAndJoinsBack) {

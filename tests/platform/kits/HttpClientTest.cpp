@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <chrono>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -99,6 +101,69 @@ TEST_F(HttpClientTest, GetAppendsTheQueryAndMultipartCarriesPartsAndFile) {
     EXPECT_EQ(fileName, "image2.png");
     EXPECT_EQ(fileType, "image/png");
     EXPECT_EQ(fileData, png);
+}
+
+// The worker reuses the handles of finished transfers: nothing of a request (method, headers,
+// body, credentials) may carry over to the next one.
+TEST_F(HttpClientTest, ARequestCarriesNothingOfTheOneBefore) {
+    testsupport::LoopbackServer server;
+    struct Seen {
+        std::string method, custom, authorization, body;
+    };
+    std::vector<Seen> seen;
+    const auto record = [&](const httplib::Request& req, httplib::Response& res) {
+        seen.push_back({req.method, req.get_header_value("X-Custom"), req.get_header_value("Authorization"), req.body});
+        res.set_content("{}", "application/json");
+    };
+    server.server().Put("/object", record);
+    server.server().Get("/plain", record);
+    server.start();
+
+    HttpRequest put = HttpRequest::put(server.url("/object"), "bytes", "image/jpeg");
+    put.headers.emplace_back("X-Custom", "first");
+    put.awsSigV4 = "aws:amz:us-east-1:s3";
+    put.accessKeyId = "AKIDEXAMPLE";
+    put.secretKey = "secret";
+    ASSERT_TRUE(exchange(client_, std::move(put)).response);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(exchange(client_, HttpRequest::get(server.url("/plain"), {})).response);
+
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].method, "PUT");
+    EXPECT_EQ(seen[0].custom, "first");
+    EXPECT_NE(seen[0].authorization.find("AKIDEXAMPLE"), std::string::npos);
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].method, "GET");
+        EXPECT_EQ(seen[i].custom, "");
+        EXPECT_EQ(seen[i].authorization, "");
+        EXPECT_EQ(seen[i].body, "");
+    }
+}
+
+// An announced request may come late or never: the worker goes back to sleep, and every request
+// still gets its one outcome.
+TEST_F(HttpClientTest, AnnouncedRequestsThatComeLateOrNeverChangeNothing) {
+    testsupport::LoopbackServer server;
+    int served = 0;
+    server.server().Get("/plain", [&](const httplib::Request&, httplib::Response& res) {
+        ++served;
+        res.set_content("{}", "application/json");
+    });
+    server.start();
+
+    client_.expectRequest();
+    ASSERT_TRUE(exchange(client_, HttpRequest::get(server.url("/plain"), {})).response);
+    client_.expectRequest();
+    client_.expectRequest();
+    // Past the worker's short wait for them (real time, on its thread): it sleeps again first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(exchange(client_, HttpRequest::get(server.url("/plain"), {})).response);
+    EXPECT_EQ(served, 2);
+
+    // Announced and dropped at once: the worker stops all the same.
+    auto dropped = std::make_unique<HttpClient>();
+    dropped->expectRequest();
+    dropped.reset();
 }
 
 TEST_F(HttpClientTest, TransportFailuresAreReportedOnce) {
