@@ -3,6 +3,9 @@
 #include "chat/ConvertToCommonEmoticonsHelper.h"
 #include "platform/kits/im/ImClient.h"
 
+#include <fmt/format.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,13 +24,12 @@ gfx::Size sizeOf(const kits::ImSize& size) { return {size.width, size.height}; }
 // size or time) is decoded anew.
 gfx::PictureRef pictureAt(const std::string& path) {
     if (path.empty()) return nullptr;
-    std::error_code error;
-    const auto bytes = std::filesystem::file_size(path, error);
-    if (error) return nullptr;
-    const auto written = std::filesystem::last_write_time(path, error);
-    if (error) return nullptr;
-    const std::string key =
-        path + '\n' + std::to_string(bytes) + '\n' + std::to_string(written.time_since_epoch().count());
+    // The kit writes a file anew under a new inode (written beside, then renamed): the inode tells a
+    // rewrite apart even within one tick of the file system's clock.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return nullptr;
+    const std::string key = fmt::format("{}\n{}:{}:{}:{}.{}", path, info.st_dev, info.st_ino, info.st_size,
+                                        info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
     static std::mutex mutex;
     static std::map<std::string, std::weak_ptr<const gfx::Picture>> shown;
     {
