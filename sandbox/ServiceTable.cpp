@@ -42,7 +42,7 @@ struct MustBeSigned {
 };
 
 // Every service that changes an account, its money or its projects.
-constexpr std::array<MustBeSigned, 9> kMustBeSigned = {{
+constexpr std::array<MustBeSigned, 10> kMustBeSigned = {{
     {zt::services::login, "sign_type"},
     {zt::services::regest, "sign_type"},
     {zt::services::modifypassword, "sign_type"},
@@ -50,6 +50,7 @@ constexpr std::array<MustBeSigned, 9> kMustBeSigned = {{
     {zt::services::fillfullinfo, "sign_type"},
     {zt::services::chipadd, "sign_type"},
     {zt::services::pay, "sign_type"},
+    {zt::services::phonePay, "sign_type"},
     {zt::services::cancelorder, "sign_type"},
     {zt::services::cashpay, "signType"},
 }};
