@@ -7,14 +7,10 @@
 #include "net/URLDeal.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
-#include "platform/foundation/Text.h"
 #include "platform/foundation/WeakCall.h"
-#include "platform/gfx/Font.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "signin/AccountForm.h"
-#include "signin/FormScroll.h"
 #include "signin/SmsCodeRequest.h"
 
 

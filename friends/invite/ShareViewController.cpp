@@ -6,7 +6,6 @@
 #include "friends/invite/InviteLink.h"
 #include "friends/invite/ShareItemCell.h"
 #include "friends/invite/ZhuliFriendViewController.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
