@@ -2,7 +2,7 @@
 
 namespace sandbox {
 
-void insertProduct(Database& db, const SampleProduct& p) {
+void insertProduct(Database& db, const ProductText& text, const ProductTerms& p) {
     db.prepare(
           "INSERT INTO products (sku_id, spu_id, spu_name, name, skudesc, inner_desc, address, province, city, "
           "county, support_detail, picurl, price, rate, merchant_id, linkman, persion_limit, deposit_amt, "
@@ -11,15 +11,15 @@ void insertProduct(Database& db, const SampleProduct& p) {
           ":linkman, :persion_limit, :deposit_amt, :created, :created, :expiry_date, '1')")
         .bind(":sku_id", p.skuId)
         .bind(":spu_id", p.spuId)
-        .bind(":spu_name", p.spuName)
-        .bind(":name", p.name)
-        .bind(":skudesc", p.description)
-        .bind(":inner_desc", p.documents)
-        .bind(":address", p.address)
-        .bind(":province", p.province)
-        .bind(":city", p.city)
-        .bind(":county", p.county)
-        .bind(":support_detail", p.facilities)
+        .bind(":spu_name", std::string_view(text.spu))
+        .bind(":name", std::string_view(text.name))
+        .bind(":skudesc", std::string_view(text.description))
+        .bind(":inner_desc", std::string_view(text.documents))
+        .bind(":address", std::string_view(text.address))
+        .bind(":province", std::string_view(text.province))
+        .bind(":city", std::string_view(text.city))
+        .bind(":county", std::string_view(text.county))
+        .bind(":support_detail", std::string_view(text.facilities))
         .bind(":picurl", p.pictures)
         .bind(":price", p.price)
         .bind(":rate", p.rate)

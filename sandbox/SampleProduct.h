@@ -1,5 +1,6 @@
 #pragma once
-// One product of the sample catalogue as the products table keeps it. The projects module seeds the
+// One product of the sample catalogue as the products table keeps it: its words, as the modules'
+// tables write them, and its terms, which each module works out. The projects module seeds the
 // first products and the catalogue module the rest; both insert through insertProduct().
 
 #include "sandbox/Database.h"
@@ -8,19 +9,22 @@
 
 namespace sandbox {
 
-struct SampleProduct {
+struct ProductText {
+    const char* name;
+    const char* spu;  // spu_name
+    const char* province;
+    const char* city;
+    const char* county;
+    const char* address;
+    const char* description;  // skudesc
+    const char* documents;    // inner_desc
+    const char* facilities;   // support_detail
+};
+
+struct ProductTerms {
     std::string skuId;
     std::string spuId;
-    std::string spuName;
-    std::string name;
-    std::string description;  // skudesc
-    std::string documents;    // inner_desc
-    std::string address;
-    std::string province;
-    std::string city;
-    std::string county;
-    std::string facilities;  // support_detail
-    std::string pictures;    // ";"-joined picture paths
+    std::string pictures;  // ";"-joined picture paths
     std::string price;
     std::string rate;
     std::string merchantId;
@@ -31,6 +35,6 @@ struct SampleProduct {
     std::string expires;  // "yyyy-MM-dd"
 };
 
-void insertProduct(Database& db, const SampleProduct& product);
+void insertProduct(Database& db, const ProductText& text, const ProductTerms& terms);
 
 }  // namespace sandbox

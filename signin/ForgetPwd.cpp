@@ -1,7 +1,7 @@
 #include "signin/ForgetPwd.h"
 
+#include "common/FramedForm.h"
 #include "platform/gfx/Color.h"
-#include "platform/gfx/Font.h"
 #include "platform/ui/InterfaceFiles.h"
 #include "platform/ui/Screen.h"
 
@@ -10,13 +10,6 @@ namespace {
 
 constexpr gfx::Color grey = gfx::Color::rgb(170, 170, 170);
 constexpr gfx::Color accent = gfx::Color::rgb(255, 217, 22);
-
-std::shared_ptr<ui::TextField> field(const gfx::Rect& frame, const char* placeholder) {
-    auto f = ui::View::create<ui::TextField>(frame);
-    f->setPlaceholder(placeholder);
-    f->setFont(gfx::Font::system(15));
-    return f;
-}
 
 ui::InterfaceFile build() {
     const double width = ui::Screen::main().size().width;
@@ -29,27 +22,19 @@ ui::InterfaceFile build() {
     form->setBackgroundColor(gfx::Color::white());
 
     auto one = ui::View::create(gfx::Rect{15, top, panelWidth, rowHeight * 2 + 1});
-    auto phone = field({10, 0, panelWidth - codeWidth - 25, rowHeight}, "请输入注册的手机号");
+    auto phone = FramedForm::plainField({10, 0, panelWidth - codeWidth - 25, rowHeight}, "请输入注册的手机号");
     auto codeButton =
         ui::View::create<ui::Button>(gfx::Rect{panelWidth - codeWidth - 8, (rowHeight - 30) / 2, codeWidth, 30});
     auto oneLine = ui::View::create(gfx::Rect{0, rowHeight, panelWidth, 1});
-    auto code = field({10, rowHeight + 1, panelWidth - 20, rowHeight}, "请输入验证码");
+    auto code = FramedForm::plainField({10, rowHeight + 1, panelWidth - 20, rowHeight}, "请输入验证码");
     one->addSubview(phone);
     one->addSubview(codeButton);
     one->addSubview(oneLine);
     one->addSubview(code);
 
-    auto two = ui::View::create(gfx::Rect{15, top + one->height() + 15, panelWidth, rowHeight * 2 + 1});
-    auto password = field({10, 0, panelWidth - 20, rowHeight}, "请输入6-20位新密码");
-    auto twoLine = ui::View::create(gfx::Rect{0, rowHeight, panelWidth, 1});
-    auto repeat = field({10, rowHeight + 1, panelWidth - 20, rowHeight}, "请再次输入新密码");
-    two->addSubview(password);
-    two->addSubview(twoLine);
-    two->addSubview(repeat);
-
-    auto submit = ui::View::create<ui::Button>(gfx::Rect{15, two->y() + two->height() + 30, panelWidth, 43});
-    submit->setTitle("确定");
-    submit->setTitleColor(gfx::Color::black());
+    auto [two, password, twoLine, repeat] = FramedForm::twoRowBox({15, top + one->height() + 15}, panelWidth,
+                                                                  rowHeight, "请输入6-20位新密码", "请再次输入新密码");
+    auto submit = FramedForm::submitBelow(*two, "确定", gfx::Color::black());
 
     form->addSubview(one);
     form->addSubview(two);
@@ -93,10 +78,7 @@ std::shared_ptr<ForgetPwd> ForgetPwd::initWithFun() {
 
     for (ui::View* panel : {form->OneView.get(), form->TwoView.get()}) {
         panel->setBackgroundColor(gfx::Color::white());
-        panel->setCornerRadius(4);
-        panel->setClipsToBounds(true);
-        panel->setBorderWidth(1);
-        panel->setBorderColor(grey);
+        FramedForm::frameBox(*panel, 4);
     }
     form->uploadBtn->setBackgroundColor(accent);
     form->uploadBtn->setCornerRadius(21.5);

@@ -7,25 +7,17 @@
 #include "net/URLDeal.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
-#include "platform/foundation/Text.h"
 #include "platform/foundation/WeakCall.h"
-#include "platform/gfx/Font.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "signin/AccountForm.h"
-#include "signin/FormScroll.h"
 #include "signin/SmsCodeRequest.h"
 
 
 namespace zt {
-namespace {
 
-constexpr gfx::Color accent = gfx::Color::rgb(255, 217, 22);
-
-}  // namespace
-
-ForgetPwdViewController::ForgetPwdViewController() = default;
+ForgetPwdViewController::ForgetPwdViewController()
+    : SmsCodeFormViewController(SmsCodeRequest::reset, countdownFormat) {}
 
 ForgetPwdViewController::~ForgetPwdViewController() = default;
 
@@ -46,64 +38,20 @@ void ForgetPwdViewController::initView() {
     const double navigationBarHeight = 44;
     forPwdView_->setFrame({0, -10, screen.width, screen.height - navigationBarHeight});
 
-    const auto delegate = std::static_pointer_cast<ui::TextFieldDelegate>(self);
-    const std::shared_ptr<ui::TextField> fields[] = {forPwdView_->phoneNumber, forPwdView_->VerificationCode,
-                                                     forPwdView_->inputPwd, forPwdView_->inputAgeanPwd};
-    const int tags[] = {AccountForm::phoneTag, AccountForm::codeTag, AccountForm::passwordTag, AccountForm::repeatTag};
-    for (int i = 0; i < 4; ++i) {
-        fields[i]->setDelegate(delegate);
-        fields[i]->setTag(tags[i]);
-    }
-
-    countdownButton_ = ui::View::create<ui::Button>(ui::ButtonType::custom);
-    countdownButton_->setTitle(SmsCodeRequest::idleTitle);
-    countdownButton_->setFrame(forPwdView_->VerificationBtn->bounds());
-    countdownButton_->setBackgroundColor(accent);
-    countdownButton_->setTitleColor(gfx::Color::white(), ui::ControlState::normal);
-    countdownButton_->setTitleColor(gfx::Color::white(), ui::ControlState::highlighted);
-    countdownButton_->titleLabel()->setFont(gfx::Font::system(12));
-    countdownButton_->addAction(ui::ControlEvent::touchUpInside,
-                                fnd::weakCall(weak, &ForgetPwdViewController::getValidateCode));
-    forPwdView_->VerificationBtn->addSubview(countdownButton_);
-    countdown_ = std::make_unique<ui::Countdown>(countdownButton_, countdownFormat);
+    setUpForm(forPwdView_,
+              {forPwdView_->phoneNumber, forPwdView_->VerificationCode, forPwdView_->inputPwd,
+               forPwdView_->inputAgeanPwd},
+              *forPwdView_->VerificationBtn);
 
     forPwdView_->uploadBtn->addAction(ui::ControlEvent::touchUpInside,
                                       fnd::weakCall(weak, &ForgetPwdViewController::forgetThePasswordWithBtn));
     forPwdView_->VerificationBtn->addAction(ui::ControlEvent::touchUpInside,
                                             fnd::weakCall(weak, &ForgetPwdViewController::verificationAction));
-
-    auto root = view();
-    root->setBackgroundColor(gfx::Color::white());
-    scrollView_ = formscroll::make(*root, forPwdView_, fnd::weakCall(weak, &ForgetPwdViewController::buttonpress1));
-
-    if (!kqManager_) kqManager_ = std::make_unique<KQActionManager>();
-
-    auto& centre = fnd::NotificationCenter::defaultCenter();
-    centre.addObserver(self, ui::Keyboard::willShowNotification, nullptr, &ForgetPwdViewController::keyBoardWillShow);
-    centre.addObserver(self, ui::Keyboard::willHideNotification, nullptr, &ForgetPwdViewController::keyBoardWillHide);
-}
-
-void ForgetPwdViewController::showFormMessage(const std::string& message, const std::shared_ptr<ui::View>& where) {
-    kqManager_->showAndHideHUDWithTitleDetailTextInView(std::nullopt, message, where);
-}
-
-void ForgetPwdViewController::showNetworkMessage(const std::string& message) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(message, std::nullopt, view());
-}
-
-void ForgetPwdViewController::getValidateCode() {
-    if (countdown_->isRunning()) return;
-    if (!Validate::validatePhoneNum(forPwdView_->phoneNumber->text())) {
-        showFormMessage("请输入正确有效的手机号", scrollView_);
-        return;
-    }
-    countdown_->start(SmsCodeRequest::countdownSeconds);
-    getSMSCodeNetworkRequest();
 }
 
 void ForgetPwdViewController::verificationAction() {
     // Taps reach this button only through a counting countdown button; a code was just asked for.
-    if (countdown_->isRunning()) return;
+    if (countdown()->isRunning()) return;
     if (!Validate::validatePhoneNum(forPwdView_->phoneNumber->text())) {
         showFormMessage("请输入正确有效的手机号", view());
         return;
@@ -111,39 +59,9 @@ void ForgetPwdViewController::verificationAction() {
     getSMSCodeNetworkRequest();
 }
 
-void ForgetPwdViewController::getSMSCodeNetworkRequest() {
-    std::weak_ptr<ForgetPwdViewController> weak = sharedAs<ForgetPwdViewController>();
-    codeTicket_ = SmsCodeRequest::send(forPwdView_->phoneNumber->text(), SmsCodeRequest::reset,
-                                       fnd::weakCall(weak, &ForgetPwdViewController::showNetworkMessage));
-}
-
 void ForgetPwdViewController::backBarButtonItemAction() {
     view()->endEditing(true);
     dismissViewController(true);
-}
-
-bool ForgetPwdViewController::textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField& field,
-                                                                                     ui::TextRange range,
-                                                                                     const std::string& replacement) {
-    const std::string next = fnd::Text::replaceUtf16(field.text(), range.location, range.length, replacement);
-    const int tag = field.tag();
-    if (tag == AccountForm::phoneTag || tag == AccountForm::codeTag || tag == AccountForm::passwordTag) {
-        field.setClearButtonMode(ui::TextFieldViewMode::always);
-    }
-    const AccountForm::Edit edit = AccountForm::edit(tag, next, forPwdView_->inputPwd->text());
-    if (edit.message) showFormMessage(*edit.message, scrollView_);
-    if (tag == AccountForm::repeatTag && !edit.message) fnd::log("正确");
-    return edit.accepted;
-}
-
-void ForgetPwdViewController::buttonpress1() { view()->endEditing(true); }
-
-void ForgetPwdViewController::keyBoardWillShow(const fnd::Notification& note) {
-    formscroll::keyboardWillShow(*scrollView_, *view(), note);
-}
-
-void ForgetPwdViewController::keyBoardWillHide(const fnd::Notification&) {
-    formscroll::keyboardWillHide(*scrollView_, *view());
 }
 
 void ForgetPwdViewController::forgetThePasswordWithBtn() {
@@ -151,7 +69,7 @@ void ForgetPwdViewController::forgetThePasswordWithBtn() {
     const AccountForm::Values values{forPwdView_->phoneNumber->text(), forPwdView_->VerificationCode->text(),
                                      forPwdView_->inputPwd->text(), forPwdView_->inputAgeanPwd->text()};
     if (auto problem = AccountForm::resetProblem(values)) {
-        showFormMessage(*problem, scrollView_);
+        showFormMessage(*problem);
         return;
     }
     getForgetPasswordWithNetWorkRequest();

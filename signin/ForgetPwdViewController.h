@@ -10,23 +10,17 @@
 // new one, and passwordDidResetNotification tells the login screen (user info: the phone number
 // under "phone") that a password it may hold is stale.
 
-#include "app/ZQViewController.h"
-#include "common/KQActionManager.h"
 #include "net/ForgetModel.h"
 #include "net/GatewayCall.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Countdown.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/TextField.h"
 #include "signin/ForgetPwd.h"
+#include "signin/SmsCodeFormViewController.h"
 
 #include <memory>
 #include <string>
 
 namespace zt {
 
-class ForgetPwdViewController : public ZQViewController, public ui::TextFieldDelegate {
+class ForgetPwdViewController : public SmsCodeFormViewController {
 public:
     static constexpr const char* countdownFormat = "%d秒重新获取";
     // Posted (sender: the screen) after a successful reset.
@@ -39,38 +33,22 @@ public:
     void viewDidLoad() override;
 
     void initView();
-    void getValidateCode();
     void backBarButtonItemAction();
-    bool textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField& field, ui::TextRange range,
-                                                                const std::string& replacement) override;
-    void buttonpress1();
-    void keyBoardWillShow(const fnd::Notification& note);
-    void keyBoardWillHide(const fnd::Notification& note);
     // The form's own code button, reached only while the countdown button above it counts (and so
     // takes no touches): it sends nothing then.
     void verificationAction();
     // "确定": the checks, then the request.
     void forgetThePasswordWithBtn();
-    void getSMSCodeNetworkRequest();
     void getForgetPasswordWithNetWorkRequest();
     void forgetPassWordWithModel(const ForgetModel& model, const std::string& phone, const std::string& password);
 
     const std::shared_ptr<ForgetPwd>& forPwdView() const { return forPwdView_; }
-    const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
-    const std::shared_ptr<ui::Button>& countdownButton() const { return countdownButton_; }
-    const ui::Countdown* countdown() const { return countdown_.get(); }
+    const std::shared_ptr<ui::ScrollView>& scrollView() const { return formScroll(); }
 
 private:
-    void showFormMessage(const std::string& message, const std::shared_ptr<ui::View>& where);
-    void showNetworkMessage(const std::string& message);
     void setSubmitting(bool submitting);
 
     std::shared_ptr<ForgetPwd> forPwdView_;
-    std::shared_ptr<ui::ScrollView> scrollView_;
-    std::unique_ptr<KQActionManager> kqManager_;
-    std::shared_ptr<ui::Button> countdownButton_;
-    std::unique_ptr<ui::Countdown> countdown_;
-    GatewayTicket codeTicket_;
     GatewayTicket resetTicket_;
 };
 

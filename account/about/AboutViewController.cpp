@@ -3,10 +3,8 @@
 #include "account/about/MenuItemCell.h"
 #include "app/ScreenLayout.h"
 #include "net/ToolOperationUi.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/gfx/Font.h"
-#include "platform/kits/MessageService.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Screen.h"
@@ -18,10 +16,6 @@ namespace {
 
 constexpr gfx::Color grey = AboutUsView::grey();
 constexpr double profileMaxHeight = 999;
-
-void logPostOutcome(const kits::ShareResponse& response) {
-    if (response.responseCode == kits::ShareResponse::success) fnd::log("分享成功！");
-}
 
 }  // namespace
 
@@ -102,12 +96,8 @@ int AboutViewController::collectionViewNumberOfItemsInSection(ui::CollectionView
 
 std::shared_ptr<ui::CollectionViewCell> AboutViewController::collectionViewCellForItemAtIndexPath(
     ui::CollectionView& collectionView, const ui::IndexPath& indexPath) {
-    auto cell = collectionView.dequeueReusableCellWithReuseIdentifierForIndexPath(reuseIdentifier, indexPath);
-    auto item = std::dynamic_pointer_cast<MenuItemCell>(cell);
-    if (item && indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < array_collectionView_.size()) {
-        item->showDataOnViewWithModel(array_collectionView_[static_cast<std::size_t>(indexPath.row)]);
-    }
-    return cell;
+    return itemCell(collectionView, indexPath, reuseIdentifier, array_collectionView_,
+                    &MenuItemCell::showDataOnViewWithModel);
 }
 
 gfx::Size AboutViewController::collectionViewLayoutSizeForItemAtIndexPath(ui::CollectionView&,
@@ -131,10 +121,6 @@ double AboutViewController::collectionViewLayoutMinimumInteritemSpacingForSectio
     return 0;
 }
 
-void AboutViewController::collectionViewDidSelectItemAtIndexPath(ui::CollectionView&, const ui::IndexPath& indexPath) {
-    shareAtIndex(indexPath.row);
-}
-
 void AboutViewController::shareAtIndex(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= targets.size()) return;
     const Target& target = targets[static_cast<std::size_t>(index)];
@@ -148,35 +134,11 @@ void AboutViewController::shareAtIndex(int index) {
         kit->openEditor(platform, target.text, shareImage, sharedAs<AboutViewController>(), true);
         return;
     }
-    kit->post(kits::SharePost{{platform}, target.text, shareImage, std::nullopt, std::nullopt},
-              sharedAs<AboutViewController>(), logPostOutcome);
+    postToPlatform(platform, target.text, shareImage);
 }
 
-void AboutViewController::showSMSPicker() {
-    if (!kitviews::MessageComposeViewController::isAvailable()) return;
-    if (!kitviews::MessageComposeViewController::canSendText()) {
-        fnd::log("设备不支持短信");
-        return;
-    }
-    displaySMSComposerSheet();
-}
-
-void AboutViewController::displaySMSComposerSheet() {
-    auto composer = std::make_shared<kitviews::MessageComposeViewController>();
-    composer->setMessageComposeDelegate(sharedAs<AboutViewController>());
-    composer->setRecipients({});
-    composer->setBody(std::string(smsFormat) + fnd::Settings::current().firmWebAddress);
-    presentViewController(composer, true);
-}
-
-void AboutViewController::messageComposeViewControllerDidFinishWithResult(kitviews::MessageComposeViewController&,
-                                                                          kits::MessageComposeResult result) {
-    dismissViewController(true);
-    switch (result) {
-    case kits::MessageComposeResult::cancelled: fnd::log("发短信取消"); break;
-    case kits::MessageComposeResult::sent: fnd::log("发短信成功"); break;
-    case kits::MessageComposeResult::failed: fnd::log("发短信失败"); break;
-    }
+std::string AboutViewController::smsBody() const {
+    return std::string(smsFormat) + fnd::Settings::current().firmWebAddress;
 }
 
 }  // namespace zt

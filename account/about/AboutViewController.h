@@ -8,9 +8,7 @@
 
 #include "account/about/AboutUsView.h"
 #include "account/about/UnitMenuItem.h"
-#include "app/ZQViewController.h"
-#include "platform/kitviews/MessageComposeViewController.h"
-#include "platform/ui/CollectionView.h"
+#include "app/ShareGridViewController.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 
@@ -21,10 +19,7 @@
 
 namespace zt {
 
-class AboutViewController : public ZQViewController,
-                            public ui::CollectionViewDataSource,
-                            public ui::CollectionViewDelegate,
-                            public kitviews::MessageComposeViewControllerDelegate {
+class AboutViewController : public ShareGridViewController {
 public:
     static constexpr const char* reuseIdentifier = "MenuItemCell";
     static constexpr const char* shareImage = "180 180";
@@ -69,15 +64,11 @@ public:
     // The profile label's height for this text at this width: the text's height, at most 999.
     static double profileHeight(const std::string& text, double width);
 
-    void shareAtIndex(int index);
-    void showSMSPicker();
-    void displaySMSComposerSheet();
+    void shareAtIndex(int index) override;
 
     int collectionViewNumberOfItemsInSection(ui::CollectionView& collectionView, int section) override;
     std::shared_ptr<ui::CollectionViewCell> collectionViewCellForItemAtIndexPath(
         ui::CollectionView& collectionView, const ui::IndexPath& indexPath) override;
-    void collectionViewDidSelectItemAtIndexPath(ui::CollectionView& collectionView,
-                                                const ui::IndexPath& indexPath) override;
     gfx::Size collectionViewLayoutSizeForItemAtIndexPath(ui::CollectionView& collectionView,
                                                          ui::CollectionViewFlowLayout& layout,
                                                          const ui::IndexPath& indexPath) override;
@@ -91,8 +82,9 @@ public:
                                                                         ui::CollectionViewFlowLayout& layout,
                                                                         int section) override;
 
-    void messageComposeViewControllerDidFinishWithResult(kitviews::MessageComposeViewController& controller,
-                                                         kits::MessageComposeResult result) override;
+protected:
+    // The invitation with the firm's web address.
+    std::string smsBody() const override;
 
 private:
     std::shared_ptr<ui::ScrollView> scrollView_;

@@ -1,18 +1,11 @@
 #include "account/oldpassword/changPwdView.h"
 
-#include "platform/gfx/Font.h"
+#include "common/FramedForm.h"
 #include "platform/ui/InterfaceFiles.h"
 #include "platform/ui/Screen.h"
 
 namespace zt {
 namespace {
-
-std::shared_ptr<ui::TextField> field(const gfx::Rect& frame, const char* placeholder) {
-    auto f = ui::View::create<ui::TextField>(frame);
-    f->setPlaceholder(placeholder);
-    f->setFont(gfx::Font::system(15));
-    return f;
-}
 
 ui::InterfaceFile build() {
     const double width = ui::Screen::main().size().width;
@@ -24,20 +17,12 @@ ui::InterfaceFile build() {
     form->setBackgroundColor(gfx::Color::white());
 
     auto before = ui::View::create(gfx::Rect{15, top, panelWidth, rowHeight});
-    auto old = field({10, 0, panelWidth - 20, rowHeight}, "请输入原密码");
+    auto old = FramedForm::plainField({10, 0, panelWidth - 20, rowHeight}, "请输入原密码");
     before->addSubview(old);
 
-    auto after = ui::View::create(gfx::Rect{15, top + rowHeight + 15, panelWidth, rowHeight * 2 + 1});
-    auto fresh = field({10, 0, panelWidth - 20, rowHeight}, "请输入新密码（至少6位）");
-    auto line = ui::View::create(gfx::Rect{0, rowHeight, panelWidth, 1});
-    auto repeat = field({10, rowHeight + 1, panelWidth - 20, rowHeight}, "请再次输入新密码");
-    after->addSubview(fresh);
-    after->addSubview(line);
-    after->addSubview(repeat);
-
-    auto submit = ui::View::create<ui::Button>(gfx::Rect{15, after->y() + after->height() + 30, panelWidth, 43});
-    submit->setTitle("确认修改");
-    submit->setTitleColor(gfx::Color::white());
+    auto [after, fresh, line, repeat] = FramedForm::twoRowBox({15, top + rowHeight + 15}, panelWidth, rowHeight,
+                                                              "请输入新密码（至少6位）", "请再次输入新密码");
+    auto submit = FramedForm::submitBelow(*after, "确认修改", gfx::Color::white());
 
     form->addSubview(before);
     form->addSubview(after);
@@ -72,15 +57,9 @@ std::shared_ptr<changPwdView> changPwdView::initWithFun() {
 
     for (ui::View* box : {form->beforeView.get(), form->afterView.get()}) {
         box->setBackgroundColor(gfx::Color::white());
-        box->setCornerRadius(4);
-        box->setClipsToBounds(true);
-        box->setBorderWidth(1);
-        box->setBorderColor(grey());
+        FramedForm::frameBox(*box, 4);
     }
-    form->uploadBtn->setCornerRadius(4);
-    form->uploadBtn->setClipsToBounds(true);
-    form->uploadBtn->setBorderWidth(1);
-    form->uploadBtn->setBorderColor(grey());
+    FramedForm::frameBox(*form->uploadBtn, 4);
     form->uploadBtn->setBackgroundColor(submitColor());
     form->lineView->setBackgroundColor(grey());
     for (ui::TextField* f : {form->beforePwd.get(), form->afterPwd.get(), form->afterAgeanPwd.get()}) {

@@ -6,23 +6,22 @@
 namespace zt {
 
 didFinishCell::didFinishCell() : ui::TableViewCell(ui::TableViewCellStyle::defaultStyle, identifier) {
-    using recordcard::label;
     const double w = ui::Screen::main().size().width;
     auto& c = *contentView();
     const double half = (w - 30) / 2;
-    titleLabel = label(c, {15, 10, w - 30, 22}, "桐乡花园3号楼-1期", 16);
-    numberLabel = label(c, {15, 38, 70, 20}, "项目编号");
-    numberTwoLabel = label(c, {85, 38, half - 70, 20}, "ZT20160301");
-    stylelabel = label(c, {15 + half, 38, 70, 20}, "收益方式");
-    styleTwoLabel = label(c, {85 + half, 38, half - 70, 20}, "按月付息");
-    moneyLabel = label(c, {15, 64, 70, 20}, "投资金额");
-    allMoneyLabel = label(c, {85, 64, half - 70, 20}, "￥10000.00");
-    dayLabel = label(c, {15 + half, 64, 70, 20}, "剩余天数");
-    dayTwoLabel = label(c, {85 + half, 64, half - 70, 20}, "128天");
-    monthLabel = label(c, {15, 90, 70, 20}, "投资期限");
-    monthTwoLabel = label(c, {85, 90, half - 70, 20}, "12个月");
-    getMoneyLabel = label(c, {15 + half, 90, 70, 20}, "已获收益");
-    getMoneyTwoLabel = label(c, {85 + half, 90, half - 70, 20}, "￥300.00");
+    recordcard::layOut(c, w, {&titleLabel, "桐乡花园3号楼-1期"},
+                       {{{&numberLabel, "项目编号"},
+                         {&numberTwoLabel, "ZT20160301"},
+                         {&stylelabel, "收益方式"},
+                         {&styleTwoLabel, "按月付息"},
+                         {&moneyLabel, "投资金额"},
+                         {&allMoneyLabel, "￥10000.00"},
+                         {&dayLabel, "剩余天数"},
+                         {&dayTwoLabel, "128天"},
+                         {&monthLabel, "投资期限"},
+                         {&monthTwoLabel, "12个月"},
+                         {&getMoneyLabel, "已获收益"},
+                         {&getMoneyTwoLabel, "￥300.00"}}});
     getMoneyBtn = ui::View::create<ui::Button>(ui::ButtonType::custom);
     getMoneyBtn->setFrame({15, 126, half - 10, 36});
     getMoneyBtn->setTitle("提取收益");

@@ -1,5 +1,6 @@
 #pragma once
-// What the picture generators share: colours and saving a drawing at scale 2 as "<name>@2x.png".
+// What the picture generators share: colours, the rounded-rectangle path and saving a drawing at
+// scale 2 as "<name>@2x.png".
 
 #include <cairo.h>
 
@@ -34,5 +35,15 @@ inline bool save(const std::string& dir, const std::string& name, double w, doub
 }
 
 inline void setColor(cairo_t* cr, Rgb c, double alpha = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+
+// A new closed sub-path: the rectangle with corners of radius r.
+inline void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
+    cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
+    cairo_close_path(cr);
+}
 
 }  // namespace assetdrawing

@@ -30,15 +30,6 @@ constexpr Rgb wall{0.96, 0.92, 0.84};
 constexpr Rgb roof{0.80, 0.33, 0.26};
 constexpr Rgb textGrey{0.42, 0.42, 0.42};
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
-    cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
-    cairo_close_path(cr);
-}
-
 // A small framed picture with a mountain and a sun, centred at (cx, cy), `size` wide; torn when
 // `broken`.
 void pictureIcon(cairo_t* cr, double cx, double cy, double size, bool broken) {

@@ -23,15 +23,6 @@ constexpr Rgb gold{255 / 255.0, 217 / 255.0, 22 / 255.0};
 constexpr Rgb card{252 / 255.0, 251 / 255.0, 246 / 255.0};
 constexpr Rgb band{250 / 255.0, 243 / 255.0, 214 / 255.0};
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
-    cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
-    cairo_close_path(cr);
-}
-
 void arrow(cairo_t* cr) {
     const double s = 40;
     cairo_set_line_width(cr, 2);

@@ -41,15 +41,6 @@ void verticalGradient(cairo_t* cr, Rgb top, Rgb bottom) {
     cairo_pattern_destroy(p);
 }
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
-    cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
-    cairo_close_path(cr);
-}
-
 // Soft circles in the background, so that the fields are not flat.
 void bubbles(cairo_t* cr, Rgb c, double alpha) {
     const double circles[][3] = {{60, 120, 70}, {320, 200, 90}, {90, 520, 110}, {330, 600, 60}};

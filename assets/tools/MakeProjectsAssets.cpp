@@ -21,15 +21,6 @@ using namespace assetdrawing;
 constexpr Rgb background{0.86, 0.86, 0.88};
 constexpr Rgb mark{0.98, 0.98, 0.99};
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
-    cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
-    cairo_close_path(cr);
-}
-
 // A grey field with a framed landscape (two hills and a sun) in the middle.
 void placeholder(cairo_t* cr) {
     const double w = 320, h = 166;

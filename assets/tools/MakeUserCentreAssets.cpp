@@ -20,15 +20,6 @@ constexpr Rgb white{1, 1, 1};
 constexpr Rgb grey{0.55, 0.55, 0.55};
 constexpr Rgb ink{0.2, 0.2, 0.2};
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
-    cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
-    cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
-    cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
-    cairo_close_path(cr);
-}
-
 void phoneIcon(cairo_t* cr) {
     setColor(cr, grey);
     cairo_set_line_width(cr, 1.6);

@@ -6,7 +6,6 @@
 #include "friends/invite/InviteLink.h"
 #include "friends/invite/ShareItemCell.h"
 #include "friends/invite/ZhuliFriendViewController.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
@@ -25,10 +24,6 @@ double screenWidth() { return ui::Screen::main().size().width; }
 
 // The side of a grid item (its height is 20 more, for the title).
 double itemSide() { return (screenWidth() - 68 * layoutScale().x) / 3; }
-
-void logPostOutcome(const kits::ShareResponse& response) {
-    if (response.responseCode == kits::ShareResponse::success) fnd::log("分享成功！");
-}
 
 }  // namespace
 
@@ -152,12 +147,7 @@ int ShareViewController::collectionViewNumberOfItemsInSection(ui::CollectionView
 
 std::shared_ptr<ui::CollectionViewCell> ShareViewController::collectionViewCellForItemAtIndexPath(
     ui::CollectionView& collectionView, const ui::IndexPath& indexPath) {
-    auto cell = collectionView.dequeueReusableCellWithReuseIdentifierForIndexPath(reuseIdentifier, indexPath);
-    auto item = std::dynamic_pointer_cast<ShareItemCell>(cell);
-    if (item && indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < shareArray_.size()) {
-        item->updateWithModel(shareArray_[static_cast<std::size_t>(indexPath.row)]);
-    }
-    return cell;
+    return itemCell(collectionView, indexPath, reuseIdentifier, shareArray_, &ShareItemCell::updateWithModel);
 }
 
 gfx::Size ShareViewController::collectionViewLayoutSizeForItemAtIndexPath(ui::CollectionView&,
@@ -172,14 +162,8 @@ gfx::EdgeInsets ShareViewController::collectionViewLayoutInsetForSectionAtIndex(
     return {12 * scale.y, 17 * scale.x, 0, 17 * scale.x};
 }
 
-void ShareViewController::collectionViewDidSelectItemAtIndexPath(ui::CollectionView&, const ui::IndexPath& indexPath) {
-    shareAtIndex(indexPath.row);
-}
-
 void ShareViewController::postToPlatform(std::string_view platform) {
-    auto kit = kits::ShareKit::shared();
-    kit->post(kits::SharePost{{std::string(platform)}, shareText, shareImage, std::nullopt, std::nullopt},
-              sharedAs<ShareViewController>(), logPostOutcome);
+    ShareGridViewController::postToPlatform(platform, shareText, shareImage);
 }
 
 void ShareViewController::shareAtIndex(int index) {
@@ -216,32 +200,7 @@ void ShareViewController::shareAtIndex(int index) {
     }
 }
 
-void ShareViewController::showSMSPicker() {
-    if (!kitviews::MessageComposeViewController::isAvailable()) return;
-    if (!kitviews::MessageComposeViewController::canSendText()) {
-        fnd::log("设备不支持短信");
-        return;
-    }
-    displaySMSComposerSheet();
-}
-
-void ShareViewController::displaySMSComposerSheet() {
-    auto composer = std::make_shared<kitviews::MessageComposeViewController>();
-    composer->setMessageComposeDelegate(sharedAs<ShareViewController>());
-    composer->setRecipients({});
-    composer->setBody(std::string(shareText) + shareUrl_);
-    presentViewController(composer, true);
-}
-
-void ShareViewController::messageComposeViewControllerDidFinishWithResult(kitviews::MessageComposeViewController&,
-                                                                          kits::MessageComposeResult result) {
-    dismissViewController(true);
-    switch (result) {
-    case kits::MessageComposeResult::cancelled: fnd::log("发短信取消"); break;
-    case kits::MessageComposeResult::sent: fnd::log("发短信成功"); break;
-    case kits::MessageComposeResult::failed: fnd::log("发短信失败"); break;
-    }
-}
+std::string ShareViewController::smsBody() const { return std::string(shareText) + shareUrl_; }
 
 void ShareViewController::chooseFriend() {
     auto picker = std::make_shared<ZhuliFriendViewController>();

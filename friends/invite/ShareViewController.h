@@ -10,12 +10,10 @@
 // opens the composer with the promotional text directly followed by the link; Sina Weibo opens the
 // kit's own editor with the link alone.
 
-#include "app/ZQViewController.h"
+#include "app/ShareGridViewController.h"
 #include "friends/invite/ShareModel.h"
 #include "net/CrowdDetailInfoModel.h"
-#include "platform/kitviews/MessageComposeViewController.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -26,10 +24,7 @@
 
 namespace zt {
 
-class ShareViewController : public ZQViewController,
-                            public ui::CollectionViewDataSource,
-                            public ui::CollectionViewDelegate,
-                            public kitviews::MessageComposeViewControllerDelegate {
+class ShareViewController : public ShareGridViewController {
 public:
     static constexpr const char* pageTitle = "亲友助力";
     static constexpr const char* shareText = "快来加入紫桐房地产众筹吧，快乐多多，朋友多多！";
@@ -69,16 +64,11 @@ public:
 
     // The row's action: the friend picker for this project, pushed with the tab bar hidden.
     void chooseFriend();
-    // The share action of a grid item.
-    void shareAtIndex(int index);
-    void showSMSPicker();
-    void displaySMSComposerSheet();
+    void shareAtIndex(int index) override;
 
     int collectionViewNumberOfItemsInSection(ui::CollectionView& collectionView, int section) override;
     std::shared_ptr<ui::CollectionViewCell> collectionViewCellForItemAtIndexPath(
         ui::CollectionView& collectionView, const ui::IndexPath& indexPath) override;
-    void collectionViewDidSelectItemAtIndexPath(ui::CollectionView& collectionView,
-                                                const ui::IndexPath& indexPath) override;
     gfx::Size collectionViewLayoutSizeForItemAtIndexPath(ui::CollectionView& collectionView,
                                                          ui::CollectionViewFlowLayout& layout,
                                                          const ui::IndexPath& indexPath) override;
@@ -86,8 +76,9 @@ public:
                                                                ui::CollectionViewFlowLayout& layout,
                                                                int section) override;
 
-    void messageComposeViewControllerDidFinishWithResult(kitviews::MessageComposeViewController& controller,
-                                                         kits::MessageComposeResult result) override;
+protected:
+    // The promotional text directly followed by the link.
+    std::string smsBody() const override;
 
 private:
     void postToPlatform(std::string_view platform);

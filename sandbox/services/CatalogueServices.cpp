@@ -196,15 +196,7 @@ Json chipAdd(ServiceContext& ctx, const ServiceRequest& request) {
 // Sample data.
 
 struct Product {
-    const char* name;
-    const char* spu;
-    const char* province;
-    const char* city;
-    const char* county;
-    const char* address;
-    const char* description;
-    const char* documents;
-    const char* facilities;
+    ProductText text;
     int pictures;  // 0: none, 1: the cover only, else the cover and two photos
 };
 
@@ -257,26 +249,18 @@ void seedCatalogue(Database& db, double now) {
         if (p.pictures > 1) {
             pictures += ";" + picturePath("photo", n % 8 + 1) + ";" + picturePath("photo", (n + 3) % 8 + 1);
         }
-        insertProduct(db, {.skuId = fmt::format("SKU{:04}", n),
-                           .spuId = fmt::format("SPU{:03}", 100 + n),
-                           .spuName = p.spu,
-                           .name = p.name,
-                           .description = p.description,
-                           .documents = p.documents,
-                           .address = p.address,
-                           .province = p.province,
-                           .city = p.city,
-                           .county = p.county,
-                           .facilities = p.facilities,
-                           .pictures = pictures,
-                           .price = std::to_string(500 * n),
-                           .rate = fmt::format("{}.50%", 5 + n % 4),
-                           .merchantId = "M0002",
-                           .linkman = "李经理",
-                           .personLimit = "100",
-                           .deposit = "5000",
-                           .created = chinaDateTime(now - 86400.0 * 200),
-                           .expires = chinaDate(now + 86400.0 * 3 * 365)});
+        insertProduct(db, p.text,
+                      {.skuId = fmt::format("SKU{:04}", n),
+                       .spuId = fmt::format("SPU{:03}", 100 + n),
+                       .pictures = pictures,
+                       .price = std::to_string(500 * n),
+                       .rate = fmt::format("{}.50%", 5 + n % 4),
+                       .merchantId = "M0002",
+                       .linkman = "李经理",
+                       .personLimit = "100",
+                       .deposit = "5000",
+                       .created = chinaDateTime(now - 86400.0 * 200),
+                       .expires = chinaDate(now + 86400.0 * 3 * 365)});
     }
 }
 

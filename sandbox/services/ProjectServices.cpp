@@ -204,15 +204,7 @@ Json chipRecords(ServiceContext& ctx, const ServiceRequest& request) {
 
 struct Product {
     const char* short_name;
-    const char* name;
-    const char* spu;
-    const char* province;
-    const char* city;
-    const char* county;
-    const char* address;
-    const char* description;
-    const char* documents;
-    const char* facilities;
+    ProductText text;
 };
 
 constexpr std::array<Product, 8> kProducts = {{
@@ -276,26 +268,18 @@ void seedProducts(Database& db, double now) {
         ++n;
         std::string pictures =
             picturePath("cover", n) + ";" + picturePath("photo", n) + ";" + picturePath("photo", n % kPhotos + 1);
-        insertProduct(db, {.skuId = fmt::format("SKU{:04}", n),
-                           .spuId = fmt::format("SPU{:03}", (n + 1) / 2),
-                           .spuName = p.spu,
-                           .name = p.name,
-                           .description = p.description,
-                           .documents = p.documents,
-                           .address = p.address,
-                           .province = p.province,
-                           .city = p.city,
-                           .county = p.county,
-                           .facilities = p.facilities,
-                           .pictures = pictures,
-                           .price = std::to_string(1000 * n),
-                           .rate = fmt::format("{}.{}0%", 6 + n % 4, n % 10),
-                           .merchantId = "M0001",
-                           .linkman = "王经理",
-                           .personLimit = "200",
-                           .deposit = "10000",
-                           .created = chinaDateTime(now - 86400.0 * 400),
-                           .expires = dayText(chinaDayNumber(now) + 3650)});
+        insertProduct(db, p.text,
+                      {.skuId = fmt::format("SKU{:04}", n),
+                       .spuId = fmt::format("SPU{:03}", (n + 1) / 2),
+                       .pictures = pictures,
+                       .price = std::to_string(1000 * n),
+                       .rate = fmt::format("{}.{}0%", 6 + n % 4, n % 10),
+                       .merchantId = "M0001",
+                       .linkman = "王经理",
+                       .personLimit = "200",
+                       .deposit = "10000",
+                       .created = chinaDateTime(now - 86400.0 * 400),
+                       .expires = dayText(chinaDayNumber(now) + 3650)});
     }
 }
 
@@ -370,8 +354,9 @@ void seedProjects(Database& db, double now) {
                                      picturePath("photo", seq % kPhotos + 1) + ";" +
                                      picturePath("photo", (seq + 3) % kPhotos + 1);
         const std::string name = fmt::format("{}·第{}期", product.short_name, ++phaseNumbers[productIndex]);
-        const std::string description = fmt::format("{}每份{}元，共{}份，年化收益{}，期限{}年。{}", product.name, price,
-                                                    total, rates[i % rates.size()], years, product.description);
+        const std::string description =
+            fmt::format("{}每份{}元，共{}份，年化收益{}，期限{}年。{}", product.text.name, price, total,
+                        rates[i % rates.size()], years, product.text.description);
 
         db.prepare(
               "INSERT INTO projects (project_id, seq, user_id, sku_id, name, price, total_num, saled_num, num, "

@@ -1,15 +1,11 @@
 #include "signin/registration/RegisteredViewController.h"
 
 #include "app/BarButtonItemExtension.h"
-#include "common/Validate.h"
 #include "net/Services.h"
 #include "net/ToolOperation.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
-#include "platform/foundation/Text.h"
 #include "platform/foundation/WeakCall.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
@@ -21,13 +17,9 @@
 
 
 namespace zt {
-namespace {
 
-constexpr gfx::Color accent = gfx::Color::rgb(255, 217, 22);
-
-}  // namespace
-
-RegisteredViewController::RegisteredViewController() = default;
+RegisteredViewController::RegisteredViewController()
+    : SmsCodeFormViewController(SmsCodeRequest::registration, countdownFormat) {}
 
 RegisteredViewController::~RegisteredViewController() = default;
 
@@ -38,7 +30,7 @@ void RegisteredViewController::viewDidLoad() {
 
 void RegisteredViewController::viewWillAppear(bool animated) {
     ZQViewController::viewWillAppear(animated);
-    if (scrollview_) scrollview_->setCenter(formscroll::restingCentre(*view()));
+    if (formScroll()) formScroll()->setCenter(formscroll::restingCentre(*view()));
 }
 
 void RegisteredViewController::initView() {
@@ -51,70 +43,18 @@ void RegisteredViewController::initView() {
     registeredView_ = registeredView::initWithFun();
     const gfx::Size screen = ui::Screen::main().size();
 
-    countdownButton_ = ui::View::create<ui::Button>(ui::ButtonType::custom);
-    countdownButton_->setTitle(SmsCodeRequest::idleTitle);
-    countdownButton_->setFrame(registeredView_->getNumberbtn->bounds());
-    countdownButton_->setBackgroundColor(accent);
-    countdownButton_->setTitleColor(gfx::Color::white(), ui::ControlState::normal);
-    countdownButton_->setTitleColor(gfx::Color::white(), ui::ControlState::highlighted);
-    countdownButton_->titleLabel()->setFont(gfx::Font::system(12));
-    countdownButton_->addAction(ui::ControlEvent::touchUpInside,
-                                fnd::weakCall(weak, &RegisteredViewController::getValidateCode));
-    registeredView_->getNumberbtn->addSubview(countdownButton_);
-    countdown_ = std::make_unique<ui::Countdown>(countdownButton_, countdownFormat);
-
     const double navigationBarHeight = 44;
     registeredView_->setFrame({0, screen.width > 320 ? -10.0 : 0.0, screen.width, screen.height - navigationBarHeight});
 
-    const auto delegate = std::static_pointer_cast<ui::TextFieldDelegate>(self);
-    const std::shared_ptr<ui::TextField> fields[] = {registeredView_->nameText, registeredView_->pwdText,
-                                                     registeredView_->inPutPwd, registeredView_->putAgean};
-    const int tags[] = {AccountForm::phoneTag, AccountForm::codeTag, AccountForm::passwordTag, AccountForm::repeatTag};
-    for (int i = 0; i < 4; ++i) {
-        fields[i]->setDelegate(delegate);
-        fields[i]->setTag(tags[i]);
-    }
+    setUpForm(registeredView_,
+              {registeredView_->nameText, registeredView_->pwdText, registeredView_->inPutPwd,
+               registeredView_->putAgean},
+              *registeredView_->getNumberbtn);
 
     registeredView_->termsBtn->addAction(ui::ControlEvent::touchUpInside,
                                          fnd::weakCall(weak, &RegisteredViewController::getTermsBtn));
     registeredView_->upLoadBtn->addAction(ui::ControlEvent::touchUpInside,
                                           fnd::weakCall(weak, &RegisteredViewController::UploadInformation));
-
-    auto root = view();
-    root->setBackgroundColor(gfx::Color::white());
-
-    scrollview_ =
-        formscroll::make(*root, registeredView_, fnd::weakCall(weak, &RegisteredViewController::buttonpress1));
-
-    if (!kqManager_) kqManager_ = std::make_unique<KQActionManager>();
-
-    auto& centre = fnd::NotificationCenter::defaultCenter();
-    centre.addObserver(self, ui::Keyboard::willShowNotification, nullptr, &RegisteredViewController::keyBoardWillShow);
-    centre.addObserver(self, ui::Keyboard::willHideNotification, nullptr, &RegisteredViewController::keyBoardWillHide);
-}
-
-void RegisteredViewController::showFormMessage(const std::string& message) {
-    kqManager_->showAndHideHUDWithTitleDetailTextInView(std::nullopt, message, scrollview_);
-}
-
-void RegisteredViewController::showNetworkMessage(const std::string& message) {
-    KQActionManager::sharedInstance().showAndHideHUDWithTitleDetailTextInView(message, std::nullopt, view());
-}
-
-void RegisteredViewController::getValidateCode() {
-    if (countdown_->isRunning()) return;
-    if (!Validate::validatePhoneNum(registeredView_->nameText->text())) {
-        showFormMessage("请输入正确有效的手机号");
-        return;
-    }
-    countdown_->start(SmsCodeRequest::countdownSeconds);
-    getSMSCodeNetworkRequest();
-}
-
-void RegisteredViewController::getSMSCodeNetworkRequest() {
-    std::weak_ptr<RegisteredViewController> weak = sharedAs<RegisteredViewController>();
-    codeTicket_ = SmsCodeRequest::send(registeredView_->nameText->text(), SmsCodeRequest::registration,
-                                       fnd::weakCall(weak, &RegisteredViewController::showNetworkMessage));
 }
 
 void RegisteredViewController::backBarButtonItemAction() {
@@ -123,20 +63,6 @@ void RegisteredViewController::backBarButtonItemAction() {
 }
 
 void RegisteredViewController::closeRegistration() { dismissViewController(true); }
-
-bool RegisteredViewController::textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField& field,
-                                                                                      ui::TextRange range,
-                                                                                      const std::string& replacement) {
-    const std::string next = fnd::Text::replaceUtf16(field.text(), range.location, range.length, replacement);
-    const int tag = field.tag();
-    if (tag == AccountForm::phoneTag || tag == AccountForm::codeTag || tag == AccountForm::passwordTag) {
-        field.setClearButtonMode(ui::TextFieldViewMode::always);
-    }
-    const AccountForm::Edit edit = AccountForm::edit(tag, next, registeredView_->inPutPwd->text());
-    if (edit.message) showFormMessage(*edit.message);
-    if (tag == AccountForm::repeatTag && !edit.message) fnd::log("正确");
-    return edit.accepted;
-}
 
 void RegisteredViewController::getTermsBtn() {
     if (auto navigation = navigationController()) {
@@ -153,16 +79,6 @@ void RegisteredViewController::UploadInformation() {
         return;
     }
     getRegisteredwithRequestNetWork();
-}
-
-void RegisteredViewController::buttonpress1() { view()->endEditing(true); }
-
-void RegisteredViewController::keyBoardWillShow(const fnd::Notification& note) {
-    formscroll::keyboardWillShow(*scrollview_, *view(), note);
-}
-
-void RegisteredViewController::keyBoardWillHide(const fnd::Notification&) {
-    formscroll::keyboardWillHide(*scrollview_, *view());
 }
 
 void RegisteredViewController::setSubmitting(bool submitting) {

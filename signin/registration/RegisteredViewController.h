@@ -11,15 +11,9 @@
 // user is back on the login screen, still logged out, with nothing stored.
 
 #include "app/RealAuthenDelegate.h"
-#include "app/ZQViewController.h"
-#include "common/KQActionManager.h"
 #include "net/GatewayCall.h"
 #include "net/RegisteredModel.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Countdown.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/TextField.h"
+#include "signin/SmsCodeFormViewController.h"
 #include "signin/registration/registeredView.h"
 
 #include <memory>
@@ -27,9 +21,7 @@
 
 namespace zt {
 
-class RegisteredViewController : public ZQViewController,
-                                 public ui::TextFieldDelegate,
-                                 public RealAuthenDelegate {
+class RegisteredViewController : public SmsCodeFormViewController, public RealAuthenDelegate {
 public:
     static constexpr const char* countdownFormat = "%ld秒重新获取";
 
@@ -40,42 +32,25 @@ public:
     void viewWillAppear(bool animated) override;
 
     void initView();
-    // The code button: ignored while counting; checks the number, starts the count, asks for a code.
-    void getValidateCode();
     void backBarButtonItemAction();
-    bool textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField& field, ui::TextRange range,
-                                                                const std::string& replacement) override;
     // Pushes the agreement page.
     void getTermsBtn();
     // "注册": the checks, then the request.
     void UploadInformation();
-    void buttonpress1();
-    void keyBoardWillShow(const fnd::Notification& note);
-    void keyBoardWillHide(const fnd::Notification& note);
     void getRegisteredwithRequestNetWork();
     void registNetworkRequestResultHandleWithModel(const RegisteredModel& model);
     void closeRealAuthen() override;
     void commitRealAuten() override;
-    void getSMSCodeNetworkRequest();
 
     // The parts of the screen, once its view has loaded.
     const std::shared_ptr<registeredView>& registeredForm() const { return registeredView_; }
-    const std::shared_ptr<ui::ScrollView>& scrollview() const { return scrollview_; }
-    const std::shared_ptr<ui::Button>& countdownButton() const { return countdownButton_; }
-    const ui::Countdown* countdown() const { return countdown_.get(); }
+    const std::shared_ptr<ui::ScrollView>& scrollview() const { return formScroll(); }
 
 private:
-    void showFormMessage(const std::string& message);
-    void showNetworkMessage(const std::string& message);
     void closeRegistration();
     void setSubmitting(bool submitting);
 
     std::shared_ptr<registeredView> registeredView_;
-    std::shared_ptr<ui::ScrollView> scrollview_;
-    std::unique_ptr<KQActionManager> kqManager_;
-    std::shared_ptr<ui::Button> countdownButton_;
-    std::unique_ptr<ui::Countdown> countdown_;
-    GatewayTicket codeTicket_;
     GatewayTicket registerTicket_;
 };
 

@@ -12,6 +12,7 @@
 #include "sandbox/TestSwitch.h"
 #include "signin/realname/RealAuthenView.h"
 #include "signin/realname/RealAuthenViewController.h"
+#include "tests/signin/support/RealNameEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -153,22 +154,8 @@ TEST_F(WalletFlowTest, AnUnverifiedUserMeetsTheRealNameGateVerifiesAndWithdraws)
         },
         20, true));
     f.h().advance(ui::ViewController::modalTransitionDuration + 0.05);
-    auto type = [&](ui::TextField& field, std::string_view text) {
-        ASSERT_TRUE(f.h().tap(field));
-        f.h().type(text);
-        f.window().endEditing(true);
-        f.h().runUntilIdle();
-    };
-    auto& form = *real->realView();
-    type(*form.userTextField(), "韩梅梅");
-    type(*form.idCardTextField(), "11010519900307304X");
-    type(*form.tiTextField(), "6222021002030405067");
-    ASSERT_TRUE(f.h().tap(*form.chooseBtn()));
-    f.h().advance(0.5);
-    ASSERT_FALSE(real->bankButtons().empty());
-    ASSERT_TRUE(f.h().tap(*real->bankButtons().front()));
-    f.h().advance(0.5);
-    ASSERT_TRUE(f.h().tap(*form.summitBtn()));
+    ASSERT_NO_FATAL_FAILURE(
+        zt::testing::submitRealName(f, *real, {"韩梅梅", "11010519900307304X", "6222021002030405067"}));
 
     ASSERT_TRUE(waitForToast(f.window(), WithdrawalViewController::successText));
     ASSERT_TRUE(f.waitUntil([&] { return f.selectedStack()->topViewController() == account && !account->loading(); }, 20, true));

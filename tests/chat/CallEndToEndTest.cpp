@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "sandbox/Gateway.h"
+#include "sandbox/support/RelayKits.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,10 @@ namespace {
 using zt::CallViewController;
 using zt::testing::CallScreenHarness;
 
-constexpr const char* kAnn = "13800000001";
-constexpr const char* kBob = "13800000002";
-constexpr const char* kPassword = "zitong2026";
+using zt::testing::RelayKit;
+
+constexpr const char* kAnn = RelayKit::ann;
+constexpr const char* kBob = RelayKit::bob;
 
 std::string text(std::string_view key) { return zt::ChatStrings::localizedString(key); }
 
@@ -47,9 +49,7 @@ struct Callee : kits::CallManagerDelegate {
     std::shared_ptr<CallViewController> screen;
 };
 
-struct Side {
-    std::shared_ptr<kits::RelayImTransport> transport;
-    std::shared_ptr<kits::ImClient> client;
+struct Side : RelayKit {
     std::shared_ptr<kits::CallManager> manager;
     std::shared_ptr<Callee> callee = std::make_shared<Callee>();
 };
@@ -57,11 +57,7 @@ struct Side {
 class CallEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        sandbox::Options options;
-        options.gatewayPort = 0;
-        options.invitePagePort = -1;
-        options.relayPort = 0;
-        gateway_ = std::make_unique<sandbox::Gateway>(options);
+        gateway_ = RelayKit::gateway();
         ASSERT_TRUE(gateway_->start());
         ann_ = side("ann", kAnn);
         bob_ = side("bob", kBob);
@@ -75,18 +71,12 @@ protected:
 
     Side side(const std::string& folder, const std::string& phone) {
         Side s;
-        kits::RelayImTransport::Config config;
-        config.baseUrl = gateway_->relay()->baseUrl();
-        config.password = kPassword;
-        config.pollWaitSeconds = 5;
-        s.transport = kits::RelayImTransport::create(config);
-        s.client = kits::ImClient::create(s.transport, h_.folder / folder);
+        static_cast<RelayKit&>(s) = RelayKit::create(*gateway_, h_.folder / folder);
         s.manager = kits::CallManager::create(s.client, {std::make_shared<kits::ScriptedAudioInput>(),
                                                          std::make_shared<kits::ScriptedAudioOutput>()});
         s.callee->manager = s.manager;
         s.manager->addDelegate(s.callee);
-        EXPECT_FALSE(s.client->loginWithUsername(phone));
-        EXPECT_TRUE(wait([&] { return s.transport->hasCaughtUp(); }));
+        s.logIn(phone, wait);
         return s;
     }
 

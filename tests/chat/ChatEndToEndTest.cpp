@@ -18,6 +18,7 @@
 #include "platform/kits/im/RelayImTransport.h"
 #include "platform/ui/NavigationController.h"
 #include "sandbox/Gateway.h"
+#include "sandbox/support/RelayKits.h"
 #include "sandbox/TestSwitch.h"
 
 #include <gtest/gtest.h>
@@ -30,23 +31,15 @@ namespace {
 
 using zt::ChatViewController;
 
-constexpr const char* kAnn = "13800000001";
-constexpr const char* kBob = "13800000002";
-constexpr const char* kPassword = "zitong2026";
+using zt::testing::RelayKit;
 
-struct User {
-    std::shared_ptr<kits::RelayImTransport> transport;
-    std::shared_ptr<kits::ImClient> client;
-};
+constexpr const char* kAnn = RelayKit::ann;
+constexpr const char* kBob = RelayKit::bob;
 
 class ChatEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        sandbox::Options options;
-        options.gatewayPort = 0;
-        options.invitePagePort = -1;
-        options.relayPort = 0;
-        relay_ = std::make_unique<sandbox::Gateway>(options);
+        relay_ = RelayKit::gateway();
         ASSERT_TRUE(relay_->start());
         ann_ = logIn(kAnn, "ann");
         bob_ = logIn(kBob, "bob");
@@ -64,16 +57,9 @@ protected:
         relay_.reset();
     }
 
-    User logIn(const std::string& phone, const std::string& folder) {
-        User user;
-        kits::RelayImTransport::Config config;
-        config.baseUrl = relay_->relay()->baseUrl();
-        config.password = kPassword;
-        config.pollWaitSeconds = 5;
-        user.transport = kits::RelayImTransport::create(config);
-        user.client = kits::ImClient::create(user.transport, f_.folder / folder);
-        EXPECT_FALSE(user.client->loginWithUsername(phone));
-        EXPECT_TRUE(f_.waitUntil([&] { return user.transport->hasCaughtUp(); }, 10));
+    RelayKit logIn(const std::string& phone, const std::string& folder) {
+        RelayKit user = RelayKit::create(*relay_, f_.folder / folder);
+        user.logIn(phone, [this](const std::function<bool()>& done) { return f_.waitUntil(done, 10); });
         return user;
     }
 
@@ -87,7 +73,7 @@ protected:
 
     fixture::ScreenFixture f_{fixture::Options{.gateway = false}};
     std::unique_ptr<sandbox::Gateway> relay_;
-    User ann_, bob_;
+    RelayKit ann_, bob_;
     std::shared_ptr<kits::ScriptedAudioInput> input_;
     std::shared_ptr<kits::ScriptedAudioOutput> output_;
 };

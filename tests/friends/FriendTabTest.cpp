@@ -14,6 +14,7 @@
 #include "signin/LoginViewController.h"
 #include "signin/realname/RealAuthenView.h"
 #include "signin/realname/RealAuthenViewController.h"
+#include "tests/signin/support/RealNameEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -160,23 +161,9 @@ TEST_F(FriendTabTest, UnverifiedUserSkipsThenVerifiesAndTheGuaranteeMovesToTheGi
             return real && !real->bankMuArray.empty();
         },
         20, true));
-    auto type = [&](ui::TextField& field, std::string_view text) {
-        ASSERT_TRUE(f.h().tap(field));
-        f.h().type(text);
-        f.window().endEditing(true);
-        f.h().runUntilIdle();
-    };
     f.h().advance(ui::ViewController::modalTransitionDuration + 0.05);  // the slide up
-    auto& form = *real->realView();
-    type(*form.userTextField(), "韩梅梅");
-    type(*form.idCardTextField(), "11010519900307304X");
-    type(*form.tiTextField(), "6222021002030405067");
-    ASSERT_TRUE(f.h().tap(*form.chooseBtn()));
-    f.h().advance(0.5);
-    ASSERT_FALSE(real->bankButtons().empty());
-    ASSERT_TRUE(f.h().tap(*real->bankButtons().front()));
-    f.h().advance(0.5);
-    ASSERT_TRUE(f.h().tap(*form.summitBtn()));
+    ASSERT_NO_FATAL_FAILURE(
+        zt::testing::submitRealName(f, *real, {"韩梅梅", "11010519900307304X", "6222021002030405067"}));
 
     ASSERT_TRUE(waitForToast(FriendViewController::confirmedMessage));
     EXPECT_TRUE(screen()->lists().rows(0).empty());

@@ -5,6 +5,7 @@
 // the manual clock; what crosses the sockets is waited for.
 
 #include "sandbox/Gateway.h"
+#include "sandbox/support/RelayKits.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
@@ -35,9 +36,11 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-constexpr const char* kAnn = "13800000001";
-constexpr const char* kBob = "13800000002";
-constexpr const char* kPassword = "zitong2026";
+using zt::testing::RelayKit;
+
+constexpr const char* kAnn = RelayKit::ann;
+constexpr const char* kBob = RelayKit::bob;
+constexpr const char* kPassword = RelayKit::password;
 
 struct StatusChange {
     kits::CallSessionRef session;
@@ -89,9 +92,7 @@ struct PictureSink : kits::CallVideoSink {
     double rightLuma = 0;
 };
 
-struct Party {
-    std::shared_ptr<kits::RelayImTransport> transport;
-    std::shared_ptr<kits::ImClient> client;
+struct Party : RelayKit {
     std::shared_ptr<kits::ScriptedAudioInput> microphone = std::make_shared<kits::ScriptedAudioInput>();
     std::shared_ptr<kits::ScriptedAudioOutput> speaker = std::make_shared<kits::ScriptedAudioOutput>();
     std::shared_ptr<kits::CallManager> calls;
@@ -145,11 +146,7 @@ protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "zitong-call-XXXXXX").string();
         root_ = ::mkdtemp(pattern.data());
-        sandbox::Options options;
-        options.gatewayPort = 0;
-        options.invitePagePort = -1;
-        options.relayPort = 0;
-        gateway_ = std::make_unique<sandbox::Gateway>(options);
+        gateway_ = RelayKit::gateway();
         ASSERT_TRUE(gateway_->start());
         ann_ = makeParty("ann", kAnn);
         bob_ = makeParty("bob", kBob);
@@ -170,16 +167,10 @@ protected:
 
     Party makeParty(const std::string& folder, const std::string& phone) {
         Party party;
-        kits::RelayImTransport::Config config;
-        config.baseUrl = gateway_->relay()->baseUrl();
-        config.password = kPassword;
-        config.pollWaitSeconds = 5;
-        party.transport = kits::RelayImTransport::create(config);
-        party.client = kits::ImClient::create(party.transport, root_ / folder);
+        static_cast<RelayKit&>(party) = RelayKit::create(*gateway_, root_ / folder);
         party.calls = kits::CallManager::create(party.client, {party.microphone, party.speaker});
         party.calls->addDelegate(party.events);
-        EXPECT_FALSE(party.client->loginWithUsername(phone));
-        EXPECT_TRUE(wait([&] { return party.transport->hasCaughtUp(); }));
+        party.logIn(phone, wait);
         return party;
     }
 

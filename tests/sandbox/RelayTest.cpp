@@ -3,6 +3,7 @@
 // poll, and what the relay does with what it must not trust (a named sender, a file name, a size).
 
 #include "sandbox/Gateway.h"
+#include "sandbox/support/RelayKits.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/gfx/Painter.h"
@@ -33,9 +34,11 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-constexpr const char* kAnn = "13800000001";
-constexpr const char* kBob = "13800000002";
-constexpr const char* kPassword = "zitong2026";
+using zt::testing::RelayKit;
+
+constexpr const char* kAnn = RelayKit::ann;
+constexpr const char* kBob = RelayKit::bob;
+constexpr const char* kPassword = RelayKit::password;
 
 struct Events : kits::ChatManagerDelegate {
     void didSendMessage(const kits::ImMessageRef& m, const std::optional<kits::MessagingError>& e) override {
@@ -59,9 +62,7 @@ struct Events : kits::ChatManagerDelegate {
     std::vector<kits::ImReadReceipt> receipts;
 };
 
-struct Kit {
-    std::shared_ptr<kits::RelayImTransport> transport;
-    std::shared_ptr<kits::ImClient> client;
+struct Kit : RelayKit {
     std::shared_ptr<Events> events = std::make_shared<Events>();
 };
 
@@ -70,11 +71,7 @@ protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "zitong-relay-XXXXXX").string();
         root_ = ::mkdtemp(pattern.data());
-        sandbox::Options options;
-        options.gatewayPort = 0;
-        options.invitePagePort = -1;
-        options.relayPort = 0;
-        gateway_ = std::make_unique<sandbox::Gateway>(options);
+        gateway_ = RelayKit::gateway();
         ASSERT_TRUE(gateway_->start());
         ASSERT_NE(gateway_->relay(), nullptr);
         ann_ = makeKit("ann");
@@ -93,21 +90,12 @@ protected:
 
     Kit makeKit(const std::string& folder, std::size_t maxAttachmentBytes = 10u << 20) {
         Kit kit;
-        kits::RelayImTransport::Config config;
-        config.baseUrl = gateway_->relay()->baseUrl();
-        config.password = kPassword;
-        config.pollWaitSeconds = 5;
-        config.maxAttachmentBytes = maxAttachmentBytes;
-        kit.transport = kits::RelayImTransport::create(config);
-        kit.client = kits::ImClient::create(kit.transport, root_ / folder);
+        static_cast<RelayKit&>(kit) = RelayKit::create(*gateway_, root_ / folder, maxAttachmentBytes);
         kit.client->addDelegate(kit.events);
         return kit;
     }
 
-    void login(Kit& kit, const std::string& phone) {
-        ASSERT_FALSE(kit.client->loginWithUsername(phone));
-        ASSERT_TRUE(wait([&] { return kit.transport->hasCaughtUp(); }));
-    }
+    void login(Kit& kit, const std::string& phone) { ASSERT_TRUE(kit.logIn(phone, wait)); }
 
     static bool wait(const std::function<bool()>& done) { return fnd::RunLoop::main().runUntil(done, 10); }
 

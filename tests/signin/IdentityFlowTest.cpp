@@ -111,16 +111,8 @@ TEST_F(IdentityFlowTest, RegisterAndVerifyFully) {
     ASSERT_TRUE(real);
     ASSERT_TRUE(f->waitUntil([&] { return !real->bankMuArray.empty(); }));
 
-    auto& form = *real->realView();
-    type(*form.userTextField(), " 韩梅梅 ");
-    type(*form.idCardTextField(), "11010519900307304x");
-    type(*form.tiTextField(), "6222 0210 0203 0405 067");
-    ASSERT_TRUE(f->h().tap(*form.chooseBtn()));
-    f->h().advance(0.5);
-    ASSERT_FALSE(real->bankButtons().empty());
-    ASSERT_TRUE(f->h().tap(*real->bankButtons().front()));
-    f->h().advance(0.5);
-    ASSERT_TRUE(f->h().tap(*form.summitBtn()));
+    ASSERT_NO_FATAL_FAILURE(
+        zt::testing::submitRealName(*f, *real, {" 韩梅梅 ", "11010519900307304x", "6222 0210 0203 0405 067"}));
     f->waitUntil([&] { return opener->presentedViewController() == login && !login->presentedViewController(); },
                  20, true);
     EXPECT_EQ(login->presentedViewController(), nullptr) << "registration closed after verification";

@@ -6,7 +6,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/support/TempFiles.h"
-#include "platform/kits/media/CameraStandIn.h"
+#include "platform/kits/support/SampleMovieSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using kits::MoviePlaybackState;
 
-class MoviePlayerTest : public ::testing::Test {
+class MoviePlayerTest : public testsupport::SampleMovieSuite {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = new testsupport::TempDir;
-        movie_ = dir_->path / "movie.mp4";
-        const auto error = kits::CameraStandIn::recordMovie(movie_, {.width = 160, .height = 120, .seconds = 2, .frameRate = 10});
-        ASSERT_FALSE(error) << *error;
-    }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
     void SetUp() override {
         fnd::setClock(clock);
         player->onPicture = [this](const gfx::PictureRef& p) { pictures.push_back(p); };
@@ -51,8 +41,6 @@ protected:
         return -1;
     }
 
-    static inline testsupport::TempDir* dir_ = nullptr;
-    static inline fs::path movie_;
     std::shared_ptr<fnd::ManualClock> clock = std::make_shared<fnd::ManualClock>();
     std::shared_ptr<kits::ScriptedAudioOutput> output = std::make_shared<kits::ScriptedAudioOutput>();
     std::shared_ptr<kits::MoviePlayer> player = kits::MoviePlayer::create(movie_, output);

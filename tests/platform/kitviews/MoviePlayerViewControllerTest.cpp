@@ -6,7 +6,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/support/TempFiles.h"
-#include "platform/kits/media/CameraStandIn.h"
+#include "platform/kits/support/SampleMovieSuite.h"
 #include "platform/kits/media/MovieDecoder.h"
 #include "platform/kitviews/KitWiring.h"
 #include "platform/shell/Headless.h"
@@ -28,18 +28,8 @@ namespace fs = std::filesystem;
 using kits::MoviePlaybackState;
 using kitviews::MoviePlayerViewController;
 
-class MoviePlayerScreenTest : public ::testing::Test {
+class MoviePlayerScreenTest : public testsupport::SampleMovieSuite {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = new testsupport::TempDir;
-        movie_ = dir_->path / "movie.mp4";
-        const auto error = kits::CameraStandIn::recordMovie(movie_, {.width = 160, .height = 120, .seconds = 2, .frameRate = 10});
-        ASSERT_FALSE(error) << *error;
-    }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
     void SetUp() override {
         headless.installManualClock();
         ui::setRootViewController(*headless.window(), chat);
@@ -58,8 +48,6 @@ protected:
 
     bool shows(std::string_view text) const { return shell::visibleEntryWithText(*headless.window(), text).has_value(); }
 
-    static inline testsupport::TempDir* dir_ = nullptr;
-    static inline fs::path movie_;
     shell::Headless headless;
     std::shared_ptr<ui::ViewController> chat = std::make_shared<ui::ViewController>();
     std::shared_ptr<kits::ScriptedAudioOutput> speaker = std::make_shared<kits::ScriptedAudioOutput>();

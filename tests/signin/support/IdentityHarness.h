@@ -14,6 +14,7 @@
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TextField.h"
 #include "signin/LoginViewController.h"
+#include "tests/signin/support/RealNameEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -61,12 +62,7 @@ protected:
 
     // Types into the field key by key, then puts the keyboard away (as a tap on the form does), so
     // that the form is back where it rests for the next tap.
-    void type(ui::TextField& field, std::string_view text) {
-        ASSERT_TRUE(f->h().tap(field)) << "field not on screen";
-        f->h().type(text);
-        f->window().endEditing(true);
-        f->h().runUntilIdle();
-    }
+    void type(ui::TextField& field, std::string_view text) { zt::testing::typeAndPutAway(*f, field, text); }
 
     // The toasts over a view (its own boxes), oldest first.
     static std::vector<Toast> toastsIn(const ui::View& view) {
