@@ -49,6 +49,10 @@ constexpr Headline kHeadlines[] = {
     {"ChatBench", "BM_ChatScreenFrame", "median_ms", "frame: chat of 200 messages", 2, "ms"},
     {"ChatBench", "BM_ChatScreenScrollStep", "median_ms", "scroll step: chat of 200 messages", 2, "ms"},
     {"ChatBench", "", "", "chat:", 0, ""},
+    {"CallFrameBench", "BM_ConvertAndRotateCameraFrame", "", "camera frame converted and rotated", 1000, "us"},
+    {"CallBench", "CallSetUpOnLoopback", "p50_ms", "call set-up on loopback, median", 0, "ms"},
+    {"CallBench", "CallSetUpOnLoopback", "p99_ms", "call set-up on loopback, 99th percentile", 0, "ms"},
+    {"MovieBench", "BM_ConvertToMp4", "", "a 5 s movie converted to MP4", 0, "ms"},
 };
 
 // Whether a headline of the program names the benchmark (the program's catch-all leaves it alone).
