@@ -95,7 +95,8 @@ bool CallVideoChannel::openEncoder(int width, int height) {
 }
 
 bool CallVideoChannel::encode(const std::uint8_t* yuv420p, std::size_t size, int width, int height, const Send& send) {
-    if (!codecs_ || !yuv420p || width <= 0 || height <= 0 || width > maxSide || height > maxSide || width % 2 || height % 2) return false;
+    if (!codecs_) return false;
+    if (!yuv420p || width <= 0 || height <= 0 || width > maxSide || height > maxSide || width % 2 || height % 2) return false;
     const std::size_t lumaBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (size < lumaBytes * 3 / 2) return false;
     std::lock_guard lock(encodeMutex_);
@@ -155,7 +156,8 @@ bool CallVideoChannel::openDecoder() {
 }
 
 void CallVideoChannel::receive(std::span<const std::uint8_t> packet, CallVideoSink* sink) {
-    if (!codecs_ || packet.size() <= kHeader || packet[0] != packetKind || packet.size() > kHeader + maxPiece) return;
+    if (!codecs_) return;
+    if (packet.size() <= kHeader || packet[0] != packetKind || packet.size() > kHeader + maxPiece) return;
     const std::uint32_t number = get(&packet[1], 4);
     const std::uint32_t sentAt = get(&packet[5], 4);
     const int width = static_cast<int>(get(&packet[9], 2));
