@@ -19,7 +19,13 @@ pkg_check_modules(SECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(AMRNB REQUIRED IMPORTED_TARGET opencore-amrnb)
 # Movies (reading, converting to MP4, playing), the call service's video codec and the display
 # view's pixel conversion.
-pkg_check_modules(LIBAV REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
+# Their headers only: the kits library opens the libraries when media is first used
+# (platform/kits/media/LibavLoader.h), so a run that never touches a movie does not map them.
+pkg_check_modules(LIBAV REQUIRED libavformat libavcodec libswscale libswresample libavutil)
+add_library(zitong_libav_headers INTERFACE)
+target_include_directories(zitong_libav_headers SYSTEM INTERFACE ${LIBAV_INCLUDE_DIRS})
+target_compile_options(zitong_libav_headers INTERFACE ${LIBAV_CFLAGS_OTHER})
+target_link_libraries(zitong_libav_headers INTERFACE ${CMAKE_DL_LIBS})
 
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 # The sandbox's HTTP server.

@@ -8,6 +8,7 @@
 #include "net/RozOruzOzeriraRuzi.h"
 #include "net/StoredCredentials.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/support/MappedLibraries.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -153,6 +154,32 @@ TEST_F(StartupTest, WithNoGatewayRunningStartUpStillEndsInTheTabBar) {
     EXPECT_FALSE(env.app->loginBool);
     EXPECT_FALSE(env.app->loginUser->user_id);
     EXPECT_EQ(env.app->rootViewController->selectedIndex(), 0u);
+}
+
+// Before any test has run: what the program's start maps.
+const bool kMediaMappedAtStart = testsupport::libraryMapped("libavcodec.so");
+
+// Movies are rare: the media libraries and the codecs they pull in (some 11 MB resident) are
+// loaded when media is first used, never by start-up nor by any tab.
+TEST_F(StartupTest, StartUpAndEveryTabLeaveTheMediaLibrariesUnloaded) {
+    ASSERT_FALSE(kMediaMappedAtStart) << "the program links the media libraries";
+    // Each test runs in a process of its own under CTest; run by hand, an earlier one may have
+    // used media already.
+    if (testsupport::libraryMapped("libavcodec.so")) GTEST_SKIP() << "an earlier test in this process used media";
+    guideSeen();
+    ASSERT_TRUE(zt::StoredCredentials::store(sandbox::kVerifiedUser.phone, sandbox::kVerifiedUser.password));
+    ASSERT_TRUE(env.launch());
+    ASSERT_TRUE(waitForTabBar());
+    EXPECT_FALSE(testsupport::libraryMapped("libavcodec.so")) << "after start-up";
+
+    auto tabs = env.app->rootViewController;
+    ASSERT_FALSE(tabs->viewControllers().empty());
+    for (std::size_t tab = 0; tab < tabs->viewControllers().size(); ++tab) {
+        tabs->setSelectedIndex(static_cast<int>(tab));
+        settle();
+        env.h().runUntilIdle();
+        EXPECT_FALSE(testsupport::libraryMapped("libavcodec.so")) << "after tab " << tab;
+    }
 }
 
 }  // namespace

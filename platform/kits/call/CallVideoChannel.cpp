@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/kits/media/Libav.h"
+#include "platform/kits/media/LibavLoader.h"
 
 #include <algorithm>
 #include <chrono>
@@ -49,7 +50,12 @@ struct CallVideoChannel::Codecs {
     libav::PacketPtr packet{av_packet_alloc()};
 };
 
-CallVideoChannel::CallVideoChannel() : codecs_(std::make_unique<Codecs>()) { libav::quietLogs(); }
+// Without the media libraries the call goes on without pictures (the reason is in the log).
+CallVideoChannel::CallVideoChannel() {
+    if (!mediaAvailable()) return;
+    libav::quietLogs();
+    codecs_ = std::make_unique<Codecs>();
+}
 
 CallVideoChannel::~CallVideoChannel() = default;
 
@@ -89,6 +95,7 @@ bool CallVideoChannel::openEncoder(int width, int height) {
 }
 
 bool CallVideoChannel::encode(const std::uint8_t* yuv420p, std::size_t size, int width, int height, const Send& send) {
+    if (!codecs_) return false;
     if (!yuv420p || width <= 0 || height <= 0 || width > maxSide || height > maxSide || width % 2 || height % 2) return false;
     const std::size_t lumaBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (size < lumaBytes * 3 / 2) return false;
@@ -149,6 +156,7 @@ bool CallVideoChannel::openDecoder() {
 }
 
 void CallVideoChannel::receive(std::span<const std::uint8_t> packet, CallVideoSink* sink) {
+    if (!codecs_) return;
     if (packet.size() <= kHeader || packet[0] != packetKind || packet.size() > kHeader + maxPiece) return;
     const std::uint32_t number = get(&packet[1], 4);
     const std::uint32_t sentAt = get(&packet[5], 4);

@@ -5,6 +5,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SerialQueue.h"
 #include "platform/kits/media/Libav.h"
+#include "platform/kits/media/LibavLoader.h"
 #include "platform/kits/media/MovieEncoder.h"
 
 #include <algorithm>
@@ -66,6 +67,7 @@ void MovieExporter::exportToMp4(std::filesystem::path input, std::chrono::millis
 std::optional<std::string> MovieExporter::convert(const std::filesystem::path& input, const std::filesystem::path& output,
                                                   const std::function<std::optional<std::string>()>& stop) {
     if (auto stopped = stop()) return stopped;
+    if (!mediaAvailable()) return "the media libraries cannot be loaded";
     std::string error;
     auto in = libav::openInput(input, true, true, error);
     if (!in) return error;
