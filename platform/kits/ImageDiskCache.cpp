@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
+#include "platform/kits/OpenSslSetup.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -30,7 +31,9 @@ bool isLeftover(const std::string& name) {
 
 }  // namespace
 
-ImageDiskCache::ImageDiskCache(fs::path folder, Limits limits) : folder_(std::move(folder)), limits_(limits) {}
+ImageDiskCache::ImageDiskCache(fs::path folder, Limits limits) : folder_(std::move(folder)), limits_(limits) {
+    setUpOpenSsl();  // the keys are digests, made on the loader's queue
+}
 
 std::string ImageDiskCache::keyFor(std::string_view url) {
     unsigned char digest[EVP_MAX_MD_SIZE];

@@ -11,6 +11,7 @@
 
 #include <mutex>
 #include <span>
+#include <utility>
 
 namespace kits {
 namespace {
@@ -20,9 +21,19 @@ std::mutex& sharedMutex() {
     return mutex;
 }
 
+// The shared loader stops its threads as the process ends, from the thread that ends it: were it
+// only released, a task of its queue could hold the last reference and run on while the process's
+// libraries are torn down.
+struct SharedLoader {
+    std::shared_ptr<ImageLoader> loader;
+    ~SharedLoader() {
+        if (loader) loader->stopWork();
+    }
+};
+
 std::shared_ptr<ImageLoader>& sharedLoader() {
-    static std::shared_ptr<ImageLoader> loader;
-    return loader;
+    static SharedLoader slot;
+    return slot.loader;
 }
 
 gfx::PictureRef decode(const std::string& bytes) {
@@ -69,8 +80,14 @@ std::shared_ptr<ImageLoader> ImageLoader::shared() {
 }
 
 void ImageLoader::setShared(std::shared_ptr<ImageLoader> loader) {
-    std::lock_guard lock(sharedMutex());
-    sharedLoader() = std::move(loader);
+    std::shared_ptr<ImageLoader> replaced;
+    {
+        std::lock_guard lock(sharedMutex());
+        replaced = std::exchange(sharedLoader(), std::move(loader));
+    }
+    // Its threads end here rather than with its last reference, which a task of its own queue may
+    // hold: a queue left to finish by itself could outlive the process's libraries.
+    if (replaced) replaced->stopWork();
 }
 
 std::string ImageLoader::normalised(const std::string& url) {
@@ -108,6 +125,10 @@ void ImageLoader::load(const std::string& url, Completion done) {
         done(it->second.picture);
         return;
     }
+    if (!queue_) {  // stopped: the process is ending
+        toMain_([done = std::move(done)] { done(nullptr); });
+        return;
+    }
     auto& waiting = waiting_[key];
     waiting.push_back(std::move(done));
     if (waiting.size() > 1) return;  // the first load's fetch answers this one too
@@ -127,7 +148,18 @@ void ImageLoader::readFromDisk(const std::string& key) {
     fetch(key);
 }
 
+void ImageLoader::stopWork() {
+    {
+        std::lock_guard lock(sendMutex_);
+        stopped_ = true;
+    }
+    client_.reset();
+    queue_.reset();
+}
+
 void ImageLoader::fetch(const std::string& key) {
+    std::lock_guard lock(sendMutex_);
+    if (stopped_) return;
     client_->send(HttpRequest::get(key, {}), [weak = weak_from_this(), key](HttpOutcome outcome) {
         auto self = weak.lock();
         if (!self) return;

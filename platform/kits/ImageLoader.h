@@ -23,6 +23,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -59,6 +60,7 @@ public:
 
     // The process-wide loader, made on first use (on the main thread); tests may replace it.
     static std::shared_ptr<ImageLoader> shared();
+    // The loader replaced stops its work (stopWork) at once.
     static void setShared(std::shared_ptr<ImageLoader> loader);
 
     // Main thread.
@@ -83,6 +85,11 @@ private:
 
 public:
     ImageLoader(Private, Options options);
+
+    // Ends the loader's threads from the calling thread: nothing more is fetched, the HTTP client's
+    // worker and then the queue finish what they hold. The shared loader does this as the process
+    // ends, so that no worker still runs (hashing, decoding) while the libraries are torn down.
+    void stopWork();
 
 private:
     // The address as fetched and as the caches know it; empty when it is none to load.
@@ -113,6 +120,9 @@ private:
     // The client goes before the queue it delivers to.
     std::unique_ptr<fnd::SerialQueue> queue_;
     std::unique_ptr<HttpClient> client_;
+    // Guards the client's sending against stopWork.
+    std::mutex sendMutex_;
+    bool stopped_ = false;
 };
 
 }  // namespace kits

@@ -5,6 +5,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/gfx/Painter.h"
+#include "platform/kits/OpenSslSetup.h"
 #include "platform/kits/media/MoviePoster.h"
 
 #include <fmt/format.h>
@@ -68,6 +69,7 @@ MessagingError notLoggedInError() { return {MessagingErrorCode::notLoggedIn, "no
 // --- ImClient ---
 
 std::shared_ptr<ImClient> ImClient::create(std::shared_ptr<ImTransport> transport, std::filesystem::path root) {
+    setUpOpenSsl();  // digests name the users' folders, random bytes the messages
     std::shared_ptr<ImClient> client(new ImClient(std::move(transport), std::move(root)));
     client->transport_->setListener(client);
     return client;

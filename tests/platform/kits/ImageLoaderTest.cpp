@@ -151,6 +151,27 @@ protected:
     std::map<std::string, int> hits;
 };
 
+TEST_F(ImageLoaderTest, StoppingEndsTheWorkUnderWayAndThenLoadsNothing) {
+    // As the process ends: a picture still on its way is given up and the loader's threads are
+    // gone when stopWork returns, so nothing of the loader runs on while the libraries go.
+    loader->load(url("/slow.png"), [](gfx::PictureRef) {});
+    ASSERT_TRUE(requestArrived("/slow.png"));
+    loader->stopWork();
+    openGate();
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(std::filesystem::exists(kits::ImageDiskCache(dir.path / "images", {}).pathFor(url("/slow.png"))));
+
+    bool answered = false;
+    gfx::PictureRef after = placeholder;
+    loader->load(url("/red.png"), [&](gfx::PictureRef p) {
+        answered = true;
+        after = std::move(p);
+    });
+    EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return answered; }, 5));
+    EXPECT_EQ(after, nullptr);
+    EXPECT_EQ(hitsOf("/red.png"), 0);
+}
+
 TEST_F(ImageLoaderTest, ThePlaceholderStaysUnlessAPictureArrives) {
     struct Case {
         const char* name;
