@@ -3,7 +3,7 @@
 // offer until both sides report the call under way (status 6: the relay's three hand-overs, both
 // media sockets open and the audio devices started). Hang-up is not part of the figure. Counters:
 // p50_ms and p99_ms of one set-up; every request and packet goes to 127.0.0.1.
-#include "sandbox/Gateway.h"
+#include "bench/support/RelayPeers.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/kits/AudioInput.h"
@@ -42,30 +42,20 @@ struct Party : kits::CallManagerDelegate {
 
 std::shared_ptr<Party> loggedIn(const sandbox::Gateway& gateway, const std::filesystem::path& root, const std::string& phone) {
     auto party = std::make_shared<Party>();
-    kits::RelayImTransport::Config config;
-    config.baseUrl = gateway.relay()->baseUrl();
-    config.password = "zitong2026";
-    party->transport = kits::RelayImTransport::create(config);
-    party->client = kits::ImClient::create(party->transport, root / phone);
+    auto kit = bench::loggedInKit(gateway, root, phone);
+    party->transport = kit.transport;
+    party->client = kit.client;
     party->calls = kits::CallManager::create(party->client, {std::make_shared<kits::ScriptedAudioInput>(),
                                                              std::make_shared<kits::ScriptedAudioOutput>()});
     party->calls->addDelegate(party);
-    if (party->client->loginWithUsername(phone) ||
-        !fnd::RunLoop::main().runUntil([&] { return party->transport->hasCaughtUp(); }, 10)) {
-        throw std::runtime_error("the kit did not log in to the relay");
-    }
     return party;
 }
 
 void CallSetUpOnLoopback(benchmark::State& state) {
     std::string pattern = (std::filesystem::temp_directory_path() / "zitong-callbench-XXXXXX").string();
     const std::filesystem::path root = ::mkdtemp(pattern.data());
-    sandbox::Options options;
-    options.gatewayPort = 0;
-    options.invitePagePort = -1;
-    options.relayPort = 0;
-    auto gateway = std::make_unique<sandbox::Gateway>(options);
-    if (!gateway->start()) {
+    auto gateway = bench::startRelayGateway();
+    if (!gateway) {
         state.SkipWithError("the sandbox did not start");
         return;
     }
@@ -91,11 +81,7 @@ void CallSetUpOnLoopback(benchmark::State& state) {
             caller->calls->asyncEndCall(session->sessionId, kits::CallEndReason::hangup);
             loop.runUntil([&] { return callee->status == kits::CallStatus::ended && !callee->calls->currentSession(); }, 10);
         }
-        if (!ms.empty()) {
-            std::sort(ms.begin(), ms.end());
-            state.counters["p50_ms"] = ms[ms.size() / 2];
-            state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-        }
+        bench::reportPercentiles(state, std::move(ms));
     }
     fnd::RunLoop::main().runUntilIdle();
     gateway.reset();

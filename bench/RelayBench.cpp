@@ -6,11 +6,7 @@
 // RelayTransportSendToReceive takes the stores out: two bare transports, the figure is the relay's
 // and HTTP's alone. Counters: p50_ms and p99_ms of one message. The loops are bounded by the
 // benchmarks' iterations; every request goes to 127.0.0.1.
-#include "sandbox/Gateway.h"
-
-#include "platform/foundation/RunLoop.h"
-#include "platform/kits/im/ImClient.h"
-#include "platform/kits/im/RelayImTransport.h"
+#include "bench/support/RelayPeers.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -31,35 +27,21 @@ struct Counter : kits::ChatManagerDelegate {
 };
 
 struct Kit {
-    std::shared_ptr<kits::RelayImTransport> transport;
-    std::shared_ptr<kits::ImClient> client;
+    bench::RelayKit kit;
     std::shared_ptr<Counter> counter = std::make_shared<Counter>();
 };
 
 Kit loggedIn(const sandbox::Gateway& gateway, const std::filesystem::path& root, const std::string& phone) {
-    Kit kit;
-    kits::RelayImTransport::Config config;
-    config.baseUrl = gateway.relay()->baseUrl();
-    config.password = "zitong2026";
-    kit.transport = kits::RelayImTransport::create(config);
-    kit.client = kits::ImClient::create(kit.transport, root / phone);
-    kit.client->addDelegate(kit.counter);
-    if (kit.client->loginWithUsername(phone) ||
-        !fnd::RunLoop::main().runUntil([&] { return kit.transport->hasCaughtUp(); }, 10)) {
-        throw std::runtime_error("the kit did not log in to the relay");
-    }
+    Kit kit{bench::loggedInKit(gateway, root, phone)};
+    kit.kit.client->addDelegate(kit.counter);
     return kit;
 }
 
 void RelaySendToReceive(benchmark::State& state) {
     std::string pattern = (std::filesystem::temp_directory_path() / "zitong-relaybench-XXXXXX").string();
     const std::filesystem::path root = ::mkdtemp(pattern.data());
-    sandbox::Options options;
-    options.gatewayPort = 0;
-    options.invitePagePort = -1;
-    options.relayPort = 0;
-    auto gateway = std::make_unique<sandbox::Gateway>(options);
-    if (!gateway->start()) {
+    auto gateway = bench::startRelayGateway();
+    if (!gateway) {
         state.SkipWithError("the sandbox did not start");
         return;
     }
@@ -73,7 +55,7 @@ void RelaySendToReceive(benchmark::State& state) {
             auto message = std::make_shared<kits::ImMessage>();
             message->to = "13800000002";
             message->bodies.push_back(kits::ImClient::textBody("benchmark"));
-            sender.client->asyncSendMessage(message);
+            sender.kit.client->asyncSendMessage(message);
             if (!fnd::RunLoop::main().runUntil([&] { return receiver.counter->received > before; }, 10)) {
                 state.SkipWithError("a message did not arrive");
                 break;
@@ -84,11 +66,7 @@ void RelaySendToReceive(benchmark::State& state) {
             // The sender's answer is not part of the figure, but it must not pile up.
             fnd::RunLoop::main().runUntil([&] { return message->deliveryState != kits::ImDeliveryState::delivering; }, 10);
         }
-        if (!ms.empty()) {
-            std::sort(ms.begin(), ms.end());
-            state.counters["p50_ms"] = ms[ms.size() / 2];
-            state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-        }
+        bench::reportPercentiles(state, std::move(ms));
     }
     fnd::RunLoop::main().runUntilIdle();
     gateway.reset();
@@ -105,19 +83,13 @@ struct Inbox : kits::ImTransportListener {
 };
 
 void RelayTransportSendToReceive(benchmark::State& state) {
-    sandbox::Options options;
-    options.gatewayPort = 0;
-    options.invitePagePort = -1;
-    options.relayPort = 0;
-    auto gateway = std::make_unique<sandbox::Gateway>(options);
-    if (!gateway->start()) {
+    auto gateway = bench::startRelayGateway();
+    if (!gateway) {
         state.SkipWithError("the sandbox did not start");
         return;
     }
     {
-        kits::RelayImTransport::Config config;
-        config.baseUrl = gateway->relay()->baseUrl();
-        config.password = "zitong2026";
+        const auto config = bench::relayConfig(*gateway);
         auto sender = kits::RelayImTransport::create(config);
         auto receiver = kits::RelayImTransport::create(config);
         auto senderInbox = std::make_shared<Inbox>();
@@ -149,11 +121,7 @@ void RelayTransportSendToReceive(benchmark::State& state) {
             ms.push_back(took.count() * 1000);
             fnd::RunLoop::main().runUntil([&] { return senderInbox->answered >= n; }, 10);
         }
-        if (!ms.empty()) {
-            std::sort(ms.begin(), ms.end());
-            state.counters["p50_ms"] = ms[ms.size() / 2];
-            state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-        }
+        bench::reportPercentiles(state, std::move(ms));
     }
     fnd::RunLoop::main().runUntilIdle();
 }
