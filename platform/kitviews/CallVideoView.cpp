@@ -101,7 +101,14 @@ int CallVideoView::framesRefused() const {
 
 void CallVideoView::draw(gfx::Painter& painter, const gfx::Rect& rect) {
     ui::View::draw(painter, rect);
-    if (const auto picture = currentPicture()) painter.drawPicture(*picture, bounds(), gfx::ContentMode::scaleToFill);
+    const auto picture = currentPicture();
+    if (!picture) return;
+    // The whole view is covered and the picture keeps its shape: what does not fit is cut at the
+    // edges, as a phone's full-screen video does.
+    painter.save();
+    painter.clipToRect(bounds());
+    painter.drawPicture(*picture, bounds(), gfx::ContentMode::aspectFill);
+    painter.restore();
 }
 
 }  // namespace kitviews

@@ -1,8 +1,8 @@
 #pragma once
-// The call service's display view: shows the last remote picture of a video call, scaled to fill
-// the view. Frames come on the call's media thread; the view converts each to RGB there (libswscale)
-// and draws the latest on the main thread. A frame whose strides do not fit its size is dropped; a
-// change of frame size is followed.
+// The call service's display view: shows the last remote picture of a video call over the whole
+// view, its shape kept (cut at the edges). Frames come on the call's media thread; the view
+// converts each to RGB there (libswscale) and draws the latest on the main thread. A frame whose
+// strides do not fit its size is dropped; a change of frame size is followed.
 //
 // It also names the capture a call's camera should run: the preset it was given and the output
 // settings that belong to it.

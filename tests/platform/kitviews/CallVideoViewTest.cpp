@@ -3,10 +3,12 @@
 // asked on the main loop.
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/gfx/Painter.h"
 #include "platform/kitviews/CallVideoView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -58,6 +60,23 @@ TEST(CallVideoView, KeepsTheLatestFrameAsRgbAndFollowsAChangeOfSize) {
     EXPECT_GT(colour.r, 0.9);
     EXPECT_LT(colour.g, 0.1);
     EXPECT_EQ(view->framesShown(), 2);
+    fnd::RunLoop::main().runUntilIdle();
+}
+
+TEST(CallVideoView, CoversTheViewKeepingThePicturesShape) {
+    // An upright 288x352 picture, white with a black band of 32 columns on its left, in a 375x667
+    // view: scaled by 667/352 to keep its shape, 546 wide, it is cut by 85.5 on each side, band and
+    // all. Stretched to the view's width instead, the band would show at the left edge.
+    auto view = CallVideoView::make({0, 0, 375, 667});
+    Planes picture(288, 352, 288, 144, 235, 128, 128);
+    for (int row = 0; row < 352; ++row)
+        std::fill_n(picture.y.begin() + row * 288, 32, std::uint8_t(16));
+    view->callVideoFrameArrived(picture.frame);
+    const auto drawn = gfx::Picture::draw({375, 667}, 1.0, [&](gfx::Painter& p) { view->draw(p, view->bounds()); });
+    for (const double y : {2.0, 333.0, 664.0}) {
+        EXPECT_GT(drawn->pixel(2, int(y)).r, 0.9) << "left edge, y " << y;
+        EXPECT_GT(drawn->pixel(372, int(y)).r, 0.9) << "right edge, y " << y;
+    }
     fnd::RunLoop::main().runUntilIdle();
 }
 
