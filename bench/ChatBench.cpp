@@ -189,13 +189,7 @@ void measureChat(benchmark::State& state, bool scrolling) {
         state.SkipWithError("the 200 messages did not come");
         return;
     }
-    screen.frame();
-    bench::Durations frames;
-    for (auto _ : state) {
-        frames.time([&] { scrolling ? screen.scrollStepFrame() : screen.frame(); });
-        benchmark::DoNotOptimize(screen.canvas().rawPixel(10, 10));
-    }
-    state.counters["median_ms"] = frames.medianMilliseconds();
+    screen.timeFrames(state, scrolling);
     state.counters["rows"] = double(chat->dataSource().size());
 }
 

@@ -65,13 +65,7 @@ void measureFrames(benchmark::State& state, Screen which, bool scrolling) {
         state.SkipWithError("the screen shows nothing that scrolls");
         return;
     }
-    screen.frame();
-    bench::Durations frames;
-    for (auto _ : state) {
-        frames.time([&] { scrolling ? screen.scrollStepFrame() : screen.frame(); });
-        benchmark::DoNotOptimize(screen.canvas().rawPixel(10, 10));
-    }
-    state.counters["median_ms"] = frames.medianMilliseconds();
+    screen.timeFrames(state, scrolling);
 }
 
 void BM_Frame(benchmark::State& state, Screen which) { measureFrames(state, which, false); }

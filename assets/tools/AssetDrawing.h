@@ -19,19 +19,25 @@ struct Rgb {
 // The program's accent: selected tabs, checked boxes.
 constexpr Rgb yellow{253 / 255.0, 212 / 255.0, 14 / 255.0};
 
-// Draws `paint` on a w x h point canvas at scale 2 and writes dir/name@2x.png; says what it wrote.
-inline bool save(const std::string& dir, const std::string& name, double w, double h,
-                 const std::function<void(cairo_t*)>& paint) {
+// Draws `paint` on a w x h point canvas at scale 2 and writes dir/file; says what it wrote.
+inline bool saveFile(const std::string& dir, const std::string& file, double w, double h,
+                     const std::function<void(cairo_t*)>& paint) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w * 2), int(h * 2));
     cairo_t* cr = cairo_create(s);
     cairo_scale(cr, 2, 2);
     paint(cr);
     cairo_destroy(cr);
-    std::string path = dir + "/" + name + "@2x.png";
+    std::string path = dir + "/" + file;
     bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(s);
     std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
     return ok;
+}
+
+// The same, as the asset dir/name@2x.png.
+inline bool save(const std::string& dir, const std::string& name, double w, double h,
+                 const std::function<void(cairo_t*)>& paint) {
+    return saveFile(dir, name + "@2x.png", w, h, paint);
 }
 
 inline void setColor(cairo_t* cr, Rgb c, double alpha = 1) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }

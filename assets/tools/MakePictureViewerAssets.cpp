@@ -16,20 +16,6 @@ namespace {
 
 using namespace assetdrawing;
 
-bool saveNamed(const std::string& dir, const std::string& file, double w, double h,
-               const std::function<void(cairo_t*)>& paint) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w * 2), int(h * 2));
-    cairo_t* cr = cairo_create(s);
-    cairo_scale(cr, 2, 2);
-    paint(cr);
-    cairo_destroy(cr);
-    const std::string path = dir + "/" + file;
-    const bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(s);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", path.c_str());
-    return ok;
-}
-
 void scene(cairo_t* cr, Rgb sky, Rgb field, Rgb roof, int index) {
     constexpr double w = 320, h = 200;
     setColor(cr, sky);
@@ -74,7 +60,7 @@ int main(int argc, char** argv) {
     int index = 0;
     for (const Picture& p : pictures) {
         const int i = index++;
-        ok &= saveNamed(dir, p.file, 320, 200, [&](cairo_t* cr) { scene(cr, p.sky, p.field, p.roof, i); });
+        ok &= saveFile(dir, p.file, 320, 200, [&](cairo_t* cr) { scene(cr, p.sky, p.field, p.roof, i); });
     }
     ok &= save(dir, "还回白色@x", 22, 22, [](cairo_t* cr) {
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);

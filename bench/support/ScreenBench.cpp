@@ -122,6 +122,16 @@ void ScreenBench::frame() {
     fixture_->window().renderTree(painter);
 }
 
+void ScreenBench::timeFrames(benchmark::State& state, bool scrolling) {
+    frame();
+    Durations frames;
+    for (auto _ : state) {
+        frames.time([&] { scrolling ? scrollStepFrame() : frame(); });
+        benchmark::DoNotOptimize(canvas_.rawPixel(10, 10));
+    }
+    state.counters["median_ms"] = frames.medianMilliseconds();
+}
+
 void ScreenBench::scrollStepFrame() {
     if (auto scroll = scrolled_.lock()) {
         const double height = scroll->bounds().size.height;

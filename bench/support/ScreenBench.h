@@ -11,6 +11,8 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/ui/ScrollView.h"
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -45,6 +47,9 @@ public:
     // Moves the main scroll view one step of a finger's scroll (8 points, to and fro over up to
     // three screens), then a frame: rows that come into view are made anew.
     void scrollStepFrame();
+    // Times a frame (or a scroll step and its frame) per iteration, after one frame to warm up, and
+    // reports the median as the counter median_ms.
+    void timeFrames(benchmark::State& state, bool scrolling);
     const gfx::Canvas& canvas() const { return canvas_; }
 
     int picturesLoading() const { return *loading_; }

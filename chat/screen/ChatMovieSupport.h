@@ -1,8 +1,9 @@
 #pragma once
 // Where the chat screen meets movies and calls, which other parts of the program provide: the one
 // seam through which a picked movie is converted and sent, a video message is played, and a call
-// is started. A hook left empty keeps the default: a movie is not supported (a hint, nothing is
-// sent, nothing plays) and a call request starts nothing.
+// is started. The screen fills them with the movie messages of the kit's views and the shared call
+// service; a test may replace them. A hook emptied makes a movie unsupported (a hint, nothing is
+// sent, nothing plays) and a call request start nothing.
 
 #include "platform/kits/im/ImMessage.h"
 

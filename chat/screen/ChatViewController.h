@@ -9,8 +9,8 @@
 // the read acks and read marks. The kit client is the shared one unless the opener gives another
 // (a test that chats as two users in one process).
 //
-// Movies and calls go through one seam (ChatMovieSupport, startCall) filled by the parts of the
-// program that provide them.
+// Movies and calls go through one seam (ChatMovieSupport, startCall), filled at construction with
+// the kit views' movie messages and the shared call service (a 30 s ring); tests may replace them.
 
 #include "chat/ResponderRouter.h"
 #include "chat/location/LocationViewController.h"
