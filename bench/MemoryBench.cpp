@@ -6,10 +6,10 @@
 //     the last;
 //   - rss_MB: the resident set at the end; peak_MB: its highest point;
 //   - screen_MB: with a screen opened on top of the last tab (see residentMemory): the chat of 200
-//     messages, a quarter of them pictures, every message and picture loaded;
+//     messages, a quarter of them pictures, every message loaded and read through once;
 //   - pictures_MB: the decoded pictures the image loader keeps in memory.
-// The sandbox gateway runs in this process (its database, its pictures), so the figures are an
-// upper bound of the program's own.
+// The sandbox gateway runs as a program of its own, as a real gateway is elsewhere: the figures are
+// the program's alone (in this process the gateway's database and pictures would add some 5 MB).
 #include "bench/support/ScreenBench.h"
 #include "chat/screen/ChatViewController.h"
 #include "platform/foundation/Clock.h"
@@ -40,7 +40,9 @@ double megabytes(std::size_t bytes) { return double(bytes) / kMegabyte; }
 // Every tab in turn, each until it is at rest with its pictures; then the screen `open` opens, if
 // given.
 void residentMemory(benchmark::State& state, const ScreenOpener& open) {
-    bench::ScreenBench screen;
+    fixture::Options options;
+    options.sandboxProgram = ZITONG_SANDBOX_PROGRAM;
+    bench::ScreenBench screen(options);
     if (!screen.ready()) {
         state.SkipWithError("the verified sample user could not log in");
         return;
@@ -73,18 +75,28 @@ void residentMemory(benchmark::State& state, const ScreenOpener& open) {
 
 constexpr int kChatMessages = 200;
 
-// A photo of its own for each picture message: 1024x768, its colour from its number.
-kits::ImMessageBody pictureBody(kits::ImClient& client, int i) {
+// A picture Ann sent, as the kit leaves it on this device: the 200x150 thumbnail downloaded (its
+// colour from its number), the 1024x768 photo still at its address until somebody opens it.
+kits::ImMessageBody receivedPicture(kits::ImClient& client, int i) {
     const auto colour = gfx::Color::rgb(40 + (i * 37) % 200, 60 + (i * 53) % 180, 80 + (i * 71) % 160);
-    const auto photo = gfx::Picture::draw({1024, 768}, 1.0, [colour](gfx::Painter& p) {
-        p.fillRect({{0, 0}, {1024, 768}}, colour);
-        p.fillRect({{200, 250}, {600, 300}}, gfx::Color::rgb(255, 255, 255));
+    const auto thumbnail = gfx::Picture::draw({200, 150}, 1.0, [colour](gfx::Painter& p) {
+        p.fillRect({{0, 0}, {200, 150}}, colour);
+        p.fillRect({{40, 50}, {120, 60}}, gfx::Color::rgb(255, 255, 255));
     });
-    return client.imageBody(*photo, "image", nullptr);
+    kits::ImMessageBody body;
+    body.type = kits::ImBodyType::image;
+    body.displayName = "image";
+    body.size = {1024, 768};
+    body.thumbnailSize = {200, 150};
+    body.remotePath = "http://127.0.0.1:1/photos/" + std::to_string(i) + ".jpg";
+    body.thumbnailLocalPath = client.store()->attachments().newFilePath("jpg");
+    if (client.store()->attachments().writeFile(body.thumbnailLocalPath, thumbnail->encodeJPEG(0.8)))
+        body.thumbnailDownloadState = kits::ImDownloadState::downloaded;
+    return body;
 }
 
 // The chat with Ann: 200 messages a minute apart, one in four a picture, the others texts, places
-// and voices, each side's in turn; opened and loaded whole, as a person scrolling back sees it.
+// and voices, each side's in turn; opened, loaded whole and read back to the first message.
 std::string openChatOfTwoHundredMessages(bench::ScreenBench& screen) {
     auto& f = screen.fixture();
     const auto client = kits::ImClient::create(std::make_shared<kits::ScriptedImTransport>(), f.folder / "im");
@@ -101,7 +113,7 @@ std::string openChatOfTwoHundredMessages(bench::ScreenBench& screen) {
         m->deliveryState = kits::ImDeliveryState::delivered;
         m->isRead = true;
         switch (i % 4) {
-        case 0: m->bodies.push_back(pictureBody(*client, i)); break;
+        case 0: m->bodies.push_back(receivedPicture(*client, i)); break;
         case 1: m->bodies.push_back(kits::ImClient::textBody("第" + std::to_string(i) + "条消息 [:D] 好的")); break;
         case 2: m->bodies.push_back(kits::ImClient::locationBody(31.2, 121.5, "上海市浦东新区")); break;
         default: {
@@ -121,6 +133,21 @@ std::string openChatOfTwoHundredMessages(bench::ScreenBench& screen) {
         !screen.settle()) {
         return "the 200 messages did not come";
     }
+    // Read back to the first message a screen at a time and down to the last again: every row has
+    // been laid out on screen once. (Nothing is drawn: like the tabs' figures, these leave out the
+    // window's frame buffer, 4 MB at 750x1334.)
+    const auto list = screen.mainScrollView();
+    if (!list) return "the chat shows no list";
+    const double bottom = list->contentOffset().y;
+    const double page = list->bounds().size.height;
+    for (double y = bottom; y > 0; y -= page) {
+        list->setContentOffset({0, y});
+        f.window().layoutIfNeeded();
+    }
+    list->setContentOffset({0, 0});
+    f.window().layoutIfNeeded();
+    list->setContentOffset({0, bottom});
+    f.window().layoutIfNeeded();
     return {};
 }
 

@@ -2,7 +2,8 @@
 // The view model of one chat message row: what the message cells and bubbles draw, copied out of
 // the message's first body when the model is built (MessageModelManager). `status` and `messageId`
 // are read through the wrapped message at each call; every other field keeps the value it was
-// built with.
+// built with. Pictures kept in files are not decoded into `image` and `thumbnailImage`: the row
+// that shows one decodes it (MessageModelManager::pictureOf).
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Picture.h"

@@ -18,10 +18,9 @@ namespace {
 
 gfx::Size sizeOf(const kits::ImSize& size) { return {size.width, size.height}; }
 
-// Decoded pictures by file, kept only as long as some model shows them. The screen builds the
-// models of a conversation anew at every reload, on its queue as well as on the main thread; each
-// picture decoded again would be in memory twice while the old rows go. A file written anew (other
-// size or time) is decoded anew.
+// Decoded pictures by file, kept only as long as some row shows them: the rows built anew at a
+// reload, and a model shown by two cells, share one decode. A file written anew (other size or
+// time) is decoded anew.
 gfx::PictureRef pictureAt(const std::string& path) {
     if (path.empty()) return nullptr;
     // The kit writes a file anew under a new inode (written beside, then renamed): the inode tells a
@@ -47,6 +46,14 @@ gfx::PictureRef pictureAt(const std::string& path) {
 }
 
 }  // namespace
+
+gfx::PictureRef MessageModelManager::pictureOf(const MessageModel& model) {
+    if (model.type != kits::ImBodyType::image && model.type != kits::ImBodyType::video) return nullptr;
+    const auto& own = model.isSender ? model.image : model.thumbnailImage;
+    if (own) return own;
+    if (model.thumbnailImage || model.image) return model.thumbnailImage ? model.thumbnailImage : model.image;
+    return model.messageBody ? pictureAt(model.messageBody->thumbnailLocalPath) : nullptr;
+}
 
 std::optional<std::string> MessageModelManager::urlWithString(const std::string& text) {
     if (text.empty()) return std::nullopt;
@@ -99,18 +106,13 @@ std::shared_ptr<MessageModel> MessageModelManager::modelWithMessage(const kits::
         model->thumbnailSize = sizeOf(body->thumbnailSize);
         model->size = sizeOf(body->size);
         model->localPath = body->localPath;
-        model->thumbnailImage = pictureAt(body->thumbnailLocalPath);
-        if (model->isSender)
-            model->image = pictureAt(body->thumbnailLocalPath);
-        else
-            model->imageRemoteURL = urlWithString(body->remotePath);
+        // The thumbnail stays in its file until a row shows it (pictureOf).
+        if (!model->isSender) model->imageRemoteURL = urlWithString(body->remotePath);
         break;
     case kits::ImBodyType::video:
         model->thumbnailSize = sizeOf(body->size);
         model->size = sizeOf(body->size);
         model->localPath = body->thumbnailLocalPath;
-        model->thumbnailImage = pictureAt(body->thumbnailLocalPath);
-        model->image = model->thumbnailImage;
         break;
     case kits::ImBodyType::location:
         model->address = body->address;

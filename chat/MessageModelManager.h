@@ -22,6 +22,12 @@ public:
     static std::shared_ptr<MessageModel> modelWithMessage(const kits::ImMessageRef& message,
                                                           const std::shared_ptr<kits::ImClient>& client = nullptr);
 
+    // The picture a picture or video row shows: its own picture when it has one (the sender's
+    // `image`, anybody else's `thumbnailImage`), else its thumbnail file decoded now. The models
+    // leave pictures in files so that a long chat holds only the decodes of the rows on screen; a
+    // file shown by several rows at once is decoded once. Nothing for other rows or a missing file.
+    static gfx::PictureRef pictureOf(const MessageModel& model);
+
     // The URL a text makes: nothing for an empty text or one with spaces or control characters.
     static std::optional<std::string> urlWithString(const std::string& text);
     // How a value of an extension dictionary reads as a boolean: true, a non-zero number, or a

@@ -42,8 +42,8 @@ double Durations::medianMilliseconds() const {
 std::size_t residentBytes() { return statusBytes("VmRSS"); }
 std::size_t peakResidentBytes() { return statusBytes("VmHWM"); }
 
-ScreenBench::ScreenBench()
-    : fixture_(std::make_unique<fixture::ScreenFixture>()), canvas_(fixture_->h().size(), fixture_->h().scale()) {
+ScreenBench::ScreenBench(fixture::Options options)
+    : fixture_(std::make_unique<fixture::ScreenFixture>(std::move(options))), canvas_(fixture_->h().size(), fixture_->h().scale()) {
     // The program's own loader (the fixture's), counted.
     ui::ImageView::setDefaultImageLoader(
         [loading = loading_](const std::string& url, std::function<void(gfx::PictureRef)> done) {

@@ -21,7 +21,7 @@ namespace bench {
 
 class ScreenBench {
 public:
-    ScreenBench();
+    explicit ScreenBench(fixture::Options options = {});
     ~ScreenBench();
     ScreenBench(const ScreenBench&) = delete;
     ScreenBench& operator=(const ScreenBench&) = delete;

@@ -1,5 +1,6 @@
 #include "chat/views/ChatImageBubbleView.h"
 
+#include "chat/MessageModelManager.h"
 #include "chat/views/ChatPictures.h"
 #include "chat/views/ChatRouterEvents.h"
 #include "platform/ui/ImageView.h"
@@ -25,8 +26,7 @@ gfx::Size ChatImageBubbleView::contentSizeForModel(const MessageModel& model) {
     gfx::Size size = model.thumbnailSize;
     if (size.width <= 0 || size.height <= 0) size = model.size;
     if (size.width <= 0 || size.height <= 0) {
-        const auto& picture = model.isSender ? model.image : model.thumbnailImage;
-        if (picture) size = picture->size();
+        if (const auto picture = MessageModelManager::pictureOf(model)) size = picture->size();
     }
     if (size.width <= 0 || size.height <= 0) return {kMaxSide, kMaxSide};
     // Fit the long side to kMaxSide; keep the short side readable.
@@ -41,9 +41,7 @@ gfx::Size ChatImageBubbleView::contentSizeForModel(const MessageModel& model) {
 void ChatImageBubbleView::setModel(std::shared_ptr<MessageModel> model) {
     if (model) {
         // Own pictures show what was sent; received ones their thumbnail, else the address.
-        gfx::PictureRef picture = model->isSender ? model->image : model->thumbnailImage;
-        if (!picture) picture = model->thumbnailImage ? model->thumbnailImage : model->image;
-        if (picture) {
+        if (const auto picture = MessageModelManager::pictureOf(*model)) {
             imageView_->setContentMode(gfx::ContentMode::aspectFill);
             imageView_->setPicture(picture);
         } else if (model->imageRemoteURL && !model->imageRemoteURL->empty()) {

@@ -2,6 +2,7 @@
 // own in this one process: Ann's chat screen sends every kind of message and follows their delivery;
 // a message the relay refuses shows as failed and is resent; Bob's conversation list shows the
 // unread badge, which clears once he opens the chat, where the voice plays.
+#include "chat/MessageModelManager.h"
 #include "chat/list/MessageListCell.h"
 #include "chat/list/MessageListController.h"
 #include "chat/screen/ChatDeviceHelper.h"
@@ -146,7 +147,7 @@ TEST_F(ChatEndToEndTest, TwoUsersChatWithEveryKindAndTheUnreadBadgeClearsWhenThe
     // The picture's thumbnail is fetched and its row built anew with it.
     EXPECT_TRUE(f_.waitUntil([&] {
         for (const auto& r : bobChat->dataSource().rows())
-            if (r.model && r.model->type == kits::ImBodyType::image) return r.model->thumbnailImage != nullptr;
+            if (r.model && r.model->type == kits::ImBodyType::image) return zt::MessageModelManager::pictureOf(*r.model) != nullptr;
         return false;
     }, 10));
 

@@ -46,19 +46,18 @@ TEST_F(MessageModelTest, PicturesOfOthersComeByAddressAndOursFromTheThumbnail) {
     body.remotePath = "http://relay.local/p/1.jpg";
     const auto received = MessageModelManager::modelWithMessage(stored(body));
     EXPECT_EQ(received->imageRemoteURL, "http://relay.local/p/1.jpg");
-    EXPECT_FALSE(received->image);
-    EXPECT_TRUE(received->thumbnailImage);
+    EXPECT_TRUE(MessageModelManager::pictureOf(*received));
     EXPECT_EQ(received->size.width, 640);
     EXPECT_EQ(received->thumbnailSize.height, 90);
     const auto sent = MessageModelManager::modelWithMessage(stored(body, "me"));
-    EXPECT_TRUE(sent->image);
+    EXPECT_TRUE(MessageModelManager::pictureOf(*sent));
     EXPECT_FALSE(sent->imageRemoteURL);
     // A remote path that makes no address, and a thumbnail that is not there.
     body.remotePath = "not a url";
     body.thumbnailLocalPath.clear();
     const auto broken = MessageModelManager::modelWithMessage(stored(body));
     EXPECT_FALSE(broken->imageRemoteURL);
-    EXPECT_FALSE(broken->thumbnailImage);
+    EXPECT_FALSE(MessageModelManager::pictureOf(*broken));
 }
 
 TEST_F(MessageModelTest, APictureShownByManyModelsIsDecodedOnce) {
@@ -68,17 +67,24 @@ TEST_F(MessageModelTest, APictureShownByManyModelsIsDecodedOnce) {
     const auto message = stored(body, "me");
     const auto first = MessageModelManager::modelWithMessage(message);
     const auto again = MessageModelManager::modelWithMessage(message);  // the rows built anew
-    ASSERT_TRUE(first->thumbnailImage);
-    EXPECT_EQ(first->image, first->thumbnailImage);
-    EXPECT_EQ(again->thumbnailImage, first->thumbnailImage);
+    // Nothing is decoded until a row shows the picture.
+    EXPECT_FALSE(first->image);
+    EXPECT_FALSE(first->thumbnailImage);
+    // ...and the models hold no decode: once no row shows the picture, it leaves memory.
+    const std::weak_ptr<const gfx::Picture> unshown = MessageModelManager::pictureOf(*first);
+    EXPECT_TRUE(unshown.expired());
+    const auto shown = MessageModelManager::pictureOf(*first);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(MessageModelManager::pictureOf(*again), shown);
 
     // The file written anew, larger: its new picture, not the one still shown.
     const auto larger = gfx::Picture::draw({8, 6}, 1.0, [](gfx::Painter&) {});
     client_->store()->attachments().writeFile(body.thumbnailLocalPath, larger->encodePNG());
-    const auto rewritten = MessageModelManager::modelWithMessage(message);
-    ASSERT_TRUE(rewritten->thumbnailImage);
-    EXPECT_NE(rewritten->thumbnailImage, first->thumbnailImage);
-    EXPECT_EQ(rewritten->thumbnailImage->size().width, 8);
+    const auto rewritten = MessageModelManager::pictureOf(*MessageModelManager::modelWithMessage(message));
+    ASSERT_TRUE(rewritten);
+    EXPECT_NE(rewritten, shown);
+    EXPECT_EQ(rewritten->size().width, 8);
+
 }
 
 TEST_F(MessageModelTest, AVideoShowsItsThumbnailAtTheVideosSize) {
@@ -91,8 +97,7 @@ TEST_F(MessageModelTest, AVideoShowsItsThumbnailAtTheVideosSize) {
     EXPECT_EQ(model->thumbnailSize.width, 352);
     EXPECT_EQ(model->size.height, 288);
     EXPECT_EQ(model->localPath, body.thumbnailLocalPath);
-    EXPECT_TRUE(model->image);
-    EXPECT_EQ(model->image, model->thumbnailImage);
+    EXPECT_TRUE(MessageModelManager::pictureOf(*model));
 }
 
 TEST_F(MessageModelTest, ALocationCarriesItsPlace) {
