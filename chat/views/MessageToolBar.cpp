@@ -106,11 +106,6 @@ void MessageToolBar::setup() {
     facePanel_->setBackgroundColor(kBarColor);
     facePanel_->setHidden(true);
     faceView_ = std::make_shared<FacialView>(gfx::Rect{5, 5, width - 10, kFacePanelHeight - 10});
-    faceView_->loadFacialViewSize(1, {30, 30});
-    // The page's delete key has no picture in the assets; a drawn one stands in.
-    if (auto remove = std::dynamic_pointer_cast<ui::Button>(faceView_->viewWithTag(FacialView::kDeleteTag));
-        remove && !remove->imageForState(ui::ControlState::normal))
-        remove->setImage(ChatPictures::faceDelete());
     faceView_->delegate = weak;
     facePanel_->addSubview(faceView_);
     addSubview(facePanel_);
@@ -182,11 +177,25 @@ void MessageToolBar::styleChangePressed() {
     }
 }
 
+std::shared_ptr<FacialView> MessageToolBar::faceView() {
+    // The page's keys are made when it is first wanted: measuring its 35 colour glyphs reads each
+    // out of the emoji font (over a megabyte of it), which a chat that is only read never needs.
+    if (faceView_->subviews().empty()) {
+        faceView_->loadFacialViewSize(1, {30, 30});
+        // The page's delete key has no picture in the assets; a drawn one stands in.
+        if (auto remove = std::dynamic_pointer_cast<ui::Button>(faceView_->viewWithTag(FacialView::kDeleteTag));
+            remove && !remove->imageForState(ui::ControlState::normal))
+            remove->setImage(ChatPictures::faceDelete());
+    }
+    return faceView_;
+}
+
 void MessageToolBar::facePressed() {
     if (panel_ == Panel::face) {
         textView_->becomeFirstResponder();
         return;
     }
+    faceView();
     if (talking_) styleChangePressed();
     // Set before the keyboard goes, so that its hiding does not shrink the bar in between.
     panel_ = Panel::face;

@@ -55,7 +55,8 @@ public:
     std::shared_ptr<ui::Button> styleChangeButton() const { return styleButton_; }
     std::shared_ptr<ui::Button> faceButton() const { return faceButton_; }
     std::shared_ptr<ui::Button> moreButton() const { return moreButton_; }
-    std::shared_ptr<FacialView> faceView() const { return faceView_; }
+    // The page of emoji, its keys made on first use.
+    std::shared_ptr<FacialView> faceView();
     // The record box handed to the delegate while recording.
     std::shared_ptr<RecordView> recordView() const { return recordView_; }
 

@@ -117,10 +117,12 @@ TEST_F(MessageToolBarTest, ALongTextGrowsTheBarUpToItsLimitAndSendingShrinksIt) 
 }
 
 TEST_F(MessageToolBarTest, TheFacePageAppendsEmojiAndItsDeleteKeyRemovesOneCharacter) {
+    const auto& faces = zt::Emoji::allEmoji();
     ASSERT_TRUE(headless_.tap(*bar_->faceButton()));
     EXPECT_EQ(reports_->heights, std::vector<double>{46 + zt::MessageToolBar::kFacePanelHeight});
+    // The page's keys are made as it first shows.
+    EXPECT_NE(headless_.buttonWithTitle(faces[34]), nullptr);
     EXPECT_FALSE(bar_->faceView()->superview()->isHidden());
-    const auto& faces = zt::Emoji::allEmoji();
     tapFace(0);
     tapFace(34);
     EXPECT_EQ(bar_->inputTextView()->text(), faces[0] + faces[34]);
