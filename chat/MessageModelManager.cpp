@@ -45,13 +45,21 @@ gfx::PictureRef pictureAt(const std::string& path) {
     return picture;
 }
 
+bool isEmpty(const gfx::Size& size) { return size.width <= 0 || size.height <= 0; }
+
+// Rows are sized by the model's sizes; a body that gives none is measured from its thumbnail here,
+// once per model and off the main loop, rather than at every layout of its row.
+void measureUnsized(MessageModel& model, const std::string& thumbnail) {
+    if (!isEmpty(model.thumbnailSize) || !isEmpty(model.size)) return;
+    if (const auto picture = pictureAt(thumbnail)) model.thumbnailSize = picture->size();
+}
+
 }  // namespace
 
 gfx::PictureRef MessageModelManager::pictureOf(const MessageModel& model) {
     if (model.type != kits::ImBodyType::image && model.type != kits::ImBodyType::video) return nullptr;
-    const auto& own = model.isSender ? model.image : model.thumbnailImage;
-    if (own) return own;
-    if (model.thumbnailImage || model.image) return model.thumbnailImage ? model.thumbnailImage : model.image;
+    if (const auto& own = model.isSender ? model.image : model.thumbnailImage) return own;
+    if (const auto& other = model.isSender ? model.thumbnailImage : model.image) return other;
     return model.messageBody ? pictureAt(model.messageBody->thumbnailLocalPath) : nullptr;
 }
 
@@ -108,11 +116,13 @@ std::shared_ptr<MessageModel> MessageModelManager::modelWithMessage(const kits::
         model->localPath = body->localPath;
         // The thumbnail stays in its file until a row shows it (pictureOf).
         if (!model->isSender) model->imageRemoteURL = urlWithString(body->remotePath);
+        measureUnsized(*model, body->thumbnailLocalPath);
         break;
     case kits::ImBodyType::video:
         model->thumbnailSize = sizeOf(body->size);
         model->size = sizeOf(body->size);
         model->localPath = body->thumbnailLocalPath;
+        measureUnsized(*model, body->thumbnailLocalPath);
         break;
     case kits::ImBodyType::location:
         model->address = body->address;

@@ -26,7 +26,9 @@ gfx::Size ChatImageBubbleView::contentSizeForModel(const MessageModel& model) {
     gfx::Size size = model.thumbnailSize;
     if (size.width <= 0 || size.height <= 0) size = model.size;
     if (size.width <= 0 || size.height <= 0) {
-        if (const auto picture = MessageModelManager::pictureOf(model)) size = picture->size();
+        // Models built from messages carry sizes; one made by hand may carry only its picture.
+        const auto& picture = model.isSender ? model.image : model.thumbnailImage;
+        if (picture) size = picture->size();
     }
     if (size.width <= 0 || size.height <= 0) return {kMaxSide, kMaxSide};
     // Fit the long side to kMaxSide; keep the short side readable.

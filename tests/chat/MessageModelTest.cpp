@@ -98,6 +98,11 @@ TEST_F(MessageModelTest, AVideoShowsItsThumbnailAtTheVideosSize) {
     EXPECT_EQ(model->size.height, 288);
     EXPECT_EQ(model->localPath, body.thumbnailLocalPath);
     EXPECT_TRUE(MessageModelManager::pictureOf(*model));
+    // A body without sizes is measured from its thumbnail as the model is built.
+    body.size = {};
+    const auto unsized = MessageModelManager::modelWithMessage(stored(body));
+    EXPECT_EQ(unsized->thumbnailSize.width, 4);
+    EXPECT_EQ(unsized->thumbnailSize.height, 3);
 }
 
 TEST_F(MessageModelTest, ALocationCarriesItsPlace) {
