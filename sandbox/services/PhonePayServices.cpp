@@ -3,6 +3,9 @@
 // "morve.app.api.phone.queryorder" (the order numbers as sent). The bank list is the accounts
 // module's "morve.app.api.querybanklist", which also answers a GET.
 //
+// These older services answer a success as "success" in lower case, the one form their screen
+// reads; a refusal is "FAIL" as everywhere.
+//
 // Sample data: the verified user last paid with an ICBC card; the unverified user never paid, so
 // his last-card request is refused. A phone pay with complete values records an order in
 // processing; its query answers the order's state.
@@ -18,6 +21,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <string_view>
 
 namespace sandbox {
 
@@ -33,13 +37,19 @@ CREATE TABLE IF NOT EXISTS phonepay_orders (
 
 constexpr const char* kSampleCard = "6222020200112233445";
 
+Json olderSuccess(std::string_view description) {
+    Json reply = success(description);
+    reply["status"] = "success";
+    return reply;
+}
+
 Json lastPay(ServiceContext& ctx, const ServiceRequest& request) {
     const std::string userId = request.value("user_id");
     if (userId.empty() || !userExists(ctx.db, userId)) return refusal("用户不存在");
     auto row = ctx.db.prepare("SELECT bank_short, card_no FROM phonepay_last_cards WHERE user_id = :user_id");
     row.bind(":user_id", userId);
     if (!row.step()) return refusal("暂无支付记录");
-    Json reply = success("查询成功");
+    Json reply = olderSuccess("查询成功");
     reply["last_bank_short"] = row.text("bank_short");
     reply["last_bank_card"] = row.text("card_no");
     return reply;
@@ -73,7 +83,7 @@ Json phonePay(ServiceContext& ctx, const ServiceRequest& request) {
         .bind(":bank", bank)
         .bind(":created", chinaDateTime(ctx.now))
         .run();
-    Json reply = success("下单成功");
+    Json reply = olderSuccess("下单成功");
     reply["orderNo"] = orderNo;
     reply["platform_order_details"] = details;
     reply["trade_result"] = "PROCESSING";
@@ -88,7 +98,7 @@ Json phoneQueryOrder(ServiceContext& ctx, const ServiceRequest& request) {
     row.bind(":order_no", orderNo);
     row.bind(":details", request.value("platform_order_details"));
     if (!row.step()) return refusal("订单不存在");
-    Json reply = success("查询成功");
+    Json reply = olderSuccess("查询成功");
     reply["trade_result"] = row.text("trade_result");
     return reply;
 }

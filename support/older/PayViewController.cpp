@@ -1,6 +1,5 @@
 #include "support/older/PayViewController.h"
 
-#include "app/Gates.h"
 #include "app/ScreenLayout.h"
 #include "app/Session.h"
 #include "common/KQActionManager.h"
@@ -9,7 +8,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
-#include "platform/foundation/Text.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/ui/Button.h"
@@ -36,15 +34,6 @@ std::vector<std::uint8_t> assetBytes(const std::string& name) {
         if (in) return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     return {};
-}
-
-// A bank's picture: by its code, else (the assets are named so) by its name in lower case.
-std::string pictureName(const std::string& code, const std::vector<bankObj>& banks) {
-    if (gfx::Assets::named(code)) return code;
-    for (const bankObj& bank : banks) {
-        if (bank.bank_code.value_or("") == code) return fnd::Text::toLower(bank.bank_name.value_or(""));
-    }
-    return code;
 }
 
 }  // namespace
@@ -107,11 +96,7 @@ void PayViewController::viewWillAppear(bool animated) {
     ZQViewController::viewWillAppear(animated);
     showStoredBankPicture();
     getQueryTheBankSupportListWithNetWorkRequest();
-    if (Session::loggedIn()) {
-        getTheLatestPayInformation();
-    } else {
-        Gates::requireLogin(sharedAs<PayViewController>(), &PayViewController::getTheLatestPayInformation);
-    }
+    getTheLatestPayInformation();
 }
 
 void PayViewController::showBankPicture(const gfx::PictureRef& picture, bool highlightedToo) {
@@ -140,7 +125,8 @@ void PayViewController::getTheLatestPayInformation() {
 }
 
 void PayViewController::newPayinformationNetWorkRequestWithModel(const UserLastPayModel& reply) {
-    if (!statusSucceeded(reply.status)) return;
+    // This older service answers "success" in lower case, and only that counts.
+    if (reply.status != lastPaySucceeded) return;
     payView_->numberText->setText(reply.last_bank_card.value_or(""));
     const auto& button = payView_->selectImage;
     button->setTitleColor(gfx::Color::clear(), ui::ControlState::normal);
@@ -171,11 +157,11 @@ void PayViewController::selectTheBank() {
     const auto s = screenlayout::scale();
     const auto screen = screenlayout::screen();
     if (!scrollView_) scrollView_ = ui::View::create<ui::ScrollView>(gfx::Rect{10 * s.x, 0, 300 * s.x, 240 * s.y});
-    // The buttons of an earlier opening go first, or each opening would add every bank again.
+    // The buttons of an earlier opening go first: stacked under the new ones they would stay in
+    // the radio group, and a bank no longer listed would stay on show.
     for (const auto& button : bankButtons()) button->removeFromSuperview();
     bankButtons_.clear();
-    scrollView_->setContentSize({0, phonepay::bankListHeight(bankBtnNames.size(), s)});
-    scrollView_->setContentOffset({0, 0});
+    scrollView_->setContentSize({0, screen.width});
 
     auto menu = popView::popMenuWithContentView(scrollView_);
     menu->setDimBackground(true);
@@ -193,7 +179,7 @@ void PayViewController::selectTheBank() {
         const std::string& code = bankBtnNames[i];
         auto radio = std::make_shared<QRadioButton>(self, bankGroup);
         radio->setFrame(phonepay::bankButtonFrame(i, s));
-        radio->setBackgroundImage(gfx::Assets::named(pictureName(code, bankMuArray)), ui::ControlState::normal);
+        radio->setBackgroundImage(gfx::Assets::named(code), ui::ControlState::normal);
         radio->btnId = static_cast<std::int32_t>(i + 1);
         radio->bankName = code;
         scrollView_->addSubview(radio);
@@ -203,9 +189,8 @@ void PayViewController::selectTheBank() {
 
 void PayViewController::didSelectedRadioButtonGroupId(QRadioButton& radio, const std::string&) {
     bankName = radio.bankName.value_or("");
-    const std::string name = pictureName(bankName, bankMuArray);
-    showBankPicture(gfx::Assets::named(name), true);
-    imageData = assetBytes(name);
+    showBankPicture(gfx::Assets::named(bankName), true);
+    imageData = assetBytes(bankName);
     if (auto shown = menu_.lock()) shown->dismiss();
 }
 
@@ -213,7 +198,6 @@ void PayViewController::payMoneyWithBank() {
     std::ofstream out(imagePath, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(imageData.data()), static_cast<std::streamsize>(imageData.size()));
     if (!out) fnd::log("pay: cannot store the bank picture");
-    toast(cannotPayText);
 }
 
 void PayViewController::getPayWithNetWorkRequest() {

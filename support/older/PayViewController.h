@@ -1,12 +1,13 @@
 #pragma once
 // "支付": the older bank-card phone pay, opened only by the older order confirmation. At every
 // appearance it shows the stored picture of the bank picked last, asks for the supported banks
-// ("morve.app.api.querybanklist", GET) and for the user's last card ("morve.app.api.beforepay",
-// behind the login gate: logged out, nothing is asked). "选择银行" opens a pop-up of the banks'
-// pictures; picking one shows it on the form and the pay button stores it for the next visit.
-// The phone pay itself ("morve.app.api.phone.pay" and "morve.app.api.phone.queryorder") is not
-// open in this program: the pay button says so after storing the picture. Transport failures are
-// ignored, as the rest of the screen's replies that are not successes.
+// ("morve.app.api.querybanklist", GET) and, once, for the logged-in user's last card
+// ("morve.app.api.beforepay"; logged out, nothing is asked: it is nobody's card). "选择银行" opens
+// a pop-up of the banks' pictures, each named by its bank code (a code without a picture gives a
+// button without one); picking one shows it on the form and the pay button stores it for the next
+// visit, and does nothing else: the phone pay itself ("morve.app.api.phone.pay" and
+// "morve.app.api.phone.queryorder") is never sent. Transport failures are ignored, as the rest of
+// the screen's replies that are not successes.
 
 #include "app/ZQViewController.h"
 #include "common/QRadioButton.h"
@@ -38,7 +39,8 @@ class popView;
 class PayViewController : public ZQViewController, public QRadioButtonDelegate {
 public:
     static constexpr const char* noBanksText = "网络异常，请检查网络";
-    static constexpr const char* cannotPayText = "手机支付暂未开通，请选择其他支付方式";
+    // The last-card reply's one status that shows the card.
+    static constexpr const char* lastPaySucceeded = "success";
     static constexpr const char* defaultPicture = "user_photo";
     static constexpr const char* bankGroup = "groupId1";
 

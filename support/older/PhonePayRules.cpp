@@ -58,10 +58,6 @@ gfx::Rect bankButtonFrame(std::size_t index, screenlayout::Scale s) {
     return {static_cast<double>(index % 2) * 160 * s.x, static_cast<double>(index / 2) * 40 * s.y, 110 * s.x, 30 * s.y};
 }
 
-double bankListHeight(std::size_t banks, screenlayout::Scale s) {
-    return static_cast<double>((banks + 1) / 2) * 40 * s.y;
-}
-
 double keyboardLift(double keyboardHeight) {
     if (!(keyboardHeight > 0)) return 0;
     return static_cast<double>(static_cast<long long>(keyboardHeight) / 2);

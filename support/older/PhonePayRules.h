@@ -47,8 +47,6 @@ std::string_view sureLayoutName(double screenHeight);  // "sureView4", "SureView
 gfx::Rect popupRect(gfx::Size screen);
 // Bank i (from 0): two columns, a row every 40 design points.
 gfx::Rect bankButtonFrame(std::size_t index, screenlayout::Scale scale);
-// The pop-up's scroll height: every bank's row, however many there are.
-double bankListHeight(std::size_t banks, screenlayout::Scale scale);
 // How far up the screen's centre moves for a keyboard of that height.
 double keyboardLift(double keyboardHeight);
 

@@ -1,8 +1,7 @@
 // The older order confirmation and its bank-card pay against the sandbox: the confirmation's
 // shares and its push, the pay screen's last card and bank list at each appearance, the bank
 // pop-up (built afresh at each opening, a toast when no bank came), picking a bank, the pay button
-// that stores the picture and says the phone pay is not open, and a logged-out user for whom no
-// card is asked.
+// that only stores the picture, and a logged-out user for whom no card is asked.
 #include "fixture/ScreenFixture.h"
 
 #include "app/Routes.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "sandbox/TestSwitch.h"
@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -77,7 +79,7 @@ TEST_F(OlderPayScreenTest, ConfirmationPushesAFreshPayScreenEachTime) {
     EXPECT_NE(stack->topViewController(), pay) << "a new pay screen";
 }
 
-TEST_F(OlderPayScreenTest, ShowsTheLastCardPicksABankAndStoresItsPicture) {
+TEST_F(OlderPayScreenTest, ShowsTheLastCardAndEachBankOnceInAPopupAsHighAsTheScreenIsWide) {
     ASSERT_TRUE(f.logIn(fixture::verifiedUser()));
     auto pay = openPay();
     ASSERT_TRUE(pay);
@@ -90,7 +92,9 @@ TEST_F(OlderPayScreenTest, ShowsTheLastCardPicksABankAndStoresItsPicture) {
     EXPECT_EQ(received(svc::beforepay), 1);
     EXPECT_EQ(received(svc::querybanklist), 1);
 
-    // Opened twice: each bank once.
+    // Opened twice: each bank once, each button with the picture its code names (the sandbox's
+    // codes name none, so the buttons are bare).
+    const double W = ui::Screen::main().size().width;
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
         ASSERT_TRUE(f.h().tap(*form.selectImage));
@@ -99,24 +103,101 @@ TEST_F(OlderPayScreenTest, ShowsTheLastCardPicksABankAndStoresItsPicture) {
         ASSERT_TRUE(pay->menu());
         EXPECT_EQ(pay->bankButtons().size(), banks);
         EXPECT_EQ(zt::QRadioButton::numberOfButtonsInGroup(PayViewController::bankGroup), banks);
-        EXPECT_GE(pay->scrollView()->contentSize().height, pay->bankButtons().back()->frame().maxY());
+        EXPECT_EQ(pay->scrollView()->contentSize(), (gfx::Size{0, W}));
+        for (const auto& button : pay->bankButtons()) {
+            EXPECT_EQ(button->backgroundImageForState(ui::ControlState::normal),
+                      gfx::Assets::named(button->bankName.value_or("")));
+        }
         if (opening == 0) {
             pay->menu()->dismiss();
             f.h().advance(0.5);
         }
     }
-    const auto buttons = pay->bankButtons();
-    const auto ccb = *std::find_if(buttons.begin(), buttons.end(), [](const auto& b) { return b->bankName == "0105"; });
-    f.h().tap(*ccb);
-    f.h().advance(0.5);
-    EXPECT_EQ(pay->bankName, "0105");
-    EXPECT_EQ(form.selectImage->backgroundImageForState(ui::ControlState::normal), gfx::Assets::named("ccb"));
-    EXPECT_FALSE(pay->imageData.empty());
+}
 
-    f.h().tap(*form.payBtn);
-    EXPECT_TRUE(f.waitForText(PayViewController::cannotPayText)) << "a pay button that cannot pay says so";
-    EXPECT_EQ(std::filesystem::file_size(pay->imagePath), pay->imageData.size());
-    EXPECT_EQ(received(svc::phonePay), 0);
+// A bank is picked in the pop-up; the pay button then stores its picture and nothing else happens:
+// no toast, no request. A code that names no picture leaves the form's button bare and stores an
+// empty file, after which the next visit shows the default picture.
+TEST_F(OlderPayScreenTest, PickingABankAndPaying) {
+    const struct {
+        const char* code;
+        bool picture;
+    } cases[] = {{"ccb", true}, {"0105", false}};
+    ASSERT_TRUE(f.logIn(fixture::verifiedUser()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto pay = openPay();
+        ASSERT_TRUE(pay);
+        const auto& form = *pay->payView();
+        ASSERT_TRUE(f.waitUntil([&] { return !pay->bankBtnNames.empty() && !form.numberText->text().empty(); }));
+        pay->bankBtnNames = {c.code};
+        ASSERT_TRUE(f.h().tap(*form.selectImage));
+        f.h().advance(0.5);
+        ASSERT_EQ(pay->bankButtons().size(), 1u);
+        const auto button = pay->bankButtons().front();
+        EXPECT_EQ(button->backgroundImageForState(ui::ControlState::normal) != nullptr, c.picture)
+            << "no fallback to another picture";
+        f.h().tap(*button);
+        f.h().advance(0.5);
+        EXPECT_FALSE(pay->menu()) << "picking closes the pop-up";
+        EXPECT_EQ(pay->bankName, c.code);
+        const auto shown = form.selectImage->backgroundImageForState(ui::ControlState::normal);
+        EXPECT_EQ(shown, gfx::Assets::named(c.code));
+        EXPECT_EQ(shown != nullptr, c.picture);
+        EXPECT_EQ(pay->imageData.empty(), !c.picture);
+
+        const auto before = f.texts();
+        f.h().tap(*form.payBtn);
+        f.h().advance(0.3);
+        EXPECT_EQ(f.texts(), before) << "nothing else happens";
+        EXPECT_EQ(std::filesystem::file_size(pay->imagePath), pay->imageData.size());
+        EXPECT_EQ(received(svc::phonePay), 0);
+
+        // The next appearance shows what was stored, until the last card's bank replaces it.
+        f.gateway().setSwitch(svc::beforepay, sandbox::TestSwitch::refuse("系统繁忙").forNext(1));
+        const int asked = received(svc::beforepay);
+        pay->viewWillAppear(false);
+        ASSERT_TRUE(f.waitUntil([&] { return received(svc::beforepay) == asked + 1; }));
+        f.h().advance(0.3);
+        const auto stored = form.selectImage->backgroundImageForState(ui::ControlState::normal);
+        if (c.picture) {
+            ASSERT_TRUE(stored);
+            EXPECT_NE(stored, gfx::Assets::named(PayViewController::defaultPicture));
+        } else {
+            EXPECT_EQ(stored, gfx::Assets::named(PayViewController::defaultPicture));
+        }
+        f.selectedStack()->popToRootViewController(false);
+    }
+}
+
+// The last card shows only for the status this older service answers, "success" exactly.
+TEST_F(OlderPayScreenTest, TheLastCardShowsOnlyForAnExactLowerCaseSuccess) {
+    const struct {
+        std::optional<std::string> status;
+        bool shown;
+    } cases[] = {{"success", true}, {"SUCCESS", false}, {"Success", false}, {"success ", false},
+                 {"FAIL", false},   {std::nullopt, false}};
+    ASSERT_TRUE(f.logIn(fixture::verifiedUser()));
+    f.gateway().setSwitch(svc::beforepay, sandbox::TestSwitch::refuse("系统繁忙"));
+    auto pay = openPay();
+    ASSERT_TRUE(pay);
+    const auto& form = *pay->payView();
+    ASSERT_TRUE(f.waitUntil([&] { return received(svc::beforepay) == 1; }));
+    f.h().advance(0.3);
+    const auto defaultPicture = gfx::Assets::named(PayViewController::defaultPicture);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status.value_or("(none)"));
+        form.numberText->setText("");
+        form.selectImage->setBackgroundImage(defaultPicture, ui::ControlState::normal);
+        zt::UserLastPayModel reply;
+        reply.status = c.status;
+        reply.last_bank_short = "ccb";
+        reply.last_bank_card = "6217000010001234567";
+        pay->newPayinformationNetWorkRequestWithModel(reply);
+        EXPECT_EQ(form.numberText->text(), c.shown ? "6217000010001234567" : "");
+        EXPECT_EQ(form.selectImage->backgroundImageForState(ui::ControlState::normal),
+                  c.shown ? gfx::Assets::named("ccb") : defaultPicture);
+    }
 }
 
 TEST_F(OlderPayScreenTest, NoBanksMeansAToastOverTheEmptyPopupAndOtherFailuresChangeNothing) {
@@ -136,24 +217,39 @@ TEST_F(OlderPayScreenTest, NoBanksMeansAToastOverTheEmptyPopupAndOtherFailuresCh
     EXPECT_TRUE(pay->bankButtons().empty());
 }
 
-TEST_F(OlderPayScreenTest, TheUnverifiedUserHasNoLastCardAndALoggedOutOneAsksNothing) {
-    {
-        ASSERT_TRUE(f.logIn(fixture::unverifiedUser()));
-        auto pay = openPay();
-        ASSERT_TRUE(pay);
-        ASSERT_TRUE(f.waitUntil([&] { return received(svc::beforepay) == 1; }));
-        f.h().advance(0.5);
-        EXPECT_EQ(pay->payView()->numberText->text(), "") << "a refusal changes nothing";
-        f.selectedStack()->popToRootViewController(false);
-    }
-    f.logOut();
+TEST_F(OlderPayScreenTest, TheUnverifiedUserHasNoLastCard) {
+    ASSERT_TRUE(f.logIn(fixture::unverifiedUser()));
+    auto pay = openPay();
+    ASSERT_TRUE(pay);
+    ASSERT_TRUE(f.waitUntil([&] { return received(svc::beforepay) == 1; }));
+    f.h().advance(0.5);
+    EXPECT_EQ(pay->payView()->numberText->text(), "") << "a refusal changes nothing";
+}
+
+// Logged out the screen asks nobody's last card and puts up no login screen; logged in, each
+// appearance asks once.
+TEST_F(OlderPayScreenTest, LoggedOutNothingIsAskedAndEachLaterAppearanceAsksOnce) {
+    f.showTabBar();
     auto pay = std::dynamic_pointer_cast<PayViewController>(zt::routes::PayViewController.make());
     ASSERT_TRUE(pay);
     f.push(pay);
-    ASSERT_TRUE(f.waitUntil([&] { return received(svc::querybanklist) >= 2; }));
+    ASSERT_TRUE(f.waitUntil([&] { return received(svc::querybanklist) == 1; }));
     f.h().advance(1);
-    EXPECT_EQ(received(svc::beforepay), 1) << "nothing asked without a user";
-    EXPECT_TRUE(pay->presentedViewController()) << "the login gate is up";
+    EXPECT_EQ(received(svc::beforepay), 0);
+    EXPECT_FALSE(pay->presentedViewController()) << "no login screen";
+    EXPECT_EQ(pay->payView()->numberText->text(), "");
+
+    ASSERT_TRUE(f.logIn(fixture::verifiedUser()));
+    for (int appearance = 1; appearance <= 2; ++appearance) {
+        SCOPED_TRACE(appearance);
+        pay->payView()->numberText->setText("");
+        f.push(std::make_shared<ui::ViewController>());
+        f.selectedStack()->popViewController(false);
+        ASSERT_TRUE(f.waitUntil([&] { return received(svc::querybanklist) == appearance + 1; }));
+        ASSERT_TRUE(f.waitUntil([&] { return pay->payView()->numberText->text() == "6222020200112233445"; }));
+        f.h().advance(1);
+        EXPECT_EQ(received(svc::beforepay), appearance);
+    }
 }
 
 TEST_F(OlderPayScreenTest, ThePhonePayServicesAnswerWhatTheyAreSent) {
@@ -177,6 +273,13 @@ TEST_F(OlderPayScreenTest, ThePhonePayServicesAnswerWhatTheyAreSent) {
                      .send(&zt::URLDeal::getOrderQueryInfo, [&](const zt::OrderQueryModel& reply) { state = reply; });
     ASSERT_TRUE(f.waitUntil([&] { return state.has_value(); }));
     EXPECT_EQ(state->trade_result, "PROCESSING");
+
+    // The last card's success is written "success", the form the screen reads.
+    nlohmann::json lastCard;
+    auto card = zt::phonepay::lastPayCall("10000001").send(zt::rawReply, [&](const nlohmann::json& reply) { lastCard = reply; });
+    ASSERT_TRUE(f.waitUntil([&] { return !lastCard.is_null(); }));
+    EXPECT_EQ(lastCard.value("status", ""), "success");
+    EXPECT_EQ(lastCard.value("last_bank_short", ""), "icbc");
 
     // Only the services these screens ask by GET answer a GET.
     std::string refusal;

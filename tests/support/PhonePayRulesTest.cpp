@@ -1,6 +1,6 @@
 // The older phone pay's rules apart from drawing: the layouts and the pop-up by screen height, the
-// bank buttons' places and the scroll height that holds them all, the keyboard's lift, the bank
-// records of a reply, and what its four calls put on the wire.
+// bank buttons' places, the keyboard's lift, the bank records of a reply, and what its four calls
+// put on the wire.
 #include "support/older/PhonePayRules.h"
 
 #include "platform/foundation/Settings.h"
@@ -34,24 +34,13 @@ TEST(PhonePayRulesTest, LayoutsAndPopupFollowTheScreenHeight) {
     }
 }
 
-TEST(PhonePayRulesTest, BanksStandInTwoColumnsAndTheScrollHoldsThemAll) {
+TEST(PhonePayRulesTest, BanksStandInTwoColumns) {
     const zt::screenlayout::Scale s{375.0 / 320, 667.0 / 568};
     EXPECT_EQ(phonepay::bankButtonFrame(0, {1, 1}), (gfx::Rect{0, 0, 110, 30}));
     EXPECT_EQ(phonepay::bankButtonFrame(1, {1, 1}), (gfx::Rect{160, 0, 110, 30}));
     EXPECT_EQ(phonepay::bankButtonFrame(6, {1, 1}), (gfx::Rect{0, 120, 110, 30})) << "seven banks: the last row holds one";
     EXPECT_DOUBLE_EQ(phonepay::bankButtonFrame(5, s).origin.x, 160 * s.x);
     EXPECT_DOUBLE_EQ(phonepay::bankButtonFrame(5, s).origin.y, 80 * s.y);
-
-    for (std::size_t banks : {0u, 1u, 7u, 8u, 40u}) {
-        SCOPED_TRACE(banks);
-        const double height = phonepay::bankListHeight(banks, s);
-        if (banks == 0) {
-            EXPECT_EQ(height, 0);
-            continue;
-        }
-        EXPECT_GE(height, phonepay::bankButtonFrame(banks - 1, s).maxY()) << "the last bank can be scrolled to";
-        EXPECT_LT(height - phonepay::bankButtonFrame(banks - 1, s).maxY(), 40 * s.y);
-    }
 }
 
 TEST(PhonePayRulesTest, KeyboardLiftIsHalfItsWholeHeight) {
