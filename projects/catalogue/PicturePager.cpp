@@ -59,22 +59,24 @@ void PicturePager::build(ui::View& into, const std::shared_ptr<PicturePager>& se
     leftImageView_ = arrow(W - 18 - arrowWidth, "形状右");
     leftImageView_->addGestureRecognizer(
         std::make_shared<ui::TapGestureRecognizer>(fnd::weakCall(weak, &PicturePager::toNextImage)));
-    setArrowsHidden();
 }
 
 void PicturePager::reloadHeadImageList(const std::vector<std::string>& list) {
     if (!list.empty()) {
         listArray_ = list;
-        // A new list starts on its first page, so the arrows count from the page shown.
-        index_ = 0;
         tableListView_->reloadData();
-        tableListView_->setContentOffset({0, 0});
+        // The page shown and the arrows' count stay; but a shorter list may not have that page,
+        // and would show a blank one: it starts on its first page then.
+        const double lastPage = width_ * static_cast<double>(listArray_.size() - 1);
+        if (index_ >= listArray_.size() || tableListView_->contentOffset().y > lastPage) {
+            index_ = 0;
+            tableListView_->setContentOffset({0, 0});
+        }
     }
     setArrowsHidden();
 }
 
 void PicturePager::setArrowsHidden() {
-    // The placeholder page the pager starts with is no picture to page through.
     const bool single = listArray_.size() < 2;
     backImageView_->setHidden(single);
     leftImageView_->setHidden(single);

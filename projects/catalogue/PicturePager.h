@@ -2,9 +2,11 @@
 // The picture pager of the product views: a table turned a quarter turn, one row (W wide, P high)
 // per picture, with a left and a right arrow over it. It starts with one placeholder page.
 //
-// - Each new list of pictures starts on its first page; an empty list changes nothing.
-// - Both arrows hide with one picture or none (the placeholder page counts as none); they wrap
-//   round: left from the first page shows the last, right from the last shows the first.
+// - A new list of pictures keeps the page shown and the page the arrows count from, unless it has
+//   no such page: then it starts on its first page. An empty list changes nothing.
+// - The arrows show from the start, over the placeholder page too; each new list (an empty one
+//   included) hides both when the pager holds one page or none and shows them with two or more.
+//   They wrap round: left from the first page shows the last, right from the last the first.
 // - A swipe settles on whole pages, and the arrows count on from the page it settled on.
 //
 // The owner view makes it with make(), which adds the table and the arrows to the view given; the

@@ -147,12 +147,15 @@ TEST(CatalogueScreenTest, ARowOpensItsProductWithTextsPicturesArrowsAndPin) {
     EXPECT_EQ(view.index(), 1u);
     EXPECT_EQ(view.tableListView()->contentOffset().y, W);
 
-    // Coming back asks again; the new list of pictures starts on its first page.
+    // Coming back asks again; the new list of pictures leaves the pager on the page it showed.
     const int asked = t.requestsOf(zt::services::productdetail);
+    view.nameLabel()->setText("");
     detail->viewWillAppear(false);
     ASSERT_TRUE(t.f.waitUntil([&] { return t.requestsOf(zt::services::productdetail) == asked + 1; }));
-    ASSERT_TRUE(t.f.waitUntil([&] { return view.index() == 0; }, 20, true));
-    EXPECT_EQ(view.tableListView()->contentOffset().y, 0);
+    ASSERT_TRUE(t.f.waitUntil([&] { return view.nameLabel()->text() == product.name.value(); }, 20, true));
+    EXPECT_EQ(view.listArray().size(), 3u);
+    EXPECT_EQ(view.index(), 1u);
+    EXPECT_EQ(view.tableListView()->contentOffset().y, W);
 }
 
 struct OddProduct {

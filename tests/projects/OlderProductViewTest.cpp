@@ -36,8 +36,13 @@ TEST(OlderProductViewTest, BeforeAnyTextOnlyPagerNameAndFirstTitle) {
     EXPECT_EQ(v.featuresTitle()->frame().minY(), t.P + 83);
     EXPECT_EQ(v.tableListView()->superview().get(), t.view.get());
     EXPECT_EQ(v.listArray(), std::vector<std::string>{zt::PicturePager::placeholderPicture});
-    EXPECT_TRUE(v.backImageView()->isHidden());
-    EXPECT_TRUE(v.leftImageView()->isHidden());
+    // The arrows show over the placeholder page; either keeps the pager on it.
+    EXPECT_FALSE(v.backImageView()->isHidden());
+    EXPECT_FALSE(v.leftImageView()->isHidden());
+    v.BackForDetails();
+    v.toNextImage();
+    EXPECT_EQ(v.index(), 0u);
+    EXPECT_EQ(v.tableListView()->contentOffset().y, 0);
     EXPECT_FALSE(v.featuresLabel());
     EXPECT_FALSE(v.houseTitle());
     EXPECT_FALSE(v.mapView());
@@ -199,6 +204,7 @@ TEST(OlderProductViewTest, PagerAsInTheNewerView) {
     v.reloadHeadImageList({""});
     EXPECT_EQ(v.listArray().size(), 1u);
     EXPECT_TRUE(v.backImageView()->isHidden());
+    EXPECT_TRUE(v.leftImageView()->isHidden());
     v.reloadHeadImageList({"http://h/a.png", "http://h/b.png", "http://h/c.png"});
     EXPECT_FALSE(v.backImageView()->isHidden());
     EXPECT_FALSE(v.leftImageView()->isHidden());
@@ -207,13 +213,49 @@ TEST(OlderProductViewTest, PagerAsInTheNewerView) {
     EXPECT_EQ(v.tableListView()->contentOffset().y, 2 * t.W);
     v.toNextImage();
     EXPECT_EQ(v.index(), 0u);
-    v.toNextImage();
-    v.toNextImage();
-    // A shorter list starts on its first page: the index stays within it.
-    v.reloadHeadImageList({"http://h/x.png", "http://h/y.png"});
-    EXPECT_EQ(v.index(), 0u);
-    v.reloadHeadImageList({});
-    EXPECT_EQ(v.listArray().size(), 2u) << "an empty list changes nothing";
+    EXPECT_EQ(v.tableListView()->contentOffset().y, 0);
 }
+
+// A new list of pictures, given while the pager shows the third of three: the page and the count
+// stay as they are, unless the new list has no third page (then it starts on its first).
+struct NewList {
+    const char* name;
+    std::vector<std::string> list;
+    std::size_t pictures;
+    std::size_t index;
+    bool arrows;
+    std::size_t afterNext;
+};
+
+class OlderProductNewLists : public ::testing::TestWithParam<NewList> {};
+
+TEST_P(OlderProductNewLists, KeepThePageWhereTheyHaveIt) {
+    const NewList& c = GetParam();
+    ViewHarness t;
+    auto& v = *t.view;
+    v.reloadHeadImageList({"http://h/a.png", "http://h/b.png", "http://h/c.png"});
+    v.BackForDetails();
+    ASSERT_EQ(v.index(), 2u);
+
+    v.reloadHeadImageList(c.list);
+    EXPECT_EQ(v.listArray().size(), c.pictures);
+    EXPECT_EQ(v.index(), c.index);
+    EXPECT_EQ(v.tableListView()->contentOffset().y, static_cast<double>(c.index) * t.W);
+    EXPECT_EQ(v.backImageView()->isHidden(), !c.arrows);
+    EXPECT_EQ(v.leftImageView()->isHidden(), !c.arrows);
+    v.toNextImage();
+    EXPECT_EQ(v.index(), c.afterNext) << "the next tap counts from the index kept";
+    EXPECT_EQ(v.tableListView()->contentOffset().y, static_cast<double>(c.afterNext) * t.W);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OlderProductNewLists,
+    ::testing::Values(
+        NewList{"Longer", {"http://h/w.png", "http://h/x.png", "http://h/y.png", "http://h/z.png"}, 4, 2, true, 3},
+        NewList{"SameLength", {"http://h/x.png", "http://h/y.png", "http://h/z.png"}, 3, 2, true, 0},
+        NewList{"EmptyChangesNothing", {}, 3, 2, true, 0},
+        NewList{"ShorterStartsOnItsFirstPage", {"http://h/x.png", "http://h/y.png"}, 2, 0, true, 1},
+        NewList{"OnePictureStartsOnItAndHidesTheArrows", {"http://h/x.png"}, 1, 0, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
