@@ -3,11 +3,13 @@
 // guarantees (shared with the friends' help screens) and the orders, every amount in cents.
 //
 // Guarantee status: "0" asked of the friend, "1" given, "2" refused. Only given guarantees make
-// credit; credit held by orders waiting, processing or paid is spent.
+// credit.
 // Order status (trade_result): "1" initialised, "2" paid, "3" failed, "4" processing, "5" cancelled.
-// An order waiting for its payment (for kOrderValidMinutes) or being processed holds its shares:
-// a pay request is checked against what is neither sold nor held, and a settlement that would sell
-// more than the project has fails instead, each in one transaction.
+// An order waiting for its payment (for kOrderValidMinutes) or being processed holds its shares
+// and its credit; a paid one has spent them. An order that expires, fails or is cancelled gives
+// both back. A pay request is checked against what is neither sold nor held, and a settlement that
+// would sell more than the project has, or spend credit that other orders took meanwhile, fails
+// instead, each in one transaction.
 //
 // Sample data: the verified sample user holds three given guarantees (kSampleGuaranteeCents in
 // all); the unverified one holds none. Two open projects settle processing payments otherwise than
@@ -71,8 +73,12 @@ std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t lo
 
 std::string amountText(std::int64_t cents) { return zt::Money::fromCents(cents).format(); }
 
-// The credit a user may still spend: given guarantees less the credit of his live orders.
-std::int64_t availableCredit(Database& db, const std::string& userId) {
+// A waiting order created at or before this time has expired.
+std::string expiredAt(double now) { return chinaDateTime(now - kOrderValidMinutes * 60.0); }
+
+// The credit a user may still spend: given guarantees less the credit of his orders that are paid,
+// being processed or waiting unexpired, the order `besides` (an order number) left out.
+std::int64_t availableCredit(Database& db, const std::string& userId, double now, const std::string& besides = {}) {
     auto given = db.prepare(
         "SELECT COALESCE(SUM(credit_cents), 0) AS cents FROM guarantees WHERE userid_invite = :user_id AND "
         "status = '1'");
@@ -80,8 +86,8 @@ std::int64_t availableCredit(Database& db, const std::string& userId) {
     given.step();
     auto spent = db.prepare(
         "SELECT COALESCE(SUM(credit_cents), 0) AS cents FROM orders WHERE user_id = :user_id AND "
-        "trade_status IN ('1', '2', '4')");
-    spent.bind(":user_id", userId);
+        "order_no != :besides AND (trade_status IN ('2', '4') OR (trade_status = '1' AND create_date > :expired))");
+    spent.bind(":user_id", userId).bind(":besides", besides).bind(":expired", expiredAt(now));
     spent.step();
     return std::max<std::int64_t>(given.integer("cents") - spent.integer("cents"), 0);
 }
@@ -92,7 +98,7 @@ std::int64_t heldShares(Database& db, const std::string& projectId, double now) 
     auto held = db.prepare(
         "SELECT COALESCE(SUM(chip_num), 0) AS held FROM orders WHERE project_id = :project_id AND "
         "(trade_status = '4' OR (trade_status = '1' AND create_date > :expired))");
-    held.bind(":project_id", projectId).bind(":expired", chinaDateTime(now - kOrderValidMinutes * 60.0));
+    held.bind(":project_id", projectId).bind(":expired", expiredAt(now));
     held.step();
     return held.integer("held");
 }
@@ -117,7 +123,7 @@ Json quota(ServiceContext& ctx, const ServiceRequest& request) {
     if (!findUser(ctx.db, userId)) return refusal("用户不存在");
     const auto shares = wholeNumber(request.value("chipNum"), 1, kMaxShares);
     if (!shares) return refusal("认筹份数不正确");
-    const std::int64_t available = availableCredit(ctx.db, userId);
+    const std::int64_t available = availableCredit(ctx.db, userId, ctx.now);
     Json reply = success("查询成功");
     reply["user_guarantee_amt"] = amountText(available);
     reply["guarantee_amt"] = amountText(kGuaranteeCentsPerShare);
@@ -167,7 +173,7 @@ Json pay(ServiceContext& ctx, const ServiceRequest& request) {
         const auto n = wholeNumber(*creditNum, 1, *shares);
         const auto amount = zt::Money::parseTyped(*creditAmt);
         if (!n || !amount || amount->cents() != *n * kGuaranteeCentsPerShare) return refusal("助力金额不正确");
-        if (amount->cents() > availableCredit(ctx.db, userId)) return refusal("助力额度不足");
+        if (amount->cents() > availableCredit(ctx.db, userId, ctx.now)) return refusal("助力额度不足");
         creditShares = *n;
         creditCents = amount->cents();
     }
@@ -236,6 +242,7 @@ struct Order {
     std::string userId;
     std::string projectId;
     std::int64_t shares = 0;
+    std::int64_t creditCents = 0;
     std::int64_t payCents = 0;
     std::string status;
     std::int64_t queries = 0;
@@ -244,14 +251,14 @@ struct Order {
 std::optional<Order> findOrder(Database& db, const char* column, const std::string& key) {
     if (key.empty()) return std::nullopt;
     auto row = db.prepare(fmt::format(
-        "SELECT order_no, serial_no, user_id, project_id, chip_num, pay_cents, trade_status, queries FROM orders "
-        "WHERE {} = :key",
+        "SELECT order_no, serial_no, user_id, project_id, chip_num, credit_cents, pay_cents, trade_status, queries "
+        "FROM orders WHERE {} = :key",
         column));
     row.bind(":key", key);
     if (!row.step()) return std::nullopt;
-    return Order{row.text("order_no"),       row.text("serial_no"),   row.text("user_id"),
-                 row.text("project_id"),     row.integer("chip_num"), row.integer("pay_cents"),
-                 row.text("trade_status"),   row.integer("queries")};
+    return Order{row.text("order_no"),         row.text("serial_no"),   row.text("user_id"),
+                 row.text("project_id"),       row.integer("chip_num"), row.integer("credit_cents"),
+                 row.integer("pay_cents"),     row.text("trade_status"), row.integer("queries")};
 }
 
 void setStatus(Database& db, const Order& order, const char* status, double now) {
@@ -262,10 +269,17 @@ void setStatus(Database& db, const Order& order, const char* status, double now)
         .run();
 }
 
-// Paid: the project has sold the shares and the support is recorded; but a payment that would sell
-// more shares than the project has (an order that expired and whose shares went to others) fails.
-// False then. Runs in the caller's transaction.
-bool settlePaid(Database& db, const Order& order, double now) {
+enum class Settlement { paid, noShares, noCredit };
+
+// Paid: the project has sold the shares, the credit is spent and the support is recorded; but a
+// payment that would sell more shares than the project has, or spend credit that other orders now
+// hold (an order that expired and whose shares or credit went to others), fails. Runs in the
+// caller's transaction.
+Settlement settlePaid(Database& db, const Order& order, double now) {
+    if (order.creditCents > availableCredit(db, order.userId, now, order.orderNo)) {
+        setStatus(db, order, kFailed, now);
+        return Settlement::noCredit;
+    }
     db.prepare(
           "UPDATE projects SET saled_num = saled_num + :shares WHERE project_id = :project_id AND "
           "saled_num + :shares <= total_num")
@@ -274,7 +288,7 @@ bool settlePaid(Database& db, const Order& order, double now) {
         .run();
     if (db.changes() == 0) {
         setStatus(db, order, kFailed, now);
-        return false;
+        return Settlement::noShares;
     }
     setStatus(db, order, kPaid, now);
     db.prepare(
@@ -285,7 +299,7 @@ bool settlePaid(Database& db, const Order& order, double now) {
         .bind(":num", order.shares)
         .bind(":created", chinaDateTime(now))
         .run();
-    return true;
+    return Settlement::paid;
 }
 
 const char* statusText(const std::string& status) {
@@ -312,7 +326,7 @@ Json queryOrder(ServiceContext& ctx, const ServiceRequest& request) {
         const std::optional<std::string> settlesTo =
             plan.step() ? plan.optionalText("settles_to") : std::optional<std::string>(kPaid);
         if (settlesTo && queries >= kProcessingQueries) {
-            const bool paid = *settlesTo == kPaid && settlePaid(ctx.db, *order, ctx.now);
+            const bool paid = *settlesTo == kPaid && settlePaid(ctx.db, *order, ctx.now) == Settlement::paid;
             if (*settlesTo != kPaid) setStatus(ctx.db, *order, kFailed, ctx.now);
             order->status = paid ? kPaid : kFailed;
         }
@@ -400,9 +414,10 @@ std::string payNotification(Database& db, const std::map<std::string, std::strin
     const std::string outcome = field("result_pay");
     Transaction transaction(db);
     if (outcome == "SUCCESS") {
-        if (!settlePaid(db, *order, now)) {
+        const Settlement settled = settlePaid(db, *order, now);
+        if (settled != Settlement::paid) {
             transaction.commit();
-            return processorAnswer("9999", "剩余份数不足");
+            return processorAnswer("9999", settled == Settlement::noShares ? "剩余份数不足" : "助力额度不足");
         }
     } else if (outcome == "FAILURE") {
         setStatus(db, *order, kFailed, now);

@@ -32,8 +32,9 @@ inline constexpr int kProcessingNeverOpenRow = 6;
 // Handles one notification: fields "no_order", "money_order", "result_pay" and "sign", the
 // processor's signature with the payment kit key (kits::PaymentKit::notificationSignature, the kit's own); without
 // a valid one nothing changes. An order waiting for its payment is paid (a support record, more
-// shares sold; a payment that would sell more than the project has fails), fails, or goes on
-// processing; any other order is left as it is. Answers the processor's JSON reply text.
+// shares sold, its credit spent; a payment that would sell more than the project has, or spend
+// credit that other orders hold, fails), fails, or goes on processing; any other order is left as
+// it is. Answers the processor's JSON reply text.
 std::string payNotification(Database& db, const std::map<std::string, std::string>& form, double now,
                             std::string_view paymentKey);
 

@@ -1,6 +1,8 @@
 // What no one but the payment processor may do to an order, and what no number of orders may do to
-// a project: a notification must carry the processor's signature, order numbers cannot be worked
-// out, and waiting orders hold their shares, so that a project never sells more than it has.
+// a project or to a user's credit: a notification must carry the processor's signature, order
+// numbers cannot be worked out, and waiting orders hold their shares and their friends' help
+// credit until they expire, fail or are cancelled, so that a project never sells more than it has
+// and no credit is spent twice.
 
 #include "sandbox/Gateway.h"
 #include "sandbox/services/SupportServices.h"
@@ -98,6 +100,43 @@ protected:
 
     Reply pay(const Project& project, std::int64_t shares) {
         return sandbox_test::replyOf(client_->send(payRequest(project, shares)));
+    }
+
+    // An order of `shares` shares of which `credited` are paid with friends' help credit.
+    Reply payWithCredit(const Project& project, std::int64_t shares, std::int64_t credited) {
+        const std::int64_t credit = credited * sandbox::kGuaranteeCentsPerShare;
+        return client_->call(std::string(svc::pay),
+                             {{"businessid", sandbox_test::kBusinessId},
+                              {"chip_id", project.id},
+                              {"chip_userid", "10000001"},
+                              {"chip_num", std::to_string(shares)},
+                              {"pay_amt", zt::Money::fromCents(project.price * 100 * shares - credit).format()},
+                              {"credit_amt", zt::Money::fromCents(credit).format()},
+                              {"credit_num", std::to_string(credited)},
+                              {"pay_type", "1"},
+                              {"chip_currency", "CNY"}},
+                             Signing::Signed);
+    }
+
+    // The verified sample user's credit left to spend, in cents.
+    std::int64_t creditLeft() {
+        const Reply quota = client_->call(std::string(svc::prepayguaranteeamt), {{"user_invite", "10000001"},
+                                                                                 {"business_id", sandbox_test::kBusinessId},
+                                                                                 {"chipNum", "1"}});
+        const auto amount = zt::Money::parseTyped(quota.text("user_guarantee_amt"));
+        EXPECT_TRUE(amount) << quota.text("user_guarantee_amt");
+        return amount ? amount->cents() : -1;
+    }
+
+    // An open project that takes an order of `shares` with room to spare, at a price above the
+    // credit per share.
+    Project roomyProject(std::int64_t shares) {
+        for (const Project& p : openProjects()) {
+            if (p.limit >= shares && p.total - p.sold >= 10 * shares && p.price * 100 > sandbox::kGuaranteeCentsPerShare) {
+                return p;
+            }
+        }
+        return {};
     }
 
     using Fields = std::map<std::string, std::string>;
@@ -254,6 +293,74 @@ TEST_F(PaymentSafetyTest, AnExpiredOrderLetsItsSharesGoAndCannotSettlePastTheTot
     EXPECT_EQ(late.value("ret_msg", ""), "剩余份数不足");
     EXPECT_EQ(query(stale.front()), "3") << "the payment failed";
     EXPECT_EQ(figuresOf(project.id).sold, project.total);
+}
+
+// An order that will not be paid gives back the friends' help credit it held, as it gives back
+// its shares: when it expires, is cancelled or its payment fails.
+TEST_F(PaymentSafetyTest, AnOrderThatWillNotBePaidGivesItsCreditBack) {
+    enum class End { expires, cancelled, fails };
+    const struct {
+        const char* what;
+        End end;
+    } cases[] = {{"expired", End::expires}, {"cancelled", End::cancelled}, {"failed", End::fails}};
+    const std::int64_t all = sandbox::kSampleGuaranteeCents;
+    const std::int64_t shares = all / sandbox::kGuaranteeCentsPerShare;
+    const Project project = roomyProject(shares);
+    ASSERT_FALSE(project.id.empty());
+    ASSERT_EQ(creditLeft(), all);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Reply order = payWithCredit(project, shares, shares);
+        ASSERT_EQ(order.status(), "SUCCESS") << order.desc();
+        EXPECT_EQ(creditLeft(), 0) << "held while the order waits";
+        EXPECT_EQ(payWithCredit(project, 1, 1).desc(), "助力额度不足");
+        switch (c.end) {
+            case End::expires:
+                clock_->advanceBy(10080 * 60.0 + 60);
+                break;
+            case End::cancelled:
+                EXPECT_EQ(client_->call(std::string(svc::cancelorder),
+                                        {{"businessid", sandbox_test::kBusinessId}, {"orderNo", order.text("orderNo")}},
+                                        Signing::Signed)
+                              .status(),
+                          "SUCCESS");
+                break;
+            case End::fails:
+                EXPECT_EQ(notify(order, "FAILURE").value("ret_code", ""), "0000");
+                break;
+        }
+        EXPECT_EQ(creditLeft(), all);
+    }
+}
+
+// A late payment of an expired order spends its credit again only while no other order took it.
+TEST_F(PaymentSafetyTest, AnExpiredOrderPaidLateCannotSpendCreditTwice) {
+    const std::int64_t all = sandbox::kSampleGuaranteeCents;
+    const Project project = roomyProject(all / sandbox::kGuaranteeCentsPerShare);
+    ASSERT_FALSE(project.id.empty());
+
+    const Reply alone = payWithCredit(project, 2, 2);
+    ASSERT_EQ(alone.status(), "SUCCESS") << alone.desc();
+    clock_->advanceBy(10080 * 60.0 + 60);
+    EXPECT_EQ(creditLeft(), all);
+    EXPECT_EQ(notify(alone, "SUCCESS").value("ret_code", ""), "0000") << "its credit was still free";
+    EXPECT_EQ(query(alone), "2");
+    const std::int64_t rest = all - 2 * sandbox::kGuaranteeCentsPerShare;
+    EXPECT_EQ(creditLeft(), rest);
+
+    const std::int64_t credited = rest / sandbox::kGuaranteeCentsPerShare;
+    const Reply stale = payWithCredit(project, credited, credited);
+    ASSERT_EQ(stale.status(), "SUCCESS") << stale.desc();
+    clock_->advanceBy(10080 * 60.0 + 60);
+    const Reply fresh = payWithCredit(project, credited, credited);
+    ASSERT_EQ(fresh.status(), "SUCCESS") << fresh.desc();
+
+    const auto late = notify(stale, "SUCCESS");
+    EXPECT_EQ(late.value("ret_code", ""), "9999");
+    EXPECT_EQ(late.value("ret_msg", ""), "助力额度不足");
+    EXPECT_EQ(query(stale), "3") << "the payment failed";
+    EXPECT_EQ(notify(fresh, "SUCCESS").value("ret_code", ""), "0000");
+    EXPECT_EQ(creditLeft(), 0);
 }
 
 }  // namespace
