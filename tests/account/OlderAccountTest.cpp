@@ -4,6 +4,7 @@
 // while logged out; a refusal and a drop change nothing on the screen).
 #include "account/oldaccount/EarningsCalculator.h"
 #include "account/oldaccount/MyAccountViewController.h"
+#include "account/oldaccount/MyAccountViewKub.h"
 #include "app/Routes.h"
 #include "fixture/ScreenFixture.h"
 #include "net/Services.h"
@@ -87,6 +88,15 @@ TEST(EarningsCalculatorTable, ResultsBeyondWhatMoneyHoldsAreNone) {
     for (const auto& c : cases) {
         EXPECT_FALSE(EarningsCalculator::calculate(c.amount, c.months, c.yield)) << c.amount << " " << c.months << " " << c.yield;
     }
+}
+
+TEST(OlderAccountKubView, ItsInterfaceFileGivesTheViewItsOwnHeadPicture) {
+    const auto v = zt::MyAccountViewKub::initWithFun();
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(v->headerIV);
+    EXPECT_EQ(v->headerIV->superview(), v);
+    EXPECT_TRUE(v->headerIV->picture()) << "the file's picture";
+    EXPECT_NE(zt::MyAccountViewKub::initWithFun()->headerIV, v->headerIV) << "a fresh view each time";
 }
 
 class OlderAccountScreenTest : public ::testing::Test {
