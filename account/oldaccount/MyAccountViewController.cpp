@@ -10,7 +10,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
-#include <variant>
 
 namespace zt {
 namespace {
@@ -75,18 +74,17 @@ void MyAccountViewController::showMessage(const std::string& message) {
 
 void MyAccountViewController::calculateBtnAction() {
     const auto& v = *accountView_;
-    const auto outcome = EarningsCalculator::calculate(v.moeyText->text(), v.monthText->text(), v.getText->text());
-    if (const auto* message = std::get_if<std::string>(&outcome)) {
-        // No result stays beside figures it was not computed from.
+    const auto result = EarningsCalculator::calculate(v.moeyText->text(), v.monthText->text(), v.getText->text());
+    if (!result) {
+        // Beyond what an amount of money holds: no figure rather than a wrong one, and none left
+        // beside fields it was not computed from.
         v.monthGetMoney->setText("");
         v.allMoneyGetLabel->setText("");
-        showMessage(*message);
         return;
     }
-    const auto& result = std::get<EarningsCalculator::Result>(outcome);
-    v.monthGetMoney->setText(EarningsCalculator::shown(result.monthly));
-    fnd::log("{}", result.total.format());
-    v.allMoneyGetLabel->setText(EarningsCalculator::shown(result.total));
+    v.monthGetMoney->setText(EarningsCalculator::shown(result->monthly));
+    fnd::log("{}", result->totalLogged);
+    v.allMoneyGetLabel->setText(EarningsCalculator::shown(result->total));
 }
 
 void MyAccountViewController::WithdrawalsAction() { showMessage(cannotWithdraw); }

@@ -1,9 +1,9 @@
 #pragma once
 // The older account screen ("我的账户"), which no screen of the program opens: the account view with
 // its earnings calculator. "计算" shows the monthly income and the total (EarningsCalculator), or
-// names the field it cannot use; the withdraw button only says "您还不能提现". Its toasts come from
-// a toast object of its own, over the scroll view. The keyboard lifts the view by its height; a
-// tap anywhere puts the keyboard away.
+// leaves both empty when they are beyond what an amount of money holds; the withdraw button only
+// says "您还不能提现". Its toasts come from a toast object of its own, over the scroll view. The
+// keyboard lifts the view by its height; a tap anywhere puts the keyboard away.
 //
 // myAccountWithNetWorkRequest asks "morve.app.api.phone.myaccount" for the logged-in user (nothing
 // goes out while nobody is logged in); nothing on the screen calls it, and its reply, kept in

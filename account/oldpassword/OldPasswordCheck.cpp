@@ -25,11 +25,11 @@ OldPasswordCheck::Edit OldPasswordCheck::edit(int tag, std::string_view next, st
     return e;
 }
 
-std::string OldPasswordCheck::submit(std::string_view oldPassword, std::string_view newPassword,
-                                     std::string_view repeat) {
+std::optional<std::string> OldPasswordCheck::submit(std::string_view oldPassword, std::string_view newPassword,
+                                                    std::string_view repeat) {
     if (repeat != newPassword) return mismatch;
     if (newPassword == oldPassword) return sameAsOld;
-    return notSent;
+    return std::nullopt;
 }
 
 }  // namespace zt

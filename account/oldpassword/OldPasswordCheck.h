@@ -19,7 +19,6 @@ public:
     static constexpr const char* repeatDiffers = "与输入密码不一致";
     static constexpr const char* mismatch = "两次输入的密码不一致";
     static constexpr const char* sameAsOld = "不能与原密码相同";
-    static constexpr const char* notSent = "此处不能修改密码，请到“我的”中修改密码";
     static constexpr std::size_t minimumLength = 6;  // UTF-16 units
 
     struct Edit {
@@ -31,8 +30,9 @@ public:
     // The field tagged `tag` would hold `next`; `newPassword` is the new password's present text.
     static Edit edit(int tag, std::string_view next, std::string_view newPassword);
 
-    // The toast a submit shows; every submit shows one.
-    static std::string submit(std::string_view oldPassword, std::string_view newPassword, std::string_view repeat);
+    // The toast a submit shows; none when the checks pass.
+    static std::optional<std::string> submit(std::string_view oldPassword, std::string_view newPassword,
+                                             std::string_view repeat);
 };
 
 }  // namespace zt

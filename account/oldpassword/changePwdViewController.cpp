@@ -83,8 +83,10 @@ bool changePwdViewController::textFieldShouldChangeCharactersInRangeReplacementS
 }
 
 void changePwdViewController::modifyThePasswordWithBtn() {
-    showMessage(OldPasswordCheck::submit(pwdView_->beforePwd->text(), pwdView_->afterPwd->text(),
-                                         pwdView_->afterAgeanPwd->text()));
+    if (auto problem = OldPasswordCheck::submit(pwdView_->beforePwd->text(), pwdView_->afterPwd->text(),
+                                                pwdView_->afterAgeanPwd->text())) {
+        showMessage(*problem);
+    }
 }
 
 void changePwdViewController::buttonpress1() { view()->endEditing(true); }

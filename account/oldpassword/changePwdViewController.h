@@ -1,7 +1,7 @@
 #pragma once
 // The older password form ("修改密码"), which no screen of the program opens: the old password, the
 // new one and its repeat. It warns while the user types and checks the three fields on submit
-// (OldPasswordCheck); it sends no request, and a submit that passes the checks says so. Its toasts
+// (OldPasswordCheck); it sends no request, and a submit that passes the checks shows nothing. Its toasts
 // come from a toast object of its own and show over the scroll view. The keyboard lifts the form
 // by half the keyboard's height.
 

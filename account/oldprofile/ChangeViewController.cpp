@@ -2,7 +2,6 @@
 
 #include "account/oldprofile/OlderProfileCalls.h"
 #include "account/oldprofile/OlderProfileRules.h"
-#include "app/Gates.h"
 #include "app/Session.h"
 #include "common/ImageFixOrientation.h"
 #include "net/URLDeal.h"
@@ -19,8 +18,6 @@
 
 namespace zt {
 namespace {
-
-constexpr double navigationBarHeight = 44;
 
 std::string textOf(const std::shared_ptr<ui::TextField>& field) { return field->text(); }
 
@@ -111,7 +108,9 @@ void ChangeViewController::keyboardWillHide(const fnd::Notification&) { keyBoard
 
 void ChangeViewController::keyBoardWillHide() {
     const gfx::Size screen = ui::Screen::main().size();
-    scrollView_->setContentOffset({0, -20 - navigationBarHeight});
+    // Back to where the form was before the keyboard came: an offset of (0, -20 - the bar's height)
+    // would push the whole form down by that much on every tap on the screen.
+    scrollView_->setContentOffset({0, 0});
     scrollView_->setScrollEnabled(false);
     view()->endEditing(true);
     scrollView_->setCenter({screen.width / 2, screen.height / 2});
@@ -194,39 +193,40 @@ void ChangeViewController::uploadUserInfromationWithBtn() {
         say(*problem);
         return;
     }
-    Gates::requireLogin(sharedAs<ChangeViewController>(), &ChangeViewController::send);
+    send();
 }
 
 void ChangeViewController::send() {
     const std::string userId = Session::userId();
-    if (!Session::loggedIn() || userId.empty() || submitting()) return;
+    // Like the user centre's refresh: nothing goes out for nobody.
+    if (!Session::loggedIn() || userId.empty()) return;
     const auto& form = *changeView_;
     const OlderProfileCalls::Profile profile{textOf(form.nameText), textOf(form.numberText),
                                              textOf(form.numberTwoText), textOf(form.addText),
                                              textOf(form.emalAddText)};
-    problem_.reset();
+    failureTold_ = false;
     changeView_->sureBtn->setEnabled(false);
-    showHUDWithViewTitle(view(), submittingTitle);
     auto self = sharedAs<ChangeViewController>();
-    auto outcome = [self](const AlterPasswordModel&) { self->replied(std::nullopt); };
+    auto saved = [self](const AlterPasswordModel&) { self->replied(std::nullopt); };
     auto refused = [self](const AlterPasswordModel&, const std::string& message) { self->replied(message); };
-    auto failed = [self](const GatewayError&) { self->replied(networkFailure); };
     if (!imageData_.empty()) {
         ++pending_;
         pictureTicket_ = OlderProfileCalls::uploadPic(userId, imageData_)
-                             .send(&URLDeal::alterModelWithJson, outcome, refused, failed);
+                             .send(&URLDeal::alterModelWithJson, saved, refused,
+                                   [self](const GatewayError&) { self->replied(pictureNetworkFailure); });
     }
     ++pending_;
     profileTicket_ = OlderProfileCalls::fillFullInfo(profile, userId)
-                         .send(&URLDeal::alterModelWithJson, outcome, refused, failed);
+                         .send(&URLDeal::alterModelWithJson, saved, refused,
+                               [self](const GatewayError&) { self->replied(profileNetworkFailure); });
 }
 
-void ChangeViewController::replied(std::optional<std::string> problem) {
-    if (problem && !problem_) problem_ = std::move(problem);
-    if (--pending_ > 0) return;
-    dismissHUDView();
-    changeView_->sureBtn->setEnabled(true);
-    say(problem_.value_or(succeeded));
+void ChangeViewController::replied(const std::optional<std::string>& failure) {
+    if (failure && !failureTold_) {
+        failureTold_ = true;
+        say(*failure);
+    }
+    if (--pending_ == 0) changeView_->sureBtn->setEnabled(true);
 }
 
 }  // namespace zt

@@ -4,10 +4,13 @@
 // and the phone (OlderProfileRules), the form lifted out of the keyboard's way, and a head picture
 // taken or chosen, scaled and cropped to a square (ImageCropperViewController).
 //
-// "确定" checks phone, e-mail and identity number; then, for the logged-in user (behind the login
-// gate), it sends the cropped picture, when one was chosen, with "morve.app.api.uploadpic" and the
-// form with the signed "morve.app.api.fillfullinfo" side by side. The button stays inactive and the
-// progress box up until both replies are in; then one toast tells the outcome.
+// "确定" checks phone, e-mail and identity number; then, for the logged-in user (nothing goes out
+// while nobody is logged in), it sends the cropped picture, when one was chosen, with
+// "morve.app.api.uploadpic" and the form with the signed "morve.app.api.fillfullinfo" side by side.
+// The button stays inactive until both replies are in. A save that went through shows nothing and
+// the form keeps its texts; a failed one is told, so that it does not look like a save: a refusal
+// by its reply's words, a request that got no answer by "网络连接失败，上传头像失败！" (the picture)
+// or "网络连接失败！" (the form). One toast per press.
 
 #include "account/oldprofile/ImageCropperViewController.h"
 #include "account/oldprofile/changeVIew.h"
@@ -35,9 +38,8 @@ class ChangeViewController : public ZQViewController,
                              public ui::ImagePickerControllerDelegate,
                              public ImageCropperDelegate {
 public:
-    static constexpr const char* submittingTitle = "正在提交";
-    static constexpr const char* succeeded = "修改成功！";
-    static constexpr const char* networkFailure = "网络连接失败，请重试！";
+    static constexpr const char* pictureNetworkFailure = "网络连接失败，上传头像失败！";
+    static constexpr const char* profileNetworkFailure = "网络连接失败！";
     static constexpr double cropperLimitScaleRatio = 20;
     // The JPEG quality of an uploaded head picture.
     static constexpr double pictureQuality = 0.1;
@@ -82,7 +84,7 @@ private:
     void presentPicker(ui::ImagePickerSourceType source);
     void showCropper(const gfx::PictureRef& picture);
     void send();
-    void replied(std::optional<std::string> problem);
+    void replied(const std::optional<std::string>& failure);
     // The screen's toasts: its own toast box, in the scroll view.
     void say(const std::string& text);
 
@@ -93,7 +95,7 @@ private:
     std::vector<std::uint8_t> imageData_;
     GatewayTicket pictureTicket_, profileTicket_;
     int pending_ = 0;
-    std::optional<std::string> problem_;  // the first refusal or failure of the press under way
+    bool failureTold_ = false;  // of the press under way
 };
 
 }  // namespace zt

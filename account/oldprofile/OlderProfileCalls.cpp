@@ -30,7 +30,7 @@ GatewayCall OlderProfileCalls::fillFullInfo(const Profile& profile, const std::s
         .unencoded("email", profile.email)
         .unencoded("user_id", userId)
         .unencoded("app_id", fnd::Settings::current().profileAppId)
-        .refusal(Refusal::descThenMessage, "修改失败");
+        .refusal(Refusal::messageThenDesc, "完善个人资料失败");
     return call;
 }
 

@@ -15,7 +15,7 @@
 namespace zt {
 namespace {
 
-constexpr double navigationBarHeight = 64;
+constexpr double navigationBarHeight = 44;
 
 }  // namespace
 

@@ -1,9 +1,13 @@
 #include "account/records/GKZSlideSwitchDemoViewController.h"
 
+#include "app/AppDelegate.h"
 #include "app/Session.h"
+#include "app/ZQTabBarController.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
 #include "platform/gfx/Assets.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
 
 namespace zt {
 
@@ -24,6 +28,13 @@ void GKZSlideSwitchDemoViewController::viewDidLoad() {
     slideSwitchView_->setTopBackgroundColor(stripColor());
     root->addSubview(slideSwitchView_);
     getInvestmentRecordWithNetWOrkRequest();
+    root->setBackgroundColor(gfx::Color::white());
+    // The program's one tab bar, under every tab, turns white from here on.
+    auto tabs = tabBarController();
+    if (!tabs) {
+        if (auto app = AppDelegate::shared()) tabs = app->rootViewController;
+    }
+    if (tabs) tabs->tabBar()->setBarTintColor(gfx::Color::white());
 
     vc1 = std::make_shared<GKZListViewController>();
     vc1->setTitle("进行中");

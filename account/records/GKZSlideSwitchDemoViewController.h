@@ -4,7 +4,8 @@
 // "morve.app.api.phone.payrecord" (plain values) for the logged-in user's records and keeps the
 // list of a reply whose status is exactly "success" in `muArray`, which nothing shows; any other
 // reply and a transport failure change nothing, and nothing goes out while nobody is logged in.
-// Selecting a tab tells that tab's list it is the current view.
+// Selecting a tab tells that tab's list it is the current view. Loading the screen turns the
+// program's tab bar white.
 
 #include "account/records/GKZListViewController.h"
 #include "app/ZQViewController.h"

@@ -1,8 +1,10 @@
 // The older account screen with a result of its earnings calculator, on the default and the
-// smallest screen.
+// smallest screen, and the one-field view of its family that nothing creates, on a bare screen.
 #include "account/oldaccount/MyAccountViewController.h"
+#include "account/oldaccount/MyAccountViewKub.h"
 #include "app/Routes.h"
 #include "fixture/Shot.h"
+#include "platform/ui/NavigationController.h"
 
 #include <memory>
 
@@ -20,9 +22,21 @@ void buildCalculator(fixture::ScreenFixture& f) {
     f.h().advance(0.3);
 }
 
+void buildKub(fixture::ScreenFixture& f) {
+    auto host = std::make_shared<ui::ViewController>();
+    f.showAlone(host);
+    if (auto stack = host->navigationController()) stack->setNavigationBarHidden(true, false);
+    auto view = zt::MyAccountViewKub::initWithFun();
+    if (!view) return;
+    host->view()->addSubview(view);
+    f.h().advance(0.3);
+}
+
 [[maybe_unused]] const bool calculatorRegistered =
     fixture::addShot("older-account-calculator", buildCalculator, {.device = ui::DeviceProfile::phone375x667});
 [[maybe_unused]] const bool smallRegistered =
     fixture::addShot("older-account-calculator-320x480", buildCalculator, {.device = ui::DeviceProfile::phone320x480});
+[[maybe_unused]] const bool kubRegistered =
+    fixture::addShot("older-account-calculator-kub-view", buildKub, {.device = ui::DeviceProfile::phone375x667});
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The about page: the dialled number's rule, the grid's layout and what each target hands to the
-// share kit or the SMS composer, the maker block's place, and dialling through the URL opener.
+// share kit or the SMS composer, the maker block's place, dialling through the URL opener, and the
+// interface-file about view that nothing creates.
 #include "account/about/AboutViewController.h"
+#include "account/about/aboutView.h"
 #include "account/about/MenuItemCell.h"
 #include "account/about/ServicePhone.h"
 #include "app/Routes.h"
@@ -10,6 +12,8 @@
 #include "platform/kits/ShareKit.h"
 #include "platform/kitviews/MessageComposeViewController.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/InterfaceFiles.h"
+#include "platform/ui/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +49,55 @@ TEST(AboutPageLayout, MakerBlockPlaceByScreenWidth) {
     EXPECT_DOUBLE_EQ(AboutViewController::makerY(320, 568, 1), 518);
     EXPECT_DOUBLE_EQ(AboutViewController::makerY(375, 667, 667.0 / 568), (667 - 150) * 667.0 / 568);
     EXPECT_DOUBLE_EQ(AboutViewController::makerY(414, 736, 736.0 / 568), (736 - 220) * 736.0 / 568);
+}
+
+TEST(AboutInterfaceView, TheFileFollowsTheScreenHeightAndEveryOutletIsStyled) {
+    const struct {
+        ui::DeviceProfile device;
+        const char* file;
+    } cases[] = {
+        {ui::DeviceProfile::phone320x480, "aboutView4s"},
+        {ui::DeviceProfile::phone320x568, "aboutView"},
+        {ui::DeviceProfile::phone375x667, "aboutView"},
+        {ui::DeviceProfile::phone414x736, "aboutView6p"},
+    };
+    const auto grey = zt::aboutView::grey();
+    const auto profile = ui::Screen::main().profile();
+    for (const auto& c : cases) {
+        ui::Screen::main().setProfile(c.device);
+        const gfx::Size screen = ui::Screen::main().size();
+        EXPECT_EQ(zt::aboutView::fileForHeight(screen.height), c.file);
+        const auto v = zt::aboutView::initWithFun();
+        ASSERT_TRUE(v) << c.file;
+        EXPECT_TRUE(ui::InterfaceFiles::has(c.file));
+        EXPECT_DOUBLE_EQ(v->frame().width(), screen.width) << c.file;
+        EXPECT_LE(v->frame().height(), screen.height) << c.file;
+
+        const auto share = v->shareLabel.lock();
+        const auto phoneLabel = v->phoneLabel.lock();
+        const auto phone = v->phoneBtn.lock();
+        const auto area = v->shareView.lock();
+        const auto back = v->backView.lock();
+        const auto header = v->aboutHeaderView.lock();
+        ASSERT_TRUE(share && phoneLabel && phone && area && back && header) << c.file;
+        EXPECT_EQ(share->textColor(), grey);
+        EXPECT_EQ(phoneLabel->textColor(), grey);
+        EXPECT_EQ(phone->titleColorForState(ui::ControlState::normal), grey);
+        EXPECT_EQ(phone->titleColorForState(ui::ControlState::highlighted), grey);
+        EXPECT_EQ(phone->titleForState(ui::ControlState::normal), ServicePhone::current());
+        for (const auto& line : {v->oneLineVIew.lock(), v->twoLineVIew.lock(), v->threeLineView.lock()}) {
+            ASSERT_TRUE(line) << c.file;
+            EXPECT_EQ(line->backgroundColor(), std::optional<gfx::Color>(grey)) << c.file;
+            EXPECT_TRUE(line->isDescendantOfView(v.get()));
+        }
+        EXPECT_EQ(area->backgroundColor(), std::optional<gfx::Color>(gfx::Color::white()));
+        EXPECT_EQ(back->backgroundColor(), std::optional<gfx::Color>(gfx::Color::white()));
+        for (const ui::View* outlet : {static_cast<const ui::View*>(share.get()), static_cast<const ui::View*>(phone.get()),
+                                       static_cast<const ui::View*>(header.get())}) {
+            EXPECT_TRUE(outlet->isDescendantOfView(v.get())) << c.file;
+        }
+    }
+    ui::Screen::main().setProfile(profile);
 }
 
 class AboutPageTest : public ::testing::Test {

@@ -1,7 +1,7 @@
 // The older investment-records screens through the sandbox: both tabs show their fixed sample
-// cards whatever the replies say, the logged-in user's id goes out with plain values (nothing while
-// logged out), only an exact "success" is taken, switching tabs logs the tab's list, and the bare
-// screen's strip.
+// cards whatever the replies say, the program's tab bar turns white, the logged-in user's id goes
+// out with plain values (nothing while logged out), only an exact "success" is taken, switching
+// tabs logs the tab's list, and the bare screen's strip.
 #include "account/records/GKZSlideSwitchDemoViewController.h"
 #include "account/records/MyCroViewController.h"
 #include "account/records/didFinishCell.h"
@@ -9,6 +9,8 @@
 #include "app/Routes.h"
 #include "fixture/ScreenFixture.h"
 #include "net/Services.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
 #include "sandbox/TestSwitch.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +45,12 @@ protected:
 
 TEST_F(InvestmentRecordsTest, TwoTabsOfSampleCardsAndTheLoggedInUsersRecords) {
     ASSERT_TRUE(f.logIn(fixture::verifiedUser()));
+    const auto tabBar = f.selectedStack()->tabBarController()->tabBar();
+    EXPECT_NE(tabBar->barTintColor(), std::optional<gfx::Color>(gfx::Color::white()));
     auto screen = open();
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->title(), "我的众筹");
+    EXPECT_EQ(tabBar->barTintColor(), std::optional<gfx::Color>(gfx::Color::white())) << "the shared tab bar";
     ASSERT_TRUE(f.waitUntil([&] { return !screen->requesting(); }));
     EXPECT_EQ(screen->muArray.size(), 5u) << "the verified user's records, kept unseen";
 

@@ -44,17 +44,17 @@ TEST(OldPasswordRules, KeystrokesAreAlwaysAcceptedAndWarnedAbout) {
     }
 }
 
-TEST(OldPasswordRules, SubmitChecksTheRepeatFirstAndAlwaysSaysSomething) {
+TEST(OldPasswordRules, SubmitChecksTheRepeatFirstAndIsSilentWhenBothChecksPass) {
     const struct {
         const char* old;
         const char* fresh;
         const char* repeat;
-        const char* toast;
+        std::optional<std::string> toast;
     } cases[] = {
         {"same12", "same12", "other1", OldPasswordCheck::mismatch},  // differs, though also equal to the old
         {"old123", "new123", "", OldPasswordCheck::mismatch},
         {"same12", "same12", "same12", OldPasswordCheck::sameAsOld},
-        {"old123", "new123", "new123", OldPasswordCheck::notSent},
+        {"old123", "new123", "new123", std::nullopt},
         {"", "", "", OldPasswordCheck::sameAsOld},
     };
     for (const auto& c : cases) EXPECT_EQ(OldPasswordCheck::submit(c.old, c.fresh, c.repeat), c.toast) << c.fresh;
@@ -107,8 +107,10 @@ TEST_F(OldPasswordScreenTest, TypingWarnsUntilTheTextIsRightAndSubmitSendsNothin
     ASSERT_TRUE(f.h().tap(*form->uploadBtn));
     EXPECT_EQ(toasts(OldPasswordCheck::sameAsOld), 1);
     form->beforePwd->setText("old-one");
+    const std::size_t boxes = ui::ProgressHud::boxesInView(*screen->scrollView()).size();
     ASSERT_TRUE(f.h().tap(*form->uploadBtn));
-    EXPECT_EQ(toasts(OldPasswordCheck::notSent), 1) << "a form that sends nothing says so";
+    EXPECT_EQ(ui::ProgressHud::boxesInView(*screen->scrollView()).size(), boxes) << "valid input shows nothing";
+    EXPECT_EQ(ui::ProgressHud::boxesInView(*screen->view()).size(), 0u);
     f.h().advance(0.5);
     EXPECT_EQ(requests(), before);
     EXPECT_EQ(before, 0u);

@@ -1,9 +1,10 @@
-// The older account screen: the earnings calculator's table (exact cents, the leading-number rule,
-// bounds named instead of "inf" or "nan"), the screen's buttons and keyboard, and its
+// The older account screen: the earnings calculator's table (exact cents for every input, the
+// leading-number rule, no result beyond what money holds), the screen's buttons and keyboard, and its
 // "morve.app.api.phone.myaccount" request through the sandbox (the logged-in user's id; nothing
 // while logged out; a refusal and a drop change nothing on the screen).
 #include "account/oldaccount/EarningsCalculator.h"
 #include "account/oldaccount/MyAccountViewController.h"
+#include "account/oldaccount/MyAccountViewKub.h"
 #include "app/Routes.h"
 #include "fixture/ScreenFixture.h"
 #include "net/Services.h"
@@ -15,17 +16,17 @@
 
 #include <memory>
 #include <string>
-#include <variant>
 
 namespace {
 
 using zt::EarningsCalculator;
 
-TEST(EarningsCalculatorTable, ExactCentsAndTheLeadingNumberRule) {
+TEST(EarningsCalculatorTable, EveryInputIsComputedExactlyByItsLeadingNumber) {
+    const std::string tiny = "0." + std::string(400, '0') + "1";
     const struct {
-        const char* amount;
-        const char* months;
-        const char* yield;
+        std::string amount;
+        std::string months;
+        std::string yield;
         const char* monthly;
         const char* total;
     } cases[] = {
@@ -36,46 +37,66 @@ TEST(EarningsCalculatorTable, ExactCentsAndTheLeadingNumberRule) {
         {"10000", "1.5", "6", "￥50.00", "￥10075.00"},      // a term with decimals
         {"100", "12", "5", "￥0.42", "￥105.00"},            // the total from the exact monthly income
         {"0.1", "3", "7.2", "￥0.00", "￥0.10"},
+        {"1.50", "12.0000", "6.00000", "￥0.01", "￥1.59"},
         {"12元", "6个月", "5%", "￥0.05", "￥12.30"},        // leading numbers
         {"abc", "12", "6", "￥0.00", "￥0.00"},
-        {"99999999.99", "1200", "100", "￥8333333.33", "￥10099999998.99"},  // every bound at once
-        {"1.50", "12.0000", "6.00000", "￥0.01", "￥1.59"},  // trailing zeros are no extra decimals
+        // No bound on a field, nor on its decimals.
+        {"100000000", "12", "6", "￥500000.00", "￥106000000.00"},
+        {"12.345", "12", "6", "￥0.06", "￥13.09"},
+        {"1000", "1201", "6", "￥5.00", "￥7005.00"},
+        {"1000", "1.00001", "6", "￥5.00", "￥1005.00"},
+        {"1000", "12", "100.5", "￥83.75", "￥2005.00"},
+        {"99999999.99", "1200", "100", "￥8333333.33", "￥10099999998.99"},
+        {tiny, "", "", "￥0.00", "￥0.00"},
+        // The platform's reading of a leading number: white space, a sign, an exponent.
+        {"\u3000 1e4", "+12", "6e0", "￥50.00", "￥10600.00"},
+        {"-100", "12", "6", "￥-0.50", "￥-106.00"},
+        {"1e-300", "", "1.2e303", "￥1.00", "￥0.00"},
+        // Halves go away from zero; a far digit decides a value just off a half.
+        {"0.005", "", "", "￥0.00", "￥0.01"},
+        {"-0.005", "", "", "￥0.00", "￥-0.01"},
+        {"0.005", "1", "-1e-30", "￥0.00", "￥0.00"},
+        {"0.005", "1", "1e-30", "￥0.00", "￥0.01"},
+        {"0.00499999999999999999999999999", "", "", "￥0.00", "￥0.00"},
+        {"92233720368547758.07", "", "", "￥0.00", "￥92233720368547758.07"},  // the largest amount held
     };
     for (const auto& c : cases) {
-        const auto outcome = EarningsCalculator::calculate(c.amount, c.months, c.yield);
-        const auto* result = std::get_if<EarningsCalculator::Result>(&outcome);
+        const auto result = EarningsCalculator::calculate(c.amount, c.months, c.yield);
         ASSERT_TRUE(result) << c.amount << " " << c.months << " " << c.yield;
         EXPECT_EQ(EarningsCalculator::shown(result->monthly), c.monthly) << c.amount << " " << c.months << " " << c.yield;
         EXPECT_EQ(EarningsCalculator::shown(result->total), c.total) << c.amount << " " << c.months << " " << c.yield;
     }
+    EXPECT_EQ(EarningsCalculator::calculate("100", "12", "5")->totalLogged, "105.000000");
+    EXPECT_EQ(EarningsCalculator::calculate("0.1", "3", "7.2")->totalLogged, "0.101800");
+    EXPECT_EQ(EarningsCalculator::calculate("-0.5", "", "")->totalLogged, "-0.500000");
 }
 
-TEST(EarningsCalculatorTable, InputItCannotUseIsNamed) {
+TEST(EarningsCalculatorTable, ResultsBeyondWhatMoneyHoldsAreNone) {
     const struct {
-        const char* amount;
-        const char* months;
-        const char* yield;
-        const char* message;
+        std::string amount;
+        std::string months;
+        std::string yield;
     } cases[] = {
-        {"100000000", "12", "6", EarningsCalculator::amountUnusable},
-        {"1e39", "12", "6", nullptr},  // the leading "1": no exponent
-        {"12.345", "12", "6", EarningsCalculator::amountUnusable},
-        {"999999999999999999999999999999", "12", "6", EarningsCalculator::amountUnusable},
-        {"1000", "1201", "6", EarningsCalculator::monthsUnusable},
-        {"1000", "1.00001", "6", EarningsCalculator::monthsUnusable},
-        {"1000", "12", "100.5", EarningsCalculator::yieldUnusable},
-        {"1000", "12", "340282366920938463463374607431768211456", EarningsCalculator::yieldUnusable},
+        {"92233720368547758.08", "", ""},
+        {"1e39", "12", "6"},
+        {"99999999999999999999999", "", ""},
+        {"1" + std::string(400, '0'), "", ""},
+        {"1", "1e30", "1"},  // a monthly income held, a total not
+        {"1e400", "", "1e-400"},
+        {"1e999999999999999999999", "", ""},
     };
     for (const auto& c : cases) {
-        const auto outcome = EarningsCalculator::calculate(c.amount, c.months, c.yield);
-        if (!c.message) {
-            EXPECT_TRUE(std::holds_alternative<EarningsCalculator::Result>(outcome)) << c.amount;
-            continue;
-        }
-        const auto* message = std::get_if<std::string>(&outcome);
-        ASSERT_TRUE(message) << c.amount << " " << c.months << " " << c.yield;
-        EXPECT_EQ(*message, c.message);
+        EXPECT_FALSE(EarningsCalculator::calculate(c.amount, c.months, c.yield)) << c.amount << " " << c.months << " " << c.yield;
     }
+}
+
+TEST(OlderAccountKubView, ItsInterfaceFileGivesTheViewItsOwnHeadPicture) {
+    const auto v = zt::MyAccountViewKub::initWithFun();
+    ASSERT_TRUE(v);
+    ASSERT_TRUE(v->headerIV);
+    EXPECT_EQ(v->headerIV->superview(), v);
+    EXPECT_TRUE(v->headerIV->picture()) << "the file's picture";
+    EXPECT_NE(zt::MyAccountViewKub::initWithFun()->headerIV, v->headerIV) << "a fresh view each time";
 }
 
 class OlderAccountScreenTest : public ::testing::Test {
@@ -102,7 +123,7 @@ protected:
     std::shared_ptr<zt::MyAccountViewController> screen;
 };
 
-TEST_F(OlderAccountScreenTest, CalculatesWithdrawSaysNoAndAResultNeverOutlivesBadInput) {
+TEST_F(OlderAccountScreenTest, CalculatesWithdrawSaysNoAndAResultNeverOutlivesItsInput) {
     open();
     const auto& v = *screen->accountView();
     EXPECT_EQ(screen->title(), "我的账户");
@@ -119,13 +140,13 @@ TEST_F(OlderAccountScreenTest, CalculatesWithdrawSaysNoAndAResultNeverOutlivesBa
     ASSERT_TRUE(f.h().tap(*v.calculateBtn));
     EXPECT_EQ(v.monthGetMoney->text(), "￥50.00");
     EXPECT_EQ(v.allMoneyGetLabel->text(), "￥10600.00");
-    EXPECT_TRUE(f.logged("10600.00"));
+    EXPECT_TRUE(f.logged("10600.000000"));
 
-    v.getText->setText("101");
+    v.getText->setText("1e40");
     ASSERT_TRUE(f.h().tap(*v.calculateBtn));
-    EXPECT_EQ(toasts(EarningsCalculator::yieldUnusable), 1);
     EXPECT_EQ(v.monthGetMoney->text(), "");
     EXPECT_EQ(v.allMoneyGetLabel->text(), "");
+    EXPECT_TRUE(ui::ProgressHud::boxesInView(*screen->scrollerView()).empty()) << "no text of its own";
 
     const auto stack = f.selectedStack();
     ASSERT_TRUE(f.h().tap(*v.getMoneyBtn));

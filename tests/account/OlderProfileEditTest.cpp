@@ -1,7 +1,8 @@
 // The older profile editor against the sandbox: the form filled from the profile, keystrokes typed
 // into it, the confirm checks, one press that sends the form (and the cropped picture) for the
-// logged-in user and tells the outcome, the login gate, and a picture through picker, scaling and
-// the zoomable cropper.
+// logged-in user, silent when saved and telling only a failure, nothing sent while logged out, the
+// form staying in place when the keyboard goes, and a picture through picker, scaling and the
+// zoomable cropper.
 #include "account/oldprofile/ChangeViewController.h"
 #include "account/oldprofile/ModifyView.h"
 #include "account/oldprofile/ModifyViewController.h"
@@ -14,6 +15,7 @@
 #include "platform/gfx/Painter.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ImagePickerController.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/Screen.h"
 #include "sandbox/TestSwitch.h"
@@ -22,6 +24,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,7 +69,23 @@ protected:
         EXPECT_TRUE(f.waitUntil([&] { return done; }));
         return out;
     }
+    // Every toast and progress box the screen shows.
+    std::size_t boxes() {
+        return ui::ProgressHud::boxesInView(*screen->scrollView()).size() +
+               ui::ProgressHud::boxesInView(*screen->view()).size();
+    }
     void press() { ASSERT_TRUE(f.h().tap(*screen->changeView()->sureBtn)); }
+    // A cropped picture to send, as the cropper hands one over.
+    void choosePicture() {
+        auto cropper = std::make_shared<zt::ImageCropperViewController>(
+            gfx::Picture::draw({100, 100}, 1, [](gfx::Painter& p) { p.fillRect({0, 0, 100, 100}, gfx::Color::rgb(0, 0, 200)); }),
+            gfx::Rect{0, 0, 100, 100}, 20);
+        screen->presentViewController(cropper, false);
+        f.h().runUntilIdle();
+        screen->imageCropperDidFinished(*cropper, cropper->cropperView()->picture());
+        finishTransition();
+        ASSERT_FALSE(screen->imageData().empty());
+    }
     void finishTransition() { f.h().advance(ui::ViewController::modalTransitionDuration + 0.05); }
 
     fixture::ScreenFixture f;
@@ -111,44 +130,90 @@ TEST_F(OlderProfileEditTest, AnInvalidIdentityNumberAloneIsReportedAndNothingIsS
     EXPECT_EQ(received(zt::services::fillfullinfo) + received(zt::services::uploadpic), 0u);
 }
 
-TEST_F(OlderProfileEditTest, OnePressSendsTheFormAndTellsTheOutcome) {
+TEST_F(OlderProfileEditTest, OnePressSendsTheFormAndASaveShowsNothing) {
     open();
     f.gateway().setSwitch(zt::services::fillfullinfo, sandbox::TestSwitch::delay(300).forNext(1));
     screen->changeView()->addText->setText("上海市浦东新区世纪大道100号");
     press();
     EXPECT_TRUE(screen->submitting());
     EXPECT_FALSE(screen->changeView()->sureBtn->isEnabled());
-    EXPECT_TRUE(screen->indicatorView && screen->indicatorView->superview()) << "progress";
+    EXPECT_EQ(boxes(), 0u) << "no progress box";
     screen->uploadUserInfromationWithBtn();
     ASSERT_TRUE(f.waitUntil([&] { return !screen->submitting(); }, 20, true));
     EXPECT_EQ(received(zt::services::fillfullinfo), 1u) << "one press, one request";
     EXPECT_EQ(received(zt::services::uploadpic), 0u) << "no picture chosen";
-    EXPECT_EQ(toasts(ChangeViewController::succeeded), 1);
-    EXPECT_TRUE(screen->changeView()->sureBtn->isEnabled());
-    EXPECT_EQ(profile().address, std::optional<std::string>("上海市浦东新区世纪大道100号"));
-
-    // A refusal tells its reason: the log-in phone is not changed here.
-    screen->changeView()->numberTwoText->setText("13900139000");
-    press();
-    ASSERT_TRUE(f.waitUntil([&] { return !screen->submitting(); }));
-    EXPECT_EQ(toasts("手机号不能修改"), 1);
-
-    screen->changeView()->numberTwoText->setText(fixture::verifiedUser().phone);
-    f.gateway().setSwitch(zt::services::fillfullinfo, sandbox::TestSwitch::drop());
-    press();
-    ASSERT_TRUE(f.waitUntil([&] { return !screen->submitting(); }));
-    EXPECT_EQ(toasts(ChangeViewController::networkFailure), 1);
+    EXPECT_EQ(boxes(), 0u) << "a save shows nothing";
     EXPECT_TRUE(screen->changeView()->sureBtn->isEnabled());
     EXPECT_EQ(screen->changeView()->addText->text(), "上海市浦东新区世纪大道100号") << "the form keeps its texts";
+    EXPECT_EQ(f.selectedStack()->topViewController(), screen) << "the screen stays open";
+    EXPECT_EQ(profile().address, std::optional<std::string>("上海市浦东新区世纪大道100号"));
 }
 
-TEST_F(OlderProfileEditTest, LoggedOutTheLoginGateComesFirstAndNothingIsSent) {
+TEST_F(OlderProfileEditTest, AFailedSaveIsToldOnceInTheWordsOfTheLiveScreens) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string_view, sandbox::TestSwitch>> switches;
+        const char* toast;
+    } cases[] = {
+        // The form's refusal by its "message", as the field editor shows it; the picture's by its
+        // "message_desc", as the user centre does.
+        {"form refused", {{zt::services::fillfullinfo, sandbox::TestSwitch::refuse("资料有误", "desc")}}, "资料有误"},
+        {"form unanswered", {{zt::services::fillfullinfo, sandbox::TestSwitch::drop()}},
+         ChangeViewController::profileNetworkFailure},
+        {"picture refused", {{zt::services::uploadpic, sandbox::TestSwitch::refuse("message", "头像有误")}}, "头像有误"},
+        {"picture unanswered", {{zt::services::uploadpic, sandbox::TestSwitch::drop()}},
+         ChangeViewController::pictureNetworkFailure},
+        {"both refused",
+         {{zt::services::uploadpic, sandbox::TestSwitch::refuse("同一失败")},
+          {zt::services::fillfullinfo, sandbox::TestSwitch::refuse("同一失败")}},
+         "同一失败"},
+    };
+    open();
+    choosePicture();
+    for (const auto& c : cases) {
+        f.gateway().clearSwitches();
+        for (const auto& [service, s] : c.switches) f.gateway().setSwitch(service, s);
+        const std::size_t before = boxes();
+        press();
+        ASSERT_TRUE(f.waitUntil([&] { return !screen->submitting(); })) << c.what;
+        EXPECT_EQ(toasts(c.toast), 1) << c.what;
+        EXPECT_EQ(boxes(), before + 1) << c.what << ": one toast a press";
+        EXPECT_TRUE(screen->changeView()->sureBtn->isEnabled()) << c.what;
+        f.h().advance(1.5);  // the toast goes
+    }
+}
+
+TEST_F(OlderProfileEditTest, LoggedOutNothingIsSentAndNoLoginScreenComes) {
     open(false);
     press();
     f.h().advance(0.6);
-    EXPECT_TRUE(screen->presentedViewController() || f.selectedStack()->presentedViewController()) << "the login screen";
+    EXPECT_FALSE(screen->presentedViewController() || f.selectedStack()->presentedViewController());
     EXPECT_FALSE(screen->submitting());
-    EXPECT_EQ(received(zt::services::fillfullinfo), 0u);
+    EXPECT_TRUE(screen->changeView()->sureBtn->isEnabled());
+    EXPECT_EQ(received(zt::services::fillfullinfo) + received(zt::services::uploadpic), 0u);
+}
+
+TEST_F(OlderProfileEditTest, TheFormStaysWhereItWasWhenTheKeyboardGoesOrTheScreenIsTapped) {
+    open();
+    const auto& form = *screen->changeView();
+    auto onScreen = [&] { return form.convertRectTo(form.bounds(), nullptr); };
+    const gfx::Rect resting = onScreen();
+
+    // A tap on an empty part of the screen, with no keyboard up.
+    const gfx::Rect root = screen->view()->convertRectTo(screen->view()->bounds(), nullptr);
+    f.h().tapAt({root.origin.x + 5, root.maxY() - 5});
+    f.h().advance(0.5);
+    EXPECT_EQ(onScreen(), resting);
+
+    // The keyboard lifts the form by half its height and puts it back as it goes.
+    ui::Keyboard::setHeight(216);
+    ASSERT_TRUE(f.h().tap(*form.addText));
+    EXPECT_DOUBLE_EQ(onScreen().origin.y, resting.origin.y - 108);
+    screen->view()->endEditing(true);
+    f.h().advance(0.5);
+    EXPECT_EQ(onScreen(), resting);
+    EXPECT_FALSE(screen->scrollView()->isScrollEnabled());
+    ui::Keyboard::reset();
 }
 
 TEST_F(OlderProfileEditTest, APictureIsScaledCroppedZoomedAndSentWithTheForm) {
@@ -207,7 +272,7 @@ TEST_F(OlderProfileEditTest, APictureIsScaledCroppedZoomedAndSentWithTheForm) {
     const std::string before = profile().user_pic_url.value_or("");
     press();
     ASSERT_TRUE(f.waitUntil([&] { return !screen->submitting(); }));
-    EXPECT_EQ(toasts(ChangeViewController::succeeded), 1);
+    EXPECT_EQ(boxes(), 0u) << "a save shows nothing";
     EXPECT_EQ(received(zt::services::uploadpic), 1u);
     const std::string after = profile().user_pic_url.value_or("");
     EXPECT_NE(after, before);

@@ -11,6 +11,8 @@
 #include "platform/gfx/Painter.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ImagePickerController.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHud.h"
 #include "sandbox/TestSwitch.h"
 
@@ -71,6 +73,12 @@ TEST_F(OlderUserCentreTest, ReadsTheLoggedInUsersProfileByGetAndShowsIt) {
     EXPECT_EQ(zt::UserConterView::fileForWidth(320), "userConter5s");
     EXPECT_DOUBLE_EQ(v.headerImageview->cornerRadius(), 50);
     EXPECT_EQ(v.twoView->backgroundColor(), zt::UserConterView::panelColor());
+    // The screen's height less the navigation bar's 44, from the top of the screen's view, which
+    // starts under the bar: nothing of it lies over the bar.
+    EXPECT_EQ(v.frame(), (gfx::Rect{0, 0, 375, 667 - 44}));
+    EXPECT_EQ(v.superview(), screen->view());
+    const auto bar = f.selectedStack()->navigationBar();
+    EXPECT_GE(v.convertRectTo(v.bounds(), nullptr).minY(), bar->convertRectTo(bar->bounds(), nullptr).maxY());
     f.h().advance(0.3);
     EXPECT_TRUE(sent().empty()) << "logged out: nothing is sent";
 
