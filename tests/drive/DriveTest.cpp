@@ -239,8 +239,10 @@ TEST_F(DriveTest, TheReadmesChatRecipeLetsTwoDriversChatAndReadsTheMessageInADum
         const char* user;
         std::string script;
     };
-    // Each script as written, and a dump of where it ends.
-    const Side sides[] = {{"ann", scripts[0] + "{\"dump\": true}\n"}, {"bob", scripts[1] + "{\"dump\": true}\n"}};
+    // Each script as written, ending with a dump of where it ends.
+    const std::string dump = "{\"dump\": true}\n";
+    const auto dumped = [&](const std::string& script) { return script.ends_with(dump) ? script : script + dump; };
+    const Side sides[] = {{"ann", dumped(scripts[0])}, {"bob", dumped(scripts[1])}};
     std::vector<std::string> texts;
     for (const auto& side : sides) {
         std::ofstream(folder / (std::string(side.user) + ".jsonl")) << side.script;
