@@ -3,6 +3,8 @@
 #include "platform/foundation/Text.h"
 #include "platform/kits/im/ImClient.h"
 
+#include <algorithm>
+
 namespace zt {
 
 namespace {
@@ -64,7 +66,17 @@ void RobotManager::addRobotsToMemory(const std::optional<std::vector<kits::ImRob
 }
 
 bool RobotManager::isRobotMenuMessage(const kits::ImMessage& message) {
-    return menuOf(message) != nullptr && isRobotWithUsername(message.from);
+    return menuOf(message) != nullptr && isKnownRobot(message.from);
+}
+
+bool RobotManager::isKnownRobot(const std::string& username) const {
+    const auto lower = fnd::Text::toLower(username);
+    if (robotSource.contains(lower)) return true;
+    // Read from the kit as it stands, leaving the registry as it is: rows are built with this, and
+    // the names they show come from the registry only once something filled it.
+    const auto robots = kits::ImClient::shared()->robotList();
+    return std::any_of(robots.begin(), robots.end(),
+                       [&](const kits::ImRobot& robot) { return fnd::Text::toLower(robot.username) == lower; });
 }
 
 std::optional<std::string> RobotManager::getRobotMenuMessageDigest(const kits::ImMessage& message) {

@@ -1,8 +1,8 @@
 #pragma once
 // The registry of the kit's robot accounts (automatic accounts that answer with menus), and the
-// reader of robot menu messages. Names are compared in lower case. A menu is read only from an
-// account that the registry holds: a menu in a message of any other sender is plain text.
-// Main thread.
+// reader of robot menu messages. Names are compared in lower case. A menu is read only from a robot
+// account (one the registry or the kit's robots list holds): a menu in a message of any other sender
+// is plain text. Reading a menu never fills the registry. Main thread.
 
 #include "platform/kits/im/ImMessage.h"
 
@@ -35,6 +35,10 @@ public:
 
     // Lower-case account name -> robot.
     std::map<std::string, kits::ImRobot> robotSource;
+
+private:
+    // The account is the registry's or the kit's robot; the registry is left as it is.
+    bool isKnownRobot(const std::string& username) const;
 };
 
 }  // namespace zt

@@ -3,7 +3,6 @@
 #include "app/AppDelegate.h"
 #include "chat/ChatStrings.h"
 #include "chat/ConvertToCommonEmoticonsHelper.h"
-#include "chat/DateCategory.h"
 #include "chat/RobotManager.h"
 #include "chat/list/ConversationOrder.h"
 #include "chat/list/MessageListCell.h"
@@ -88,10 +87,7 @@ std::string MessageListController::subTitleMessageByConversation(const kits::ImC
     }
 }
 
-std::string MessageListController::lastMessageTimeByConversation(const kits::ImConversation& conversation) {
-    const auto latest = conversation.latestMessage();
-    return latest ? DateCategory::formattedTimeFromTimeInterval(latest->timestamp) : std::string();
-}
+std::string MessageListController::lastMessageTimeByConversation(const kits::ImConversation&) { return {}; }
 
 std::int64_t MessageListController::unreadMessageCountByConversation(const kits::ImConversation& conversation) {
     return conversation.unreadMessagesCount();
@@ -136,13 +132,12 @@ void MessageListController::tableViewDidSelectRowAtIndexPath(ui::TableView& tabl
     const auto cell = std::dynamic_pointer_cast<MessageListCell>(tableViewCellForRowAtIndexPath(tableView, indexPath));
     const auto conversation = dataSource_[static_cast<std::size_t>(indexPath.row)];
     const std::string title = cell && !cell->userName.empty() ? cell->userName : conversation->chatter();
-    // The conversation opens with its own type: a group opened as a one-to-one chat would show and
-    // send in another conversation.
-    auto chat = std::make_shared<ChatViewController>(conversation->chatter(), conversation->conversationType(), client_);
+    // Every row opens a one-to-one chat with its chatter, whatever the conversation's own type.
+    auto chat = std::make_shared<ChatViewController>(conversation->chatter(), kits::ImConversationType::chat, client_);
     chat->setTitle(title);
     chat->toHeadPicUrl = cell ? cell->picUrl : std::string();
     chat->toUserid = conversation->chatter();
-    chat->delelgate = std::weak_ptr<ChatViewControllerDelegate>();
+    chat->delelgate = std::weak_ptr<ChatViewControllerDelegate>(sharedAs<MessageListController>());
     if (const auto nav = navigationController()) nav->pushViewController(chat, true);
 }
 

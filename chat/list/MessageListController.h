@@ -1,10 +1,12 @@
 #pragma once
 // "消息列表": one row per conversation of the chat kit, newest first (ConversationOrder), with the
-// other party's name, the abstract and time of the latest message and the unread badge; a tap opens
-// the chat screen of that conversation. Refreshed at each appearance and on
+// other party's name, the abstract of the latest message, an empty time text and the unread badge;
+// a tap opens a one-to-one chat with the row's chatter, with this screen as the chat's delegate
+// (which answers none of its questions). Refreshed at each appearance and on
 // "KNotificationUpdateConversion" while shown.
 
 #include "app/ZQViewController.h"
+#include "chat/screen/ChatViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/kits/MessagingKit.h"
 #include "platform/ui/TableView.h"
@@ -24,7 +26,8 @@ namespace zt {
 class MessageListController : public ZQViewController,
                               public ui::TableViewDataSource,
                               public ui::TableViewDelegate,
-                              public kits::ChatManagerDelegate {
+                              public kits::ChatManagerDelegate,
+                              public ChatViewControllerDelegate {
 public:
     static constexpr const char* kTitle = "消息列表";
 
@@ -41,6 +44,7 @@ public:
     void refreshDataSource();
     std::vector<std::shared_ptr<kits::ImConversation>> loadDataSource();
     static std::string subTitleMessageByConversation(const kits::ImConversation& conversation);
+    // The empty text, whatever the conversation.
     static std::string lastMessageTimeByConversation(const kits::ImConversation& conversation);
     static std::int64_t unreadMessageCountByConversation(const kits::ImConversation& conversation);
     void registerNotifications();

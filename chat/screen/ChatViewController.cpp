@@ -130,6 +130,7 @@ ChatViewController::~ChatViewController() {
     if (isPlayingAudio_) device.stopPlaying();
     observations_.clear();
     client_->removeDelegate(this);
+    if (const auto calls = callManager_.lock()) calls->removeDelegate(this);
     // Finishes what the queue still holds before the fields it hands to the main loop go.
     messageQueue_.reset();
 }
@@ -150,6 +151,10 @@ void ChatViewController::viewDidLoad() {
     ChatDeviceHelper::shared().setDelegate(std::weak_ptr<kits::ProximitySensorDelegate>(self));
     client_->removeDelegate(this);
     client_->addDelegate(std::weak_ptr<kits::ChatManagerDelegate>(self));
+    const auto calls = kits::CallManager::shared();
+    callManager_ = calls;
+    calls->removeDelegate(this);
+    calls->addDelegate(std::weak_ptr<kits::CallManagerDelegate>(self));
 
     auto& center = fnd::NotificationCenter::defaultCenter();
     observations_.push_back(center.addObserver(kRemoveAllMessagesNotification, nullptr, [weak](const fnd::Notification& note) {
@@ -987,8 +992,9 @@ void ChatViewController::attachmentFetchProgress(const kits::ImMessageRef&, doub
     fnd::log("chat attachment progress {}", progress);
 }
 
-void ChatViewController::callSessionStatusChanged(int changeReason) {
-    if (changeReason == 0 && ChatDeviceHelper::shared().isPlaying()) stopAudioPlayingWithChangeCategory(false);
+void ChatViewController::callSessionStatusChanged(const kits::CallSessionRef&, int reason,
+                                                  const std::optional<kits::MessagingError>&) {
+    if (reason == 0 && ChatDeviceHelper::shared().isPlaying()) stopAudioPlayingWithChangeCategory(false);
 }
 
 void ChatViewController::proximitySensorChanged(bool isCloseToUser) {

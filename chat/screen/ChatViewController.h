@@ -22,6 +22,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/kits/MessagingKit.h"
 #include "platform/kits/ProximitySensor.h"
+#include "platform/kits/call/CallManager.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -68,6 +69,7 @@ class ChatViewController : public ui::ViewController,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate,
                            public kits::ChatManagerDelegate,
+                           public kits::CallManagerDelegate,
                            public kits::ProximitySensorDelegate,
                            public MessageToolBarDelegate,
                            public ChatBarMoreViewDelegate,
@@ -217,8 +219,10 @@ public:
     void attachmentStateDidChange(const kits::ImMessageRef& message,
                                   const std::optional<kits::MessagingError>& error) override;
     void attachmentFetchProgress(const kits::ImMessageRef& message, double progress) override;
-    // The call service's report: reason 0 stops a voice message that plays.
-    void callSessionStatusChanged(int changeReason);
+    // The call service's report (the screen listens from its view's loading on): reason 0 stops a
+    // voice message that plays.
+    void callSessionStatusChanged(const kits::CallSessionRef& session, int reason,
+                                  const std::optional<kits::MessagingError>& error) override;
     void proximitySensorChanged(bool isCloseToUser) override;
     void didInterruptionRecordAudio();
     void downloadMessageAttachments(const kits::ImMessageRef& message);
@@ -246,6 +250,8 @@ private:
     std::int64_t conversationType_ = 0;
     std::shared_ptr<kits::ImClient> client_;
     std::shared_ptr<kits::ImConversation> conversation_;
+    // The call service the screen listens to (the shared one when its view loaded).
+    std::weak_ptr<kits::CallManager> callManager_;
     ChatRows rows_;
     // A fresh load, reload or emptying makes a new generation: a page that was under way then is dropped.
     std::uint64_t generation_ = 0;

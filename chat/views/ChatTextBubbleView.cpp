@@ -138,6 +138,11 @@ gfx::Size ChatTextBubbleView::contentSizeForModel(const MessageModel& model) {
                                              textStyle(model.isSender), kMaxTextWidth));
 }
 
+std::optional<std::string> ChatTextBubbleView::drawnText() const {
+    if (text_.empty()) return std::nullopt;
+    return text_;
+}
+
 gfx::Size ChatTextBubbleView::bubbleSize() const { return withMargins(contentSize_); }
 
 void ChatTextBubbleView::setModel(std::shared_ptr<MessageModel> model) {

@@ -8,6 +8,7 @@
 #include "platform/gfx/TextLayout.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     static gfx::Size contentSizeForModel(const MessageModel& model);
 
     const std::string& text() const { return text_; }
+    // The shown text, as a label's would be read.
+    std::optional<std::string> drawnText() const override;
     const std::vector<Link>& links() const { return links_; }
     // The link or entry under a point of the bubble, if any.
     const Link* linkAtPoint(gfx::Point point);

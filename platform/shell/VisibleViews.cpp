@@ -54,6 +54,8 @@ std::optional<std::string> textOf(const ui::View& view) {
         if (auto title = button->currentTitle(); title && !title->empty()) return title;
     } else if (auto* textView = dynamic_cast<const ui::TextView*>(&view)) {
         if (!textView->text().empty()) return textView->text();
+    } else if (auto drawn = view.drawnText(); drawn && !drawn->empty()) {
+        return drawn;
     }
     if (!view.accessibilityLabel().empty()) return view.accessibilityLabel();
     return std::nullopt;

@@ -4,8 +4,8 @@
 // and waits by these texts and dumps them; screen tests ask whether a text is on screen.
 //
 // A view's text is a label's text, a button's current title, a text field's text (its placeholder
-// when empty; bullets under secure entry, never the secret), a text view's text, or else its
-// accessibility label. A button's own title label is reported once, as the button. Each segment of
+// when empty; bullets under secure entry, never the secret), a text view's text, the text that
+// any other view draws itself (ui::View::drawnText), or else its accessibility label. A button's own title label is reported once, as the button. Each segment of
 // a segmented control is an entry of its own (its title, its part of the control, whether it is
 // the selected one), in place of the labels that draw the titles. A text field's clear button, while
 // it shows, is an entry of its own, named by its accessibility label ("清除").

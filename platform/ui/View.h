@@ -103,6 +103,9 @@ public:
     // assistive tools, and the headless driver, can find it.
     const std::string& accessibilityLabel() const { return accessibilityLabel_; }
     void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
+    // The text a view draws itself, not through a label or a button (a chat bubble that lays out
+    // its own text), so that what reads the screen reads it as a person does; the base draws none.
+    virtual std::optional<std::string> drawnText() const { return std::nullopt; }
     // This view or the first descendant (depth first, in subview order) with the tag.
     std::shared_ptr<View> viewWithTag(int tag);
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }

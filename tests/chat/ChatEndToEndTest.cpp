@@ -1,7 +1,8 @@
 // Two users chat through the sandbox's messaging relay on loopback, each with a kit client of his
 // own in this one process: Ann's chat screen sends every kind of message and follows their delivery;
 // a message the relay refuses shows as failed and is resent; Bob's conversation list shows the
-// unread badge, which clears once he opens the chat, where the voice plays.
+// unread badge, which clears once he opens the chat, where what each message says can be read off
+// the screen, and the voice plays until a call of his ends for a failure.
 #include "chat/MessageModelManager.h"
 #include "chat/list/MessageListCell.h"
 #include "chat/list/MessageListController.h"
@@ -14,6 +15,7 @@
 #include "platform/kits/AudioInput.h"
 #include "platform/kits/AudioOutput.h"
 #include "platform/kits/AudioRecorder.h"
+#include "platform/kits/call/CallManager.h"
 #include "platform/kits/im/ImClient.h"
 #include "platform/kits/im/ImConversation.h"
 #include "platform/kits/im/RelayImTransport.h"
@@ -48,8 +50,12 @@ protected:
         output_ = std::make_shared<kits::ScriptedAudioOutput>();
         zt::ChatDeviceHelper::shared().setRecorder(std::make_shared<kits::AudioRecorder>(f_.folder / "voice", input_));
         zt::ChatDeviceHelper::shared().setPlayer(std::make_shared<kits::AudioPlayer>(output_));
+        calls_ = kits::CallManager::create(bob_.client, {std::make_shared<kits::ScriptedAudioInput>(),
+                                                         std::make_shared<kits::ScriptedAudioOutput>()});
     }
     void TearDown() override {
+        kits::CallManager::setShared(nullptr);
+        calls_.reset();
         zt::ChatDeviceHelper::shared().setRecorder(nullptr);
         zt::ChatDeviceHelper::shared().setPlayer(nullptr);
         ann_ = {};
@@ -77,6 +83,7 @@ protected:
     RelayKit ann_, bob_;
     std::shared_ptr<kits::ScriptedAudioInput> input_;
     std::shared_ptr<kits::ScriptedAudioOutput> output_;
+    std::shared_ptr<kits::CallManager> calls_;
 };
 
 TEST_F(ChatEndToEndTest, TwoUsersChatWithEveryKindAndTheUnreadBadgeClearsWhenTheChatOpens) {
@@ -132,6 +139,8 @@ TEST_F(ChatEndToEndTest, TwoUsersChatWithEveryKindAndTheUnreadBadgeClearsWhenThe
     EXPECT_EQ(row->messageNumString, "5");
     EXPECT_FALSE(row->messageNumView->isHidden());
 
+    // Bob's chat listens to Bob's call service: the shared one as its view loads.
+    kits::CallManager::setShared(calls_);
     bobList->tableViewDidSelectRowAtIndexPath(*bobList->tableView(), {0, 0});
     f_.h().advance(0.5);
     const auto bobChat = std::dynamic_pointer_cast<ChatViewController>(bobList->navigationController()->topViewController());
@@ -164,9 +173,25 @@ TEST_F(ChatEndToEndTest, TwoUsersChatWithEveryKindAndTheUnreadBadgeClearsWhenThe
         const auto v = voiceRow();
         return v && v->message->bodies.front().attachmentDownloadState == kits::ImDownloadState::downloaded;
     }, 10));
-    bobChat->chatAudioCellBubblePressed(voiceRow());
+    // What each message says is on screen, as a person reads it; the voice's length plays it.
+    f_.window().layoutIfNeeded();
+    bobChat->scrollViewToBottom(false);
+    for (const char* shown : {"北京市 国贸", "2'", "再发一次"}) EXPECT_TRUE(f_.showsText(shown)) << shown;
+    ASSERT_TRUE(f_.tapText("2'"));
     EXPECT_TRUE(bobChat->isPlayingAudio());
     EXPECT_TRUE(output_->isRunning());
+
+    // A call of Bob's that he hangs up leaves the voice playing; one that fails (reason 0) stops it.
+    std::optional<kits::MessagingError> error;
+    const auto hungUp = calls_->asyncMakeVoiceCall(kAnn, 60, &error);
+    ASSERT_TRUE(hungUp) << (error ? error->description : "");
+    EXPECT_FALSE(calls_->asyncEndCall(hungUp->sessionId, kits::CallEndReason::hangup));
+    ASSERT_TRUE(f_.waitUntil([&] { return calls_->currentSession() == nullptr; }, 10));
+    EXPECT_TRUE(bobChat->isPlayingAudio());
+    EXPECT_TRUE(output_->isRunning());
+    ASSERT_TRUE(calls_->asyncMakeVoiceCall("no such user", 60, &error));
+    ASSERT_TRUE(f_.waitUntil([&] { return !bobChat->isPlayingAudio(); }, 10));
+    EXPECT_FALSE(output_->isRunning());
 
     // Back on the list, the badge is gone.
     bobList->navigationController()->popViewController(false);

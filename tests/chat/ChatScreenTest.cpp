@@ -3,6 +3,7 @@
 // location screen.
 #include "chat/list/MessageListCell.h"
 #include "chat/list/MessageListController.h"
+#include "chat/RobotManager.h"
 #include "chat/location/LocationViewController.h"
 #include "chat/screen/ChatDeviceHelper.h"
 #include "chat/screen/ChatViewController.h"
@@ -249,7 +250,7 @@ TEST_F(ChatScreenTest, ReceivedMessagesAreAcknowledgedByTheRuleAndNotWhileAPicke
     EXPECT_EQ(transport_->readAcksSent.back(), "t2");
 }
 
-TEST_F(ChatScreenTest, TheListOrdersEqualTimesByChatterShowsTimesAndBadgesAndOpensTheConversationsOwnType) {
+TEST_F(ChatScreenTest, TheListOrdersEqualTimesByChatterShowsNoTimeAndOpensEveryRowAsAOneToOneChat) {
     text("x", "to zoe", 1, "zoe", "zoe");
     text("y", "to amy", 1, "amy", "amy");
     text("g", "group words", 3, "ann", "group1", kits::ImConversationType::groupChat);
@@ -264,17 +265,70 @@ TEST_F(ChatScreenTest, TheListOrdersEqualTimesByChatterShowsTimesAndBadgesAndOpe
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->chatObjectNameString, "bob");
     EXPECT_EQ(cell->abstractString, "newest");
-    EXPECT_FALSE(cell->timeString.empty());
     EXPECT_EQ(cell->messageNumString, "1");
     EXPECT_FALSE(cell->messageNumView->isHidden());
+    // No row shows a time, however recent or old its latest message.
+    for (int row = 0; row < 4; ++row) {
+        const auto shown = std::dynamic_pointer_cast<zt::MessageListCell>(list->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->timeString, "") << row;
+        EXPECT_EQ(shown->timeLabel->text(), "") << row;
+    }
 
-    list->tableViewDidSelectRowAtIndexPath(*list->tableView(), {0, 3});
-    f_.h().advance(0.5);
-    const auto chat = std::dynamic_pointer_cast<ChatViewController>(list->navigationController()->topViewController());
-    ASSERT_TRUE(chat);
-    EXPECT_EQ(chat->chatter(), "group1");
-    EXPECT_EQ(chat->conversationType(), kits::ImConversationType::groupChat);
-    EXPECT_EQ(chat->title(), "我的众筹");
+    // The group's row too opens a one-to-one chat with its chatter, the list as the chat's delegate.
+    struct Case {
+        int row;
+        const char* chatter;
+    };
+    for (const auto& c : {Case{0, "bob"}, Case{3, "group1"}}) {
+        list->tableViewDidSelectRowAtIndexPath(*list->tableView(), ui::IndexPath::forRow(c.row, 0));
+        f_.h().advance(0.5);
+        const auto chat = std::dynamic_pointer_cast<ChatViewController>(list->navigationController()->topViewController());
+        ASSERT_TRUE(chat) << c.chatter;
+        EXPECT_EQ(chat->chatter(), c.chatter);
+        EXPECT_EQ(chat->conversationType(), kits::ImConversationType::chat) << c.chatter;
+        EXPECT_EQ(chat->messageType(), kits::ImConversationType::chat) << c.chatter;
+        EXPECT_EQ(chat->title(), "我的众筹");
+        EXPECT_EQ(chat->delelgate.lock().get(), static_cast<zt::ChatViewControllerDelegate*>(list.get()));
+        list->navigationController()->popViewController(false);
+        f_.h().advance(0.5);
+    }
+}
+
+TEST_F(ChatScreenTest, TheListReadsARobotsMenuWithoutFillingTheRobotRegistry) {
+    kits::ImClient::setShared(client_);
+    auto& robots = zt::RobotManager::sharedInstance();
+    robots.robotSource.clear();
+    transport_->updateRobots({{"HelpBot", "小助手"}});
+    auto menu = std::make_shared<kits::ImMessage>();
+    menu->messageId = "menu";
+    menu->from = "helpbot";
+    menu->to = "me";
+    menu->conversationChatter = "helpbot";
+    menu->timestamp = now_;
+    menu->bodies.push_back(kits::ImClient::textBody("menu"));
+    menu->ext = nlohmann::json{{"em_robot_message", 1}, {"msgtype", {{"choice", {{"title", "请选择"}, {"list", {"查询"}}}}}}};
+    client_->store()->insertMessages({menu});
+
+    auto list = std::make_shared<zt::MessageListController>(client_);
+    f_.showAlone(list);
+    const auto row = [&] {
+        return std::dynamic_pointer_cast<zt::MessageListCell>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+    };
+    ASSERT_TRUE(row());
+    EXPECT_EQ(row()->abstractString, "请选择");
+    // Until something fills the registry, the robot's row is named by its chatter, refresh after refresh.
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        EXPECT_TRUE(robots.robotSource.empty()) << refresh;
+        EXPECT_EQ(row()->chatObjectNameString, "helpbot") << refresh;
+        list->refreshDataSource();
+    }
+    EXPECT_TRUE(robots.isRobotWithUsername("HelpBot"));
+    list->refreshDataSource();
+    EXPECT_EQ(row()->chatObjectNameString, "小助手");
+
+    robots.robotSource.clear();
+    kits::ImClient::setShared(nullptr);
 }
 
 TEST_F(ChatScreenTest, ATooShortRecordingShowsTheHintAndRestsTheRecordButtonForASecond) {

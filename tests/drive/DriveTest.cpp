@@ -1,5 +1,7 @@
 // The headless driver runs the real program against a sandbox gateway from a script: the script
-// under tests/drive logs in from the login screen and dumps the tab bar.
+// under tests/drive logs in from the login screen and dumps the tab bar; the README's chat recipe,
+// as written there, lets two drivers chat through the sandbox's relay. Each run has a home folder
+// of the test's own.
 #include "sandbox/Gateway.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -68,10 +71,14 @@ protected:
         std::filesystem::remove_all(folder, ignored);
     }
 
-    // Runs the driver with the script on its standard input and the settings above.
-    DriveRun drive(const std::filesystem::path& script) {
+    // Runs the driver with the script on its standard input and the settings above, in the home
+    // folder given (the test's own by default), which is also where it runs.
+    DriveRun drive(const std::filesystem::path& script, std::filesystem::path home = {}) {
+        if (home.empty()) home = folder / "home";
+        std::filesystem::create_directories(home);
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addchdir_np(&files, home.c_str());
         posix_spawn_file_actions_addopen(&files, 0, script.c_str(), O_RDONLY, 0);
         const std::string out = (folder / "out.txt").string();
         const std::string err = (folder / "err.txt").string();
@@ -79,7 +86,12 @@ protected:
         posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
         std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string_view entry(*e);
+            if (entry.starts_with("HOME=") || entry.starts_with("XDG_")) continue;
+            env.emplace_back(entry);
+        }
+        env.push_back("HOME=" + home.string());
         env.push_back("ZITONG_CONFIG=" + (folder / "settings.json").string());
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
@@ -187,6 +199,67 @@ TEST_F(DriveTest, TheChatLoginStepLogsTheKitInToTheRelay) {
         EXPECT_EQ(run.status, c.status) << c.script << " said: " << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.script << " said: " << run.err;
     }
+}
+
+// The script blocks (lines indented by four spaces) of the README's section on the chat, in order.
+std::vector<std::string> readmeChatScripts() {
+    std::istringstream readme(readFile(std::string(buildpaths::sourceDir()) + "/README.md"));
+    std::vector<std::string> scripts;
+    bool inSection = false;
+    bool inBlock = false;
+    for (std::string line; std::getline(readme, line);) {
+        inSection = inSection || line.starts_with("To try the chat headless");
+        if (!inSection) continue;
+        if (line.starts_with("    {")) {
+            if (!inBlock) scripts.emplace_back();
+            scripts.back() += line.substr(4) + "\n";
+            inBlock = true;
+        } else {
+            inBlock = false;
+        }
+        if (line.starts_with("`HOME=")) break;
+    }
+    return scripts;
+}
+
+std::vector<std::string> dumpedTexts(const std::string& out) {
+    std::vector<std::string> texts;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto view = nlohmann::json::parse(line, nullptr, false);
+        if (view.is_object() && view.contains("text")) texts.push_back(view["text"]);
+    }
+    return texts;
+}
+
+TEST_F(DriveTest, TheReadmesChatRecipeLetsTwoDriversChatAndReadsTheMessageInADump) {
+    const auto scripts = readmeChatScripts();
+    ASSERT_EQ(scripts.size(), 2u);
+    struct Side {
+        const char* user;
+        std::string script;
+    };
+    // Each script as written, ending with a dump of where it ends.
+    const std::string dump = "{\"dump\": true}\n";
+    const auto dumped = [&](const std::string& script) { return script.ends_with(dump) ? script : script + dump; };
+    const Side sides[] = {{"ann", dumped(scripts[0])}, {"bob", dumped(scripts[1])}};
+    std::vector<std::string> texts;
+    for (const auto& side : sides) {
+        std::ofstream(folder / (std::string(side.user) + ".jsonl")) << side.script;
+        const DriveRun run = drive(folder / (std::string(side.user) + ".jsonl"), folder / side.user);
+        ASSERT_EQ(run.status, 0) << side.user << " said: " << run.err;
+        texts = dumpedTexts(run.out);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "你好，明天见"), texts.end()) << side.user;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "ann" / "ann.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "bob" / "bob-chat.png"));
+
+    // Bob's chat dates the message by the same clock as the relay did: a time of today or
+    // yesterday, not a full date months away.
+    const std::regex timeRow(R"(^(\S+ )*\d{1,2}:\d{2}$)");
+    const std::regex fullDate(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}$)");
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return std::regex_match(t, timeRow); }));
+    EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return std::regex_match(t, fullDate); }));
 }
 
 TEST_F(DriveTest, AStepThatCannotBeDoneEndsTheRunAndSaysWhich) {
