@@ -56,7 +56,9 @@ void SwitchControl::addRoutes(HttpServer& server, SwitchBoard& switches, const S
             if (auto refused = refusedPeer(request)) return *refused;
             const std::string& service = request.matches[1];
             if (!services.find(service)) return reply(404, {{"error", "no such service"}});
-            const auto s = TestSwitch::fromJson(nlohmann::json::parse(request.body, nullptr, false));
+            std::string why;
+            const auto s = TestSwitch::fromJson(nlohmann::json::parse(request.body, nullptr, false), &why);
+            if (!s && !why.empty()) return reply(400, {{"error", why}});
             if (!s) {
                 return reply(400, {{"error", "expected {\"action\": \"answer|refuse|empty|drop\", \"message\": text, "
                                              "\"delayMs\": n, \"times\": n}; refuse needs a message"}});

@@ -1,6 +1,8 @@
 #include "sandbox/TestSwitch.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
 
 namespace sandbox {
@@ -13,8 +15,6 @@ constexpr std::array<std::pair<TestSwitch::Action, std::string_view>, 4> kAction
     {TestSwitch::Action::EmptyList, "empty"},
     {TestSwitch::Action::Drop, "drop"},
 }};
-
-constexpr int kMaxDelayMs = 10 * 60 * 1000;
 
 // A whole number in [0, limit] from a JSON number, or nothing.
 std::optional<int> boundedCount(const nlohmann::json& value, int limit) {
@@ -79,7 +79,7 @@ nlohmann::json TestSwitch::toJson() const {
     return out;
 }
 
-std::optional<TestSwitch> TestSwitch::fromJson(const nlohmann::json& object) {
+std::optional<TestSwitch> TestSwitch::fromJson(const nlohmann::json& object, std::string* why) {
     if (!object.is_object()) return std::nullopt;
     TestSwitch s;
     for (const auto& [key, value] : object.items()) {
@@ -101,8 +101,11 @@ std::optional<TestSwitch> TestSwitch::fromJson(const nlohmann::json& object) {
             if (!value.is_string()) return std::nullopt;
             s.messageDesc = value.get<std::string>();
         } else if (key == "delayMs") {
-            auto ms = boundedCount(value, kMaxDelayMs);
-            if (!ms) return std::nullopt;
+            auto ms = boundedCount(value, maxDelayMs);
+            if (!ms) {
+                if (why) *why = "\"delayMs\" must be a whole number of milliseconds from 0 to " + std::to_string(maxDelayMs);
+                return std::nullopt;
+            }
             s.delayMs = *ms;
         } else if (key == "times") {
             auto n = boundedCount(value, 1000000);
@@ -117,6 +120,7 @@ std::optional<TestSwitch> TestSwitch::fromJson(const nlohmann::json& object) {
 }
 
 void SwitchBoard::set(const std::string& service, TestSwitch s) {
+    s.delayMs = std::clamp(s.delayMs, 0, TestSwitch::maxDelayMs);
     std::lock_guard lock(mutex_);
     switches_[service] = std::move(s);
 }

@@ -29,7 +29,10 @@ struct TestSwitch {
     // Wait this long after the request arrived before answering, refusing or dropping. The wait is
     // on the process clock: with a manual clock the reply comes once a test has advanced the clock
     // by this much since the request arrived (it has once the switch was counted against `times`).
+    // The wait holds one of the server's workers, so it is at most maxDelayMs (the client's own
+    // time limit: a later answer is never read).
     int delayMs = 0;
+    static constexpr int maxDelayMs = 60 * 1000;
     int times = 0;  // the next `times` requests of the service; 0 = until cleared
 
     static TestSwitch refuse(std::string message);
@@ -42,14 +45,17 @@ struct TestSwitch {
     TestSwitch forNext(int requests) const;
 
     // The control path's form: {"action": "answer" | "refuse" | "empty" | "drop", "message": "...",
-    // "messageDesc": "...", "delayMs": N, "times": N}, every key optional. Nothing when the text does not fit it.
+    // "messageDesc": "...", "delayMs": N, "times": N}, every key optional. Nothing when the text does
+    // not fit it; then `why`, when given, says what did not fit where it is more than the form
+    // itself (a delay past maxDelayMs), else stays empty.
     nlohmann::json toJson() const;
-    static std::optional<TestSwitch> fromJson(const nlohmann::json& object);
+    static std::optional<TestSwitch> fromJson(const nlohmann::json& object, std::string* why = nullptr);
 };
 
 // The switches of one gateway, by service name; safe to use from any thread.
 class SwitchBoard {
 public:
+    // A delay past TestSwitch::maxDelayMs is cut to it.
     void set(const std::string& service, TestSwitch s);
     void clear(const std::string& service);
     void clearAll();

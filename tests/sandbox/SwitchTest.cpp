@@ -190,6 +190,7 @@ TEST_F(SwitchTest, ControlPathRefusesWhatItCannotTake) {
         {"misspelt key", std::string(svc::chiphome), R"({"action": "refuse", "mesage": "x"})", 400},
         {"refusal without a message", std::string(svc::chiphome), R"({"action": "refuse"})", 400},
         {"negative delay", std::string(svc::chiphome), R"({"delayMs": -5})", 400},
+        {"delay past the bound", std::string(svc::chiphome), R"({"action": "drop", "delayMs": 60001})", 400},
         {"count as text", std::string(svc::chiphome), R"({"action": "drop", "times": "2"})", 400},
         {"description as a number", std::string(svc::chiphome),
          R"({"action": "refuse", "message": "x", "messageDesc": 3})", 400},
@@ -200,6 +201,26 @@ TEST_F(SwitchTest, ControlPathRefusesWhatItCannotTake) {
         EXPECT_EQ(result->status, c.status) << c.name;
     }
     EXPECT_TRUE(gateway_->switches().empty());
+}
+
+// A late answer holds one of the gateway's workers while it waits: a switch must not hold them
+// for minutes.
+TEST_F(SwitchTest, ADelayIsBoundedSoThatOneSwitchCannotHoldTheWorkers) {
+    auto refused = control(Method::Put, std::string(svc::chiphome), R"({"delayMs": 600000})");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_EQ(nlohmann::json::parse(refused->body)["error"],
+              "\"delayMs\" must be a whole number of milliseconds from 0 to 60000");
+    EXPECT_TRUE(gateway_->switches().empty());
+
+    auto longest = control(Method::Put, std::string(svc::chiphome), R"({"delayMs": 60000})");
+    ASSERT_TRUE(longest);
+    EXPECT_EQ(longest->status, 200);
+    EXPECT_EQ(gateway_->switches().at(std::string(svc::chiphome)).delayMs, TestSwitch::maxDelayMs);
+
+    // Set in the process, a longer one is cut to the bound.
+    ASSERT_TRUE(gateway_->setSwitch(svc::getmainlogo, TestSwitch::delay(24 * 3600 * 1000)));
+    EXPECT_EQ(gateway_->switches().at(std::string(svc::getmainlogo)).delayMs, TestSwitch::maxDelayMs);
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ std::uint32_t get(const std::uint8_t* p, int bytes) {
 
 bool before(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }
 
+std::uint32_t distance(std::uint32_t a, std::uint32_t b) { return before(a, b) ? b - a : a - b; }
+
 void copyPlane(std::uint8_t* to, int toStride, const std::uint8_t* from, int width, int height) {
     for (int row = 0; row < height; ++row)
         std::memcpy(to + static_cast<std::ptrdiff_t>(row) * toStride, from + static_cast<std::ptrdiff_t>(row) * width,
@@ -166,6 +168,17 @@ void CallVideoChannel::receive(std::span<const std::uint8_t> packet, CallVideoSi
     const auto count = static_cast<std::uint16_t>(get(&packet[15], 2));
     if (count == 0 || count > kMaxPieces || index >= count || width <= 0 || height <= 0 || width > maxSide || height > maxSide)
         return;
+    // The stream moves a picture at a time: a piece far from where it is (the last picture shown,
+    // else the one being joined) is no step of it, and taking it would drop every genuine picture
+    // until the stream caught up. Only pictures far off that keep following one another (the
+    // other side's stream after a long gap) move it there.
+    const bool placed = anyPicture_ || haveAssembling_;
+    if (placed && distance(number, anyPicture_ ? lastPicture_ : assembling_) > maxPictureJump) {
+        if (!farStreamFollowed(number)) return;
+        anyPicture_ = false;
+        haveAssembling_ = false;
+    }
+    haveFar_ = false;
     // A piece of a picture already shown or given up.
     if (anyPicture_ && !before(lastPicture_, number)) return;
     if (!haveAssembling_ || number != assembling_) {
@@ -199,6 +212,18 @@ void CallVideoChannel::receive(std::span<const std::uint8_t> packet, CallVideoSi
         if (!openDecoder()) return;
     }
     decodePicture(sink);
+}
+
+bool CallVideoChannel::farStreamFollowed(std::uint32_t number) {
+    if (haveFar_ && number == farNumber_) return false;  // another piece of the same picture
+    if (haveFar_ && before(farNumber_, number) && distance(number, farNumber_) <= maxPictureJump) {
+        ++farPictures_;
+    } else {
+        haveFar_ = true;
+        farPictures_ = 1;
+    }
+    farNumber_ = number;
+    return farPictures_ >= farPicturesToFollow;
 }
 
 void CallVideoChannel::decodePicture(CallVideoSink* sink) {

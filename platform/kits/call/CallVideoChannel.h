@@ -3,7 +3,9 @@
 // every second, no B pictures, so each packet decodes at once), cut into pieces that fit a UDP
 // packet; on the other side the pieces joined again, the picture decoded and handed to the display
 // view. A picture whose pieces do not all come is dropped and counted as lost. A change of picture
-// size opens the encoder (or decoder) anew.
+// size opens the encoder (or decoder) anew. A piece whose picture number jumps more than
+// maxPictureJump from the stream is ignored, unless farPicturesToFollow such pictures follow one
+// another without a piece of the stream between them (the other side after a long gap).
 
 #include "platform/kits/call/CallVideoSink.h"
 
@@ -26,6 +28,8 @@ public:
     static constexpr std::size_t maxPiece = 1200;
     static constexpr int framesPerSecond = 15;
     static constexpr int maxSide = 2048;
+    static constexpr std::uint32_t maxPictureJump = 64;  // some four seconds of pictures
+    static constexpr int farPicturesToFollow = 3;
 
     CallVideoChannel();
     ~CallVideoChannel();
@@ -55,6 +59,8 @@ private:
     bool openEncoder(int width, int height);
     bool openDecoder();
     void decodePicture(CallVideoSink* sink);
+    // A piece far from the stream: true once enough far pictures have followed one another.
+    bool farStreamFollowed(std::uint32_t number);
 
     std::unique_ptr<Codecs> codecs_;
 
@@ -72,6 +78,9 @@ private:
     std::uint16_t pieceCount_ = 0;
     std::vector<std::vector<std::uint8_t>> pieces_;
     std::size_t piecesIn_ = 0;
+    bool haveFar_ = false;
+    std::uint32_t farNumber_ = 0;
+    int farPictures_ = 0;
 
     mutable std::mutex countersMutex_;
     Counters counters_;

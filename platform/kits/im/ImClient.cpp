@@ -64,6 +64,22 @@ std::vector<std::string> attachmentPathsOf(const ImMessage& message) {
 
 MessagingError notLoggedInError() { return {MessagingErrorCode::notLoggedIn, "not logged in"}; }
 
+// An extension dictionary nested deeper than the kit keeps: copying or storing it would overflow
+// the stack, so such a message is neither sent nor stored.
+bool extTooDeep(const ImMessage& message) { return message.ext && !imExtFits(*message.ext); }
+
+MessagingError extTooDeepError() {
+    return {MessagingErrorCode::storeFailed, fmt::format("extension nests deeper than {} levels", kImMaxExtDepth)};
+}
+
+// A received message the kit will not keep; said in the log, as no one else hears of it.
+bool refusedOnArrival(const ImMessage& message) {
+    if (!extTooDeep(message)) return false;
+    fnd::log("chat: message {} from {} refused: its extension nests deeper than {} levels", message.messageId,
+             message.from, kImMaxExtDepth);
+    return true;
+}
+
 }  // namespace
 
 // --- ImClient ---
@@ -99,6 +115,10 @@ std::optional<MessagingError> ImClient::loginWithUsername(const std::string& use
     if (!attachments.create()) return MessagingError{MessagingErrorCode::storeFailed, "store could not be opened"};
     std::shared_ptr<ImStore> store = ImStore::open(folder / "messages.sqlite", attachments);
     if (!store) return MessagingError{MessagingErrorCode::storeFailed, "store could not be opened"};
+    // No send of an earlier session (one killed mid-send included) can still be answered: its
+    // unsent messages fail, to be resent by hand.
+    if (const auto failed = store->failUnsentMessages(); failed > 0)
+        fnd::log("chat: {} unsent messages of an earlier session marked failed", failed);
     {
         std::lock_guard lock(stateMutex_);
         store_ = std::move(store);
@@ -271,6 +291,10 @@ ImMessageRef ImClient::asyncSendMessage(const ImMessageRef& message) {
         return message;
     }
     m.from = loginInfo_->username;
+    if (extTooDeep(m)) {
+        failLater(message, extTooDeepError());
+        return message;
+    }
     m.deliveryState = ImDeliveryState::delivering;
     if (!store_->insertMessages({message})) {
         failLater(message, {MessagingErrorCode::storeFailed, "message could not be stored"});
@@ -284,6 +308,10 @@ ImMessageRef ImClient::asyncResendMessage(const ImMessageRef& message) {
     if (!message) return message;
     if (!store_) {
         failLater(message, notLoggedInError());
+        return message;
+    }
+    if (extTooDeep(*message)) {
+        failLater(message, extTooDeepError());
         return message;
     }
     message->deliveryState = ImDeliveryState::delivering;
@@ -398,7 +426,7 @@ void ImClient::transportDidSend(const std::string& messageId, const std::optiona
 }
 
 void ImClient::transportDidReceive(ImMessage wire) {
-    if (!store_) return;
+    if (!store_ || refusedOnArrival(wire)) return;
     const auto message = adopt(std::move(wire));
     const auto* body = message->firstBody();
     if (body && body->type == ImBodyType::command) {
@@ -414,6 +442,7 @@ void ImClient::transportDidReceiveOffline(std::vector<ImMessage> wires) {
     if (!store_) return;
     std::vector<ImMessageRef> messages;
     for (auto& wire : wires) {
+        if (refusedOnArrival(wire)) continue;
         auto message = adopt(std::move(wire));
         const auto* body = message->firstBody();
         if (body && body->type == ImBodyType::command) {

@@ -9,7 +9,9 @@
 // from the main thread).
 //
 // Time stamps come from the process clock (ms); time stamps of other parties are clamped to 1970 to
-// 9999. Paths in a message from the relay are dropped: every local file is named by the kit.
+// 9999. Paths in a message from the relay are dropped: every local file is named by the kit. A
+// message from the relay whose extension dictionary nests deeper than kImMaxExtDepth is refused
+// (logged, neither stored nor reported).
 
 #include "platform/gfx/Picture.h"
 #include "platform/kits/MessagingKit.h"
@@ -46,7 +48,8 @@ public:
 
     // --- Login ---
     // Opens the user's store and connects the transport; an error when the store cannot be opened.
-    // A second login first logs the present user off.
+    // A second login first logs the present user off. Messages the store still holds as pending or
+    // delivering (a session ended or killed mid-send) become failed, as no answer can come for them.
     std::optional<MessagingError> loginWithUsername(const std::string& username);
     // The logged-in user ("username"), or nothing.
     std::optional<MessagingLoginInfo> loginInfo() const;
@@ -77,7 +80,8 @@ public:
     // --- Sending ---
     // Gives the message its identifier (when it has none), sender, conversation and time stamp,
     // stores it in the delivering state and hands it to the relay. The answer comes as
-    // didSendMessage. Without a login the message fails at once (reported on the next pass).
+    // didSendMessage. Without a login, or with an extension dictionary nested deeper than
+    // kImMaxExtDepth, the message fails at once (reported on the next pass).
     ImMessageRef asyncSendMessage(const ImMessageRef& message);
     // Sends a pending or failed message again, in the delivering state.
     ImMessageRef asyncResendMessage(const ImMessageRef& message);

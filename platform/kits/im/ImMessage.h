@@ -10,8 +10,11 @@
 // Local paths of a body are always made by the kit inside its attachment folder; a remote path is
 // the relay's name for a file and is never used as a path on this device.
 
+#include "platform/foundation/JsonDepth.h"
+
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -95,6 +98,12 @@ struct ImMessage {
 };
 
 using ImMessageRef = std::shared_ptr<ImMessage>;
+
+// How deeply an extension dictionary may nest (the dictionary itself is one level): deep enough for
+// any real one, shallow enough that copying and storing it cannot overflow the stack. The kit
+// neither keeps, sends nor stores a message whose dictionary is deeper.
+inline constexpr std::size_t kImMaxExtDepth = 64;
+inline bool imExtFits(const nlohmann::json& ext) { return fnd::jsonDepthWithin(ext, kImMaxExtDepth); }
 
 // Sane bounds of a time stamp from another party: 1970 to the end of the year 9999.
 inline constexpr std::int64_t kImMaxTimestamp = 253402300799999;

@@ -1,5 +1,6 @@
 #include "platform/kits/im/ImStore.h"
 
+#include "platform/foundation/JsonDepth.h"
 #include "platform/foundation/Log.h"
 
 #include <fcntl.h>
@@ -66,16 +67,20 @@ std::string columnText(sqlite3_stmt* s, int index) {
     return text ? std::string(text, std::size_t(sqlite3_column_bytes(s, index))) : std::string();
 }
 
-std::string extText(const ImMessage& message) {
-    if (!message.ext || !message.ext->is_object()) return {};
-    return message.ext->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-void bindExt(sqlite3_stmt* s, int index, const ImMessage& message) {
-    if (message.ext && message.ext->is_object())
-        bindText(s, index, extText(message));
-    else
+// False, binding nothing, for a dictionary nested too deeply to be read back (it is checked
+// before it is printed, as printing recurses once per level).
+bool bindExt(sqlite3_stmt* s, int index, const ImMessage& message) {
+    if (!message.ext || !message.ext->is_object()) {
         sqlite3_bind_null(s, index);
+        return true;
+    }
+    if (!imExtFits(*message.ext)) {
+        fnd::log("message store: {} not written: its extension nests deeper than {} levels", message.messageId,
+                 kImMaxExtDepth);
+        return false;
+    }
+    bindText(s, index, message.ext->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return true;
 }
 
 template <typename T>
@@ -235,7 +240,11 @@ bool ImStore::insertMessages(const std::vector<ImMessageRef>& messages) {
         sqlite3_bind_int(insert.stmt, 10, m.requireEncryption ? 1 : 0);
         sqlite3_bind_int(insert.stmt, 11, m.deliveryState);
         bindText(insert.stmt, 12, encodeBodies(m.bodies));
-        bindExt(insert.stmt, 13, m);
+        if (!bindExt(insert.stmt, 13, m)) {
+            sqlite3_reset(insert.stmt);
+            exec("ROLLBACK");
+            return false;
+        }
         ok = sqlite3_step(insert.stmt) == SQLITE_DONE;
         sqlite3_reset(insert.stmt);
         if (ok && sqlite3_changes(db_) == 1) sequences.emplace_back(message.get(), sqlite3_last_insert_rowid(db_));
@@ -264,7 +273,7 @@ bool ImStore::updateMessage(const ImMessage& m) {
     sqlite3_bind_int(s.stmt, 2, m.isReadAcked ? 1 : 0);
     sqlite3_bind_int(s.stmt, 3, m.deliveryState);
     bindText(s.stmt, 4, encodeBodies(m.bodies));
-    bindExt(s.stmt, 5, m);
+    if (!bindExt(s.stmt, 5, m)) return false;
     sqlite3_bind_int64(s.stmt, 6, m.timestamp);
     bindText(s.stmt, 7, m.messageId);
     return sqlite3_step(s.stmt) == SQLITE_DONE && sqlite3_changes(db_) == 1;
@@ -273,8 +282,7 @@ bool ImStore::updateMessage(const ImMessage& m) {
 bool ImStore::updateMessageExt(const ImMessage& m) {
     std::lock_guard lock(mutex_);
     Statement s(db_, "UPDATE messages SET ext=? WHERE id=?");
-    if (!s) return false;
-    bindExt(s.stmt, 1, m);
+    if (!s || !bindExt(s.stmt, 1, m)) return false;
     bindText(s.stmt, 2, m.messageId);
     return sqlite3_step(s.stmt) == SQLITE_DONE && sqlite3_changes(db_) == 1;
 }
@@ -368,8 +376,13 @@ std::vector<ImMessageRef> ImStore::query(const char* sql, const std::function<vo
         m->deliveryState = sqlite3_column_int(s.stmt, 11);
         m->bodies = decodeBodies(columnText(s.stmt, 12));
         if (sqlite3_column_type(s.stmt, 13) != SQLITE_NULL) {
-            auto ext = nlohmann::json::parse(columnText(s.stmt, 13), nullptr, false);
-            if (ext.is_object()) m->ext = std::move(ext);
+            // A store written before the depth was bounded may hold a deeper one: the message comes
+            // back without it rather than overflowing the stack of whoever copies it.
+            auto ext = fnd::parseJsonWithin(columnText(s.stmt, 13), kImMaxExtDepth);
+            if (ext.is_object())
+                m->ext = std::move(ext);
+            else if (ext.is_discarded())
+                fnd::log("message store: the extension of {} is unreadable or nests too deeply; left out", m->messageId);
         }
         list.push_back(std::move(m));
     }
@@ -421,6 +434,16 @@ std::vector<ImMessageRef> ImStore::messagesBefore(const std::string& chatter, st
     });
     std::reverse(list.begin(), list.end());
     return list;
+}
+
+std::int64_t ImStore::failUnsentMessages() {
+    std::lock_guard lock(mutex_);
+    Statement s(db_, "UPDATE messages SET delivery=?1 WHERE delivery IN (?2, ?3)");
+    if (!s) return 0;
+    sqlite3_bind_int(s.stmt, 1, ImDeliveryState::failed);
+    sqlite3_bind_int(s.stmt, 2, ImDeliveryState::pending);
+    sqlite3_bind_int(s.stmt, 3, ImDeliveryState::delivering);
+    return sqlite3_step(s.stmt) == SQLITE_DONE ? sqlite3_changes(db_) : 0;
 }
 
 bool ImStore::markAllRead(const std::string& chatter) {

@@ -53,6 +53,12 @@ public:
     // Writes only the extension dictionary: the read and delivery state that other calls changed
     // meanwhile stay as stored.
     bool updateMessageExt(const ImMessage& message);
+    // The three writes above refuse (false, nothing written) a message whose extension dictionary
+    // nests deeper than kImMaxExtDepth; reading skips such a dictionary in an older store.
+
+    // Every message still pending or delivering becomes failed (resendable); the number changed.
+    // For the start of a session, when no send of an earlier one can still be answered.
+    std::int64_t failUnsentMessages();
     bool removeMessage(const std::string& messageId);
     bool removeMessagesOfConversation(const std::string& chatter);
 

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -33,9 +34,11 @@ public:
 
     httplib::Server& server() { return server_; }
 
-    void start() {
+    // workers: the threads that answer, each connection on one of them; 0 keeps the library's number.
+    void start(std::size_t workers = 0) {
         // One request per connection, so stop() need not wait out a client's idle keep-alive.
         server_.set_keep_alive_max_count(1);
+        if (workers > 0) server_.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
         thread_ = std::thread([this] { server_.listen_after_bind(); });

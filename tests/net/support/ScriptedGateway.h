@@ -37,7 +37,10 @@ public:
         };
         server_.server().Post(saved_.gatewayPath, handler);
         server_.server().Get(saved_.gatewayPath, handler);
-        server_.start();
+        // One worker: the handlers never wait, and cpp-httplib (a library built without
+        // ThreadSanitizer) makes statics on first use that its next worker would read through a
+        // guard TSan cannot see, which it reports as a race between the library's own threads.
+        server_.start(1);
 
         fnd::Settings settings = saved_;
         settings.gatewayScheme = "http";

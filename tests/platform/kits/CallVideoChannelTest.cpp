@@ -87,6 +87,55 @@ TEST(CallVideoChannel, APictureMissingAPieceIsDroppedAndCountedAsLost) {
     EXPECT_EQ(sink.sizes.size(), 3u);
 }
 
+// The piece with its picture number moved by `by`.
+Packet renumbered(Packet piece, std::uint32_t by) {
+    std::uint32_t number = 0;
+    for (int i = 1; i <= 4; ++i) number = number << 8 | piece[static_cast<std::size_t>(i)];
+    number += by;
+    for (int i = 4; i >= 1; --i, number >>= 8) piece[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(number);
+    return piece;
+}
+
+TEST(CallVideoChannel, OneForgedPieceFarAheadDoesNotFreezeThePicture) {
+    struct Case {
+        const char* name;
+        std::uint32_t jump;
+        bool whole;  // the forged piece makes a whole picture by itself
+    };
+    for (const Case c : {Case{"a piece far ahead", 1u << 30, false}, Case{"a whole picture far ahead", 1u << 30, true},
+                         Case{"just past the window", CallVideoChannel::maxPictureJump + 1, false},
+                         Case{"far behind", 0u - (1u << 30), true}}) {
+        CallVideoChannel sender, receiver;
+        Sink sink;
+        auto pictures = encodeAll(sender, 32, 96, 64);
+        for (const auto& p : pictures[0]) receiver.receive(p, &sink);
+        ASSERT_EQ(sink.sizes.size(), 1u) << c.name;
+        // Forged from the second picture's first piece; one of two pieces unless it is whole.
+        Packet forged = renumbered(pictures[1][0], c.jump);
+        forged[16] = c.whole ? 1 : 2;
+        forged[14] = 0;
+        receiver.receive(forged, &sink);
+        for (std::size_t i = 1; i < pictures.size(); ++i)
+            for (const auto& p : pictures[i]) receiver.receive(p, &sink);
+        EXPECT_EQ(sink.sizes.size(), 32u) << c.name;
+        EXPECT_EQ(receiver.counters().picturesShown, 32u) << c.name;
+        EXPECT_EQ(receiver.counters().picturesLost, 0u) << c.name;
+    }
+}
+
+TEST(CallVideoChannel, AfterALongGapTheStreamIsFollowedAgain) {
+    CallVideoChannel sender, receiver;
+    Sink sink;
+    auto pictures = encodeAll(sender, 120, 96, 64);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (i >= 5 && i < 5 + CallVideoChannel::maxPictureJump + 20) continue;  // lost on the way
+        for (const auto& p : pictures[i]) receiver.receive(p, &sink);
+    }
+    // The far pictures that show the stream has moved are given up; the rest show.
+    const std::size_t after = pictures.size() - 5 - CallVideoChannel::maxPictureJump - 20;
+    EXPECT_EQ(sink.sizes.size(), 5 + after - (CallVideoChannel::farPicturesToFollow - 1));
+}
+
 TEST(CallVideoChannel, RefusesPicturesAndPacketsThatDoNotFitTheirSizes) {
     CallVideoChannel channel;
     const auto data = picture(288, 352, 100);

@@ -287,6 +287,93 @@ TEST_F(ImClientTest, OutgoingFilesAreCopiedIntoTheAttachmentFolder) {
     EXPECT_EQ(transport_->sentAttachments.back(), std::vector<std::string>{body.localPath});
 }
 
+TEST_F(ImClientTest, MessagesLeftUnsentByAnEarlierSessionFailAtTheNextStartAndResend) {
+    const auto delivered = sendText("ann", "answered");
+    transport_->deliver(delivered->messageId);
+    transport_->receive(incoming("r1", "ann", 1700000000000));
+    const auto hanging = sendText("ann", "never answered");
+    const auto id = hanging->messageId;
+    ASSERT_EQ(client_->store()->message(id).value()->deliveryState, kits::ImDeliveryState::delivering);
+
+    struct Case {
+        const char* name;
+        bool killed;  // the process ends mid-send, or the user logs off and in again
+    };
+    for (const Case c : {Case{"logged off and in", false}, Case{"killed", true}}) {
+        if (c.killed) {
+            client_.reset();  // no log-off: the process is gone
+            transport_ = std::make_shared<kits::ScriptedImTransport>();
+            client_ = kits::ImClient::create(transport_, root_);
+        } else {
+            ASSERT_TRUE(client_->logoffWithUnbindDeviceToken(false).succeeded());
+        }
+        ASSERT_FALSE(client_->loginWithUsername("me")) << c.name;
+        const auto stored = client_->store()->message(id).value();
+        EXPECT_EQ(stored->deliveryState, kits::ImDeliveryState::failed) << c.name;
+        EXPECT_EQ(client_->store()->message(delivered->messageId).value()->deliveryState,
+                  kits::ImDeliveryState::delivered) << c.name;
+        EXPECT_EQ(client_->store()->message("r1").value()->deliveryState, kits::ImDeliveryState::delivered) << c.name;
+
+        // Failed as any send that failed: it resends and is answered.
+        client_->asyncResendMessage(stored);
+        EXPECT_EQ(client_->store()->message(id).value()->deliveryState, kits::ImDeliveryState::delivering) << c.name;
+        ASSERT_FALSE(transport_->sent.empty()) << c.name;
+        EXPECT_EQ(transport_->sent.back().messageId, id) << c.name;
+    }
+    transport_->deliver(id);
+    EXPECT_EQ(client_->store()->message(id).value()->deliveryState, kits::ImDeliveryState::delivered);
+}
+
+// A dictionary nested `depth` levels deep: {"menu": [[[...]]]}.
+nlohmann::json nestedExt(std::size_t depth) {
+    nlohmann::json inner = nlohmann::json::array();
+    for (std::size_t level = 2; level < depth; ++level) inner = nlohmann::json::array({std::move(inner)});
+    return nlohmann::json{{"menu", std::move(inner)}};
+}
+
+TEST_F(ImClientTest, AnExtensionNestedTooDeeplyIsNeitherStoredNorSent) {
+    const std::size_t deep = 5000;
+    ASSERT_FALSE(kits::imExtFits(nestedExt(deep)));
+    ASSERT_TRUE(kits::imExtFits(nestedExt(kits::kImMaxExtDepth)));
+
+    // Received, alone or in an offline batch: refused; what fits goes on. (Moved, never copied
+    // here: copying the deep one is what overflows.)
+    auto bomb = incoming("deep1", "ann", 1700000000000);
+    bomb.ext = nestedExt(deep);
+    transport_->receive(std::move(bomb));
+    auto fits = incoming("fits", "ann", 3);
+    fits.ext = nestedExt(kits::kImMaxExtDepth);
+    std::vector<kits::ImMessage> batch(2);
+    batch[0] = incoming("deep2", "ann", 2);
+    batch[0].ext = nestedExt(deep);
+    batch[1] = fits;
+    transport_->receiveOffline(std::move(batch));
+    EXPECT_EQ(events_->lines, std::vector<std::string>{"offline 1"});
+    EXPECT_FALSE(client_->store()->message("deep1"));
+    EXPECT_FALSE(client_->store()->message("deep2"));
+    EXPECT_EQ(client_->store()->message("fits").value()->ext, fits.ext);
+
+    // Sent or resent: fails with a clear error, and nothing reaches the store or the relay.
+    auto mine = std::make_shared<kits::ImMessage>();
+    mine->to = "ann";
+    mine->bodies.push_back(kits::ImClient::textBody("hi"));
+    mine->ext = nestedExt(deep);
+    client_->asyncSendMessage(mine);
+    client_->asyncResendMessage(mine);
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(mine->deliveryState, kits::ImDeliveryState::failed);
+    EXPECT_TRUE(transport_->sent.empty());
+    EXPECT_FALSE(client_->store()->message(mine->messageId));
+    const std::string failure = "sent " + mine->messageId + " 3 error " + std::to_string(kits::MessagingErrorCode::storeFailed);
+    EXPECT_EQ(events_->lines, (std::vector<std::string>{"offline 1", failure, failure}));
+
+    // Nor over a stored message.
+    auto stored = client_->store()->message("fits").value();
+    stored->ext = nestedExt(deep);
+    EXPECT_FALSE(client_->updateMessageExt(*stored));
+    EXPECT_EQ(client_->store()->message("fits").value()->ext, fits.ext);
+}
+
 TEST(MessagingKitChatManager, TheStandInsChatManagerIsTheSharedClient) {
     kits::StandInMessagingKit kit;
     EXPECT_EQ(&kit.chatManager(), static_cast<kits::ChatManager*>(kits::ImClient::shared().get()));

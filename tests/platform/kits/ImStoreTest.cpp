@@ -1,6 +1,7 @@
 #include "platform/kits/im/ImStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -220,6 +221,44 @@ TEST_F(ImStoreTest, OnlyKitMadeNamesBecomePaths) {
     const auto back = store->latestMessage("ann");
     EXPECT_EQ(back->bodies[0].localPath, "");
     EXPECT_EQ(back->bodies[0].thumbnailLocalPath, made);
+}
+
+TEST_F(ImStoreTest, AnExtensionTooDeepToReadBackIsNeverWrittenAndIsLeftOutOfAnOlderStore) {
+    const std::size_t deep = 5000;
+    const std::string deepText = "{\"menu\":" + std::string(deep - 1, '[') + std::string(deep - 1, ']') + "}";
+    {
+        auto store = open();
+        auto fine = text("fine", "ann", 1);
+        fine->ext = nlohmann::json{{"isPlayed", true}};
+        auto bomb = text("bomb", "ann", 2);
+        bomb->ext = nlohmann::json::parse(deepText);
+        // One message that cannot be read back fails the whole write.
+        EXPECT_FALSE(store->insertMessages({fine, bomb}));
+        EXPECT_EQ(store->messageCount("ann"), 0);
+        ASSERT_TRUE(store->insertMessages({fine}));
+        auto deeper = std::make_shared<kits::ImMessage>();
+        deeper->messageId = "fine";
+        deeper->deliveryState = kits::ImDeliveryState::delivered;
+        deeper->ext = nlohmann::json::parse(deepText);
+        EXPECT_FALSE(store->updateMessage(*deeper));
+        EXPECT_FALSE(store->updateMessageExt(*deeper));
+        EXPECT_EQ(store->message("fine").value()->ext, fine->ext);
+    }
+
+    // A store written before the bound holds one: the message reads back whole but without it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    const std::string sql = "UPDATE messages SET ext='" + deepText + "' WHERE id='fine'";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    auto store = open();
+    ASSERT_TRUE(store);
+    const auto back = store->latestMessage("ann");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->messageId, "fine");
+    EXPECT_EQ(back->bodies.at(0).text, "hi");
+    EXPECT_FALSE(back->ext);
+    EXPECT_FALSE(store->message("fine").value()->ext);
 }
 
 }  // namespace
