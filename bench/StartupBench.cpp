@@ -4,11 +4,11 @@
 // laid out and drawn) on the real clock; the fresh folders, defaults and keychain of each start are
 // made outside the timing, and one gateway serves every start. Read the median of the repetitions
 // (the aim is under 150 ms).
-#include "fixture/ScreenFixture.h"
 #include "net/StoredCredentials.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "program/fixture/ScreenFixture.h"
 #include "sandbox/Gateway.h"
 #include "sandbox/SampleData.h"
 

@@ -46,8 +46,6 @@ endfunction()
 function(zitong_library name)
   cmake_parse_arguments(ARG "PLATFORM" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  # A folder's shots join the screenshot program (program/), not its library.
-  list(FILTER sources EXCLUDE REGEX "/shots/")
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

@@ -1,11 +1,11 @@
 #include "guide/yindaoViewController.h"
 
 #include "app/AppDelegate.h"
+#include "net/LoginRequest.h"
 #include "net/StoredCredentials.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/gfx/Assets.h"
 #include "platform/ui/Screen.h"
-#include "signin/core/LoginRequest.h"
 
 namespace zt {
 

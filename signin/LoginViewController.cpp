@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/Routes.h"
 #include "common/Validate.h"
+#include "net/LoginRequest.h"
 #include "net/StoredCredentials.h"
 #include "net/ToolOperation.h"
 #include "platform/foundation/Log.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "signin/ForgetPwdViewController.h"
-#include "signin/core/LoginRequest.h"
 
 namespace zt {
 namespace {

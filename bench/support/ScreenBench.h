@@ -7,9 +7,9 @@
 //     if (!screen.ready() || !screen.showTab(0)) { state.SkipWithError("..."); return; }
 //     for (auto _ : state) screen.frame();
 
-#include "fixture/ScreenFixture.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/ui/ScrollView.h"
+#include "program/fixture/ScreenFixture.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include "account/about/MenuItemCell.h"
 #include "account/about/ServicePhone.h"
 #include "app/Routes.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "platform/foundation/Settings.h"
 #include "platform/kits/MessageService.h"
 #include "platform/kits/ShareKit.h"

@@ -1,7 +1,7 @@
 // The sandbox's holdings service as the tab asks it: the sample users' holdings page by page, and
 // refusals for a user it does not know and for paging it cannot serve.
 #include "account/holdings/MyChipsModel.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "net/CrowdListModel.h"
 #include "net/GatewayCall.h"
 #include "net/Services.h"

@@ -3,7 +3,7 @@
 #include "account/holdings/ConsignmentView.h"
 #include "account/holdings/MyCroTableViewCell.h"
 #include "account/holdings/RedemptionView.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 

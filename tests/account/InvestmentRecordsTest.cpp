@@ -7,7 +7,7 @@
 #include "account/records/didFinishCell.h"
 #include "account/records/newCell.h"
 #include "app/Routes.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "net/Services.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"

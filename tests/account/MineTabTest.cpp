@@ -7,7 +7,7 @@
 #include "account/trades/MyTradeViewController.h"
 #include "account/wallet/MyUserAccountViewController.h"
 #include "app/Routes.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "net/StoredCredentials.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ProgressHud.h"

@@ -3,7 +3,7 @@
 // switches, and the redeem pop-up.
 #include "account/MyCroTableController.h"
 #include "account/holdings/RedemptionView.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "net/GatewayCall.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"

@@ -3,7 +3,7 @@
 #include "account/oldpassword/OldPasswordCheck.h"
 #include "account/oldpassword/changePwdViewController.h"
 #include "app/Routes.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "net/Services.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ProgressHud.h"

@@ -6,7 +6,7 @@
 #include "account/oldaccount/MyAccountViewController.h"
 #include "account/oldaccount/MyAccountViewKub.h"
 #include "app/Routes.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "net/Services.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ProgressHud.h"

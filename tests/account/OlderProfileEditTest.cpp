@@ -9,7 +9,7 @@
 #include "account/oldprofile/OlderProfileCalls.h"
 #include "account/oldprofile/OlderProfileRules.h"
 #include "app/Routes.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
 #include "platform/gfx/Painter.h"

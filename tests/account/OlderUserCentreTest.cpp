@@ -5,7 +5,7 @@
 #include "account/oldusercenter/HeadPictureFile.h"
 #include "account/oldusercenter/UserCenterController.h"
 #include "app/Routes.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "net/Services.h"
 #include "platform/gfx/Assets.h"
 #include "platform/gfx/Painter.h"

@@ -4,13 +4,13 @@
 #include "account/password/AlterPasswordViewController.h"
 #include "account/password/PasswordChange.h"
 #include "app/Routes.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "net/Services.h"
 #include "net/StoredCredentials.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/Window.h"
 #include "sandbox/TestSwitch.h"
-#include "signin/core/LoginRequest.h"
+#include "net/LoginRequest.h"
 
 #include <gtest/gtest.h>
 

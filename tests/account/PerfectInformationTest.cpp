@@ -2,7 +2,7 @@
 // the upload button that says why it sends nothing, and the outcome texts of a submission.
 #include "account/perfect/perfectInformationViewController.h"
 #include "app/Routes.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ProgressHud.h"
 

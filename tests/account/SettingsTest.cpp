@@ -1,6 +1,6 @@
 // Settings: the size text of the picture cache, and clearing it from the screen.
 #include "account/settings/SettingViewController.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "platform/kits/ImageLoader.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"

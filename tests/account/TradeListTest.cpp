@@ -3,7 +3,7 @@
 // asks for page 1 again, and a pull-down that is refused, not answered or answered empty.
 #include "account/trades/MyTradeTableViewCell.h"
 #include "account/trades/MyTradeViewController.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "net/Services.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/RefreshFooter.h"

@@ -7,7 +7,7 @@
 #include "account/usercenter/HeadPhotoUpload.h"
 #include "account/usercenter/UserCenterViewController.h"
 #include "app/Routes.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
 #include "sandbox/TestSwitch.h"

@@ -6,7 +6,7 @@
 #include "account/wallet/MyUserAccountViewController.h"
 #include "account/wallet/WithdrawalCheck.h"
 #include "account/wallet/WithdrawalViewController.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "net/Services.h"
 #include "platform/ui/ProgressHud.h"
 #include "sandbox/TestSwitch.h"

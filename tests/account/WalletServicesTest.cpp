@@ -1,7 +1,7 @@
 // The sandbox's withdrawal as the gateway would judge it: only a verified user, to the card, bank
 // and name on file, an amount of at most two decimals above 0 and within the balance, deducted in
 // cents so that the next account reply shows the rest.
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "net/GatewayCall.h"
 #include "net/MyAccountModel.h"
 #include "net/Services.h"

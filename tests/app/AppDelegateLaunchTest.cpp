@@ -4,13 +4,13 @@
 #include "app/Routes.h"
 #include "app/ZQTabBarController.h"
 #include "app/support/PlainTabScreens.h"
-#include "fixture/ScreenFixture.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "program/fixture/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "chat/screen/ChatDeviceHelper.h"
 #include "chat/screen/ChatViewController.h"
 
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/Picture.h"
 #include "platform/kits/AudioInput.h"

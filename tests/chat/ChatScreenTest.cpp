@@ -10,7 +10,7 @@
 #include "chat/views/ChatBarMoreView.h"
 #include "chat/views/ChatRouterEvents.h"
 
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "platform/kits/AudioInput.h"
 #include "platform/kits/AudioSession.h"
 #include "platform/kits/ProximitySensor.h"

@@ -6,9 +6,9 @@
 #include "community/core/YouthLayout.h"
 #include "community/core/YouthSampleData.h"
 #include "community/detail/YouthDetailViewController.h"
-#include "fixture/ScreenFixture.h"
 #include "platform/kits/ImageLoader.h"
 #include "platform/ui/ImageView.h"
+#include "program/fixture/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 

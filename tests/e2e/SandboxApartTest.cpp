@@ -1,7 +1,7 @@
 // The fixture with the sandbox gateway as a program of its own (what the memory benchmark uses):
 // the program logs in against it, and the gateway goes with the fixture.
-#include "fixture/ScreenFixture.h"
 #include "platform/foundation/Settings.h"
+#include "program/fixture/ScreenFixture.h"
 
 #include "BuildPaths.h"
 

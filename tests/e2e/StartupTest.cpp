@@ -4,7 +4,7 @@
 #include "app/AppDelegate.h"
 #include "app/ZQTabBarController.h"
 #include "guide/yindaoViewController.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "net/RozOruzOzeriraRuzi.h"
 #include "net/StoredCredentials.h"
 #include "platform/foundation/RunLoop.h"

@@ -1,13 +1,13 @@
 // "添加好友" against the sandbox gateway, as the verified sample user: the results of a search
 // (his own row has no button), a pull-down that fails or finds nobody, a friend request from a
 // result row and how its outcome shows.
-#include "fixture/ScreenFixture.h"
 #include "friends/add/AddFriendViewController.h"
 #include "friends/add/FindFriendView.h"
 #include "friends/add/FindFriendViewCell.h"
 #include "net/Services.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
+#include "program/fixture/ScreenFixture.h"
 #include "sandbox/TestSwitch.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,6 @@
 // the other one and asks him; the other one agrees (or ignores, then deletes the request) on the
 // friends screen; deleting the friend ends the friendship for both; refusals and lost replies, of
 // the actions and of the lists' pull-downs.
-#include "fixture/ScreenFixture.h"
 #include "friends/add/AddFriendViewController.h"
 #include "friends/add/FindFriendView.h"
 #include "friends/add/FindFriendViewCell.h"
@@ -13,6 +12,7 @@
 #include "net/Services.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
+#include "program/fixture/ScreenFixture.h"
 #include "sandbox/TestSwitch.h"
 
 #include <gtest/gtest.h>

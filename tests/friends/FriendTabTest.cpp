@@ -4,7 +4,7 @@
 #include "friends/FriendViewController.h"
 #include "friends/help/FriendTableViewCell.h"
 #include "friends/help/RecordTableViewCell.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "net/GatewayCall.h"
 #include "net/Services.h"
 #include "platform/foundation/Settings.h"

@@ -2,7 +2,7 @@
 // follows the screen width only.
 #include "friends/help/FriendTableViewCell.h"
 #include "friends/help/RecordTableViewCell.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "platform/gfx/Assets.h"
 
 #include <gtest/gtest.h>

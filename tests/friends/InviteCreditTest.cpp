@@ -1,7 +1,7 @@
 // The sandbox's "morve.app.api.invitecredit" over the real wire: who may be invited on which
 // project, all or nothing, and one asked guarantee per friend however often the invitation comes.
-#include "fixture/ScreenFixture.h"
 #include "friends/invite/FriendPicker.h"
+#include "program/fixture/ScreenFixture.h"
 #include "tests/friends/support/InviteHarness.h"
 
 #include <gtest/gtest.h>

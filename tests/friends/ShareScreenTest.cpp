@@ -2,7 +2,6 @@
 // sandbox's invitation page makes of it), what each share target hands to the share kit or the SMS
 // composer, and the row that opens the friend picker.
 #include "app/Routes.h"
-#include "fixture/ScreenFixture.h"
 #include "friends/invite/InviteLink.h"
 #include "friends/invite/ShareItemCell.h"
 #include "friends/invite/ShareViewController.h"
@@ -15,6 +14,7 @@
 #include "platform/kitviews/MessageComposeViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "program/fixture/ScreenFixture.h"
 #include "sandbox/Gateway.h"
 #include "tests/friends/support/InviteHarness.h"
 

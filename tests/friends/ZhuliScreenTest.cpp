@@ -4,7 +4,7 @@
 #include "friends/FriendViewController.h"
 #include "friends/invite/ZhuliFriendCell.h"
 #include "friends/invite/ZhuliFriendViewController.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "net/Services.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHud.h"

@@ -5,10 +5,10 @@
 #include "app/AppDelegate.h"
 #include "app/Routes.h"
 #include "app/support/PlainTabScreens.h"
-#include "fixture/ScreenFixture.h"
 #include "net/StoredCredentials.h"
 #include "net/support/ScriptedGateway.h"
 #include "platform/foundation/UserDefaults.h"
+#include "program/fixture/ScreenFixture.h"
 
 #include <gtest/gtest.h>
 

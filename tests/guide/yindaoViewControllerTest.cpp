@@ -7,7 +7,7 @@
 #include "app/support/PlainTabScreens.h"
 #include "guide/ZRQIntroView.h"
 #include "guide/ZqPageControl.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "net/StoredCredentials.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorView.h"

@@ -1,7 +1,8 @@
 // Which folder may include which: the platform layer never knows the system's code and its own
 // layers point one way (foundation < gfx < ui; kits below ui), the gateway protocol needs no
-// drawing, the sandbox needs no screens, and a screen reaches another folder's screens only
-// through the routes of the core, never by including them.
+// drawing, the sandbox needs no screens, a screen reaches another folder's screens only through
+// the routes of the core, never by including them, and only the program (its wiring, galleries and
+// screen fixture), the tests and the benchmarks know every screen.
 #include <gtest/gtest.h>
 
 #include "BuildPaths.h"
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -49,23 +51,20 @@ const std::vector<Rule>& rules() {
         {"net/ToolOperationUi", with(kPlatform, {"net/"})},
         {"common/", with(kPlatform, {"net/", "common/"})},
         {"app/", with(kPlatform, {"net/", "common/", "app/"})},
-        // The guide's silent login shares the login request and the stored credentials of sign-in.
-        {"guide/", with(kScreenBase, {"guide/", "signin/core/"})},
+        {"guide/", with(kScreenBase, {"guide/"})},
         {"signin/", with(kScreenBase, {"signin/"})},
-        // The login request and the stored credentials sit below the screens.
-        {"signin/core/", {"platform/foundation/", "platform/kits/", "net/", "app/", "signin/core/"}},
         {"projects/", with(kScreenBase, {"projects/"})},
         {"support/", with(kScreenBase, {"support/"})},
-        {"account/", with(kScreenBase, {"account/", "signin/core/"})},
+        {"account/", with(kScreenBase, {"account/"})},
         {"friends/", with(kScreenBase, {"friends/"})},
         {"chat/", with(kScreenBase, {"chat/"})},
         {"community/", with(kScreenBase, {"community/"})},
         // The sandbox checks what the payment kit signs with the kit's own rule.
         {"sandbox/", {"platform/foundation/", "platform/kits/PaymentKit.h", "net/", "sandbox/"}},
-        // The registration of every route, the program and its tools name every folder's screens;
-        // the fixture, the tests, the benchmarks and the picture makers build on all of it.
+        // The registration of every route, the program, its tools, the galleries of shots and the
+        // screen fixture name every folder's screens; the tests, the benchmarks and the picture
+        // makers build on all of it.
         {"program/", {}, true},
-        {"fixture/", {}, true},
         {"tests/", {}, true},
         {"bench/", {}, true},
         {"assets/tools/", {}, true},
@@ -73,12 +72,6 @@ const std::vector<Rule>& rules() {
         {"cmake/", {}},
     };
     return table;
-}
-
-// A folder's shots (and the platform's gallery) join the gallery program, which may show anything.
-bool isShots(const std::string& path) {
-    static const std::regex shots("(^|/)shots/");
-    return std::regex_search(path, shots);
 }
 
 const Rule* ruleFor(const std::string& path) {
@@ -93,7 +86,7 @@ const Rule* ruleFor(const std::string& path) {
 bool isOwnHeader(const std::string& header) {
     static const std::vector<std::string> roots = {"platform/", "net/", "common/", "app/", "guide/", "signin/",
                                                    "projects/", "support/", "account/", "friends/", "chat/",
-                                                   "community/", "sandbox/", "program/", "fixture/", "tests/",
+                                                   "community/", "sandbox/", "program/", "tests/",
                                                    "bench/"};
     return std::any_of(roots.begin(), roots.end(), [&](const std::string& r) { return header.rfind(r, 0) == 0; });
 }
@@ -122,11 +115,17 @@ std::vector<std::string> sourceFiles(const fs::path& root) {
     return files;
 }
 
-std::vector<Violation> violationsIn(const fs::path& root) {
+struct Scan {
+    std::vector<Violation> violations;
+    // Each rule's allowances that some include of a file under it uses.
+    std::set<std::pair<const Rule*, std::string>> used;
+};
+
+Scan scan(const fs::path& root) {
     static const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
-    std::vector<Violation> found;
+    Scan result;
+    std::vector<Violation>& found = result.violations;
     for (const std::string& path : sourceFiles(root)) {
-        if (isShots(path)) continue;
         const Rule* rule = ruleFor(path);
         if (!rule) {
             // A new folder needs a rule before its files build on anything.
@@ -143,15 +142,35 @@ std::vector<Violation> violationsIn(const fs::path& root) {
             if (!std::regex_search(text, m, include)) continue;
             const std::string header = m[1];
             if (!isOwnHeader(header)) continue;
-            const bool allowed = std::any_of(rule->mayUse.begin(), rule->mayUse.end(),
-                                             [&](const std::string& f) { return header.rfind(f, 0) == 0; });
-            if (!allowed) found.push_back({path, lineNumber, header});
+            const auto allowance = std::find_if(rule->mayUse.begin(), rule->mayUse.end(),
+                                                [&](const std::string& f) { return header.rfind(f, 0) == 0; });
+            if (allowance == rule->mayUse.end()) {
+                found.push_back({path, lineNumber, header});
+            } else {
+                result.used.insert({rule, *allowance});
+            }
         }
     }
     std::sort(found.begin(), found.end(), [](const Violation& a, const Violation& b) {
         return std::tie(a.file, a.line) < std::tie(b.file, b.line);
     });
-    return found;
+    return result;
+}
+
+std::vector<Violation> violationsIn(const fs::path& root) { return scan(root).violations; }
+
+// What a rule allows beyond the shared sets (the platform, the protocol, the shared pieces, the
+// core) that no include under it uses: a leftover that would let a folder reach sideways unseen.
+std::vector<std::string> unusedAllowancesIn(const fs::path& root) {
+    const Scan found = scan(root);
+    std::vector<std::string> unused;
+    for (const auto& rule : rules()) {
+        for (const auto& allowance : rule.mayUse) {
+            if (std::find(kScreenBase.begin(), kScreenBase.end(), allowance) != kScreenBase.end()) continue;
+            if (!found.used.count({&rule, allowance})) unused.push_back(rule.folder + " may use " + allowance);
+        }
+    }
+    return unused;
 }
 
 TEST(LayersTest, NoFolderIncludesAHeaderOfALayerItMayNotUse) {
@@ -168,10 +187,16 @@ TEST(LayersTest, EveryRuleCoversAFileOfTheTree) {
     const auto files = sourceFiles(buildpaths::sourceDir());
     for (const auto& rule : rules()) {
         const bool covers = std::any_of(files.begin(), files.end(), [&](const std::string& f) {
-            return !isShots(f) && ruleFor(f) == &rule;
+            return ruleFor(f) == &rule;
         });
         EXPECT_TRUE(covers) << "the rule for " << rule.folder << " covers no file; remove it";
     }
+}
+
+TEST(LayersTest, EveryAllowanceBeyondTheSharedSetsIsUsed) {
+    std::string report;
+    for (const auto& line : unusedAllowancesIn(buildpaths::sourceDir())) report += "  " + line + "\n";
+    EXPECT_TRUE(report.empty()) << "allowances no include uses; remove them:\n" << report;
 }
 
 // A scratch tree of files and their text, removed at the end of the test.
@@ -194,9 +219,9 @@ TEST(LayersTest, ABadIncludeIsFound) {
     const ScratchTree tree({
         {"platform/foundation/Bad.cpp", "#include \"platform/ui/View.h\"\n#include <vector>\n"},
         {"projects/Peek.cpp", "#include \"app/Routes.h\"\n\n#include \"account/MyViewController.h\"\n"},
-        // The wiring, a folder's shots and a build folder may name anything.
+        // The wiring, its galleries of shots and a build folder may name anything.
         {"program/All.cpp", "#include \"account/MyViewController.h\"\n"},
-        {"projects/shots/Shots.cpp", "#include \"account/MyViewController.h\"\n"},
+        {"program/shots/projects/Shots.cpp", "#include \"account/MyViewController.h\"\n"},
         {"build-x/y/Generated.cpp", "#include \"account/MyViewController.h\"\n"},
     });
     const auto found = violationsIn(tree.root());
@@ -223,6 +248,18 @@ TEST(LayersTest, AFileInAFolderWithoutARuleIsFound) {
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].file, "newfolder/Thing.cpp");
     EXPECT_EQ(found[0].line, 0);
+}
+
+TEST(LayersTest, AGalleryOutsideTheProgramIsHeldToItsFolder) {
+    const ScratchTree tree({
+        {"projects/shots/Shots.cpp", "#include \"account/MyViewController.h\"\n"},
+        {"platform/shell/shots/Shot.cpp", "#include \"platform/kitviews/MapView.h\"\n#include \"app/Routes.h\"\n"},
+    });
+    const auto found = violationsIn(tree.root());
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].file, "platform/shell/shots/Shot.cpp");
+    EXPECT_EQ(found[0].header, "app/Routes.h");
+    EXPECT_EQ(found[1].file, "projects/shots/Shots.cpp");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The interface-file figures view: the layout by screen height, the stepper's rules (no overflow),
 // the yield fonts by position, and a project's figures written in (a total of 0 sold as 0).
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 
 #include "app/Routes.h"
 #include "platform/ui/Button.h"

@@ -1,6 +1,6 @@
 // The older home views: a new HomeCell's sample figures and their places, the narrow screen's
 // smaller font, and the picture cell filling its area after a resize.
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 
 #include "app/Routes.h"
 #include "app/ScreenLayout.h"

@@ -1,7 +1,7 @@
 // The older product page's small pieces: scores read from text, review titles, review row heights,
 // the review row and the "查看更多" footer, the reply's description, dates and prices, and the
 // records filled by key.
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 
 #include "net/PriceModel.h"
 #include "net/ToolOperationUi.h"

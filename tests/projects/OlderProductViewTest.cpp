@@ -1,7 +1,7 @@
 // The older product view: what it shows before any text, each section built by its setter's first
 // call below the one before, later calls that only store, setters called out of order, ratings, and
 // the pager it shares with the newer product view.
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 
 #include "net/ToolOperationUi.h"
 #include "platform/ui/Screen.h"

@@ -1,6 +1,6 @@
 // The picture viewer: the counter after a settled swipe, the zoom of a pinched picture (within its
 // bounds, each picture its own), the layout by screen height, and the left item that dismisses it.
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 
 #include "app/Routes.h"
 #include "app/ScreenLayout.h"

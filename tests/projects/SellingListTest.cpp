@@ -1,6 +1,6 @@
 // The consignment list: always 20 identical sample cards, whatever the user, with the rows and
 // cards sized by the screen's width; a tap selects nothing further.
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 
 #include "app/Routes.h"
 #include "platform/ui/Label.h"

@@ -1,6 +1,6 @@
 // The older friends'-help payment view: the four members it builds, the fixed sample quota, the
 // heading and the amount caption overlapping 3 design points apart, and the members it never builds.
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 
 #include "app/Routes.h"
 #include "app/ScreenLayout.h"

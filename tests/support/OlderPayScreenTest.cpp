@@ -2,7 +2,7 @@
 // shares and its push, the pay screen's last card and bank list at each appearance, the bank
 // pop-up (built afresh at each opening, a toast when no bank came), picking a bank, the pay button
 // that only stores the picture, and a logged-out user for whom no card is asked.
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 
 #include "app/Routes.h"
 #include "common/popView.h"

@@ -4,7 +4,7 @@
 
 #include "community/YouthListTableViewCell.h"
 #include "community/YouthViewController.h"
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "tests/community/support/PictureDesk.h"
 
 #include <gtest/gtest.h>

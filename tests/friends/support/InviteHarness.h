@@ -3,9 +3,9 @@
 // data's projects, and making the two sample users friends through the friends services (the
 // sample data keeps them strangers).
 
-#include "fixture/ScreenFixture.h"
 #include "net/CrowdDetailInfoModel.h"
 #include "net/GatewayCall.h"
+#include "program/fixture/ScreenFixture.h"
 
 #include <nlohmann/json.hpp>
 

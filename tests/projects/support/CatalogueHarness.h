@@ -3,7 +3,7 @@
 // the home tab's stack, its pull controls driven as a finger releases them, a product opened from
 // a row, and the login screen filled in when the login gate goes up.
 
-#include "fixture/ScreenFixture.h"
+#include "program/fixture/ScreenFixture.h"
 #include "projects/catalogue/CrowdDetailViewController.h"
 #include "projects/catalogue/CrowdListViewController.h"
 #include "projects/launch/StartUpCrowdViewController.h"

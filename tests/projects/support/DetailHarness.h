@@ -3,8 +3,8 @@
 // rows come from the home list's service, the detail is shown as the root of a stack of its own
 // (or pushed on the home tab's), and its toasts are read from the progress boxes in its view.
 
-#include "fixture/ScreenFixture.h"
 #include "net/CrowdInfoModel.h"
+#include "program/fixture/ScreenFixture.h"
 #include "projects/detail/detailsViewController.h"
 #include "sandbox/services/ProjectServices.h"
 

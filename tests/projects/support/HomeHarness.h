@@ -5,10 +5,10 @@
 // them.
 
 #include "app/Routes.h"
-#include "fixture/ScreenFixture.h"
 #include "platform/kits/ImageLoader.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
+#include "program/fixture/ScreenFixture.h"
 #include "projects/HomeViewController.h"
 #include "projects/home/HeaderView.h"
 #include "sandbox/Gateway.h"

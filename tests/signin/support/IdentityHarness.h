@@ -3,7 +3,6 @@
 // plain opener screen as the window's root, the screens presented from it as the login gate and the
 // login screen present them, and helpers to read toasts and the text messages the sandbox "sends".
 
-#include "fixture/ScreenFixture.h"
 #include "net/GatewayCall.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TextField.h"
+#include "program/fixture/ScreenFixture.h"
 #include "signin/LoginViewController.h"
 #include "tests/signin/support/RealNameEntry.h"
 

@@ -3,8 +3,8 @@
 // open it): each text typed key by key into its field with the keyboard put away after, so that
 // the form rests where it was for the next tap; the bank chosen from the list, the first; "提交".
 
-#include "fixture/ScreenFixture.h"
 #include "platform/ui/TextField.h"
+#include "program/fixture/ScreenFixture.h"
 #include "signin/realname/RealAuthenViewController.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 // plays the payment processor too: it posts the notification to the order's "notify_url" as the
 // processor would, before the kit's answer comes.
 
-#include "fixture/ScreenFixture.h"
 #include "net/CrowdDetailInfoModel.h"
 #include "net/GatewayCall.h"
 #include "platform/kits/PaymentKit.h"
+#include "program/fixture/ScreenFixture.h"
 #include "support/GoPayViewController.h"
 #include "support/SureSpurtViewController.h"
 
