@@ -201,7 +201,7 @@ void AppDelegate::didReceiveLocalNotification(ui::Application&, const ui::LocalN
     fnd::NotificationCenter::defaultCenter().post(updateConversionNotification);
 }
 
-AppDelegate::LayoutScale AppDelegate::layoutScaleForScreenSize(gfx::Size size) {
+LayoutScale AppDelegate::layoutScaleForScreenSize(gfx::Size size) {
     if (size.height > unscaledMaximumHeight) {
         return {static_cast<float>(size.width / designWidth), static_cast<float>(size.height / designHeight)};
     }
@@ -211,8 +211,8 @@ AppDelegate::LayoutScale AppDelegate::layoutScaleForScreenSize(gfx::Size size) {
 void AppDelegate::computeLayoutScale() { setLayoutScale(layoutScaleForScreenSize(ui::Screen::main().size())); }
 
 void AppDelegate::setLayoutScale(LayoutScale scale) {
-    autoSizeScaleX = scale.x;
-    autoSizeScaleY = scale.y;
+    autoSizeScaleX = static_cast<float>(scale.x);
+    autoSizeScaleY = static_cast<float>(scale.y);
 }
 
 void AppDelegate::restFrameWithView(ui::View& view) const {

@@ -20,6 +20,7 @@
 // verification, the user centre). Each posts loginUserDidChangeNotification, which per-user screens
 // observe. Nothing else assigns loginBool or loginUser.
 
+#include "app/LayoutScale.h"
 #include "net/GatewayTicket.h"
 #include "net/LoginModel.h"
 #include "platform/gfx/Geometry.h"
@@ -57,11 +58,6 @@ public:
     static constexpr double designHeight = 568;
     // Screens this high or lower keep the design coordinates unscaled.
     static constexpr double unscaledMaximumHeight = 480;
-
-    struct LayoutScale {
-        float x = 1.0f;
-        float y = 1.0f;
-    };
 
     // loginBool NO and an empty loginUser from the start.
     AppDelegate();

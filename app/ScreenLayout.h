@@ -1,29 +1,20 @@
 #pragma once
-// The layout scale of the screens' own views: they are laid out for the 320 x 568 design and
-// stretched by the application delegate's factors, x and widths by the first, y and heights by the
-// second (1 and 1 without a delegate).
+// The layout scale of the screens' own views (LayoutScale), the design's frames scaled by it, and
+// the main screen's size.
 
 #include "app/AppDelegate.h"
+#include "app/LayoutScale.h"
 #include "app/Session.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/Screen.h"
 
 namespace zt::screenlayout {
 
-struct Scale {
-    double x = 1;
-    double y = 1;
-};
-
-inline Scale scale() {
-    const Session::Scale s = Session::layoutScale();
-    return {s.x, s.y};
-}
+inline LayoutScale scale() { return Session::layoutScale(); }
 
 // A frame of the design, scaled.
 inline gfx::Rect designRect(double x, double y, double width, double height) {
-    const Scale s = scale();
-    return {x * s.x, y * s.y, width * s.x, height * s.y};
+    return scale().rect(x, y, width, height);
 }
 
 // The main screen's size in points.

@@ -39,7 +39,7 @@ bool Session::isCurrentUser(const std::string& id) {
     return user && user->user_id == std::optional(id);
 }
 
-Session::Scale Session::layoutScale() {
+LayoutScale Session::layoutScale() {
     if (auto app = AppDelegate::shared()) return {app->autoSizeScaleX.load(), app->autoSizeScaleY.load()};
     return {};
 }

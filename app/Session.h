@@ -6,6 +6,7 @@
 //
 // Main thread only, like the screens.
 
+#include "app/LayoutScale.h"
 #include "net/LoginModel.h"
 
 #include <string>
@@ -14,11 +15,6 @@ namespace zt {
 
 class Session {
 public:
-    struct Scale {
-        double x = 1;
-        double y = 1;
-    };
-
     static bool loggedIn();
     // The logged-in user's id; empty when nobody is logged in (or the record has none).
     static std::string userId();
@@ -30,7 +26,7 @@ public:
     static bool isCurrentUser(const std::string& id);
 
     // The layout scale of the application delegate (1 and 1 without one).
-    static Scale layoutScale();
+    static LayoutScale layoutScale();
 };
 
 }  // namespace zt

@@ -16,13 +16,11 @@
 
 namespace zt::friendscreens {
 
-using Scale = screenlayout::Scale;
-
-inline Scale layoutScale() { return screenlayout::scale(); }
+inline LayoutScale layoutScale() { return screenlayout::scale(); }
 
 // A row's round head picture: a square of `side` at (x, y), in design points times the layout scale.
 inline std::shared_ptr<ui::ImageView> roundPicture(double x, double y, double side) {
-    const Scale s = layoutScale();
+    const LayoutScale s = layoutScale();
     auto picture = ui::View::create<ui::ImageView>(gfx::Rect{x * s.x, y * s.y, side * s.x, side * s.y});
     picture->setCornerRadius(side / 2 * s.y);
     picture->setClipsToBounds(true);

@@ -18,17 +18,6 @@ constexpr gfx::Color teal = gfx::Color::rgb(73, 186, 184);
 constexpr gfx::Color fieldText = gfx::Color::rgb(114, 114, 114);
 constexpr gfx::Color hint = gfx::Color::rgb(228, 255, 140);
 
-struct Scale {
-    double x = 1;
-    double y = 1;
-    gfx::Rect operator()(double x0, double y0, double w, double h) const { return {x0 * x, y0 * y, w * x, h * y}; }
-};
-
-Scale layoutScale() {
-    const Session::Scale s = Session::layoutScale();
-    return {s.x, s.y};
-}
-
 std::shared_ptr<ui::View> rowBox(const gfx::Rect& frame) {
     auto box = ui::View::create(frame);
     box->setCornerRadius(8);
@@ -71,7 +60,7 @@ std::shared_ptr<AllLogInVIew> AllLogInVIew::initWithFrame(const gfx::Rect& frame
 AllLogInVIew::AllLogInVIew(const gfx::Rect& frame) : ui::View(frame) {}
 
 void AllLogInVIew::creatChildView() {
-    const Scale s = layoutScale();
+    const LayoutScale s = Session::layoutScale();
     std::weak_ptr<AllLogInVIew> weak = std::static_pointer_cast<AllLogInVIew>(shared_from_this());
 
     backgroundImage = ui::View::create<ui::ImageView>(bounds());
@@ -82,14 +71,14 @@ void AllLogInVIew::creatChildView() {
     addSubview(backgroundImage);
 
     auto addRow = [&](double y, const char* icon, const char* placeholder) {
-        auto box = rowBox(s(30, y, 260, 50));
-        auto iconView = ui::View::create<ui::ImageView>(s(20, 10, 30, 30));
+        auto box = rowBox(s.rect(30, y, 260, 50));
+        auto iconView = ui::View::create<ui::ImageView>(s.rect(20, 10, 30, 30));
         iconView->setPicture(gfx::Assets::named(icon));
         box->addSubview(iconView);
-        auto divider = ui::View::create(s(60, 10, 1, 30));
+        auto divider = ui::View::create(s.rect(60, 10, 1, 30));
         divider->setBackgroundColor(gfx::Color::white());
         box->addSubview(divider);
-        auto field = rowField(s(71, 5, 184, 40), placeholder);
+        auto field = rowField(s.rect(71, 5, 184, 40), placeholder);
         box->addSubview(field);
         addSubview(box);
         return std::make_pair(box, field);
@@ -97,14 +86,14 @@ void AllLogInVIew::creatChildView() {
 
     std::tie(userNameView, userNameText) = addRow(194, "user", "用户名");
     userNameText->setKeyboardType(ui::KeyboardType::numberPad);
-    hintLabel = hintLabelAt(s(45, 258, 230, 13), "请输入正确的手机号");
+    hintLabel = hintLabelAt(s.rect(45, 258, 230, 13), "请输入正确的手机号");
     backgroundImage->addSubview(hintLabel);
 
     std::tie(passWordView, passWordText) = addRow(299, "locked", "密码");
-    passwodHintLabel = hintLabelAt(s(45, 372, 239, 14), "密码长度不能小于6位!!");
+    passwodHintLabel = hintLabelAt(s.rect(45, 372, 239, 14), "密码长度不能小于6位!!");
     backgroundImage->addSubview(passwodHintLabel);
 
-    loginBtn = ui::View::create<ui::Button>(s(30, 401, 260, 60));
+    loginBtn = ui::View::create<ui::Button>(s.rect(30, 401, 260, 60));
     loginBtn->setTitle("登录");
     loginBtn->setTitleColor(teal);
     loginBtn->setBackgroundColor(gfx::Color::white());
@@ -113,11 +102,11 @@ void AllLogInVIew::creatChildView() {
     loginBtn->setAlpha(0.5);
     addSubview(loginBtn);
 
-    forgetPwd = ui::View::create<ui::Button>(s(30, 463, 64, 30));
+    forgetPwd = ui::View::create<ui::Button>(s.rect(30, 463, 64, 30));
     forgetPwd->setTitle("忘记密码");
     addSubview(forgetPwd);
 
-    getNumber = ui::View::create<ui::Button>(s(226, 463, 64, 30));
+    getNumber = ui::View::create<ui::Button>(s.rect(226, 463, 64, 30));
     getNumber->setTitle("注册账号");
     getNumber->setTitleColor(teal);
     addSubview(getNumber);

@@ -27,11 +27,6 @@ std::shared_ptr<ui::View> whiteLine(const gfx::Rect& frame) {
 
 }  // namespace
 
-LogInView::Scale LogInView::layoutScale() {
-    const Session::Scale s = Session::layoutScale();
-    return {s.x, s.y};
-}
-
 bool LogInView::isShortScreen() { return screenSize().height == 480; }
 
 LogInView::LogInView(const gfx::Rect& frame) : ZQView(frame) { creatChildView(); }
@@ -64,7 +59,7 @@ const std::shared_ptr<ui::ImageView>& LogInView::backIV() {
 
 const std::shared_ptr<ui::ImageView>& LogInView::headerIV() {
     if (!headerIV_) {
-        const Scale s = layoutScale();
+        const LayoutScale s = Session::layoutScale();
         headerIV_ = pictureView({120 * s.x, 65 * s.y, 76 * s.x, 88 * s.y}, "头部桐叶");
     }
     return headerIV_;
@@ -72,7 +67,7 @@ const std::shared_ptr<ui::ImageView>& LogInView::headerIV() {
 
 const std::shared_ptr<ui::ImageView>& LogInView::userNameIV() {
     if (!userNameIV_) {
-        const Scale s = layoutScale();
+        const LayoutScale s = Session::layoutScale();
         const double y = bottom(*headerIV()) + (isShortScreen() ? 50 : 102);
         userNameIV_ = pictureView({28 * s.x, y, 19 * s.x, 19 * s.y}, "登录用户名");
     }
@@ -89,7 +84,7 @@ const std::shared_ptr<ui::View>& LogInView::userNameVLine() {
 
 std::shared_ptr<ui::TextField> LogInView::makeField(const ui::View& icon, const ui::View& divider,
                                                     const std::string& placeholder) const {
-    const Scale s = layoutScale();
+    const LayoutScale s = Session::layoutScale();
     const double x = right(divider) + 10;
     auto field = ui::View::create<ui::TextField>(
         gfx::Rect{x, icon.y(), screenSize().width - 56 * s.x - right(divider) - 10, icon.height()});
@@ -114,14 +109,14 @@ const std::shared_ptr<ui::TextField>& LogInView::userNameTF() {
 
 const std::shared_ptr<ui::View>& LogInView::userNameHline() {
     if (!userNameHline_) {
-        const Scale s = layoutScale();
+        const LayoutScale s = Session::layoutScale();
         userNameHline_ = whiteLine({28 * s.x, bottom(*userNameIV()) + 5, screenSize().width - 56 * s.x, 1});
     }
     return userNameHline_;
 }
 
 std::shared_ptr<ui::Label> LogInView::makeHint(const ui::View& line, const std::string& text) const {
-    const Scale s = layoutScale();
+    const LayoutScale s = Session::layoutScale();
     auto hint = ui::View::create<ui::Label>(gfx::Rect{28 * s.x, bottom(line) + 5, screenSize().width - 56 * s.x, 10});
     hint->setText(text);
     hint->setFont(gfx::Font::system(14));
@@ -137,7 +132,7 @@ const std::shared_ptr<ui::Label>& LogInView::userNameHintLabel() {
 
 const std::shared_ptr<ui::ImageView>& LogInView::passwordIV() {
     if (!passwordIV_) {
-        const Scale s = layoutScale();
+        const LayoutScale s = Session::layoutScale();
         passwordIV_ = pictureView({28 * s.x, bottom(*userNameHline()) + 39, 19 * s.x, 19 * s.y}, "登录密码");
     }
     return passwordIV_;
@@ -161,7 +156,7 @@ const std::shared_ptr<ui::TextField>& LogInView::passwordTF() {
 
 const std::shared_ptr<ui::View>& LogInView::passwordHLine() {
     if (!passwordHLine_) {
-        const Scale s = layoutScale();
+        const LayoutScale s = Session::layoutScale();
         passwordHLine_ = whiteLine({28 * s.x, bottom(*passwordIV()) + 5, screenSize().width - 56 * s.x, 1});
     }
     return passwordHLine_;
@@ -174,7 +169,7 @@ const std::shared_ptr<ui::Label>& LogInView::passwordHintLabel() {
 
 const std::shared_ptr<ui::Button>& LogInView::logOnBtn() {
     if (!logOnBtn_) {
-        const Scale s = layoutScale();
+        const LayoutScale s = Session::layoutScale();
         const double y = bottom(*passwordHLine()) + (isShortScreen() ? 47 : 67) * s.y;
         logOnBtn_ = ui::View::create<ui::Button>(gfx::Rect{28 * s.x, y, screenSize().width - 56 * s.x, 48 * s.y});
         logOnBtn_->setTitle("登录");
@@ -196,7 +191,7 @@ std::shared_ptr<ui::Button> LogInView::makeEntry(const gfx::Rect& frame, const s
 
 const std::shared_ptr<ui::Button>& LogInView::registerBtn() {
     if (!registerBtn_) {
-        const Scale s = layoutScale();
+        const LayoutScale s = Session::layoutScale();
         const double y = bottom(*logOnBtn()) + (isShortScreen() ? 40 : 60) * s.y;
         registerBtn_ = makeEntry({49 * s.x, y, 76.5 * s.x, 15}, "快速注册");
     }
@@ -205,7 +200,7 @@ const std::shared_ptr<ui::Button>& LogInView::registerBtn() {
 
 const std::shared_ptr<ui::Button>& LogInView::forgetBtn() {
     if (!forgetBtn_) {
-        const Scale s = layoutScale();
+        const LayoutScale s = Session::layoutScale();
         const auto& entry = *registerBtn();
         forgetBtn_ = makeEntry({right(entry) + 76.5 * s.x, entry.y(), 76.5 * s.x, 15}, "忘记密码");
     }

@@ -24,13 +24,6 @@ public:
     static constexpr gfx::Color accent() { return gfx::Color::rgb(255, 217, 22); }
     static constexpr gfx::Color entryGrey() { return gfx::Color::rgb(170, 170, 170); }
 
-    struct Scale {
-        double x = 1;
-        double y = 1;
-    };
-    // The application delegate's layout scale; 1 and 1 without one.
-    static Scale layoutScale();
-
     explicit LogInView(const gfx::Rect& frame);
 
     const std::shared_ptr<ui::ImageView>& backIV();

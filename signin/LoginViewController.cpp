@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/Routes.h"
+#include "app/Session.h"
 #include "common/Validate.h"
 #include "net/LoginRequest.h"
 #include "net/StoredCredentials.h"
@@ -89,7 +90,7 @@ void LoginViewController::initView() {
 
     if (!kqManager_) kqManager_ = std::make_unique<KQActionManager>();
 
-    const LogInView::Scale scale = LogInView::layoutScale();
+    const LayoutScale scale = Session::layoutScale();
     ActivityIndicatorView_ = ActivityIndicatorView::initWithFrame({0, 0, 100 * scale.x, 100 * scale.y});
     ActivityIndicatorView_->setCenter(screenCentre());
     ActivityIndicatorView_->setHidden(true);

@@ -1,5 +1,6 @@
 #include "signin/SmsCodeFormViewController.h"
 
+#include "common/FormScroll.h"
 #include "common/Validate.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
@@ -7,7 +8,6 @@
 #include "platform/gfx/Font.h"
 #include "platform/ui/Keyboard.h"
 #include "signin/AccountForm.h"
-#include "signin/FormScroll.h"
 #include "signin/SmsCodeRequest.h"
 
 namespace zt {
@@ -101,11 +101,11 @@ bool SmsCodeFormViewController::textFieldShouldChangeCharactersInRangeReplacemen
 void SmsCodeFormViewController::buttonpress1() { view()->endEditing(true); }
 
 void SmsCodeFormViewController::keyBoardWillShow(const fnd::Notification& note) {
-    formscroll::keyboardWillShow(*scroll_, *view(), note);
+    formscroll::keyboardWillShow(*scroll_, formscroll::restingCentre(*view()), note);
 }
 
 void SmsCodeFormViewController::keyBoardWillHide(const fnd::Notification&) {
-    formscroll::keyboardWillHide(*scroll_, *view());
+    formscroll::keyboardWillHide(*scroll_, formscroll::restingCentre(*view()));
 }
 
 }  // namespace zt

@@ -7,7 +7,6 @@
 
 namespace zt::supportlayout {
 
-using screenlayout::Scale;
 using screenlayout::scale;
 using screenlayout::designRect;
 

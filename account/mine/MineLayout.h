@@ -9,7 +9,6 @@
 
 namespace zt::minelayout {
 
-using screenlayout::Scale;
 using screenlayout::scale;
 using screenlayout::screen;
 

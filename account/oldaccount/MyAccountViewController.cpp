@@ -2,6 +2,7 @@
 
 #include "account/oldaccount/EarningsCalculator.h"
 #include "app/Session.h"
+#include "common/FormScroll.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/Log.h"
@@ -10,11 +11,12 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
-
 namespace zt {
 namespace {
 
 constexpr double navigationBarHeight = 44;
+// Lifted by the whole keyboard, with no pulling down.
+constexpr formscroll::Moves keyboardMoves{.liftDivisor = 1, .pullDown = false, .animatedReturn = false};
 
 }  // namespace
 
@@ -63,10 +65,7 @@ void MyAccountViewController::initView() {
     if (!kqManager_) kqManager_ = std::make_unique<KQActionManager>();
 }
 
-gfx::Point MyAccountViewController::restingCentre() const {
-    const gfx::Size screen = ui::Screen::main().size();
-    return {screen.width / 2, screen.height / 2};
-}
+gfx::Point MyAccountViewController::restingCentre() const { return formscroll::screenCentre(); }
 
 void MyAccountViewController::showMessage(const std::string& message) {
     kqManager_->showAndHideHUDWithTitleDetailTextInView(std::nullopt, message, scrollerView_);
@@ -90,16 +89,12 @@ void MyAccountViewController::calculateBtnAction() {
 void MyAccountViewController::WithdrawalsAction() { showMessage(cannotWithdraw); }
 
 void MyAccountViewController::keyBoardWillShow(const fnd::Notification& note) {
-    scrollerView_->setScrollEnabled(true);
-    const gfx::Point centre = restingCentre();
-    scrollerView_->setCenter({centre.x, centre.y - static_cast<int>(ui::Keyboard::endHeight(note))});
+    formscroll::keyboardWillShow(*scrollerView_, restingCentre(), note, keyboardMoves);
 }
 
 void MyAccountViewController::keyBoardWillHide() {
-    scrollerView_->setContentOffset({0, 0});
-    scrollerView_->setScrollEnabled(false);
+    formscroll::keyboardWillHide(*scrollerView_, restingCentre(), keyboardMoves);
     view()->endEditing(true);
-    scrollerView_->setCenter(restingCentre());
 }
 
 bool MyAccountViewController::myAccountWithNetWorkRequest() {

@@ -1,17 +1,19 @@
 #include "account/oldpassword/changePwdViewController.h"
 
 #include "account/oldpassword/OldPasswordCheck.h"
+#include "common/FormScroll.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TapGestureRecognizer.h"
 
 namespace zt {
 namespace {
 
 constexpr double navigationBarHeight = 44;
+// Lifted by half the keyboard, with no pulling down; back to the top with an animation.
+constexpr formscroll::Moves keyboardMoves{.liftDivisor = 2, .pullDown = false, .animatedReturn = true};
 
 }  // namespace
 
@@ -37,9 +39,8 @@ void changePwdViewController::initView() {
 
     if (!pwdView_) pwdView_ = changPwdView::initWithFun();
     const gfx::Size screen = ui::Screen::main().size();
-    scrollView_ = ui::View::create<ui::ScrollView>(root->bounds());
-    root->addSubview(scrollView_);
     pwdView_->setFrame({0, -10, screen.width, screen.height - navigationBarHeight});
+    scrollView_ = formscroll::make(*root, pwdView_, fnd::weakCall(weak, &changePwdViewController::buttonpress1), false);
 
     const auto delegate = std::static_pointer_cast<ui::TextFieldDelegate>(self);
     const std::shared_ptr<ui::TextField> fields[] = {pwdView_->beforePwd, pwdView_->afterPwd, pwdView_->afterAgeanPwd};
@@ -50,21 +51,10 @@ void changePwdViewController::initView() {
     }
     pwdView_->uploadBtn->addAction(ui::ControlEvent::touchUpInside,
                                    fnd::weakCall(weak, &changePwdViewController::modifyThePasswordWithBtn));
-    scrollView_->addSubview(pwdView_);
-    scrollView_->addGestureRecognizer(ui::GestureRecognizer::make<ui::TapGestureRecognizer>(
-        [weak](ui::TapGestureRecognizer&) {
-            if (auto s = weak.lock()) s->buttonpress1();
-        }));
-    scrollView_->setContentSize({0, screen.height * 1.5});
-    scrollView_->setShowsVerticalScrollIndicator(false);
-    scrollView_->setScrollEnabled(false);
     if (!kqManager_) kqManager_ = std::make_unique<KQActionManager>();
 }
 
-gfx::Point changePwdViewController::restingCentre() const {
-    const gfx::Size screen = ui::Screen::main().size();
-    return {screen.width / 2, screen.height / 2};
-}
+gfx::Point changePwdViewController::restingCentre() const { return formscroll::screenCentre(); }
 
 void changePwdViewController::showMessage(const std::string& message) {
     kqManager_->showAndHideHUDWithTitleDetailTextInView(std::nullopt, message, scrollView_);
@@ -92,17 +82,11 @@ void changePwdViewController::modifyThePasswordWithBtn() {
 void changePwdViewController::buttonpress1() { view()->endEditing(true); }
 
 void changePwdViewController::keyBoardWillShow(const fnd::Notification& note) {
-    scrollView_->setScrollEnabled(true);
-    // Truncated to whole points before halving.
-    const int half = static_cast<int>(ui::Keyboard::endHeight(note)) / 2;
-    const gfx::Point centre = restingCentre();
-    scrollView_->setCenter({centre.x, centre.y - half});
+    formscroll::keyboardWillShow(*scrollView_, restingCentre(), note, keyboardMoves);
 }
 
 void changePwdViewController::keyBoardWillHide(const fnd::Notification&) {
-    scrollView_->setContentOffset({0, 0}, true);
-    scrollView_->setScrollEnabled(false);
-    scrollView_->setCenter(restingCentre());
+    formscroll::keyboardWillHide(*scrollView_, restingCentre(), keyboardMoves);
 }
 
 }  // namespace zt

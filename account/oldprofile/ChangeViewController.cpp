@@ -3,6 +3,7 @@
 #include "account/oldprofile/OlderProfileCalls.h"
 #include "account/oldprofile/OlderProfileRules.h"
 #include "app/Session.h"
+#include "common/FormScroll.h"
 #include "common/ImageFixOrientation.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/Log.h"
@@ -20,6 +21,9 @@ namespace zt {
 namespace {
 
 std::string textOf(const std::shared_ptr<ui::TextField>& field) { return field->text(); }
+
+// Lifted by half the keyboard, with no pulling down.
+constexpr formscroll::Moves keyboardMoves{.liftDivisor = 2, .pullDown = false, .animatedReturn = false};
 
 }  // namespace
 
@@ -98,22 +102,16 @@ bool ChangeViewController::textFieldShouldChangeCharactersInRangeReplacementStri
 }
 
 void ChangeViewController::keyBoardWillShow(const fnd::Notification& note) {
-    scrollView_->setScrollEnabled(true);
-    const int half = static_cast<int>(ui::Keyboard::endHeight(note)) / 2;
-    const gfx::Size screen = ui::Screen::main().size();
-    scrollView_->setCenter({screen.width / 2, screen.height / 2 - half});
+    formscroll::keyboardWillShow(*scrollView_, formscroll::screenCentre(), note, keyboardMoves);
 }
 
 void ChangeViewController::keyboardWillHide(const fnd::Notification&) { keyBoardWillHide(); }
 
 void ChangeViewController::keyBoardWillHide() {
-    const gfx::Size screen = ui::Screen::main().size();
     // Back to where the form was before the keyboard came: an offset of (0, -20 - the bar's height)
     // would push the whole form down by that much on every tap on the screen.
-    scrollView_->setContentOffset({0, 0});
-    scrollView_->setScrollEnabled(false);
+    formscroll::keyboardWillHide(*scrollView_, formscroll::screenCentre(), keyboardMoves);
     view()->endEditing(true);
-    scrollView_->setCenter({screen.width / 2, screen.height / 2});
 }
 
 void ChangeViewController::addPhoto() {

@@ -7,7 +7,6 @@
 #include "net/URLDeal.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -58,14 +57,7 @@ void UserCenterController::changeUserInformation() {
     pushFromTop(editor, true);
 }
 
-void UserCenterController::addPhoto() {
-    auto sheet = std::make_shared<ui::ActionSheet>(
-        std::nullopt, std::static_pointer_cast<ui::ActionSheetDelegate>(sharedAs<UserCenterController>()), "取消",
-        std::nullopt, std::vector<std::string>{"照片", "拍照"});
-    sheet->setStyle(ui::ActionSheetStyle::blackTranslucent);
-    sheet->showInView(view());
-    sheet_ = sheet;
-}
+void UserCenterController::addPhoto() { headPicture_.show(*this, sharedAs<UserCenterController>()); }
 
 void UserCenterController::clickedButtonAtIndex(ui::ActionSheet&, int buttonIndex) {
     if (buttonIndex == 0) {
@@ -75,25 +67,9 @@ void UserCenterController::clickedButtonAtIndex(ui::ActionSheet&, int buttonInde
     }
 }
 
-void UserCenterController::presentPicker(ui::ImagePickerSourceType source) {
-    auto picker = std::make_shared<ui::ImagePickerController>();
-    picker->setSourceType(source);
-    picker->setAllowsEditing(false);
-    picker->setDelegate(std::static_pointer_cast<ui::ImagePickerControllerDelegate>(sharedAs<UserCenterController>()));
-    presentViewController(picker, true);
-}
+void UserCenterController::selectFromLibraryWasPressed() { headPicture_.album(*this, sharedAs<UserCenterController>()); }
 
-void UserCenterController::selectFromLibraryWasPressed() { presentPicker(ui::ImagePickerSourceType::photoLibrary); }
-
-void UserCenterController::takePhotoWasPressed() {
-    if (!ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerSourceType::camera)) {
-        auto alert = std::make_shared<ui::AlertView>("Error", "Device has no camera", std::weak_ptr<ui::AlertViewDelegate>(),
-                                                     "OK");
-        alert->show();
-        return;
-    }
-    presentPicker(ui::ImagePickerSourceType::camera);
-}
+void UserCenterController::takePhotoWasPressed() { headPicture_.camera(*this, sharedAs<UserCenterController>()); }
 
 void UserCenterController::imagePickerControllerDidFinishPickingPicture(ui::ImagePickerController& picker,
                                                                         const ui::PickedPicture& picked) {

@@ -7,6 +7,7 @@
 // A tap on the head picture offers "照片" / "拍照"; the picked picture is shown upright and kept as
 // "pic.png" (HeadPictureFile).
 
+#include "account/HeadPictureSheet.h"
 #include "account/oldusercenter/UserConterView.h"
 #include "app/ZQViewController.h"
 #include "net/GatewayTicket.h"
@@ -45,14 +46,13 @@ public:
 
     const std::shared_ptr<UserConterView>& userCoterView() const { return userCoterView_; }
     const UserCenterInformation& userCenterInfor() const { return userCenterInfor_; }
-    std::shared_ptr<ui::ActionSheet> sheet() const { return sheet_.lock(); }
+    std::shared_ptr<ui::ActionSheet> sheet() const { return headPicture_.sheet(); }
 
 private:
-    void presentPicker(ui::ImagePickerSourceType source);
-
     std::shared_ptr<UserConterView> userCoterView_;
     UserCenterInformation userCenterInfor_;
-    std::weak_ptr<ui::ActionSheet> sheet_;
+    // Pictures are taken as they are, without editing.
+    HeadPictureSheet headPicture_{{"照片", "Error", "Device has no camera", "OK"}, false};
     GatewayTicket ticket_;
 };
 

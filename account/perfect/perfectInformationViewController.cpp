@@ -1,16 +1,18 @@
 #include "account/perfect/perfectInformationViewController.h"
 
+#include "common/FormScroll.h"
 #include "common/KQActionManager.h"
 #include "net/GatewayCall.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TapGestureRecognizer.h"
 
 namespace zt {
 namespace {
 
 constexpr double navigationBarHeight = 44;
+// Lifted by half the keyboard, with no pulling down; back to the top with an animation.
+constexpr formscroll::Moves keyboardMoves{.liftDivisor = 2, .pullDown = false, .animatedReturn = true};
 
 }  // namespace
 
@@ -32,21 +34,12 @@ void perfectInformationViewController::initView() {
     root->setBackgroundColor(gfx::Color::white());
     const gfx::Size screen = ui::Screen::main().size();
 
-    scrollview_ = ui::View::create<ui::ScrollView>(root->bounds());
-    scrollview_->setContentSize({0, 1.5 * screen.height});
-    root->addSubview(scrollview_);
-
     perFectView_ = perfectView::initWithFun();
     perFectView_->setFrame({0, 0, screen.width, screen.height - navigationBarHeight});
     perFectView_->uploadBtn->addAction(ui::ControlEvent::touchUpInside,
                                        fnd::weakCall(weak, &perfectInformationViewController::uploadwithNetWork));
-    scrollview_->addGestureRecognizer(ui::GestureRecognizer::make<ui::TapGestureRecognizer>(
-        [weak](ui::TapGestureRecognizer&) {
-            if (auto s = weak.lock()) s->buttonpress1();
-        }));
-    scrollview_->addSubview(perFectView_);
-    scrollview_->setShowsVerticalScrollIndicator(false);
-    scrollview_->setScrollEnabled(false);
+    scrollview_ = formscroll::make(*root, perFectView_, fnd::weakCall(weak, &perfectInformationViewController::buttonpress1),
+                                   false);
 
     const auto delegate = std::static_pointer_cast<ui::TextFieldDelegate>(self);
     for (const auto& field : {perFectView_->userName, perFectView_->idCard, perFectView_->phoneNumber,
@@ -61,10 +54,7 @@ void perfectInformationViewController::initView() {
                        &perfectInformationViewController::keyBoardWillHide);
 }
 
-gfx::Point perfectInformationViewController::restingCentre() const {
-    const gfx::Size screen = ui::Screen::main().size();
-    return {screen.width / 2, screen.height / 2};
-}
+gfx::Point perfectInformationViewController::restingCentre() const { return formscroll::screenCentre(); }
 
 bool perfectInformationViewController::textFieldShouldChangeCharactersInRangeReplacementString(ui::TextField& field,
                                                                                               ui::TextRange,
@@ -74,16 +64,11 @@ bool perfectInformationViewController::textFieldShouldChangeCharactersInRangeRep
 }
 
 void perfectInformationViewController::keyBoardWillShow(const fnd::Notification& note) {
-    scrollview_->setScrollEnabled(true);
-    const int half = static_cast<int>(ui::Keyboard::endHeight(note)) / 2;
-    const gfx::Point centre = restingCentre();
-    scrollview_->setCenter({centre.x, centre.y - half});
+    formscroll::keyboardWillShow(*scrollview_, restingCentre(), note, keyboardMoves);
 }
 
 void perfectInformationViewController::keyBoardWillHide(const fnd::Notification&) {
-    scrollview_->setContentOffset({0, 0}, true);
-    scrollview_->setCenter(restingCentre());
-    scrollview_->setScrollEnabled(false);
+    formscroll::keyboardWillHide(*scrollview_, restingCentre(), keyboardMoves);
 }
 
 void perfectInformationViewController::buttonpress1() { view()->endEditing(true); }

@@ -9,7 +9,6 @@
 #include "net/Services.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
@@ -102,12 +101,7 @@ void UserCenterViewController::realAuther() {
 void UserCenterViewController::changeHeader() {
     // One picture at a time: its outcome decides what the header shows.
     if (upload_ && !upload_->finished()) return;
-    auto sheet = std::make_shared<ui::ActionSheet>(
-        std::nullopt, std::static_pointer_cast<ui::ActionSheetDelegate>(sharedAs<UserCenterViewController>()), "取消",
-        std::nullopt, std::vector<std::string>{"相册", "拍照"});
-    sheet->setStyle(ui::ActionSheetStyle::blackTranslucent);
-    sheet->showInView(view());
-    sheet_ = sheet;
+    headPicture_.show(*this, sharedAs<UserCenterViewController>());
 }
 
 void UserCenterViewController::clickedButtonAtIndex(ui::ActionSheet&, int buttonIndex) {
@@ -118,25 +112,9 @@ void UserCenterViewController::clickedButtonAtIndex(ui::ActionSheet&, int button
     }
 }
 
-void UserCenterViewController::presentPicker(ui::ImagePickerSourceType source) {
-    auto picker = std::make_shared<ui::ImagePickerController>();
-    picker->setSourceType(source);
-    picker->setAllowsEditing(true);
-    picker->setDelegate(std::static_pointer_cast<ui::ImagePickerControllerDelegate>(sharedAs<UserCenterViewController>()));
-    presentViewController(picker, true);
-}
+void UserCenterViewController::selectFromAlbum() { headPicture_.album(*this, sharedAs<UserCenterViewController>()); }
 
-void UserCenterViewController::selectFromAlbum() { presentPicker(ui::ImagePickerSourceType::photoLibrary); }
-
-void UserCenterViewController::selectFromTakePhoto() {
-    if (!ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerSourceType::camera)) {
-        auto alert = std::make_shared<ui::AlertView>("温馨提示", "设备无可用相机！", std::weak_ptr<ui::AlertViewDelegate>(),
-                                                     "确定");
-        alert->show();
-        return;
-    }
-    presentPicker(ui::ImagePickerSourceType::camera);
-}
+void UserCenterViewController::selectFromTakePhoto() { headPicture_.camera(*this, sharedAs<UserCenterViewController>()); }
 
 void UserCenterViewController::imagePickerControllerDidFinishPickingPicture(ui::ImagePickerController& picker,
                                                                             const ui::PickedPicture& picked) {

@@ -9,6 +9,7 @@
 // Refresh replies keep the screen until they have been handled; one that comes back for another
 // user than the one asked for, or after a log-out, changes nothing.
 
+#include "account/HeadPictureSheet.h"
 #include "account/usercenter/HeadPhotoUpload.h"
 #include "account/usercenter/UserCenterView.h"
 #include "app/RealAuthenDelegate.h"
@@ -65,7 +66,7 @@ public:
     void uploadImag(const gfx::PictureRef& image);
 
     // The sheet on screen, the upload under way (none when none).
-    std::shared_ptr<ui::ActionSheet> sheet() const { return sheet_.lock(); }
+    std::shared_ptr<ui::ActionSheet> sheet() const { return headPicture_.sheet(); }
     const std::shared_ptr<HeadPhotoUpload>& upload() const { return upload_; }
 
     // The verification screen refreshes this one when it has closed: nothing more to do.
@@ -73,11 +74,10 @@ public:
     void commitRealAuten() override {}
 
 private:
-    void presentPicker(ui::ImagePickerSourceType source);
     void finishedUpload(const HeadPhotoUpload::Result& result, const gfx::PictureRef& picked);
 
     std::shared_ptr<UserCenterView> userView_;
-    std::weak_ptr<ui::ActionSheet> sheet_;
+    HeadPictureSheet headPicture_{{"相册", "温馨提示", "设备无可用相机！", "确定"}, true};
     std::shared_ptr<HeadPhotoUpload> upload_;
     GatewayTicket refreshTicket_;
 };

@@ -19,7 +19,7 @@ struct YouthMetrics {
 
     static YouthMetrics current() {
         YouthMetrics m;
-        const Session::Scale scale = Session::layoutScale();
+        const LayoutScale scale = Session::layoutScale();
         m.sx = scale.x;
         m.sy = scale.y;
         const gfx::Size screen = ui::Screen::main().size();

@@ -10,12 +10,6 @@
 
 namespace zt {
 
-namespace {
-
-Session::Scale layoutScale() { return Session::layoutScale(); }
-
-}  // namespace
-
 std::shared_ptr<HeaderScrollView> HeaderScrollView::make(const gfx::Rect& frame, double animationDuration) {
     auto pager = ui::View::create<HeaderScrollView>(frame);
     pager->scrollView_->setDelegate(pager);
@@ -41,7 +35,7 @@ HeaderScrollView::HeaderScrollView(const gfx::Rect& frame) : ui::View(frame) {
 
     currentPageIndex_ = 0;
 
-    const auto scale = layoutScale();
+    const auto scale = Session::layoutScale();
     pageControl_ = ui::View::create<ui::PageControl>(
         gfx::Rect{0, 0, pageControlWidth * scale.x, pageControlHeight * scale.y});
     pageControl_->setCenter({b.width() / 2, b.height() - pageControlBottomGap});

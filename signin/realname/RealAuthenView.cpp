@@ -15,16 +15,6 @@
 namespace zt {
 namespace {
 
-struct Scale {
-    double x = 1;
-    double y = 1;
-};
-
-Scale layoutScale() {
-    const Session::Scale s = Session::layoutScale();
-    return {s.x, s.y};
-}
-
 double bottom(const ui::View& v) { return v.y() + v.height(); }
 double right(const ui::View& v) { return v.x() + v.width(); }
 
@@ -69,7 +59,7 @@ std::shared_ptr<ui::TextField> RealAuthenView::makeField(const gfx::Rect& frame,
 
 const std::shared_ptr<ui::ImageView>& RealAuthenView::headImageView() {
     if (!headImageView_) {
-        const Scale s = layoutScale();
+        const LayoutScale s = Session::layoutScale();
         const double W = ui::Screen::main().size().width;
         const bool shortScreen = ui::Screen::main().size().height == 480;
         const double side = (shortScreen ? 60 : 100) * s.x;
@@ -84,7 +74,7 @@ const std::shared_ptr<ui::ImageView>& RealAuthenView::headImageView() {
 
 const std::shared_ptr<ui::View>& RealAuthenView::firstBackView() {
     if (!firstBackView_) {
-        const Scale s = layoutScale();
+        const LayoutScale s = Session::layoutScale();
         const double W = ui::Screen::main().size().width;
         firstBackView_ =
             ui::View::create(gfx::Rect{30 * s.x, bottom(*headImageView()) + 21 * s.y, W - 60 * s.x, 96 * s.y});
@@ -95,7 +85,7 @@ const std::shared_ptr<ui::View>& RealAuthenView::firstBackView() {
 
 const std::shared_ptr<ui::View>& RealAuthenView::secondBackView() {
     if (!secondBackView_) {
-        const Scale s = layoutScale();
+        const LayoutScale s = Session::layoutScale();
         const double W = ui::Screen::main().size().width;
         secondBackView_ =
             ui::View::create(gfx::Rect{30 * s.x, bottom(*firstBackView()) + 14 * s.y, W - 60 * s.x, 96 * s.y});
@@ -106,7 +96,7 @@ const std::shared_ptr<ui::View>& RealAuthenView::secondBackView() {
 
 const std::shared_ptr<ui::TextField>& RealAuthenView::userTextField() {
     if (!userTextField_) {
-        const Scale s = layoutScale();
+        const LayoutScale s = Session::layoutScale();
         userTextField_ = makeField({11 * s.x, 9 * s.y, firstBackView()->width() - 22 * s.x, 30 * s.y}, "  用户姓名",
                                    "userName");
     }
@@ -115,7 +105,7 @@ const std::shared_ptr<ui::TextField>& RealAuthenView::userTextField() {
 
 const std::shared_ptr<ui::Label>& RealAuthenView::lineOne() {
     if (!lineOne_) {
-        const Scale s = layoutScale();
+        const LayoutScale s = Session::layoutScale();
         lineOne_ = line({11 * s.x, bottom(*userTextField()) + 9 * s.y, userTextField()->width(), 1});
     }
     return lineOne_;
@@ -123,7 +113,7 @@ const std::shared_ptr<ui::Label>& RealAuthenView::lineOne() {
 
 const std::shared_ptr<ui::TextField>& RealAuthenView::idCardTextField() {
     if (!idCardTextField_) {
-        const Scale s = layoutScale();
+        const LayoutScale s = Session::layoutScale();
         idCardTextField_ = makeField(
             {11 * s.x, bottom(*lineOne()) + 9 * s.y, firstBackView()->width() - 22 * s.x, 30 * s.y}, "  身份证号",
             "Id card");
@@ -133,7 +123,7 @@ const std::shared_ptr<ui::TextField>& RealAuthenView::idCardTextField() {
 
 const std::shared_ptr<ui::TextField>& RealAuthenView::tiTextField() {
     if (!tiTextField_) {
-        const Scale s = layoutScale();
+        const LayoutScale s = Session::layoutScale();
         tiTextField_ = makeField({11 * s.x, 9 * s.y, secondBackView()->width() - 22 * s.x - 70 * s.x, 30 * s.y},
                                  "  提现银行卡号", "iconfont-tixian");
     }
@@ -142,7 +132,7 @@ const std::shared_ptr<ui::TextField>& RealAuthenView::tiTextField() {
 
 const std::shared_ptr<ui::Button>& RealAuthenView::chooseBtn() {
     if (!chooseBtn_) {
-        const Scale s = layoutScale();
+        const LayoutScale s = Session::layoutScale();
         chooseBtn_ = ui::View::create<ui::Button>(ui::ButtonType::custom);
         chooseBtn_->setFrame({right(*tiTextField()), 9 * s.y, 70 * s.x, 30 * s.y});
         chooseBtn_->setTitle("选择发卡行");
@@ -160,7 +150,7 @@ const std::shared_ptr<ui::Button>& RealAuthenView::chooseBtn() {
 
 const std::shared_ptr<ui::Label>& RealAuthenView::lineTwo() {
     if (!lineTwo_) {
-        const Scale s = layoutScale();
+        const LayoutScale s = Session::layoutScale();
         lineTwo_ = line({11 * s.x, bottom(*tiTextField()) + 9 * s.y, secondBackView()->width() - 22 * s.x, 1});
     }
     return lineTwo_;
@@ -168,7 +158,7 @@ const std::shared_ptr<ui::Label>& RealAuthenView::lineTwo() {
 
 const std::shared_ptr<ui::TextField>& RealAuthenView::emailTextField() {
     if (!emailTextField_) {
-        const Scale s = layoutScale();
+        const LayoutScale s = Session::layoutScale();
         emailTextField_ = makeField(
             {11 * s.x, bottom(*lineTwo()) + 9 * s.y, secondBackView()->width() - 22 * s.x, 30 * s.y}, "  邮箱地址",
             "email");
@@ -178,7 +168,7 @@ const std::shared_ptr<ui::TextField>& RealAuthenView::emailTextField() {
 
 const std::shared_ptr<ui::Button>& RealAuthenView::summitBtn() {
     if (!summitBtn_) {
-        const Scale s = layoutScale();
+        const LayoutScale s = Session::layoutScale();
         const double W = ui::Screen::main().size().width;
         summitBtn_ = ui::View::create<ui::Button>(ui::ButtonType::custom);
         summitBtn_->setFrame({30 * s.x, bottom(*secondBackView()) + 33 * s.y, W - 60 * s.x, 40 * s.y});
@@ -205,7 +195,7 @@ void RealAuthenView::summitClick() {
 }
 
 void RealAuthenView::textFieldDidBeginEditing(ui::TextField& field) {
-    FramedForm::lift(sharedAs<ui::View>(), field, layoutScale().y);
+    FramedForm::lift(sharedAs<ui::View>(), field, Session::layoutScale().y);
 }
 
 void RealAuthenView::textFieldDidEndEditing(ui::TextField& field) {

@@ -18,16 +18,6 @@
 namespace zt {
 namespace {
 
-struct Scale {
-    double x = 1;
-    double y = 1;
-};
-
-Scale layoutScale() {
-    const Session::Scale s = Session::layoutScale();
-    return {s.x, s.y};
-}
-
 // The bank's picture, when its name names one that exists.
 gfx::PictureRef bankPicture(const Text& bankName) {
     auto name = BankChooser::pictureName(bankName.value_or(""));
@@ -104,7 +94,7 @@ std::vector<std::shared_ptr<QRadioButton>> RealAuthenViewController::bankButtons
 }
 
 void RealAuthenViewController::chooseBank() {
-    const Scale s = layoutScale();
+    const LayoutScale s = Session::layoutScale();
     const gfx::Size screen = ui::Screen::main().size();
     if (!scrollView_) scrollView_ = ui::View::create<ui::ScrollView>(gfx::Rect{10 * s.x, 0, 300 * s.x, 240 * s.y});
     // Each opening shows one set of buttons, none selected: those of the last opening go.

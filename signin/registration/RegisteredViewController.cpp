@@ -1,6 +1,7 @@
 #include "signin/registration/RegisteredViewController.h"
 
 #include "app/BarButtonItemExtension.h"
+#include "common/FormScroll.h"
 #include "net/Services.h"
 #include "net/ToolOperation.h"
 #include "net/URLDeal.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "signin/AccountForm.h"
-#include "signin/FormScroll.h"
 #include "signin/SmsCodeRequest.h"
 #include "signin/realname/RealAuthenViewController.h"
 #include "signin/registration/UserReadController.h"

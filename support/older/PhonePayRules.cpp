@@ -54,7 +54,7 @@ gfx::Rect popupRect(gfx::Size screen) {
     return {10, 215, w, 150};
 }
 
-gfx::Rect bankButtonFrame(std::size_t index, screenlayout::Scale s) {
+gfx::Rect bankButtonFrame(std::size_t index, LayoutScale s) {
     return {static_cast<double>(index % 2) * 160 * s.x, static_cast<double>(index / 2) * 40 * s.y, 110 * s.x, 30 * s.y};
 }
 

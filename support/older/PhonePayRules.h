@@ -46,7 +46,7 @@ std::string_view sureLayoutName(double screenHeight);  // "sureView4", "SureView
 // The rectangle the bank pop-up is shown at.
 gfx::Rect popupRect(gfx::Size screen);
 // Bank i (from 0): two columns, a row every 40 design points.
-gfx::Rect bankButtonFrame(std::size_t index, screenlayout::Scale scale);
+gfx::Rect bankButtonFrame(std::size_t index, LayoutScale scale);
 // How far up the screen's centre moves for a keyboard of that height.
 double keyboardLift(double keyboardHeight);
 

@@ -35,7 +35,7 @@ TEST(PhonePayRulesTest, LayoutsAndPopupFollowTheScreenHeight) {
 }
 
 TEST(PhonePayRulesTest, BanksStandInTwoColumns) {
-    const zt::screenlayout::Scale s{375.0 / 320, 667.0 / 568};
+    const zt::LayoutScale s{375.0 / 320, 667.0 / 568};
     EXPECT_EQ(phonepay::bankButtonFrame(0, {1, 1}), (gfx::Rect{0, 0, 110, 30}));
     EXPECT_EQ(phonepay::bankButtonFrame(1, {1, 1}), (gfx::Rect{160, 0, 110, 30}));
     EXPECT_EQ(phonepay::bankButtonFrame(6, {1, 1}), (gfx::Rect{0, 120, 110, 30})) << "seven banks: the last row holds one";
