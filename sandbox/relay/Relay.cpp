@@ -61,7 +61,7 @@ CREATE TABLE IF NOT EXISTS relay_messages (
     client_id TEXT NOT NULL,
     timestamp INTEGER NOT NULL,
     acked INTEGER NOT NULL DEFAULT 0
-);
+) WITHOUT ROWID;
 CREATE UNIQUE INDEX IF NOT EXISTS relay_messages_by_client ON relay_messages (sender, client_id) WHERE client_id <> '';
 CREATE TABLE IF NOT EXISTS relay_sessions (
     token TEXT PRIMARY KEY,
@@ -193,9 +193,10 @@ struct Relay::State {
     // A user's queue: the events themselves are in the store, numbered from 1.
     struct Box {
         std::int64_t nextSeq = 1;
-        std::int64_t floor = 0;  // every event up to here has been taken
-        std::size_t count = 0;
+        std::int64_t floor = 0;  // every event up to here has been taken (leaves the store soon after)
+        std::size_t count = 0;   // events waiting, past the floor
         std::size_t bytes = 0;
+        std::deque<std::pair<std::int64_t, std::size_t>> waiting;  // their numbers and sizes
         std::optional<Held> held;
     };
     struct Session {
@@ -230,8 +231,16 @@ struct Relay::State {
     std::map<std::string, Session> sessions;     // by token
     std::map<std::string, std::string> ended;    // tokens ended by a newer log-in, by token: the user
     std::map<std::string, Box> boxes;            // by username
+    std::set<std::string> taken;                 // boxes whose floor rose since the store last heard
     std::map<std::string, Call> calls;           // under way, by call id
-    std::vector<std::string> toWake;             // boxes given events in the transaction under way
+    struct Queued {
+        std::string user;
+        std::int64_t seq;
+        std::string body;
+    };
+    std::vector<Queued> toWake;  // events queued in the transaction under way
+    std::unique_ptr<Database> checkpointer;  // a connection of its own, so that the WAL's checkpoints
+                                             // (and their syncs) stay off the requests' path
 
     std::condition_variable sweepWake;
     std::thread sweeper;
@@ -272,6 +281,9 @@ struct Relay::State {
                 // A commit reaches the file before the answer leaves: the process may die at any
                 // moment and lose nothing it answered for (only the machine's own crash could).
                 db->execute("PRAGMA synchronous = NORMAL");
+                // Checkpoints are the sweeper's (below); this one only catches up should it fall behind.
+                db->execute("PRAGMA wal_autocheckpoint = 10000");
+                checkpointer = std::make_unique<Database>(options.database);
             }
             db->execute(kSchema);
             if (options.filesFolder.empty()) {
@@ -296,14 +308,16 @@ struct Relay::State {
     void load() {
         auto rows = db->prepare("SELECT user, next_seq FROM relay_boxes");
         while (rows.step()) boxes[rows.text(0)].nextSeq = rows.integer(1);
-        auto queued = db->prepare(
-            "SELECT user, COUNT(*) AS n, SUM(LENGTH(CAST(body AS BLOB))) AS bytes, MIN(seq) AS first "
-            "FROM relay_events GROUP BY user");
+        auto queued = db->prepare("SELECT user, seq, LENGTH(CAST(body AS BLOB)) FROM relay_events ORDER BY user, seq");
         while (queued.step()) {
-            Box& box = boxes[queued.text("user")];
-            box.count = static_cast<std::size_t>(queued.integer("n"));
-            box.bytes = static_cast<std::size_t>(queued.integer("bytes"));
-            box.floor = queued.integer("first") - 1;
+            Box& box = boxes[queued.text(0)];
+            const std::int64_t seq = queued.integer(1);
+            const auto bytes = static_cast<std::size_t>(queued.integer(2));
+            if (box.waiting.empty()) box.floor = seq - 1;
+            box.waiting.emplace_back(seq, bytes);
+            ++box.count;
+            box.bytes += bytes;
+            box.nextSeq = std::max(box.nextSeq, seq + 1);
         }
         for (auto& [user, box] : boxes) {
             if (box.count == 0) box.floor = box.nextSeq - 1;
@@ -322,60 +336,89 @@ struct Relay::State {
     }
 
     // Needs the lock and a transaction; the held poll is answered once the transaction is committed
-    // (commit()). The caller has checked the room.
+    // (commit()). The caller has checked the room. The numbering needs no row of its own while the
+    // queue holds events: its last one has the highest number (take() keeps it when it empties).
     void queue(const std::string& username, const Json& event) {
         Box& box = boxes[username];
-        const std::string body = dumped(event);
+        std::string body = dumped(event);
         db->prepare("INSERT INTO relay_events (user, seq, body) VALUES (:user, :seq, :body)")
             .bind(":user", username)
             .bind(":seq", box.nextSeq)
             .bind(":body", body)
             .run();
-        db->prepare("INSERT INTO relay_boxes (user, next_seq) VALUES (:user, :next) "
-                    "ON CONFLICT (user) DO UPDATE SET next_seq = excluded.next_seq")
-            .bind(":user", username)
-            .bind(":next", box.nextSeq + 1)
-            .run();
-        ++box.nextSeq;
-        ++box.count;
         box.bytes += body.size();
-        toWake.push_back(username);
+        ++box.count;
+        box.waiting.emplace_back(box.nextSeq, body.size());
+        toWake.push_back(Queued{username, box.nextSeq++, std::move(body)});
     }
 
     // Needs the lock. Commits, then answers the held polls of the boxes that were given events.
     void commit(Transaction& transaction) {
         transaction.commit();
-        auto users = std::move(toWake);
+        auto queued = std::move(toWake);
         toWake.clear();
-        for (const auto& user : users) {
+        for (std::size_t i = 0; i < queued.size(); ++i) {
+            const std::string& user = queued[i].user;
             Box& box = boxes[user];
             if (!box.held) continue;
             Held held = std::move(*box.held);
             box.held.reset();
+            // The usual case: the poll waits for exactly this event, which is at hand.
+            if (held.cursor == queued[i].seq - 1 && box.nextSeq - 1 == queued[i].seq && !switches.all().count("im.poll")) {
+                std::string events = eventText(queued[i].seq, held.offlineUpTo, queued[i].body);
+                held.responder->answer(HttpResponse::of(
+                    200, fmt::format("{{\"events\":[{}],\"cursor\":{},\"more\":false}}", events, queued[i].seq), kJson));
+                continue;
+            }
             answerPoll(user, box, held, false);
         }
     }
 
-    // Needs the lock. The box's events up to `cursor` leave the store.
+    // One stored event as a poll gives it: the stored object with its number and offline mark first.
+    static std::string eventText(std::int64_t seq, std::int64_t offlineUpTo, const std::string& body) {
+        return fmt::format("{{\"seq\":{},\"offline\":{},", seq, seq <= offlineUpTo) + body.substr(1);
+    }
+
+    // Needs the lock. The box's events up to `cursor` are taken: they no longer count, are no longer
+    // given, and leave the store with the sweeper's next pass. Should the relay die before, they are
+    // given again after the restart, which a client skips by their numbers.
     void take(const std::string& username, Box& box, std::int64_t cursor) {
         cursor = std::min(cursor, box.nextSeq - 1);
         if (cursor <= box.floor) return;
-        Transaction transaction(*db);
-        auto sums = db->prepare(
-            "SELECT COUNT(*), COALESCE(SUM(LENGTH(CAST(body AS BLOB))), 0) FROM relay_events "
-            "WHERE user = :user AND seq <= :cursor");
-        sums.bind(":user", username).bind(":cursor", cursor);
-        sums.step();
-        const auto count = static_cast<std::size_t>(sums.integer(0));
-        const auto bytes = static_cast<std::size_t>(sums.integer(1));
-        db->prepare("DELETE FROM relay_events WHERE user = :user AND seq <= :cursor")
-            .bind(":user", username)
-            .bind(":cursor", cursor)
-            .run();
-        transaction.commit();
-        box.count -= std::min(box.count, count);
-        box.bytes -= std::min(box.bytes, bytes);
+        while (!box.waiting.empty() && box.waiting.front().first <= cursor) {
+            box.bytes -= std::min(box.bytes, box.waiting.front().second);
+            box.waiting.pop_front();
+        }
+        box.count = box.waiting.size();
         box.floor = cursor;
+        taken.insert(username);
+    }
+
+    // Needs the lock. What was taken leaves the store, in one transaction.
+    void forgetTaken() {
+        if (taken.empty()) return;
+        try {
+            Transaction transaction(*db);
+            for (const auto& user : taken) {
+                const Box& box = boxes[user];
+                db->prepare("DELETE FROM relay_events WHERE user = :user AND seq <= :floor")
+                    .bind(":user", user)
+                    .bind(":floor", box.floor)
+                    .run();
+                if (box.count == 0) {
+                    // An empty queue's numbering is kept apart, to go on after a restart.
+                    db->prepare("INSERT INTO relay_boxes (user, next_seq) VALUES (:user, :next) "
+                                "ON CONFLICT (user) DO UPDATE SET next_seq = excluded.next_seq")
+                        .bind(":user", user)
+                        .bind(":next", box.nextSeq)
+                        .run();
+                }
+            }
+            transaction.commit();
+            taken.clear();
+        } catch (const DatabaseError& e) {
+            fnd::log("relay: taken events not forgotten yet: {}", e.what());
+        }
     }
 
     // --- sessions ---
@@ -419,7 +462,7 @@ struct Relay::State {
         if (box.count > 0 && box.nextSeq - 1 > held.cursor) {
             auto rows = db->prepare("SELECT seq, body FROM relay_events WHERE user = :user AND seq > :cursor ORDER BY seq LIMIT :limit");
             rows.bind(":user", username)
-                .bind(":cursor", held.cursor)
+                .bind(":cursor", std::max(held.cursor, box.floor))
                 .bind(":limit", static_cast<std::int64_t>(options.limits.pageEvents) + 1);
             std::size_t taken = 0;
             while (rows.step()) {
@@ -429,9 +472,8 @@ struct Relay::State {
                     break;
                 }
                 const std::int64_t seq = rows.integer(0);
-                // The stored event is an object with at least its type: seq and offline go first.
-                events += fmt::format("{}{{\"seq\":{},\"offline\":{},", taken ? "," : "", seq, seq <= held.offlineUpTo);
-                events.append(body, 1, std::string::npos);
+                if (taken) events += ',';
+                events += eventText(seq, held.offlineUpTo, body);
                 cursor = seq;
                 ++taken;
             }
@@ -554,12 +596,7 @@ struct Relay::State {
             box.held.reset();
         }
         sessions[token] = Session{username, box.nextSeq - 1, false};
-        std::int64_t cursor = box.nextSeq - 1;
-        if (box.count > 0) {
-            auto first = db->prepare("SELECT MIN(seq) FROM relay_events WHERE user = :user");
-            first.bind(":user", username);
-            if (first.step() && !first.isNull(0)) cursor = first.integer(0) - 1;
-        }
+        const std::int64_t cursor = box.waiting.empty() ? box.nextSeq - 1 : box.waiting.front().first - 1;
         Json robots = Json::array();
         for (const auto& robot : kRobots) robots.push_back({{"username", robot.username}, {"nickname", robot.nickname}});
         fnd::log("relay: {} logged in", username);
@@ -639,12 +676,6 @@ struct Relay::State {
         const std::string clientId = text(*form, "clientId");
         std::lock_guard lock(mutex);
         try {
-            // A message sent again (its answer was lost on the way) is not passed on twice.
-            if (!clientId.empty()) {
-                auto before = db->prepare("SELECT id, timestamp FROM relay_messages WHERE sender = :sender AND client_id = :client_id");
-                before.bind(":sender", from).bind(":client_id", clientId);
-                if (before.step()) return json(200, Json{{"id", before.text(0)}, {"timestamp", before.integer(1)}});
-            }
             Json bodies = Json::array();
             for (const Json& body : *bodiesIt) {
                 auto clean = cleanBody(body, [this](const std::string& id) { return fileKnown(id); });
@@ -658,17 +689,25 @@ struct Relay::State {
             message["chatType"] = chatType != form->end() && chatType->is_number_integer() ? chatType->get<std::int64_t>() : 0;
             if (const auto ext = form->find("ext"); ext != form->end() && ext->is_object()) message["ext"] = *ext;
             const Json event{{"type", "message"}, {"message", std::move(message)}};
-            // A full queue refuses: what it holds was acknowledged to its senders and stays.
-            if (!hasRoom(to, dumped(event).size())) return queueFull();
             Transaction transaction(*db);
             db->prepare("INSERT INTO relay_messages (id, sender, receiver, client_id, timestamp) "
-                        "VALUES (:id, :sender, :receiver, :client_id, :timestamp)")
+                        "VALUES (:id, :sender, :receiver, :client_id, :timestamp) ON CONFLICT DO NOTHING")
                 .bind(":id", id)
                 .bind(":sender", from)
                 .bind(":receiver", to)
                 .bind(":client_id", clientId)
                 .bind(":timestamp", timestamp)
                 .run();
+            if (db->changes() == 0) {
+                // A message sent again (its answer was lost on the way) is not passed on twice: it
+                // gets the first answer.
+                auto before = db->prepare("SELECT id, timestamp FROM relay_messages WHERE sender = :sender AND client_id = :client_id");
+                before.bind(":sender", from).bind(":client_id", clientId);
+                if (before.step()) return json(200, Json{{"id", before.text(0)}, {"timestamp", before.integer(1)}});
+                return error(500, "the relay could not keep the message");
+            }
+            // A full queue refuses: what it holds was acknowledged to its senders and stays.
+            if (!hasRoom(to, dumped(event).size())) return queueFull();
             queue(to, event);
             if (isRobot(to)) robotAnswer(to, from, bodies);
             commit(transaction);
@@ -937,9 +976,27 @@ struct Relay::State {
     // Answers held polls whose wait is over.
     void sweep() {
         std::unique_lock lock(mutex);
+        auto checkpointed = std::chrono::steady_clock::now();
+        auto forgotten = checkpointed;
         while (!stopping) {
             sweepWake.wait_for(lock, std::chrono::milliseconds(50));
             const auto now = std::chrono::steady_clock::now();
+            // Now and then rather than at every poll: the deletes then stay off the path of messages.
+            if (now - forgotten >= std::chrono::milliseconds(50)) {
+                forgotten = now;
+                forgetTaken();
+            }
+            if (checkpointer && now - checkpointed > std::chrono::seconds(1)) {
+                // The WAL goes into the database file without the lock: requests go on meanwhile.
+                checkpointed = now;
+                lock.unlock();
+                try {
+                    checkpointer->execute("PRAGMA wal_checkpoint(PASSIVE)");
+                } catch (const DatabaseError& e) {
+                    fnd::log("relay: checkpoint: {}", e.what());
+                }
+                lock.lock();
+            }
             for (auto& [name, box] : boxes) {
                 if (box.held && box.held->deadline <= now) {
                     Held held = std::move(*box.held);
@@ -953,6 +1010,7 @@ struct Relay::State {
             }
         }
         for (auto& [name, box] : boxes) box.held.reset();
+        forgetTaken();
     }
 
     // The switches from outside, as on the gateway's port: loopback peers only.
@@ -1042,6 +1100,7 @@ void Relay::stop() {
     s.loginThreads.clear();
     s.server.stop();
     std::lock_guard lock(s.mutex);
+    s.checkpointer.reset();
     s.db.reset();
     if (s.temporaryFiles) {
         std::error_code ignored;
