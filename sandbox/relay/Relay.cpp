@@ -374,6 +374,19 @@ struct Relay::State {
         }
     }
 
+    // Needs the lock. A transaction that failed after queueing events: the boxes' counts follow the
+    // store again (their numbering goes on past the lost events, which no one saw).
+    void forgetQueued() {
+        auto queued = std::move(toWake);
+        toWake.clear();
+        for (const auto& q : queued) {
+            Box& box = boxes[q.user];
+            std::erase_if(box.waiting, [&](const auto& w) { return w.first == q.seq; });
+            box.count = box.waiting.size();
+            box.bytes -= std::min(box.bytes, q.body.size());
+        }
+    }
+
     // One stored event as a poll gives it: the stored object with its number and offline mark first.
     static std::string eventText(std::int64_t seq, std::int64_t offlineUpTo, const std::string& body) {
         return fmt::format("{{\"seq\":{},\"offline\":{},", seq, seq <= offlineUpTo) + body.substr(1);
@@ -713,7 +726,7 @@ struct Relay::State {
             commit(transaction);
             return json(200, Json{{"id", id}, {"timestamp", timestamp}});
         } catch (const DatabaseError& e) {
-            toWake.clear();
+            forgetQueued();
             fnd::log("relay: a message was not kept: {}", e.what());
             return error(500, "the relay could not keep the message");
         }
@@ -741,7 +754,7 @@ struct Relay::State {
             queue(sender, event);
             commit(transaction);
         } catch (const DatabaseError& e) {
-            toWake.clear();
+            forgetQueued();
             fnd::log("relay: an ack was not kept: {}", e.what());
             return error(500, "the relay could not keep the ack");
         }
@@ -866,7 +879,7 @@ struct Relay::State {
                                         {"callType", callType}, {"port", mediaPort(*form)}}))
                 return queueFull();
         } catch (const DatabaseError& e) {
-            toWake.clear();
+            forgetQueued();
             fnd::log("relay: a call offer was not kept: {}", e.what());
             return error(500, "the relay could not keep the call");
         }
@@ -906,7 +919,7 @@ struct Relay::State {
                 return error(400, "the action is answer or end");
             }
         } catch (const DatabaseError& e) {
-            toWake.clear();
+            forgetQueued();
             fnd::log("relay: a call step was not kept: {}", e.what());
             return error(500, "the relay could not keep the call step");
         }

@@ -36,7 +36,9 @@
 // What the relay keeps (queues, messages, sessions, the list of files) lives in SQLite (WAL), one
 // transaction per accepted request, and a request is answered only once its transaction is
 // committed; attachments are files named by their ids. A restart, clean or not, loses nothing that
-// was answered, and tokens stay valid. Calls under way and test switches live in memory.
+// was answered, and tokens stay valid. Events a poll has confirmed leave the store a moment later,
+// in batches: after a crash in that moment they are given again, and a client skips them by their
+// numbers. Calls under way and test switches live in memory.
 //
 // Call events reach the other party through its poll: {"type": "call", "action": "offer" | "answer" |
 // "end", "callId", "from", "callType" (offer), "reason" (end)}.
