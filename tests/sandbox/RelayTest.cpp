@@ -9,6 +9,7 @@
 
 #include "BuildPaths.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/Picture.h"
@@ -856,6 +857,35 @@ TEST_F(RelayStoreTest, AKitLogsInAgainWhenTheRelayNoLongerKnowsItsSession) {
     EXPECT_EQ(bob.events->sent[reply->messageId], 0);
 }
 
+TEST_F(RelayStoreTest, WhileTheRelayIsAwayTheKitTriesAgainOnTheClock) {
+    start(options());
+    const int relayPort = port();
+    Kit& bob = kit("bob");
+    ASSERT_TRUE(bob.logIn(kBob, [](const auto& done) { return wait(done); }));
+    // From here the kit's pauses run on the test's clock.
+    struct ClockGuard {
+        ~ClockGuard() { fnd::setClock(nullptr); }
+    } guard;
+    fnd::setClock(std::make_shared<fnd::ManualClock>());
+
+    gateway_.reset();
+    auto o = options();
+    o.relayPort = relayPort;
+    start(o);
+    Raw ann(relayPort);
+    ASSERT_EQ(ann.logIn(kAnn), 200);
+    ASSERT_EQ(ann.sendText(kBob, "waited", "w1"), 200);
+    // The kit's first log-in again goes unanswered, as if the relay were still busy.
+    ASSERT_TRUE(gateway_->relay()->setSwitch("im.login", sandbox::TestSwitch::drop().forNext(1)));
+
+    ASSERT_TRUE(wait([&] {
+        fnd::RunLoop::main().advance(1);
+        return !bob.events->offline.empty();
+    }, 30));
+    EXPECT_TRUE(gateway_->relay()->switches().empty()) << "a failed log-in was tried again";
+    EXPECT_EQ(shown(bob), (std::vector<std::string>{"waited"}));
+}
+
 TEST_F(RelayStoreTest, ASessionEndedByANewerLogInIsNotTakenBack) {
     start(options());
     Kit& bob = kit("bob");
@@ -1009,7 +1039,7 @@ TEST_F(RelayStoreTest, AMessageToAUserWhoDoesNotExistIsRefused) {
     EXPECT_EQ(ann.sendText(sandbox::kRobots[0].username, "robot", "u3"), 200);
 }
 
-// --- the program killed in the middle of a burst ---
+// --- the program killed, or stopped, in the middle of a burst ---
 
 int freePort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -1025,7 +1055,9 @@ int freePort() {
     return port;
 }
 
-TEST_F(RelayStoreTest, ASandboxKilledInABurstOfSendsLosesNothingAcknowledged) {
+class RelayProgramTest : public RelayStoreTest, public testing::WithParamInterface<int> {};
+
+TEST_P(RelayProgramTest, ASandboxStoppedInABurstOfSendsLosesNothingAcknowledged) {
     sandbox_test::SandboxClient::useTestSettings();
     const auto settings = root_ / "settings.json";
     std::ofstream(settings) << R"({"signingKey": ")" << sandbox_test::kSigningKey << R"("})";
@@ -1080,7 +1112,7 @@ TEST_F(RelayStoreTest, ASandboxKilledInABurstOfSendsLosesNothingAcknowledged) {
         return std::count_if(bob.events->sent.begin(), bob.events->sent.end(), [](const auto& e) { return e.second == 0; });
     };
     EXPECT_TRUE(wait([&] { return annAcked >= 150 && bobAcked() >= 50; }, 60));
-    program->stopWith(SIGKILL);
+    program->stopWith(GetParam());
     // Bob's kit finds the relay gone: a send fails (and so does its poll) before the program is back.
     EXPECT_TRUE(wait([&] { return static_cast<std::size_t>(bobAcked()) < bob.events->sent.size(); }, 30));
     burst.join();
@@ -1117,5 +1149,10 @@ TEST_F(RelayStoreTest, ASandboxKilledInABurstOfSendsLosesNothingAcknowledged) {
     for (int n : acked) EXPECT_TRUE(std::binary_search(got.begin(), got.end(), n)) << "b" << n << " was acknowledged";
     EXPECT_LE(got.size(), acked.size() + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, RelayProgramTest, testing::Values(SIGKILL, SIGTERM),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGKILL ? "SIGKILL" : "SIGTERM");
+                         });
 
 }  // namespace
