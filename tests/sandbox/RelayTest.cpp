@@ -1091,16 +1091,8 @@ TEST_P(RelayProgramTest, ASandboxStoppedInABurstOfSendsLosesNothingAcknowledged)
     Raw ann(relayPort);
     ASSERT_EQ(ann.logIn(kAnn), 200);
 
-    // Ann to Bob from a thread of her own; Bob to Ann through his kit.
-    std::atomic<int> annAcked{0};
-    std::thread burst([&] {
-        Raw sender(relayPort);
-        sender.token = ann.token;
-        for (int i = 1; i <= 5000; ++i) {
-            if (sender.sendText(kBob, fmt::format("a{}", i), fmt::format("a{}", i)) != 200) break;
-            annAcked = i;
-        }
-    });
+    // Bob to Ann through his kit; once his burst is under way, Ann to Bob from a thread of her own,
+    // until the program goes (bounded all the same: at most kBurst messages, 2 minutes).
     std::vector<kits::ImMessageRef> bobSent;
     for (int i = 1; i <= 1000; ++i) {
         auto message = std::make_shared<kits::ImMessage>();
@@ -1111,13 +1103,26 @@ TEST_P(RelayProgramTest, ASandboxStoppedInABurstOfSendsLosesNothingAcknowledged)
     const auto bobAcked = [&] {
         return std::count_if(bob.events->sent.begin(), bob.events->sent.end(), [](const auto& e) { return e.second == 0; });
     };
-    EXPECT_TRUE(wait([&] { return annAcked >= 150 && bobAcked() >= 50; }, 60));
+    EXPECT_TRUE(wait([&] { return bobAcked() >= 50; }, 60));
+    constexpr int kBurst = 100000;
+    std::atomic<int> annAcked{0};
+    std::thread burst([&] {
+        Raw sender(relayPort);
+        sender.token = ann.token;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        for (int i = 1; i <= kBurst && std::chrono::steady_clock::now() < until; ++i) {
+            if (sender.sendText(kBob, fmt::format("a{}", i), fmt::format("a{}", i)) != 200) break;
+            annAcked = i;
+        }
+    });
+    EXPECT_TRUE(wait([&] { return annAcked >= 150; }, 60));
+    EXPECT_LT(static_cast<std::size_t>(bobAcked()), bobSent.size()) << "his burst too is under way";
     program->stopWith(GetParam());
     // Bob's kit finds the relay gone: a send fails (and so does its poll) before the program is back.
     EXPECT_TRUE(wait([&] { return static_cast<std::size_t>(bobAcked()) < bob.events->sent.size(); }, 30));
     burst.join();
     const int annLast = annAcked;
-    EXPECT_LT(annLast, 5000) << "the kill came in the middle of the burst";
+    EXPECT_LT(annLast, kBurst) << "the program went in the middle of the burst";
 
     program = launch();
     // Bob's kit, never restarted, gets every message Ann had an answer for, once each and in order.
