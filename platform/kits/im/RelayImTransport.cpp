@@ -110,10 +110,15 @@ std::string describe(const HttpOutcome& outcome) {
     return fmt::format("relay answered {}", outcome.response ? outcome.response->status : 0);
 }
 
+bool flag(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_boolean() && it->get<bool>();
+}
+
 // A 401 that says a newer log-in ended the session, as against a relay that no longer knows it.
 bool endedByNewerLogIn(const HttpOutcome& outcome) {
     const auto json = jsonOf(outcome);
-    return json && json->value("ended", false) == true;
+    return json && flag(*json, "ended");
 }
 
 }  // namespace
@@ -156,6 +161,10 @@ void RelayImTransport::logIn(std::uint64_t session, bool again) {
             // away or busy; a refused password ends it.
             const bool refused = outcome.response && (outcome.response->status == 401 || outcome.response->status == 403);
             if (again && !refused) {
+                // What was handed over meanwhile fails now, to be sent again, rather than wait unseen.
+                auto waiting = std::move(self->waiting_);
+                self->waiting_.clear();
+                for (const auto& m : waiting) self->failSend(m.messageId, MessagingErrorCode::noConnection, "not connected to the relay");
                 const int failures = ++self->loginFailures_;
                 const double pause = std::min(kMaxPollPause, static_cast<double>(1 << std::min(failures - 1, 5)));
                 fnd::RunLoop::main().after(pause, [weak = self->weak_from_this(), session] {
@@ -263,7 +272,7 @@ void RelayImTransport::pollFailed() {
 bool RelayImTransport::handleEvents(const std::string& body) {
     const Json reply = Json::parse(body, nullptr, false);
     if (reply.is_discarded() || !reply.is_object()) return false;
-    const bool more = reply.value("more", false) == true;
+    const bool more = flag(reply, "more");
     const auto events = reply.find("events");
     if (events == reply.end() || !events->is_array()) return more;
     std::vector<ImMessage> batch;

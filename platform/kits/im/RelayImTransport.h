@@ -10,8 +10,8 @@
 //
 // A relay that no longer knows the session (a 401 that does not say a newer log-in ended it, on a
 // poll or a send) is logged in to again with the same credentials, at once and then after a growing
-// pause while the relay is away or busy; sends handed over meanwhile wait for the log-in, and what
-// waited on the relay comes as the offline batch. A relay that comes back with the session still
+// pause while the relay is away or busy; sends handed over meanwhile wait for the attempt under way
+// (and fail with it, to be sent again), and what waited on the relay comes as the offline batch. A relay that comes back with the session still
 // known is simply polled again.
 //
 // Messages go one at a time, in the order given. Sending uploads the message's files first (each at most Config::maxAttachmentBytes, refused before
