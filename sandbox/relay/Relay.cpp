@@ -299,6 +299,7 @@ struct Relay::State {
             load();
         } catch (const std::exception& e) {
             fnd::log("relay: the store could not be opened: {}", e.what());
+            checkpointer.reset();
             db.reset();
             return false;
         }
