@@ -564,15 +564,16 @@ struct Relay::State {
         const auto form = parseObject(request);
         const std::string username = form ? text(*form, "username") : std::string();
         const std::string password = form ? text(*form, "password") : std::string();
-        const bool valid = !username.empty() && !password.empty() && options.checkPassword &&
-                           options.checkPassword(username, password);
+        // A name no account can have costs no password check and is counted against the address alone.
+        const bool possible = std::regex_match(username, kUsername);
+        const bool valid = possible && !password.empty() && options.checkPassword && options.checkPassword(username, password);
         {
             std::lock_guard lock(loginMutex);
             const double now = fnd::now();
             const double window = options.limits.failedLoginWindowSeconds;
             if (!valid) {
                 failedByAddress.add(request.peerAddress, now, window);
-                failedByAccount.add(username, now, window);
+                if (possible) failedByAccount.add(username, now, window);
                 return error(401, "wrong username or password");
             }
             failedByAccount.clear(username);
