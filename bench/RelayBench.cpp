@@ -1,10 +1,11 @@
 // The messaging relay over loopback, as the chat kit uses it: one kit sends a text message to
 // another (both logged in to the relay of an in-process sandbox, each with its own store) and the
 // time is taken from asyncSendMessage until the receiving kit reports the message. The receiver
-// holds a long poll throughout, so the figure is the relay's hand-over, two HTTP exchanges and two
-// SQLite writes (each synced to disk: the stores run with synchronous=FULL).
-// RelayTransportSendToReceive takes the stores out: two bare transports, the figure is the relay's
-// and HTTP's alone. Counters: p50_ms and p99_ms of one message. The loops are bounded by the
+// holds a long poll throughout, so the figure is the relay's hand-over (its own store on disk, as the
+// program runs it: one SQLite transaction per message in WAL mode), two HTTP exchanges and the two
+// kits' SQLite writes (each synced to disk: the stores run with synchronous=FULL).
+// RelayTransportSendToReceive takes the kits' stores out: two bare transports, the figure is the
+// relay's (its store on disk too) and HTTP's alone. Counters: p50_ms and p99_ms of one message. The loops are bounded by the
 // benchmarks' iterations; every request goes to 127.0.0.1.
 #include "bench/support/RelayPeers.h"
 
@@ -40,7 +41,7 @@ Kit loggedIn(const sandbox::Gateway& gateway, const std::filesystem::path& root,
 void RelaySendToReceive(benchmark::State& state) {
     std::string pattern = (std::filesystem::temp_directory_path() / "zitong-relaybench-XXXXXX").string();
     const std::filesystem::path root = ::mkdtemp(pattern.data());
-    auto gateway = bench::startRelayGateway();
+    auto gateway = bench::startRelayGateway((root / "sandbox.sqlite").string());
     if (!gateway) {
         state.SkipWithError("the sandbox did not start");
         return;
@@ -83,9 +84,12 @@ struct Inbox : kits::ImTransportListener {
 };
 
 void RelayTransportSendToReceive(benchmark::State& state) {
-    auto gateway = bench::startRelayGateway();
+    std::string pattern = (std::filesystem::temp_directory_path() / "zitong-relaybench-XXXXXX").string();
+    const std::filesystem::path root = ::mkdtemp(pattern.data());
+    auto gateway = bench::startRelayGateway((root / "sandbox.sqlite").string());
     if (!gateway) {
         state.SkipWithError("the sandbox did not start");
+        std::filesystem::remove_all(root);
         return;
     }
     {
@@ -124,6 +128,8 @@ void RelayTransportSendToReceive(benchmark::State& state) {
         bench::reportPercentiles(state, std::move(ms));
     }
     fnd::RunLoop::main().runUntilIdle();
+    gateway.reset();
+    std::filesystem::remove_all(root);
 }
 BENCHMARK(RelayTransportSendToReceive)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
 

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace sandbox {
@@ -366,17 +367,37 @@ bool Gateway::start() {
         relayOptions.host = s.options.host;
         relayOptions.port = s.options.relayPort;
         relayOptions.requestArrivalSeconds = s.options.requestArrivalSeconds;
+        relayOptions.limits = s.options.relayLimits;
+        if (s.options.database != ":memory:") {
+            // Beside the sandbox's data: "<name>-relay.sqlite" and the folder "<name>-relay-files".
+            const std::filesystem::path data(s.options.database);
+            const auto stem = data.parent_path() / data.stem();
+            relayOptions.database = stem.string() + "-relay.sqlite";
+            relayOptions.filesFolder = stem.string() + "-relay-files";
+        }
         relayOptions.checkPassword = [state = &s](const std::string& phone, const std::string& password) {
-            PasswordHash stored;
+            // An unknown phone is checked against a made-up hash of the same cost, so that the time
+            // taken does not tell who has an account.
+            static const PasswordHash nobody = hashPassword(randomFrom("0123456789abcdef", 32));
+            std::optional<PasswordHash> stored;
             {
                 std::lock_guard lock(state->dataMutex);
                 auto row = state->db->prepare("SELECT * FROM users WHERE phone = :phone");
                 row.bind(":phone", phone);
-                if (!row.step()) return false;
-                stored = PasswordHash{row.text("password_salt"), row.text("password_hash"),
-                                      static_cast<int>(row.integer("password_iterations"))};
+                if (row.step()) {
+                    stored = PasswordHash{row.text("password_salt"), row.text("password_hash"),
+                                          static_cast<int>(row.integer("password_iterations"))};
+                }
             }
-            return verifyPassword(password, stored);
+            if (state->options.duringPasswordWork) state->options.duringPasswordWork();
+            const bool matches = verifyPassword(password, stored ? *stored : nobody);
+            return stored && matches;
+        };
+        relayOptions.userExists = [state = &s](const std::string& phone) {
+            std::lock_guard lock(state->dataMutex);
+            auto row = state->db->prepare("SELECT 1 FROM users WHERE phone = :phone");
+            row.bind(":phone", phone);
+            return row.step();
         };
         s.relay = std::make_unique<Relay>(std::move(relayOptions));
         if (!s.relay->start()) {

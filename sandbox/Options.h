@@ -2,16 +2,35 @@
 // What the sandbox gateway is told at start. The program fills it from the shared settings; tests
 // fill it by hand (port 0 picks a free port, ":memory:" keeps the data in the process).
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
 namespace sandbox {
+
+// What the messaging relay lets one user hold and do. The first three come from the settings.
+struct RelayLimits {
+    std::size_t queuedEvents = 10000;           // events waiting for one user; a full queue refuses new sends
+    std::size_t waitingBytes = 64u << 20;       // bytes of the events waiting for one user
+    std::size_t attachmentBytes = 256u << 20;   // attachment bytes one user has stored
+    std::size_t pageBytes = 1u << 20;           // one poll's answer: at least one event, then at most this
+    std::size_t pageEvents = 500;               // events in one poll's answer
+    int jsonDepth = 32;                         // nesting of a request's JSON
+    int loginWorkers = 2;                       // password checks at once, on threads of their own
+    std::size_t loginQueue = 64;                // log-ins waiting for one; more are refused at once
+    int failedLoginsPerAddress = 20;            // within the window, then refused until it passes
+    int failedLoginsPerAccount = 10;
+    double failedLoginWindowSeconds = 600;
+};
 
 struct Options {
     std::string host = "127.0.0.1";  // loopback only: the sandbox is no public server
     int gatewayPort = 7771;          // 0 = any free port
     int invitePagePort = 7780;       // 0 = any free port, -1 = no invitation page
     int relayPort = -1;              // the messaging relay: 0 = any free port, -1 = none (the program sets it)
+    // The relay keeps its store beside `database` ("<name>-relay.sqlite" and the folder
+    // "<name>-relay-files"); with ":memory:" in memory and a temporary folder removed at stop.
+    RelayLimits relayLimits;
     std::string signingKey;          // secret, shared with the program through the settings
     std::string businessId = "bus_1000000000000000001";
     // Object storage. An upload must be signed (AWS Signature Version 4) with this key id and

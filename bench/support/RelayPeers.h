@@ -24,9 +24,11 @@ namespace bench {
 // Every sample user's password.
 inline constexpr const char* kRelayPassword = "zitong2026";
 
-// Started, or null when it would not start.
-inline std::unique_ptr<sandbox::Gateway> startRelayGateway() {
+// Started, or null when it would not start. `database`: the sandbox's data, and the relay's store
+// beside it, a file name or ":memory:".
+inline std::unique_ptr<sandbox::Gateway> startRelayGateway(const std::string& database = ":memory:") {
     sandbox::Options options;
+    options.database = database;
     options.gatewayPort = 0;
     options.invitePagePort = -1;
     options.relayPort = 0;

@@ -39,6 +39,7 @@ struct Field {
 constexpr IntRange kPort{1, 65535};
 constexpr IntRange kCount{0, 100};
 constexpr IntRange kSeconds{1, std::numeric_limits<int>::max()};
+constexpr IntRange kAmount{1, 1 << 20};
 
 // One line per field: the file, the environment and the example file all follow this table.
 const std::vector<Field>& fields() {
@@ -65,6 +66,9 @@ const std::vector<Field>& fields() {
         {"invitePagePort", &Settings::invitePagePort, kPort},
         {"invitePagePath", &Settings::invitePagePath},
         {"relayPort", &Settings::relayPort, kPort},
+        {"relayQueueLength", &Settings::relayQueueLength, kAmount},
+        {"relayWaitingMegabytes", &Settings::relayWaitingMegabytes, kAmount},
+        {"relayAttachmentMegabytes", &Settings::relayAttachmentMegabytes, kAmount},
         {"pushAppKey", &Settings::pushAppKey},
         {"pushChannel", &Settings::pushChannel},
         {"mapKey", &Settings::mapKey},

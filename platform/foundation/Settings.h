@@ -71,6 +71,11 @@ struct Settings {
 
     // The messaging relay the chat kit's live transport talks to (on the gateway host).
     int relayPort = 7772;
+    // What the sandbox's relay lets one user hold: events waiting in the queue, their megabytes,
+    // and the megabytes of attachments stored.
+    int relayQueueLength = 10000;
+    int relayWaitingMegabytes = 64;
+    int relayAttachmentMegabytes = 256;
 
     // Kits. The share kit uses the push kit's app key.
     std::string pushAppKey = "000000000000000000000000";

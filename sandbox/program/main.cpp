@@ -4,7 +4,8 @@
 //
 // Reads the same settings as the program (ZITONG_CONFIG or the user's settings.json): the gateway
 // and invitation-page ports, the business id, the signing key, the payment kit key (payment
-// notifications are signed with it), and the storage bucket, region, key id and secret. The data lives in <data folder>/sandbox.sqlite unless --data names another file
+// notifications are signed with it), the storage bucket, region, key id and secret, and the relay's
+// bounds per user. The data lives in <data folder>/sandbox.sqlite unless --data names another file
 // (or ":memory:"). Verification codes "sent" by SMS are printed on standard output. Test switches
 // are set while it runs through its control path (see Gateway.h). SIGINT or SIGTERM stops it.
 
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
     options.gatewayPort = settings.gatewayPort;
     options.invitePagePort = settings.invitePagePort;
     options.relayPort = settings.relayPort;
+    options.relayLimits.queuedEvents = static_cast<std::size_t>(settings.relayQueueLength);
+    options.relayLimits.waitingBytes = static_cast<std::size_t>(settings.relayWaitingMegabytes) << 20;
+    options.relayLimits.attachmentBytes = static_cast<std::size_t>(settings.relayAttachmentMegabytes) << 20;
     options.signingKey = settings.signingKey;
     options.businessId = settings.businessId;
     options.storageBucket = settings.storageBucket;

@@ -3,25 +3,42 @@
 // own. JSON over HTTP; every path but the log-in needs "Authorization: Bearer <token>".
 //
 //   POST /im/login     {"username", "password"}  -> {"token", "cursor", "robots": [{username, nickname}]}
+//                      401 wrong username or password; 429 too many failed log-ins from the address
+//                      or for the account lately; 503 too many log-ins waiting
 //   POST /im/logout    {"cursor"}: the last event the session saw
 //   POST /im/messages  {"to", "chatType", "clientId", "bodies": [...], "ext"}  -> {"id", "timestamp"}
-//                      a refusal: {"code": 1014, "error": "..."}
-//   POST /im/acks      {"id"}: the reader acknowledges a message it received
-//   POST /im/files     the bytes (at most Options::maxAttachmentBytes)  -> {"id"}
+//                      a refusal: {"code": 1014, "error": "..."}; 404 no such receiver; 429 the
+//                      receiver's queue is full (nothing was kept: send it again later)
+//   POST /im/acks      {"id"}: the reader acknowledges a message it received (once: a repeat is
+//                      answered and passes nothing on)
+//   POST /im/files     the bytes (at most Options::maxAttachmentBytes)  -> {"id"}; 507 when the user
+//                      has stored RelayLimits::attachmentBytes already
 //   GET  /im/files/<id>
 //   POST /im/calls     {"to", "callType"}  -> {"callId"}: an offer to the callee
 //   POST /im/calls/<id> {"action": "answer"} (the callee) or {"action": "end", "reason"} (either party)
-//   GET  /im/poll?cursor=N&wait=S  -> {"events": [{"seq", "type", "offline", ...}], "cursor": M}
+//   GET  /im/poll?cursor=N&wait=S  -> {"events": [{"seq", "type", "offline", ...}], "cursor": M, "more": B}
+//
+// A 401 says {"error", "ended": true} when a newer log-in of the user ended the session; any other
+// 401 means the relay does not know the token, and the client logs in again. JSON nested deeper
+// than RelayLimits::jsonDepth is refused (400) before it is parsed.
 //
 // The sender of a message is the token's user, whatever the request says; the relay makes message
 // ids, file ids and time stamps. A message sent again with the same "clientId" gets the first answer and
-// is not passed on twice. Each user has one queue of numbered events (messages and read
-// acks); a poll names the last event it has seen, which drops those up to it from the queue and
-// returns the rest, or holds the request (no thread waits) until one arrives or `wait` seconds
-// pass. A poll lost on the way is simply asked again with the same cursor: nothing is lost and a
-// client that skips numbers it has seen shows nothing twice. Events queued before a session's log-in
-// are marked "offline": the batch of what arrived while the user was away. A session's first poll is
-// answered at once, even empty. A user has one session at a time: a new log-in ends the one before.
+// is not passed on twice. Each user has one queue of numbered events (messages, read acks, call
+// steps); a poll names the last event it has seen, which drops those up to it from the queue and
+// returns a page of the rest ("more" when the page did not hold them all), or holds the request (no
+// thread waits) until one arrives or `wait` seconds pass. A poll lost on the way is simply asked
+// again with the same cursor: nothing is lost and a client that skips numbers it has seen shows
+// nothing twice. Events queued before a session's log-in are marked "offline": the batch of what
+// arrived while the user was away. A session's first poll is answered at once, even empty. A user
+// has one session at a time: a new log-in ends the one before.
+//
+// What the relay keeps (queues, messages, sessions, the list of files) lives in SQLite (WAL), one
+// transaction per accepted request, and a request is answered only once its transaction is
+// committed; attachments are files named by their ids. A restart, clean or not, loses nothing that
+// was answered, and tokens stay valid. Events a poll has confirmed leave the store a moment later,
+// in batches: after a crash in that moment they are given again, and a client skips them by their
+// numbers. Calls under way and test switches live in memory.
 //
 // Call events reach the other party through its poll: {"type": "call", "action": "offer" | "answer" |
 // "end", "callId", "from", "callType" (offer), "reason" (end)}.
@@ -34,6 +51,7 @@
 // /_sandbox/switches to clear them all.
 
 #include "sandbox/HttpServer.h"
+#include "sandbox/Options.h"
 #include "sandbox/TestSwitch.h"
 
 #include <cstddef>
@@ -61,8 +79,14 @@ public:
         double requestArrivalSeconds = 10;
         std::size_t maxAttachmentBytes = 10u << 20;
         double maxPollWaitSeconds = 30;
-        // True when the phone and password are those of a user of the sandbox.
+        std::string database = ":memory:";  // the relay's store, a file name or ":memory:"
+        std::string filesFolder;            // attachments; empty: a temporary folder, removed at stop
+        RelayLimits limits;
+        // True when the phone and password are those of a user of the sandbox. Called on the relay's
+        // log-in threads; it should cost the same whether or not the user exists.
         std::function<bool(const std::string& username, const std::string& password)> checkPassword;
+        // True when messages can be sent to the user (robots always can); unset: every user.
+        std::function<bool(const std::string& username)> userExists;
     };
 
     explicit Relay(Options options);
@@ -70,7 +94,7 @@ public:
     Relay(const Relay&) = delete;
     Relay& operator=(const Relay&) = delete;
 
-    bool start();  // false when the port cannot be bound
+    bool start();  // false when the store cannot be opened or the port cannot be bound
     void stop();   // held polls close unanswered
     int port() const;
     std::string baseUrl() const;

@@ -4,7 +4,12 @@
 
 #include "sandbox/Gateway.h"
 #include "sandbox/support/RelayKits.h"
+#include "tests/sandbox/support/SandboxClient.h"
+#include "tests/sandbox/support/SandboxProgram.h"
 
+#include "BuildPaths.h"
+
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/Picture.h"
@@ -19,14 +24,22 @@
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <arpa/inet.h>
+#include <fmt/format.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -543,5 +556,608 @@ TEST_F(RelayTest, CallSignalsPassBetweenTheTwoPartiesOnly) {
     ASSERT_TRUE(wait([&] { return done; }));
     EXPECT_TRUE(refused);
 }
+
+
+// --- what the relay keeps, and its bounds ---
+
+// A client of the relay as any program on the machine could be, one session.
+struct Raw {
+    explicit Raw(int port) : http("127.0.0.1", port) {
+        http.set_connection_timeout(5);
+        http.set_read_timeout(20);
+    }
+
+    // The log-in's status; the token is kept when it succeeds.
+    int logIn(const std::string& phone, const std::string& password = kPassword) {
+        auto reply = http.Post("/im/login", Json{{"username", phone}, {"password", password}}.dump(), "application/json");
+        if (!reply) return 0;
+        if (reply->status == 200) token = Json::parse(reply->body).value("token", "");
+        lastBody = reply->body;
+        return reply->status;
+    }
+
+    // The status of a POST (0 when there was no answer); its body in lastBody.
+    int post(const std::string& path, const std::string& body, const std::string& type = "application/json") {
+        auto reply = http.Post(path, {{"Authorization", "Bearer " + token}}, body, type);
+        lastBody = reply ? reply->body : "";
+        return reply ? reply->status : 0;
+    }
+
+    int sendText(const std::string& to, const std::string& text, const std::string& clientId) {
+        return post("/im/messages", Json{{"to", to}, {"clientId", clientId}, {"bodies", Json::array({Json{{"type", 1}, {"text", text}}})}}.dump());
+    }
+
+    // One poll answered at once; an empty object when there was no answer.
+    Json poll(std::int64_t cursor) {
+        auto reply = http.Get("/im/poll?cursor=" + std::to_string(cursor) + "&wait=0", {{"Authorization", "Bearer " + token}});
+        if (!reply || reply->status != 200) return Json::object();
+        return Json::parse(reply->body);
+    }
+
+    // Every message event waiting, page by page, and the cursor reached.
+    std::vector<Json> drain(std::int64_t& cursor, int* pages = nullptr) {
+        std::vector<Json> events;
+        for (int page = 0; page < 1000; ++page) {
+            const Json answer = poll(cursor);
+            if (answer.empty()) break;
+            for (const Json& event : answer["events"]) events.push_back(event);
+            cursor = answer.value("cursor", cursor);
+            if (pages) ++*pages;
+            if (!answer.value("more", false)) break;
+        }
+        return events;
+    }
+
+    httplib::Client http;
+    std::string token;
+    std::string lastBody;
+};
+
+std::vector<std::string> textsOf(const std::vector<Json>& events, const std::string& type = "message") {
+    std::vector<std::string> texts;
+    for (const Json& event : events) {
+        if (event.value("type", "") == type) texts.push_back(event["message"]["bodies"][0].value("text", ""));
+    }
+    return texts;
+}
+
+// A gateway of the fixture's own making (bounds, a store on disk), started and stopped by the test.
+class RelayStoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zitong-relay-store-XXXXXX").string();
+        root_ = ::mkdtemp(pattern.data());
+    }
+
+    void TearDown() override {
+        kits_.clear();
+        fnd::RunLoop::main().runUntilIdle();
+        gateway_.reset();
+        fs::remove_all(root_);
+    }
+
+    sandbox::Options options(bool onDisk = false) const {
+        sandbox::Options o;
+        o.gatewayPort = 0;
+        o.invitePagePort = -1;
+        o.relayPort = 0;
+        if (onDisk) o.database = (root_ / "data.sqlite").string();
+        return o;
+    }
+
+    void start(const sandbox::Options& o) {
+        gateway_ = std::make_unique<sandbox::Gateway>(o);
+        ASSERT_TRUE(gateway_->start());
+        ASSERT_NE(gateway_->relay(), nullptr);
+    }
+
+    int port() const { return gateway_->relay()->port(); }
+
+    Kit& kit(const std::string& folder) {
+        kits_.push_back(std::make_unique<Kit>());
+        Kit& kit = *kits_.back();
+        static_cast<RelayKit&>(kit) = RelayKit::create(*gateway_, root_ / folder);
+        kit.client->addDelegate(kit.events);
+        return kit;
+    }
+
+    static bool wait(const std::function<bool()>& done, double seconds = 10) { return fnd::RunLoop::main().runUntil(done, seconds); }
+
+    // Every text the kit was shown, live or in an offline batch, in the order it was shown.
+    static std::vector<std::string> shown(const Kit& kit) {
+        std::vector<std::string> texts;
+        for (const auto& batch : kit.events->offline)
+            for (const auto& m : batch) texts.push_back(m->bodies.at(0).text);
+        for (const auto& m : kit.events->received) texts.push_back(m->bodies.at(0).text);
+        return texts;
+    }
+
+    fs::path root_;
+    std::unique_ptr<sandbox::Gateway> gateway_;
+    std::vector<std::unique_ptr<Kit>> kits_;
+};
+
+TEST_F(RelayStoreTest, AFullQueueRefusesTheNewMessageAndKeepsEveryAcknowledgedOne) {
+    auto o = options();
+    o.relayLimits.queuedEvents = 3;
+    start(o);
+    Kit& ann = kit("ann");
+    ASSERT_TRUE(ann.logIn(kAnn, [](const auto& done) { return wait(done); }));
+    std::vector<kits::ImMessageRef> sent;
+    for (const char* text : {"one", "two", "three", "four"}) {
+        auto message = std::make_shared<kits::ImMessage>();
+        message->to = kBob;
+        message->bodies.push_back(kits::ImClient::textBody(text));
+        sent.push_back(ann.client->asyncSendMessage(message));
+        ASSERT_TRUE(wait([&] { return ann.events->sent.count(sent.back()->messageId) > 0; }));
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ann.events->sent[sent[i]->messageId], 0) << i;
+    const auto& refused = sent[3];
+    EXPECT_EQ(refused->deliveryState, kits::ImDeliveryState::failed);
+    EXPECT_NE(ann.events->errors[refused->messageId].find("too many messages waiting"), std::string::npos)
+        << ann.events->errors[refused->messageId];
+
+    // Bob finds the three acknowledged ones; then the refused one goes when sent again.
+    Kit& bob = kit("bob");
+    ASSERT_TRUE(bob.logIn(kBob, [](const auto& done) { return wait(done); }));
+    EXPECT_EQ(shown(bob), (std::vector<std::string>{"one", "two", "three"}));
+    ann.events->sent.clear();
+    ann.client->asyncResendMessage(refused);
+    ASSERT_TRUE(wait([&] { return ann.events->sent.count(refused->messageId) && bob.events->received.size() == 1; }));
+    EXPECT_EQ(ann.events->sent[refused->messageId], 0);
+    EXPECT_EQ(shown(bob), (std::vector<std::string>{"one", "two", "three", "four"}));
+}
+
+TEST_F(RelayStoreTest, EachBoundOfTheQueueRefusesWithAClearErrorAndDropsNothing) {
+    struct Case {
+        const char* name;
+        std::size_t queuedEvents;
+        std::size_t waitingBytes;
+    };
+    // A message event of a short text takes about 200 bytes.
+    for (const Case& c : {Case{"events", 2, 1u << 20}, Case{"bytes", 1000, 500}}) {
+        SCOPED_TRACE(c.name);
+        auto o = options();
+        o.relayLimits.queuedEvents = c.queuedEvents;
+        o.relayLimits.waitingBytes = c.waitingBytes;
+        start(o);
+        Raw ann(port());
+        ASSERT_EQ(ann.logIn(kAnn), 200);
+        ASSERT_EQ(ann.sendText(kBob, "first", "c1"), 200);
+        ASSERT_EQ(ann.sendText(kBob, "second", "c2"), 200);
+        EXPECT_EQ(ann.sendText(kBob, "third", "c3"), 429);
+        EXPECT_NE(ann.lastBody.find("too many messages waiting"), std::string::npos) << ann.lastBody;
+        // The refusal is per receiver: Ann's own queue takes Bob's message.
+        Raw bob(port());
+        ASSERT_EQ(bob.logIn(kBob), 200);
+        EXPECT_EQ(bob.sendText(kAnn, "to ann", "b1"), 200);
+        std::int64_t cursor = 0;
+        EXPECT_EQ(textsOf(bob.drain(cursor)), (std::vector<std::string>{"first", "second"}));
+        // Taken, they make room.
+        bob.poll(cursor);
+        EXPECT_EQ(ann.sendText(kBob, "third", "c3"), 200);
+        EXPECT_EQ(textsOf(bob.drain(cursor)), (std::vector<std::string>{"third"}));
+        gateway_.reset();
+    }
+}
+
+TEST_F(RelayStoreTest, AnyBacklogComesInBoundedPagesAndReachesTheKit) {
+    start(options());
+    Raw ann(port());
+    ASSERT_EQ(ann.logIn(kAnn), 200);
+    // More than 10 MB waits for Bob: more than one answer of the kit's could hold.
+    const int count = 170;
+    for (int i = 0; i < count; ++i) {
+        const std::string text = fmt::format("{:04}", i) + std::string(63000, 'x');
+        ASSERT_EQ(ann.sendText(kBob, text, "big" + std::to_string(i)), 200) << i << ann.lastBody;
+    }
+
+    // A raw poll gets a page of at most the bound (one event more at most), and is told there is more.
+    Raw peek(port());
+    ASSERT_EQ(peek.logIn(kBob), 200);
+    auto reply = peek.http.Get("/im/poll?cursor=0&wait=0", {{"Authorization", "Bearer " + peek.token}});
+    ASSERT_TRUE(reply);
+    ASSERT_EQ(reply->status, 200);
+    EXPECT_LE(reply->body.size(), sandbox::RelayLimits{}.pageBytes + 64000);
+    const Json page = Json::parse(reply->body);
+    EXPECT_TRUE(page.value("more", false));
+    EXPECT_GT(page["events"].size(), 0u);
+
+    Kit& bob = kit("bob");
+    ASSERT_TRUE(bob.logIn(kBob, [](const auto& done) { return wait(done, 60); }));
+    const auto texts = shown(bob);
+    ASSERT_EQ(texts.size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) EXPECT_EQ(texts[i].substr(0, 4), fmt::format("{:04}", i));
+    EXPECT_GT(bob.events->offline.size(), 1u) << "the batch came in pages";
+}
+
+TEST_F(RelayStoreTest, AttachmentsLiveOnDiskWithinEachUsersBound) {
+    auto o = options(true);
+    o.relayLimits.attachmentBytes = 3000;
+    start(o);
+    Raw ann(port());
+    ASSERT_EQ(ann.logIn(kAnn), 200);
+    std::vector<std::string> ids;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(ann.post("/im/files", std::string(1000, static_cast<char>('a' + i)), "application/octet-stream"), 200);
+        ids.push_back(Json::parse(ann.lastBody).value("id", ""));
+    }
+    EXPECT_EQ(ann.post("/im/files", "x", "application/octet-stream"), 507);
+    EXPECT_NE(ann.lastBody.find("at most 3000 bytes"), std::string::npos) << ann.lastBody;
+    // Another user's bound is his own.
+    Raw bob(port());
+    ASSERT_EQ(bob.logIn(kBob), 200);
+    EXPECT_EQ(bob.post("/im/files", std::string(1000, 'b'), "application/octet-stream"), 200);
+
+    // The bytes are a file named by the relay's id beside the sandbox's data, and come back whole.
+    const auto file = root_ / "data-relay-files" / ids[1];
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(fs::file_size(file), 1000u);
+    auto back = ann.http.Get("/im/files/" + ids[1], {{"Authorization", "Bearer " + ann.token}});
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->body, std::string(1000, 'b'));
+}
+
+TEST_F(RelayStoreTest, ARestartLosesNothingAcknowledgedAndKeepsTokensAndFiles) {
+    start(options(true));
+    const int relayPort = port();
+    Raw ann(relayPort);
+    ASSERT_EQ(ann.logIn(kAnn), 200);
+    std::string firstId;
+    for (const char* text : {"one", "two", "three"}) {
+        ASSERT_EQ(ann.sendText(kBob, text, text), 200);
+        if (firstId.empty()) firstId = Json::parse(ann.lastBody).value("id", "");
+    }
+    ASSERT_EQ(ann.post("/im/files", "attached", "application/octet-stream"), 200);
+    const std::string fileId = Json::parse(ann.lastBody).value("id", "");
+    gateway_.reset();
+
+    auto o = options(true);
+    o.relayPort = relayPort;
+    start(o);
+    // Ann's token still holds; a message sent again after the restart is still not passed on twice.
+    EXPECT_EQ(ann.sendText(kBob, "one", "one"), 200);
+    EXPECT_EQ(Json::parse(ann.lastBody).value("id", ""), firstId);
+    EXPECT_EQ(ann.sendText(kBob, "four", "four"), 200);
+    auto file = ann.http.Get("/im/files/" + fileId, {{"Authorization", "Bearer " + ann.token}});
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->body, "attached");
+
+    Kit& bob = kit("bob");
+    ASSERT_TRUE(bob.logIn(kBob, [](const auto& done) { return wait(done); }));
+    EXPECT_EQ(shown(bob), (std::vector<std::string>{"one", "two", "three", "four"}));
+}
+
+TEST_F(RelayStoreTest, AKitLogsInAgainWhenTheRelayNoLongerKnowsItsSession) {
+    start(options());
+    const int relayPort = port();
+    Kit& bob = kit("bob");
+    ASSERT_TRUE(bob.logIn(kBob, [](const auto& done) { return wait(done); }));
+
+    // The relay comes back without its data (a store deleted): Bob's token means nothing to it.
+    gateway_.reset();
+    auto o = options();
+    o.relayPort = relayPort;
+    start(o);
+    Raw ann(relayPort);
+    ASSERT_EQ(ann.logIn(kAnn), 200);
+    ASSERT_EQ(ann.sendText(kBob, "while you were away", "w1"), 200);
+
+    ASSERT_TRUE(wait([&] { return !bob.events->offline.empty(); }, 30)) << "the kit logged in again and took what waited";
+    EXPECT_EQ(shown(bob), (std::vector<std::string>{"while you were away"}));
+    EXPECT_TRUE(bob.transport->isConnected());
+    // And it goes on as usual, both ways.
+    ASSERT_EQ(ann.sendText(kBob, "live", "w2"), 200);
+    ASSERT_TRUE(wait([&] { return bob.events->received.size() == 1; }));
+    auto reply = std::make_shared<kits::ImMessage>();
+    reply->to = kAnn;
+    reply->bodies.push_back(kits::ImClient::textBody("back"));
+    bob.client->asyncSendMessage(reply);
+    ASSERT_TRUE(wait([&] { return bob.events->sent.count(reply->messageId) > 0; }));
+    EXPECT_EQ(bob.events->sent[reply->messageId], 0);
+}
+
+TEST_F(RelayStoreTest, WhileTheRelayIsAwayTheKitTriesAgainOnTheClock) {
+    start(options());
+    const int relayPort = port();
+    Kit& bob = kit("bob");
+    ASSERT_TRUE(bob.logIn(kBob, [](const auto& done) { return wait(done); }));
+    // From here the kit's pauses run on the test's clock.
+    struct ClockGuard {
+        ~ClockGuard() { fnd::setClock(nullptr); }
+    } guard;
+    fnd::setClock(std::make_shared<fnd::ManualClock>());
+
+    gateway_.reset();
+    auto o = options();
+    o.relayPort = relayPort;
+    start(o);
+    Raw ann(relayPort);
+    ASSERT_EQ(ann.logIn(kAnn), 200);
+    ASSERT_EQ(ann.sendText(kBob, "waited", "w1"), 200);
+    // The kit's first log-in again goes unanswered, as if the relay were still busy.
+    ASSERT_TRUE(gateway_->relay()->setSwitch("im.login", sandbox::TestSwitch::drop().forNext(1)));
+
+    ASSERT_TRUE(wait([&] {
+        fnd::RunLoop::main().advance(1);
+        return !bob.events->offline.empty();
+    }, 30));
+    EXPECT_TRUE(gateway_->relay()->switches().empty()) << "a failed log-in was tried again";
+    EXPECT_EQ(shown(bob), (std::vector<std::string>{"waited"}));
+}
+
+TEST_F(RelayStoreTest, ASessionEndedByANewerLogInIsNotTakenBack) {
+    start(options());
+    Kit& bob = kit("bob");
+    ASSERT_TRUE(bob.logIn(kBob, [](const auto& done) { return wait(done); }));
+    Raw other(port());
+    ASSERT_EQ(other.logIn(kBob), 200);
+    ASSERT_TRUE(wait([&] { return !bob.transport->isConnected() && !bob.transport->isLoggingIn(); }));
+    // Had the first device logged in again, the second one's session would be gone.
+    fnd::RunLoop::main().runUntil([] { return false; }, 0.5);
+    EXPECT_FALSE(bob.transport->isConnected());
+    EXPECT_EQ(other.post("/im/acks", Json{{"id", "none"}}.dump()), 404) << "still logged in";
+}
+
+TEST_F(RelayStoreTest, AFloodOfLogInsLeavesEveryOtherRequestServed) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool hold = false;
+    int working = 0;
+    auto o = options();
+    o.duringPasswordWork = [&] {
+        std::unique_lock lock(mutex);
+        ++working;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(30), [&] { return !hold; });
+        --working;
+    };
+    start(o);
+    Raw ann(port());
+    ASSERT_EQ(ann.logIn(kAnn), 200);
+    {
+        std::lock_guard lock(mutex);
+        hold = true;
+    }
+    // More log-ins than the server has workers, each stuck in its password check.
+    std::vector<std::thread> flood;
+    std::vector<int> statuses(40);
+    for (std::size_t i = 0; i < statuses.size(); ++i) {
+        flood.emplace_back([&, i] { statuses[i] = Raw(port()).logIn("1390000" + fmt::format("{:04}", i), "wrong"); });
+    }
+    {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(10), [&] { return working > 0; });
+    }
+    // Meanwhile a logged-in user is served.
+    Raw quick(port());
+    quick.token = ann.token;
+    quick.http.set_read_timeout(5);
+    EXPECT_EQ(quick.sendText(kBob, "served", "s1"), 200);
+    {
+        std::lock_guard lock(mutex);
+        hold = false;
+    }
+    changed.notify_all();
+    for (auto& t : flood) t.join();
+    for (int status : statuses) EXPECT_TRUE(status == 401 || status == 429 || status == 503) << status;
+}
+
+TEST_F(RelayStoreTest, FailedLogInsAreBoundedPerAddressAndPerAccount) {
+    struct Case {
+        const char* name;
+        int perAddress;
+        int perAccount;
+        std::vector<const char*> failedAs;  // each a wrong password
+        int annAfter;                        // Ann's own log-in then
+        int bobAfter;
+    };
+    const Case cases[] = {
+        {"per address", 3, 100, {"13900000001", "13900000002", kBob}, 429, 429},
+        {"per account", 100, 3, {kAnn, kAnn, kAnn}, 429, 200},
+        {"below both", 4, 4, {kAnn, kAnn, kAnn}, 200, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> checks{0};
+        auto o = options();
+        o.relayLimits.failedLoginsPerAddress = c.perAddress;
+        o.relayLimits.failedLoginsPerAccount = c.perAccount;
+        o.duringPasswordWork = [&] { ++checks; };
+        start(o);
+        Raw raw(port());
+        for (const char* phone : c.failedAs) EXPECT_EQ(raw.logIn(phone, "wrong"), 401);
+        const int checked = checks;
+        EXPECT_EQ(raw.logIn(kAnn), c.annAfter);
+        if (c.annAfter == 429) {
+            EXPECT_NE(raw.lastBody.find("too many failed log-ins"), std::string::npos) << raw.lastBody;
+            EXPECT_EQ(checks, checked) << "a refused log-in costs no password check";
+        }
+        EXPECT_EQ(raw.logIn(kBob), c.bobAfter);
+        gateway_.reset();
+    }
+}
+
+TEST_F(RelayStoreTest, AnUnknownPhoneCostsThePasswordCheckAWrongPasswordCosts) {
+    std::atomic<int> checks{0};
+    auto o = options();
+    o.duringPasswordWork = [&] { ++checks; };
+    start(o);
+    Raw raw(port());
+    EXPECT_EQ(raw.logIn(kAnn, "wrong"), 401);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(raw.logIn("13999999999", "wrong"), 401);
+    EXPECT_EQ(checks, 2) << "the unknown phone went through a password check too";
+    EXPECT_EQ(raw.logIn(kAnn), 200);
+}
+
+TEST_F(RelayStoreTest, DeeplyNestedJsonIsRefusedBeforeItIsParsed) {
+    start(options());
+    Raw ann(port());
+    ASSERT_EQ(ann.logIn(kAnn), 200);
+    const auto nested = [](int depth) {
+        return std::string(depth, '[') + std::string(depth, ']');
+    };
+    const auto message = [&](int depth) {
+        return R"({"to": ")" + std::string(kBob) + R"(", "bodies": [{"type": 1, "text": "x"}], "ext": {"deep": )" +
+               nested(depth) + "}}";
+    };
+    EXPECT_EQ(ann.post("/im/messages", message(5000)), 400);
+    EXPECT_NE(ann.lastBody.find("nested deeper"), std::string::npos) << ann.lastBody;
+    // Brackets inside a string are text, not depth.
+    EXPECT_EQ(ann.post("/im/messages", R"({"to": ")" + std::string(kBob) + R"(", "bodies": [{"type": 1, "text": ")" +
+                                           nested(5000) + R"("}]})"),
+              200);
+    EXPECT_EQ(ann.post("/im/messages", message(10)), 200);
+    EXPECT_EQ(ann.post("/im/login", R"({"username": )" + nested(5000) + "}"), 400);
+}
+
+TEST_F(RelayStoreTest, AReadAckRepeatedPassesOnOnce) {
+    start(options());
+    Raw ann(port());
+    Raw bob(port());
+    ASSERT_EQ(ann.logIn(kAnn), 200);
+    ASSERT_EQ(bob.logIn(kBob), 200);
+    ASSERT_EQ(ann.sendText(kBob, "read me", "r1"), 200);
+    const std::string id = Json::parse(ann.lastBody).value("id", "");
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(bob.post("/im/acks", Json{{"id", id}}.dump()), 200);
+    std::int64_t cursor = 0;
+    const auto events = ann.drain(cursor);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].value("type", ""), "ack");
+    EXPECT_EQ(events[0].value("id", ""), "r1");
+}
+
+TEST_F(RelayStoreTest, AMessageToAUserWhoDoesNotExistIsRefused) {
+    start(options());
+    Raw ann(port());
+    ASSERT_EQ(ann.logIn(kAnn), 200);
+    EXPECT_EQ(ann.sendText("13999999999", "anyone?", "u1"), 404);
+    EXPECT_NE(ann.lastBody.find("no such receiver"), std::string::npos) << ann.lastBody;
+    EXPECT_EQ(ann.post("/im/calls", Json{{"to", "13999999999"}}.dump()), 404);
+    EXPECT_EQ(ann.sendText(kBob, "bob", "u2"), 200);
+    EXPECT_EQ(ann.sendText(sandbox::kRobots[0].username, "robot", "u3"), 200);
+}
+
+// --- the program killed, or stopped, in the middle of a burst ---
+
+int freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+class RelayProgramTest : public RelayStoreTest, public testing::WithParamInterface<int> {};
+
+TEST_P(RelayProgramTest, ASandboxStoppedInABurstOfSendsLosesNothingAcknowledged) {
+    sandbox_test::SandboxClient::useTestSettings();
+    const auto settings = root_ / "settings.json";
+    std::ofstream(settings) << R"({"signingKey": ")" << sandbox_test::kSigningKey << R"("})";
+    const int relayPort = freePort();
+    ASSERT_GT(relayPort, 0);
+    const std::vector<std::string> args{"--port",       "0", "--invite-port", "0", "--relay-port", std::to_string(relayPort),
+                                        "--data", (root_ / "data.sqlite").string()};
+    const std::vector<std::string> env{"ZITONG_CONFIG=" + settings.string(), "HOME=" + root_.string(), "PATH=/usr/bin:/bin"};
+    auto launch = [&] {
+        auto program = std::make_unique<sandbox_test::Program>(buildpaths::sandboxProgram(), args, env);
+        const auto ready = program->started() ? program->readLine(60000) : std::nullopt;
+        EXPECT_TRUE(ready && ready->rfind("zitong-sandbox: ready on ", 0) == 0) << ready.value_or("nothing");
+        return program;
+    };
+    auto program = launch();
+
+    // Bob's kit is logged in throughout; Ann is a raw client that sends and, till the end, never polls.
+    Kit bob;
+    static_cast<RelayKit&>(bob) = [&] {
+        kits::RelayImTransport::Config config;
+        config.baseUrl = fmt::format("http://127.0.0.1:{}", relayPort);
+        config.password = kPassword;
+        config.pollWaitSeconds = 5;
+        RelayKit kit;
+        kit.transport = kits::RelayImTransport::create(config);
+        kit.client = kits::ImClient::create(kit.transport, root_ / "bob");
+        return kit;
+    }();
+    bob.client->addDelegate(bob.events);
+    ASSERT_TRUE(bob.logIn(kBob, [](const auto& done) { return wait(done, 30); }));
+    Raw ann(relayPort);
+    ASSERT_EQ(ann.logIn(kAnn), 200);
+
+    // Bob to Ann through his kit; once his burst is under way, Ann to Bob from a thread of her own,
+    // until the program goes (bounded all the same: at most kBurst messages, 2 minutes).
+    std::vector<kits::ImMessageRef> bobSent;
+    for (int i = 1; i <= 1000; ++i) {
+        auto message = std::make_shared<kits::ImMessage>();
+        message->to = kAnn;
+        message->bodies.push_back(kits::ImClient::textBody(fmt::format("b{}", i)));
+        bobSent.push_back(bob.client->asyncSendMessage(message));
+    }
+    const auto bobAcked = [&] {
+        return std::count_if(bob.events->sent.begin(), bob.events->sent.end(), [](const auto& e) { return e.second == 0; });
+    };
+    EXPECT_TRUE(wait([&] { return bobAcked() >= 50; }, 60));
+    constexpr int kBurst = 100000;
+    std::atomic<int> annAcked{0};
+    std::thread burst([&] {
+        Raw sender(relayPort);
+        sender.token = ann.token;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        for (int i = 1; i <= kBurst && std::chrono::steady_clock::now() < until; ++i) {
+            if (sender.sendText(kBob, fmt::format("a{}", i), fmt::format("a{}", i)) != 200) break;
+            annAcked = i;
+        }
+    });
+    EXPECT_TRUE(wait([&] { return annAcked >= 150; }, 60));
+    EXPECT_LT(static_cast<std::size_t>(bobAcked()), bobSent.size()) << "his burst too is under way";
+    program->stopWith(GetParam());
+    // Bob's kit finds the relay gone: a send fails (and so does its poll) before the program is back.
+    EXPECT_TRUE(wait([&] { return static_cast<std::size_t>(bobAcked()) < bob.events->sent.size(); }, 30));
+    burst.join();
+    const int annLast = annAcked;
+    EXPECT_LT(annLast, kBurst) << "the program went in the middle of the burst";
+
+    program = launch();
+    // Bob's kit, never restarted, gets every message Ann had an answer for, once each and in order.
+    ASSERT_TRUE(wait([&] {
+        const auto texts = shown(bob);
+        return std::find(texts.begin(), texts.end(), fmt::format("a{}", annLast)) != texts.end();
+    }, 60));
+    ASSERT_TRUE(wait([&] { return bob.events->sent.size() == bobSent.size(); }, 60));
+    const auto texts = shown(bob);
+    std::vector<int> numbers;
+    for (const auto& t : texts) numbers.push_back(std::stoi(t.substr(1)));
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        ASSERT_EQ(numbers[i], static_cast<int>(i + 1)) << "once each, in order";
+    }
+    EXPECT_GE(static_cast<int>(numbers.size()), annLast);
+    EXPECT_LE(static_cast<int>(numbers.size()), annLast + 1) << "at most the one under way at the kill besides";
+    EXPECT_EQ(bob.client->conversationForChatter(kAnn, 0)->messagesCount(), static_cast<int>(numbers.size()) + static_cast<int>(bobSent.size()));
+
+    // Ann's session survived too: what Bob's kit had answers for waits for her, once each and in order.
+    std::int64_t cursor = 0;
+    const auto toAnn = textsOf(ann.drain(cursor));
+    std::vector<int> acked;
+    for (std::size_t i = 0; i < bobSent.size(); ++i) {
+        if (bob.events->sent[bobSent[i]->messageId] == 0) acked.push_back(static_cast<int>(i + 1));
+    }
+    std::vector<int> got;
+    for (const auto& t : toAnn) got.push_back(std::stoi(t.substr(1)));
+    EXPECT_TRUE(std::is_sorted(got.begin(), got.end()) && std::adjacent_find(got.begin(), got.end()) == got.end());
+    for (int n : acked) EXPECT_TRUE(std::binary_search(got.begin(), got.end(), n)) << "b" << n << " was acknowledged";
+    EXPECT_LE(got.size(), acked.size() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RelayProgramTest, testing::Values(SIGKILL, SIGTERM),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGKILL ? "SIGKILL" : "SIGTERM");
+                         });
 
 }  // namespace

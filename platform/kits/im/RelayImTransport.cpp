@@ -110,6 +110,17 @@ std::string describe(const HttpOutcome& outcome) {
     return fmt::format("relay answered {}", outcome.response ? outcome.response->status : 0);
 }
 
+bool flag(const Json& object, const char* key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->is_boolean() && it->get<bool>();
+}
+
+// A 401 that says a newer log-in ended the session, as against a relay that no longer knows it.
+bool endedByNewerLogIn(const HttpOutcome& outcome) {
+    const auto json = jsonOf(outcome);
+    return json && flag(*json, "ended");
+}
+
 }  // namespace
 
 std::shared_ptr<RelayImTransport> RelayImTransport::create(Config config) {
@@ -133,21 +144,42 @@ HttpRequest RelayImTransport::authorized(HttpRequest request) const {
 void RelayImTransport::connect(const std::string& username) {
     disconnect();
     username_ = username;
+    logIn(++session_, false);
+}
+
+void RelayImTransport::logIn(std::uint64_t session, bool again) {
     loggingIn_ = true;
-    const std::uint64_t session = ++session_;
     HttpRequest request =
-        jsonPost(config_.baseUrl + "/im/login", Json{{"username", username}, {"password", config_.password}}.dump());
-    http_->send(std::move(request), [weak = weak_from_this(), session](HttpOutcome outcome) {
+        jsonPost(config_.baseUrl + "/im/login", Json{{"username", username_}, {"password", config_.password}}.dump());
+    http_->send(std::move(request), [weak = weak_from_this(), session, again](HttpOutcome outcome) {
         const auto self = weak.lock();
         if (!self || self->session_ != session) return;
-        self->loggingIn_ = false;
         const auto json = jsonOf(outcome);
         if (!outcome.response || outcome.response->status != 200 || !json || !(*json)["token"].is_string()) {
             fnd::log("relay transport: log-in failed: {}", describe(outcome));
+            // Logging in again after a lost session goes on, less and less often, while the relay is
+            // away or busy; a refused password ends it.
+            const bool refused = outcome.response && (outcome.response->status == 401 || outcome.response->status == 403);
+            if (again && !refused) {
+                // What was handed over meanwhile fails now, to be sent again, rather than wait unseen.
+                auto waiting = std::move(self->waiting_);
+                self->waiting_.clear();
+                for (const auto& m : waiting) self->failSend(m.messageId, MessagingErrorCode::noConnection, "not connected to the relay");
+                const int failures = ++self->loginFailures_;
+                const double pause = std::min(kMaxPollPause, static_cast<double>(1 << std::min(failures - 1, 5)));
+                fnd::RunLoop::main().after(pause, [weak = self->weak_from_this(), session] {
+                    const auto self = weak.lock();
+                    if (self && self->session_ == session) self->logIn(session, true);
+                });
+                return;
+            }
+            self->loggingIn_ = false;
             auto waiting = std::move(self->waiting_);
             for (const auto& m : waiting) self->failSend(m.messageId, MessagingErrorCode::noConnection, "not connected to the relay");
             return;
         }
+        self->loggingIn_ = false;
+        self->loginFailures_ = 0;
         self->token_ = (*json)["token"].get<std::string>();
         self->cursor_ = valueOr<std::int64_t>(*json, "cursor", 0);
         std::vector<ImRobot> robots;
@@ -163,6 +195,17 @@ void RelayImTransport::connect(const std::string& username) {
     });
 }
 
+void RelayImTransport::recover() {
+    if (loggingIn_ || username_.empty()) return;
+    fnd::log("relay transport: the relay no longer knows this session; logging in again");
+    const std::string username = username_;
+    // The relay has no session to end: nothing is sent for it.
+    token_.clear();
+    disconnect();
+    username_ = username;
+    logIn(++session_, true);
+}
+
 void RelayImTransport::disconnect() {
     ++session_;
     if (!token_.empty()) {
@@ -172,6 +215,7 @@ void RelayImTransport::disconnect() {
     loggingIn_ = false;
     caughtUp_ = false;
     pollFailures_ = 0;
+    loginFailures_ = 0;
     auto waiting = std::move(waiting_);
     for (const auto& m : waiting) failSend(m.messageId, MessagingErrorCode::noConnection, "not connected to the relay");
     // The message under way is answered by its own request; the rest never left.
@@ -191,8 +235,12 @@ void RelayImTransport::poll() {
         const auto self = weak.lock();
         if (!self || self->session_ != session) return;
         if (outcome.response && outcome.response->status == 401) {
-            fnd::log("relay transport: the relay no longer knows this session");
-            self->token_.clear();
+            if (endedByNewerLogIn(outcome)) {
+                fnd::log("relay transport: a newer log-in of this user ended the session");
+                self->token_.clear();
+            } else {
+                self->recover();
+            }
             return;
         }
         if (!outcome.response || outcome.response->status != 200) {
@@ -200,8 +248,8 @@ void RelayImTransport::poll() {
             return;
         }
         self->pollFailures_ = 0;
-        self->handleEvents(outcome.response->body);
-        self->caughtUp_ = true;
+        // The offline batch may come in several pages: caught up once the last one is in.
+        if (!self->handleEvents(outcome.response->body)) self->caughtUp_ = true;
         if (self->session_ == session) self->poll();
     });
 }
@@ -221,11 +269,12 @@ void RelayImTransport::pollFailed() {
     });
 }
 
-void RelayImTransport::handleEvents(const std::string& body) {
+bool RelayImTransport::handleEvents(const std::string& body) {
     const Json reply = Json::parse(body, nullptr, false);
-    if (reply.is_discarded() || !reply.is_object()) return;
+    if (reply.is_discarded() || !reply.is_object()) return false;
+    const bool more = flag(reply, "more");
     const auto events = reply.find("events");
-    if (events == reply.end() || !events->is_array()) return;
+    if (events == reply.end() || !events->is_array()) return more;
     std::vector<ImMessage> batch;
     const auto listener = listener_.lock();
     for (const Json& event : *events) {
@@ -251,6 +300,7 @@ void RelayImTransport::handleEvents(const std::string& body) {
         }
     }
     if (!batch.empty() && listener) listener->transportDidReceiveOffline(std::move(batch));
+    return more;
 }
 
 void RelayImTransport::failSend(const std::string& messageId, int code, std::string description) {
@@ -369,6 +419,8 @@ void RelayImTransport::post(const ImMessage& message) {
             error = MessagingError{MessagingErrorCode::noConnection, describe(outcome)};
         }
         self->finishSend(session, id, error);
+        if (outcome.response && outcome.response->status == 401 && !endedByNewerLogIn(outcome) && self->session_ == session)
+            self->recover();
     });
 }
 

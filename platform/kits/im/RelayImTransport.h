@@ -5,7 +5,14 @@
 // connect() logs in with the username (the user's phone) and the password it was given, then polls:
 // one long poll at a time, each naming the last event number seen. A poll that fails is asked again
 // with the same number (at once, then after a growing pause), so a dropped poll loses nothing, and
-// events numbered at or below what was seen are skipped, so nothing is shown twice.
+// events numbered at or below what was seen are skipped, so nothing is shown twice. What waited for
+// the user comes in pages; the kit has caught up once the last one is in.
+//
+// A relay that no longer knows the session (a 401 that does not say a newer log-in ended it, on a
+// poll or a send) is logged in to again with the same credentials, at once and then after a growing
+// pause while the relay is away or busy; sends handed over meanwhile wait for the attempt under way
+// (and fail with it, to be sent again), and what waited on the relay comes as the offline batch. A relay that comes back with the session still
+// known is simply polled again.
 //
 // Messages go one at a time, in the order given. Sending uploads the message's files first (each at most Config::maxAttachmentBytes, refused before
 // anything is sent when larger), names them by the relay's ids, then posts the message. Fetching
@@ -61,9 +68,12 @@ public:
 private:
     explicit RelayImTransport(Config config);
 
+    void logIn(std::uint64_t session, bool again);
+    void recover();
     void poll();
     void pollFailed();
-    void handleEvents(const std::string& body);
+    // True when the relay has more waiting than this answer held.
+    bool handleEvents(const std::string& body);
     void sendNext();
     void finishSend(std::uint64_t session, const std::string& messageId, std::optional<MessagingError> error);
     void upload(std::shared_ptr<ImMessage> message, std::size_t slot);
@@ -80,6 +90,7 @@ private:
     std::int64_t cursor_ = 0;
     std::uint64_t session_ = 0;  // a new number per connect and disconnect: late answers of an old one are ignored
     int pollFailures_ = 0;
+    int loginFailures_ = 0;
     bool loggingIn_ = false;
     bool caughtUp_ = false;
     // Sends handed over before the log-in was answered.
