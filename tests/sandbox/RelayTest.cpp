@@ -6,6 +6,7 @@
 #include "sandbox/support/RelayKits.h"
 #include "tests/sandbox/support/SandboxClient.h"
 #include "tests/sandbox/support/SandboxProgram.h"
+#include "net/support/LoopbackServer.h"
 
 #include "BuildPaths.h"
 
@@ -1037,6 +1038,52 @@ TEST_F(RelayStoreTest, AMessageToAUserWhoDoesNotExistIsRefused) {
     EXPECT_EQ(ann.post("/im/calls", Json{{"to", "13999999999"}}.dump()), 404);
     EXPECT_EQ(ann.sendText(kBob, "bob", "u2"), 200);
     EXPECT_EQ(ann.sendText(sandbox::kRobots[0].username, "robot", "u3"), 200);
+}
+
+// A relay is a peer like any other: a kit takes from it no extension nested so deeply that copying
+// it would overflow the stack, and the poll still moves on to the messages after it.
+TEST(RelayPeerTest, AKitDropsAMessageNestedTooDeeplyAndTakesTheNext) {
+    const auto message = [](const std::string& id, const std::string& ext) {
+        return R"({"seq": )" + std::to_string(id == "deep" ? 1 : 2) + R"(, "type": "message", "message": {"id": ")" + id +
+               R"(", "from": "13800000002", "to": "13800000001", "timestamp": 1, "bodies": [{"type": 1, "text": ")" + id +
+               R"("}], "ext": )" + ext + "}}";
+    };
+    const std::string deep = R"({"a": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    std::atomic<int> polls{0};
+    testsupport::LoopbackServer relay;
+    relay.server().Post("/im/login", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"token": "t", "cursor": 0, "robots": []})", "application/json");
+    });
+    relay.server().Get("/im/poll", [&](const httplib::Request&, httplib::Response& res) {
+        const std::string events = ++polls == 1 ? message("deep", deep) + "," + message("flat", R"({"k": {"v": 1}})") : "";
+        res.set_content(R"({"events": [)" + events + R"(], "cursor": 2})", "application/json");
+    });
+    relay.start(1);
+
+    std::string pattern = (fs::temp_directory_path() / "zitong-relay-peer-XXXXXX").string();
+    const fs::path root = ::mkdtemp(pattern.data());
+    {
+        kits::RelayImTransport::Config config;
+        config.baseUrl = relay.url("");
+        config.password = kPassword;
+        config.pollWaitSeconds = 1;
+        auto transport = kits::RelayImTransport::create(config);
+        auto client = kits::ImClient::create(transport, root);
+        auto events = std::make_shared<Events>();
+        client->addDelegate(events);
+        ASSERT_FALSE(client->loginWithUsername(kAnn));
+        ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return polls >= 2; }, 10));
+        fnd::RunLoop::main().runUntilIdle();
+        std::vector<std::string> texts;
+        for (const auto& list : events->offline)
+            for (const auto& m : list) texts.push_back(m->messageId);
+        for (const auto& m : events->received) texts.push_back(m->messageId);
+        EXPECT_EQ(texts, std::vector<std::string>{"flat"});
+        EXPECT_EQ(transport->cursor(), 2);
+    }
+    fnd::RunLoop::main().runUntilIdle();
+    relay.stop();
+    fs::remove_all(root);
 }
 
 // --- the program killed, or stopped, in the middle of a burst ---

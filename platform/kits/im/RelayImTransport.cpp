@@ -86,7 +86,12 @@ std::optional<ImMessage> messageFromJson(const Json& json) {
         message.bodies.push_back(std::move(body));
     }
     if (message.bodies.empty()) return std::nullopt;
-    if (const auto ext = json.find("ext"); ext != json.end() && ext->is_object()) message.ext = *ext;
+    if (const auto ext = json.find("ext"); ext != json.end() && ext->is_object()) {
+        // Copying a value recurses once per level: check before the copy, and drop only this message,
+        // so that the poll's cursor still moves past it.
+        if (!imExtFits(*ext)) return std::nullopt;
+        message.ext = *ext;
+    }
     return message;
 }
 
