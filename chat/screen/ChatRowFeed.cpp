@@ -175,6 +175,19 @@ bool ChatRowFeed::removeMessageWithId(const std::string& messageId) {
     return true;
 }
 
+double ChatRowFeed::heightOfModel(const std::shared_ptr<MessageModel>& model,
+                                  const std::function<double(const MessageModel&)>& measure) {
+    if (!model) return 0;
+    // A model at the address of one that has gone is a different model: the weak reference tells.
+    const auto found = heights_.find(model.get());
+    if (found != heights_.end() && found->second.model.lock() == model) return found->second.height;
+    if (heights_.size() > 2 * rows_.size() + 64)
+        std::erase_if(heights_, [](const auto& entry) { return entry.second.model.expired(); });
+    const double height = measure(*model);
+    heights_[model.get()] = {model, height};
+    return height;
+}
+
 void ChatRowFeed::clear() {
     ++generation_;
     rows_.clear();

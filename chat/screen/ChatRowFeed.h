@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace fnd {
@@ -91,6 +92,11 @@ public:
     // No messages, no rows; the table reloads.
     void clear();
 
+    // The height of a message row, measured once for each model: a model's height follows only
+    // from what it was built with, and a row that changes gets a new model. The table asks for
+    // every row's height after each change of rows, so a long chat measures only the new ones.
+    double heightOfModel(const std::shared_ptr<MessageModel>& model, const std::function<double(const MessageModel&)>& measure);
+
 private:
     Delegate currentDelegate() const { return delegate ? delegate() : nullptr; }
     void applyLoad(std::uint64_t generation, bool append, std::vector<kits::ImMessageRef> messages,
@@ -101,6 +107,11 @@ private:
     std::shared_ptr<kits::ImConversation> conversation_;
     ChatRows rows_;
     std::uint64_t generation_ = 0;
+    struct MeasuredHeight {
+        std::weak_ptr<MessageModel> model;
+        double height = 0;
+    };
+    std::unordered_map<const MessageModel*, MeasuredHeight> heights_;
     std::shared_ptr<fnd::SerialQueue> messageQueue_;
 };
 

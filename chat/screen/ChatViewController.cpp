@@ -446,7 +446,9 @@ std::shared_ptr<ui::TableViewCell> ChatViewController::tableViewCellForRowAtInde
 double ChatViewController::tableViewHeightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
     const auto model = rows_->rows().modelAt(static_cast<std::size_t>(indexPath.row));
     if (!model) return kTimeRowHeight;
-    return MessageCell::tableViewHeightForRowAtIndexPathWithObject(tableView, indexPath, *model);
+    return rows_->heightOfModel(model, [&](const MessageModel& measured) {
+        return MessageCell::tableViewHeightForRowAtIndexPathWithObject(tableView, indexPath, measured);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

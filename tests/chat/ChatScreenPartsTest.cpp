@@ -139,6 +139,25 @@ TEST_F(ChatRowFeedTest, ARefusalOrAnArrivedAttachmentPutsANewModelInTheOneRowOfI
     EXPECT_EQ(table_->calls, (std::vector<std::string>{"reload 3", "reload 3"}));
 }
 
+TEST_F(ChatRowFeedTest, ARowIsMeasuredOnceUntilItGetsANewModel) {
+    storeTexts(2);
+    feed_->load(kits::kImMaxTimestamp + 1, std::nullopt, 20, false);
+    ASSERT_TRUE(settle([&] { return feed_->rows().size() == 4; }));
+    int measured = 0;
+    const auto measure = [&](const zt::MessageModel& model) {
+        ++measured;
+        return model.content == "text 0" ? 50.0 : 70.0;
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(feed_->heightOfModel(feed_->rows().modelAt(1), measure), 50);
+        EXPECT_EQ(feed_->heightOfModel(feed_->rows().modelAt(3), measure), 70);
+    }
+    EXPECT_EQ(measured, 2);
+    feed_->rebuildMessageRow(feed_->rows().modelAt(3)->message);
+    EXPECT_EQ(feed_->heightOfModel(feed_->rows().modelAt(3), measure), 70);
+    EXPECT_EQ(measured, 3);
+}
+
 TEST_F(ChatRowFeedTest, DeletingFadesOutItsRowsAndAnEmptyingDropsAnOlderPageStillUnderWay) {
     storeTexts(25);
     feed_->load(kits::kImMaxTimestamp + 1, std::nullopt, 20, false);
