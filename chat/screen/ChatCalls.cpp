@@ -1,23 +1,10 @@
 #include "chat/screen/ChatCalls.h"
 
+#include "chat/screen/ChatUserInfo.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/WeakCall.h"
 
-#include <any>
-
 namespace zt {
-
-namespace {
-
-template <class T>
-std::optional<T> entry(const fnd::UserInfo& info, const std::string& key) {
-    const auto it = info.find(key);
-    if (it == info.end()) return std::nullopt;
-    if (const auto* value = std::any_cast<T>(&it->second)) return *value;
-    return std::nullopt;
-}
-
-}  // namespace
 
 ChatCalls::ChatCalls(std::string chatter) : startCall(startWithCallService), chatter_(std::move(chatter)) {}
 
@@ -52,12 +39,12 @@ void ChatCalls::requestCall(int type) {
 }
 
 void ChatCalls::handleCallNotification(const fnd::Notification& notification) {
-    const auto named = entry<std::string>(notification.userInfo, "chatter");
+    const auto named = userInfoEntry<std::string>(notification.userInfo, "chatter");
     if (notification.name == kCallOutNotification && named) {
         // Only a request for this screen's chatter starts its call.
         if (*named != chatter_) return;
         if (setInvisible) setInvisible(true);
-        if (startCall) startCall(chatter_, entry<int>(notification.userInfo, "type").value_or(0));
+        if (startCall) startCall(chatter_, userInfoEntry<int>(notification.userInfo, "type").value_or(0));
         return;
     }
     if (notification.name == kCallCloseNotification && setInvisible) setInvisible(false);

@@ -8,6 +8,7 @@
 #include "chat/screen/ChatCalls.h"
 #include "chat/screen/ChatDeviceHelper.h"
 #include "chat/screen/ChatRowFeed.h"
+#include "chat/screen/ChatUserInfo.h"
 #include "chat/screen/ChatVoice.h"
 #include "chat/views/ChatRouterEvents.h"
 #include "chat/views/ChatTimeCell.h"
@@ -52,13 +53,6 @@ bool isHttpLink(const std::string& url) {
 // another device whose clock runs ahead would otherwise never show.
 std::int64_t newestStamp() { return kits::kImMaxTimestamp + 1; }
 
-template <class T>
-std::optional<T> entry(const fnd::UserInfo& info, const std::string& key) {
-    const auto it = info.find(key);
-    if (it == info.end()) return std::nullopt;
-    if (const auto* value = std::any_cast<T>(&it->second)) return *value;
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -369,7 +363,7 @@ void ChatViewController::removeAllMessages(const fnd::Notification* notification
         return;
     }
     if (!notification || !isChatGroup || !conversation_) return;
-    const auto named = entry<std::string>(notification->userInfo, "chatter");
+    const auto named = userInfoEntry<std::string>(notification->userInfo, "chatter");
     if (!named || *named != conversation_->chatter()) return;
     conversation_->removeAllMessages();
     rows_->clear();
@@ -389,7 +383,7 @@ void ChatViewController::applicationDidEnterBackground() {
 }
 
 void ChatViewController::insertCallMessage(const fnd::Notification& notification) {
-    const auto message = entry<kits::ImMessageRef>(notification.userInfo, "message");
+    const auto message = userInfoEntry<kits::ImMessageRef>(notification.userInfo, "message");
     if (!message || !*message || !conversation_) return;
     // A record of a call with somebody else belongs to that chat, not to this one.
     if ((*message)->conversationChatter != chatter_) return;
@@ -630,9 +624,9 @@ void ChatViewController::resendMessageWithId(const std::string& messageId) {
 // Message actions
 
 void ChatViewController::routerEventWithNameUserInfo(const std::string& eventName, const fnd::UserInfo& userInfo) {
-    const auto model = entry<std::shared_ptr<MessageModel>>(userInfo, kMessageKey).value_or(nullptr);
+    const auto model = userInfoEntry<std::shared_ptr<MessageModel>>(userInfo, kMessageKey).value_or(nullptr);
     if (eventName == kRouterEventTextURLTapEventName) {
-        chatTextCellUrlPressed(entry<std::string>(userInfo, kUrlKey).value_or(""));
+        chatTextCellUrlPressed(userInfoEntry<std::string>(userInfo, kUrlKey).value_or(""));
     } else if (eventName == kRouterEventAudioBubbleTapEventName) {
         chatAudioCellBubblePressed(model);
     } else if (eventName == kRouterEventImageBubbleTapEventName) {
@@ -640,12 +634,12 @@ void ChatViewController::routerEventWithNameUserInfo(const std::string& eventNam
     } else if (eventName == kRouterEventLocationBubbleTapEventName) {
         chatLocationCellBubblePressed(model);
     } else if (eventName == kResendButtonTapEventName) {
-        const auto cell = entry<std::shared_ptr<MessageCell>>(userInfo, kShouldResendCell).value_or(nullptr);
+        const auto cell = userInfoEntry<std::shared_ptr<MessageCell>>(userInfo, kShouldResendCell).value_or(nullptr);
         if (cell && cell->messageModel()) resendMessageWithId(cell->messageModel()->messageId());
     } else if (eventName == kRouterEventChatCellVideoTapEventName) {
         chatVideoCellPressed(model);
     } else if (eventName == kRouterEventMenuTapEventName) {
-        if (const auto text = entry<std::string>(userInfo, kTextKey); text && !text->empty()) sendTextMessage(*text);
+        if (const auto text = userInfoEntry<std::string>(userInfo, kTextKey); text && !text->empty()) sendTextMessage(*text);
     } else if (eventName == kRouterEventChatHeadImageTapEventName) {
         chatHeadImagePressed(model);
     }
