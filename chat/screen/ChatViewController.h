@@ -16,6 +16,7 @@
 
 #include "chat/ResponderRouter.h"
 #include "chat/location/LocationViewController.h"
+#include "chat/screen/ChatCalls.h"
 #include "chat/screen/ChatMovieSupport.h"
 #include "chat/screen/ChatReadAckRule.h"
 #include "chat/screen/ChatRows.h"
@@ -46,7 +47,6 @@ class RefreshHeader;
 
 namespace zt {
 
-class ChatCalls;
 class ChatRowFeed;
 class ChatVoice;
 class MessageCell;
@@ -76,10 +76,10 @@ public:
     static constexpr const char* kExitGroupNotification = "ExitGroup";
     static constexpr const char* kInsertCallMessageNotification = "insertCallMessage";
     static constexpr const char* kEnterBackgroundNotification = "applicationDidEnterBackground";
-    static constexpr const char* kCallOutNotification = "callOutWithChatter";
+    static constexpr const char* kCallOutNotification = ChatCalls::kCallOutNotification;
     // How long an outgoing call rings before it ends unanswered.
-    static constexpr int kCallTimeoutSeconds = 30;
-    static constexpr const char* kCallCloseNotification = "callControllerClose";
+    static constexpr int kCallTimeoutSeconds = ChatCalls::kCallTimeoutSeconds;
+    static constexpr const char* kCallCloseNotification = ChatCalls::kCallCloseNotification;
     static constexpr const char* kUserDefaultsShowPicker = "isShowPicker";
 
     ChatViewController(std::string chatter, std::int64_t conversationType,
