@@ -48,12 +48,13 @@ std::shared_ptr<MessageModel> ChatRowFeed::buildModel(const kits::ImMessageRef& 
     return model;
 }
 
-void ChatRowFeed::load(std::int64_t timestamp, std::optional<kits::ImMessage> anchor, std::size_t count, bool append) {
+void ChatRowFeed::load(std::int64_t timestamp, std::optional<kits::ImMessage> anchor, std::size_t count, bool append,
+                       const Delegate& delegate) {
     if (!conversation_) return;
     if (!append) ++generation_;
     const auto generation = generation_;
     const std::weak_ptr<ChatRowFeed> weak = weak_from_this();
-    messageQueue_->async([weak, conversation = conversation_, client = client_, delegate = currentDelegate(),
+    messageQueue_->async([weak, conversation = conversation_, client = client_, delegate,
                           timeText = rows_.timeText(), timestamp, anchor = std::move(anchor), count, append, generation] {
         auto loaded = anchor ? conversation->loadMessagesBefore(*anchor, count) : conversation->loadMessagesBefore(timestamp, count);
         if (loaded.empty()) return;
@@ -68,11 +69,11 @@ void ChatRowFeed::load(std::int64_t timestamp, std::optional<kits::ImMessage> an
     });
 }
 
-bool ChatRowFeed::loadOlder(std::size_t count) {
+bool ChatRowFeed::loadOlder(std::size_t count, const Delegate& delegate) {
     rows_.emptyTagDate();
     if (rows_.messages().empty() || !rows_.messages().front()) return false;
     const auto& oldest = rows_.messages().front();
-    load(oldest->timestamp, *oldest, count, true);
+    load(oldest->timestamp, *oldest, count, true, delegate);
     return true;
 }
 
@@ -93,12 +94,12 @@ void ChatRowFeed::applyLoad(std::uint64_t generation, bool append, std::vector<k
     if (onLoaded) onLoaded(loaded);
 }
 
-void ChatRowFeed::add(const kits::ImMessageRef& message) {
+void ChatRowFeed::add(const kits::ImMessageRef& message, const Delegate& delegate) {
     if (!message) return;
     rows_.appendMessage(message);
     const auto snapshot = std::make_shared<kits::ImMessage>(*message);
     const std::weak_ptr<ChatRowFeed> weak = weak_from_this();
-    messageQueue_->async([weak, snapshot, message, client = client_, delegate = currentDelegate()] {
+    messageQueue_->async([weak, snapshot, message, client = client_, delegate] {
         auto formatted = formatOne(snapshot, client, delegate);
         fnd::RunLoop::main().post([weak, formatted = std::move(formatted), message]() mutable {
             if (const auto self = weak.lock()) self->placeAdded(message, std::move(formatted));
@@ -121,13 +122,12 @@ void ChatRowFeed::placeAdded(const kits::ImMessageRef& message, FormattedMessage
     t->scrollToRow(rows_.size() - 1, false, true);
 }
 
-void ChatRowFeed::reloadAll() {
+void ChatRowFeed::reloadAll(const Delegate& delegate) {
     ++generation_;
     std::vector<FormattedMessage> formatted;
     formatted.reserve(rows_.messages().size());
-    const auto current = currentDelegate();
     for (const auto& message : rows_.messages()) {
-        if (message) formatted.push_back(formatOne(message, client_, current));
+        if (message) formatted.push_back(formatOne(message, client_, delegate));
     }
     double tagDate = 0;
     auto rows = ChatRows::rowsFor(formatted, tagDate, rows_.timeText());
@@ -135,12 +135,12 @@ void ChatRowFeed::reloadAll() {
     if (const auto t = table.lock()) t->reloadAllRows();
 }
 
-void ChatRowFeed::reloadMessage(const kits::ImMessageRef& message) {
+void ChatRowFeed::reloadMessage(const kits::ImMessageRef& message, const Delegate& delegate) {
     if (!message || !conversation_ || message->conversationChatter != conversation_->chatter() || rows_.empty()) return;
     if (!rows_.rowOfMessageId(message->messageId)) return;
     const auto snapshot = std::make_shared<kits::ImMessage>(*message);
     const std::weak_ptr<ChatRowFeed> weak = weak_from_this();
-    messageQueue_->async([weak, snapshot, message, client = client_, delegate = currentDelegate()] {
+    messageQueue_->async([weak, snapshot, message, client = client_, delegate] {
         auto model = buildModel(snapshot, client, delegate);
         fnd::RunLoop::main().post([weak, model, message] {
             const auto self = weak.lock();
@@ -151,11 +151,11 @@ void ChatRowFeed::reloadMessage(const kits::ImMessageRef& message) {
     });
 }
 
-void ChatRowFeed::rebuildMessageRow(const kits::ImMessageRef& message) {
+void ChatRowFeed::rebuildMessageRow(const kits::ImMessageRef& message, const Delegate& delegate) {
     if (!message) return;
     const auto old = rows_.modelOfMessageId(message->messageId);
     if (!old) return;
-    auto fresh = buildModel(message, client_, currentDelegate());
+    auto fresh = buildModel(message, client_, delegate);
     fresh->headImageURL = old->headImageURL;
     rows_.replaceModel(message->messageId, fresh);
     redrawRowOfMessageId(message->messageId);

@@ -57,8 +57,6 @@ public:
 
     // The table told of each change; not kept alive.
     std::weak_ptr<ChatRowsTable> table;
-    // The opener asked for names and head pictures, read at each formatting.
-    std::function<Delegate()> delegate;
     // The messages of a page once its rows are placed (their attachments and acks are the screen's).
     std::function<void(const std::vector<kits::ImMessageRef>& loaded)> onLoaded;
 
@@ -69,22 +67,25 @@ public:
     static std::shared_ptr<MessageModel> buildModel(const kits::ImMessageRef& message,
                                                     const std::shared_ptr<kits::ImClient>& client, const Delegate& delegate);
 
+    // Each operation that formats is given the opener's delegate, asked for names and head pictures.
+
     // At most `count` messages before the time stamp (or before the anchor message itself, so that
     // messages sharing its stamp are neither skipped nor shown twice): in front of the rows with
     // append, else in their place. The table reloads and scrolls the page's last row to the top.
-    void load(std::int64_t timestamp, std::optional<kits::ImMessage> anchor, std::size_t count, bool append);
+    void load(std::int64_t timestamp, std::optional<kits::ImMessage> anchor, std::size_t count, bool append,
+              const Delegate& delegate);
     // The page before the oldest message shown, formatted from an empty tag date; false when there
     // is no message to page from.
-    bool loadOlder(std::size_t count);
+    bool loadOlder(std::size_t count, const Delegate& delegate);
     // The message now, its rows once formatted on the queue: inserted at the end, and the table
     // scrolls to the last row, animated.
-    void add(const kits::ImMessageRef& message);
+    void add(const kits::ImMessageRef& message, const Delegate& delegate);
     // Every message formatted anew on the main loop (the tag date emptied first); the table reloads.
-    void reloadAll();
+    void reloadAll(const Delegate& delegate);
     // A new model of the message built on the queue, then its one row redrawn.
-    void reloadMessage(const kits::ImMessageRef& message);
+    void reloadMessage(const kits::ImMessageRef& message, const Delegate& delegate);
     // A new model of the message built now, in place of its row's, and that row redrawn.
-    void rebuildMessageRow(const kits::ImMessageRef& message);
+    void rebuildMessageRow(const kits::ImMessageRef& message, const Delegate& delegate);
     // The message's row redrawn as it is (its state changed in place); false when no row shows it.
     bool redrawRowOfMessageId(const std::string& messageId);
     // The message's row (and its time row when no message is left under it) taken out, faded.
@@ -98,7 +99,6 @@ public:
     double heightOfModel(const std::shared_ptr<MessageModel>& model, const std::function<double(const MessageModel&)>& measure);
 
 private:
-    Delegate currentDelegate() const { return delegate ? delegate() : nullptr; }
     void applyLoad(std::uint64_t generation, bool append, std::vector<kits::ImMessageRef> messages,
                    std::vector<ChatRow> rows, double tagDate);
     void placeAdded(const kits::ImMessageRef& message, FormattedMessage formatted);

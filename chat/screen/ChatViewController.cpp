@@ -157,10 +157,6 @@ void ChatViewController::viewDidLoad() {
     setTitle(kTitle);
     const auto self = sharedAs<ChatViewController>();
     const std::weak_ptr<ChatViewController> weak = self;
-    rows_->delegate = [weak]() -> ChatRowFeed::Delegate {
-        const auto s = weak.lock();
-        return s ? s->delelgate.lock() : nullptr;
-    };
     rows_->onLoaded = [weak](const std::vector<kits::ImMessageRef>& loaded) {
         const auto s = weak.lock();
         if (!s) return;
@@ -306,11 +302,11 @@ std::shared_ptr<MessageReadManager> ChatViewController::messageReadManager() {
 // Rows
 
 void ChatViewController::loadMoreMessagesFromCountAppend(std::int64_t timestamp, std::size_t count, bool append) {
-    rows_->load(timestamp, std::nullopt, count, append);
+    rows_->load(timestamp, std::nullopt, count, append, delelgate.lock());
 }
 
 void ChatViewController::slimeRefreshStartRefresh() {
-    rows_->loadOlder(kPageSize);
+    rows_->loadOlder(kPageSize, delelgate.lock());
     if (slimeView_) slimeView_->endRefreshing();
 }
 
@@ -323,11 +319,11 @@ void ChatViewController::ackLoaded(const std::vector<kits::ImMessageRef>& messag
 }
 
 void ChatViewController::addMessage(const kits::ImMessageRef& message) {
-    rows_->add(message);
+    rows_->add(message, delelgate.lock());
 }
 
 void ChatViewController::reloadData() {
-    rows_->reloadAll();
+    rows_->reloadAll(delelgate.lock());
     if (!isInvisible_) {
         ackLoaded(rows_->rows().messages());
         if (conversation_) conversation_->markAllMessagesAsRead();
@@ -335,7 +331,7 @@ void ChatViewController::reloadData() {
 }
 
 void ChatViewController::reloadTableViewDataWithMessage(const kits::ImMessageRef& message) {
-    rows_->reloadMessage(message);
+    rows_->reloadMessage(message, delelgate.lock());
 }
 
 void ChatViewController::scrollViewToBottom(bool animated) {
@@ -844,7 +840,7 @@ void ChatViewController::didRefuseMessage(const std::string& messageId, const st
     const auto model = rows_->rows().modelOfMessageId(messageId);
     if (model && model->message) {
         model->message->deliveryState = kits::ImDeliveryState::failed;
-        rows_->rebuildMessageRow(model->message);
+        rows_->rebuildMessageRow(model->message, delelgate.lock());
     }
     if (error.code == kits::MessagingErrorCode::forbiddenWords) {
         ViewControllerHUD::showHintYOffset(ChatStrings::localizedString("message.forbiddenWords"),

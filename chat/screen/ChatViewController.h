@@ -205,10 +205,11 @@ public:
     void attachmentStateDidChange(const kits::ImMessageRef& message,
                                   const std::optional<kits::MessagingError>& error) override;
     void attachmentFetchProgress(const kits::ImMessageRef& message, double progress) override;
-    // The call service's report (the screen listens from its view's loading on): reason 0 stops a
-    // voice message that plays.
+    // The call service's report, which the calls part hears from the view's loading on: reason 0
+    // stops a voice message that plays.
     void callSessionStatusChanged(const kits::CallSessionRef& session, int reason,
                                   const std::optional<kits::MessagingError>& error);
+    // The proximity sensor's report, which the voice part hears.
     void proximitySensorChanged(bool isCloseToUser);
     void didInterruptionRecordAudio();
     void downloadMessageAttachments(const kits::ImMessageRef& message);

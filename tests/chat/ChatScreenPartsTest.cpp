@@ -93,7 +93,7 @@ protected:
 
 TEST_F(ChatRowFeedTest, ASendInATwoHundredMessageChatInsertsItsRowsAndThenRedrawsOnlyItsOwnRow) {
     storeTexts(200);
-    feed_->load(kits::kImMaxTimestamp + 1, std::nullopt, 200, false);
+    feed_->load(kits::kImMaxTimestamp + 1, std::nullopt, 200, false, nullptr);
     ASSERT_TRUE(settle([&] { return feed_->rows().size() == 400; }));
     EXPECT_EQ(table_->calls, (std::vector<std::string>{"all", "scroll 399 top"}));
     table_->calls.clear();
@@ -101,10 +101,10 @@ TEST_F(ChatRowFeedTest, ASendInATwoHundredMessageChatInsertsItsRowsAndThenRedraw
     // Within the minute of the last time row: the message row alone; later: a time row too.
     const auto last = feed_->rows().messages().back()->timestamp;
     const auto near = outgoing("near", last + 30000);
-    feed_->add(near);
+    feed_->add(near, nullptr);
     ASSERT_TRUE(settle([&] { return feed_->rows().rowOfMessageId("near").has_value(); }));
     const auto far = outgoing("far", last + 200000);
-    feed_->add(far);
+    feed_->add(far, nullptr);
     ASSERT_TRUE(settle([&] { return feed_->rows().rowOfMessageId("far").has_value(); }));
     // Delivered: the kit changed the message in place; only its row is drawn again.
     near->deliveryState = kits::ImDeliveryState::delivered;
@@ -117,7 +117,7 @@ TEST_F(ChatRowFeedTest, ASendInATwoHundredMessageChatInsertsItsRowsAndThenRedraw
 
 TEST_F(ChatRowFeedTest, ARefusalOrAnArrivedAttachmentPutsANewModelInTheOneRowOfItsMessage) {
     storeTexts(3);
-    feed_->load(kits::kImMaxTimestamp + 1, std::nullopt, 20, false);
+    feed_->load(kits::kImMaxTimestamp + 1, std::nullopt, 20, false, nullptr);
     ASSERT_TRUE(settle([&] { return feed_->rows().size() == 6; }));
     table_->calls.clear();
     const auto before = feed_->rows().modelOfMessageId("s1");
@@ -125,23 +125,56 @@ TEST_F(ChatRowFeedTest, ARefusalOrAnArrivedAttachmentPutsANewModelInTheOneRowOfI
 
     auto message = before->message;
     message->deliveryState = kits::ImDeliveryState::failed;
-    feed_->rebuildMessageRow(message);
+    feed_->rebuildMessageRow(message, nullptr);
     const auto rebuilt = feed_->rows().modelOfMessageId("s1");
     EXPECT_NE(rebuilt, before);
     EXPECT_EQ(rebuilt->status(), kits::ImDeliveryState::failed);
     // The head picture the row showed stays.
     EXPECT_EQ(rebuilt->headImageURL, before->headImageURL);
 
-    feed_->reloadMessage(message);
+    feed_->reloadMessage(message, nullptr);
     ASSERT_TRUE(settle([&] { return feed_->rows().modelOfMessageId("s1") != rebuilt; }));
     // The new model follows the kit's live message, not the snapshot it was built from.
     EXPECT_EQ(feed_->rows().modelOfMessageId("s1")->message, message);
     EXPECT_EQ(table_->calls, (std::vector<std::string>{"reload 3", "reload 3"}));
 }
 
+// The opener names the other party and gives his head picture; an opener that answers nothing
+// leaves the account name and the head picture the model was built with.
+struct Opener : zt::ChatViewControllerDelegate {
+    std::optional<std::string> nickNameWithChatter(const std::string& chatter) override {
+        return chatter == "ann" ? std::optional<std::string>("Ann Li") : std::nullopt;
+    }
+    std::optional<std::string> avatarWithChatter(const std::string& chatter) override {
+        return "https://zt.example/" + chatter + ".png";
+    }
+};
+
+TEST_F(ChatRowFeedTest, TheOpenersNamesAndHeadPicturesGoIntoEveryRowHoweverItIsFormatted) {
+    storeTexts(2);
+    const auto opener = std::make_shared<Opener>();
+    feed_->load(kits::kImMaxTimestamp + 1, std::nullopt, 20, false, opener);
+    ASSERT_TRUE(settle([&] { return feed_->rows().size() == 4; }));
+    feed_->add(outgoing("mine", 1700000000000), opener);
+    ASSERT_TRUE(settle([&] { return feed_->rows().rowOfMessageId("mine").has_value(); }));
+    const auto names = [&] {
+        std::vector<std::string> shown;
+        for (const auto& row : feed_->rows().rows())
+            if (row.model) shown.push_back(row.model->nickName + " " + row.model->headImageURL.value_or(""));
+        return shown;
+    };
+    const std::vector<std::string> named = {"Ann Li https://zt.example/ann.png", "me https://zt.example/me.png",
+                                            "me https://zt.example/me.png"};
+    EXPECT_EQ(names(), named);
+    feed_->reloadAll(std::make_shared<zt::ChatViewControllerDelegate>());
+    EXPECT_EQ(names(), (std::vector<std::string>{"ann ", "me ", "me "}));
+    feed_->reloadAll(opener);
+    EXPECT_EQ(names(), named);
+}
+
 TEST_F(ChatRowFeedTest, ARowIsMeasuredOnceUntilItGetsANewModel) {
     storeTexts(2);
-    feed_->load(kits::kImMaxTimestamp + 1, std::nullopt, 20, false);
+    feed_->load(kits::kImMaxTimestamp + 1, std::nullopt, 20, false, nullptr);
     ASSERT_TRUE(settle([&] { return feed_->rows().size() == 4; }));
     int measured = 0;
     const auto measure = [&](const zt::MessageModel& model) {
@@ -153,14 +186,14 @@ TEST_F(ChatRowFeedTest, ARowIsMeasuredOnceUntilItGetsANewModel) {
         EXPECT_EQ(feed_->heightOfModel(feed_->rows().modelAt(3), measure), 70);
     }
     EXPECT_EQ(measured, 2);
-    feed_->rebuildMessageRow(feed_->rows().modelAt(3)->message);
+    feed_->rebuildMessageRow(feed_->rows().modelAt(3)->message, nullptr);
     EXPECT_EQ(feed_->heightOfModel(feed_->rows().modelAt(3), measure), 70);
     EXPECT_EQ(measured, 3);
 }
 
 TEST_F(ChatRowFeedTest, DeletingFadesOutItsRowsAndAnEmptyingDropsAnOlderPageStillUnderWay) {
     storeTexts(25);
-    feed_->load(kits::kImMaxTimestamp + 1, std::nullopt, 20, false);
+    feed_->load(kits::kImMaxTimestamp + 1, std::nullopt, 20, false, nullptr);
     ASSERT_TRUE(settle([&] { return feed_->rows().size() == 40; }));
     table_->calls.clear();
     // The only message under its time row: both go.
@@ -170,9 +203,9 @@ TEST_F(ChatRowFeedTest, DeletingFadesOutItsRowsAndAnEmptyingDropsAnOlderPageStil
 
     // A page of older messages asked for, then everything emptied before it came. A message sent
     // next is formatted after the page on the same queue, so once it shows the page has come too.
-    ASSERT_TRUE(feed_->loadOlder(20));
+    ASSERT_TRUE(feed_->loadOlder(20, nullptr));
     feed_->clear();
-    feed_->add(outgoing("after", 1700000000000));
+    feed_->add(outgoing("after", 1700000000000), nullptr);
     ASSERT_TRUE(settle([&] { return feed_->rows().rowOfMessageId("after").has_value(); }));
     EXPECT_EQ(feed_->rows().size(), 2u);
     EXPECT_EQ(feed_->rows().messages().size(), 1u);
