@@ -1,6 +1,7 @@
 // The chat's hot paths: turning a page of kit messages into table rows (time rows and message
 // models, as the chat screen formats them), loading the newest page of a long conversation from the
-// messaging store, and a message row's height, layout and drawing for each kind of message.
+// messaging store, a message row's height, layout and drawing for each kind of message, the chat
+// screen of 200 messages drawn and scrolled, and a text sent in it until it shows delivered.
 
 #include "bench/support/ScreenBench.h"
 #include "chat/DateCategory.h"
@@ -166,15 +167,34 @@ BENCHMARK(BM_MessageRowHeightLayoutDraw)
     ->Arg(kits::ImBodyType::voice)
     ->Unit(benchmark::kMicrosecond);
 
+enum Mode { kFrame, kScroll, kSend };
+
+// Counts the cells the chat's table asks for, forwarding every question to the chat screen.
+struct CountingRows : ui::TableViewDataSource {
+    explicit CountingRows(std::shared_ptr<zt::ChatViewController> chat) : chat(std::move(chat)) {}
+    int tableViewNumberOfRowsInSection(ui::TableView& table, int section) override {
+        return chat->tableViewNumberOfRowsInSection(table, section);
+    }
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& table,
+                                                                      const ui::IndexPath& indexPath) override {
+        ++cellsAsked;
+        return chat->tableViewCellForRowAtIndexPath(table, indexPath);
+    }
+    std::shared_ptr<zt::ChatViewController> chat;
+    long cellsAsked = 0;
+};
+
 // The chat screen of a conversation of 200 messages (texts, places and voices), shown whole.
-void measureChat(benchmark::State& state, bool scrolling) {
+void measureChat(benchmark::State& state, int mode) {
     bench::ScreenBench screen;
     if (!screen.ready()) {
         state.SkipWithError("the verified sample user could not log in");
         return;
     }
     auto& f = screen.fixture();
-    const auto client = kits::ImClient::create(std::make_shared<kits::ScriptedImTransport>(), f.folder / "im");
+    const auto transport = std::make_shared<kits::ScriptedImTransport>();
+    transport->deliveryDelay = 0;
+    const auto client = kits::ImClient::create(transport, f.folder / "im");
     client->loginWithUsername("me");
     std::vector<kits::ImMessageRef> all;
     for (int i = 0; i < 200; ++i) all.push_back(message(i));
@@ -189,13 +209,40 @@ void measureChat(benchmark::State& state, bool scrolling) {
         state.SkipWithError("the 200 messages did not come");
         return;
     }
-    screen.timeFrames(state, scrolling);
-    state.counters["rows"] = double(chat->dataSource().size());
+    if (mode != kSend) {
+        screen.timeFrames(state, mode == kScroll);
+        state.counters["rows"] = double(chat->dataSource().size());
+        return;
+    }
+    // A text sent and delivered, then the frame that shows it: the cells asked for on the way.
+    const auto counting = std::make_shared<CountingRows>(chat);
+    chat->tableView()->setDataSource(counting);
+    screen.frame();
+    bench::Durations sends;
+    long sent = 0;
+    for (auto _ : state) {
+        const std::size_t before = chat->dataSource().messages().size();
+        sends.time([&] {
+            chat->sendTextMessage("好的，明天见");
+            f.waitUntil([&] {
+                const auto& shown = chat->dataSource().messages();
+                return shown.size() > before && shown.back()->deliveryState == kits::ImDeliveryState::delivered &&
+                       chat->dataSource().rowOfMessageId(shown.back()->messageId).has_value();
+            }, 10);
+            screen.frame();
+        });
+        ++sent;
+    }
+    chat->tableView()->setDataSource(std::weak_ptr<ui::TableViewDataSource>(chat));
+    state.counters["median_ms"] = sends.medianMilliseconds();
+    state.counters["cells_per_send"] = sent ? double(counting->cellsAsked) / double(sent) : 0;
 }
 
-void BM_ChatScreenFrame(benchmark::State& state) { measureChat(state, false); }
-void BM_ChatScreenScrollStep(benchmark::State& state) { measureChat(state, true); }
+void BM_ChatScreenFrame(benchmark::State& state) { measureChat(state, kFrame); }
+void BM_ChatScreenScrollStep(benchmark::State& state) { measureChat(state, kScroll); }
+void BM_ChatScreenSendText(benchmark::State& state) { measureChat(state, kSend); }
 BENCHMARK(BM_ChatScreenFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChatScreenScrollStep)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatScreenSendText)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

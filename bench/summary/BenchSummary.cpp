@@ -48,6 +48,8 @@ constexpr Headline kHeadlines[] = {
     {"RelayBench", "Relay", "p99_ms", "relay send -> receive, 99th percentile:", 0, "ms"},
     {"ChatBench", "BM_ChatScreenFrame", "median_ms", "frame: chat of 200 messages", 2, "ms"},
     {"ChatBench", "BM_ChatScreenScrollStep", "median_ms", "scroll step: chat of 200 messages", 2, "ms"},
+    {"ChatBench", "BM_ChatScreenSendText", "median_ms", "send: a text in a chat of 200 messages", 0, "ms"},
+    {"ChatBench", "BM_ChatScreenSendText", "cells_per_send", "send: cells asked of the table", 0, ""},
     {"ChatBench", "", "", "chat:", 0, ""},
     {"CallFrameBench", "BM_ConvertAndRotateCameraFrame", "", "camera frame converted and rotated", 1000, "us"},
     {"CallBench", "CallSetUpOnLoopback", "p50_ms", "call set-up on loopback, median", 0, "ms"},

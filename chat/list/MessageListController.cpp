@@ -9,13 +9,15 @@
 #include "chat/screen/ChatViewController.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/kits/im/ImClient.h"
+#include "platform/kits/MessagingKit.h"
 #include "platform/kits/im/ImConversation.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
 namespace zt {
 
-MessageListController::MessageListController(std::shared_ptr<kits::ImClient> client) : client_(std::move(client)) {}
+MessageListController::MessageListController(std::shared_ptr<kits::ImClient> client)
+    : client_(std::move(client)), kitListener_(std::make_shared<kits::ChatManagerDelegate>()) {}
 
 MessageListController::~MessageListController() { unregisterNotifications(); }
 
@@ -95,11 +97,11 @@ std::int64_t MessageListController::unreadMessageCountByConversation(const kits:
 
 void MessageListController::registerNotifications() {
     const auto kit = client();
-    kit->removeDelegate(this);
-    kit->addDelegate(std::dynamic_pointer_cast<kits::ChatManagerDelegate>(shared_from_this()));
+    kit->removeDelegate(kitListener_.get());
+    kit->addDelegate(kitListener_);
 }
 
-void MessageListController::unregisterNotifications() { client()->removeDelegate(this); }
+void MessageListController::unregisterNotifications() { client()->removeDelegate(kitListener_.get()); }
 
 int MessageListController::tableViewNumberOfRowsInSection(ui::TableView&, int) {
     return static_cast<int>(dataSource_.size());

@@ -3,12 +3,13 @@
 // other party's name, the abstract of the latest message, an empty time text and the unread badge;
 // a tap opens a one-to-one chat with the row's chatter, with this screen as the chat's delegate
 // (which answers none of its questions). Refreshed at each appearance and on
-// "KNotificationUpdateConversion" while shown.
+// "KNotificationUpdateConversion" while shown, and on nothing else: the screen answers none of
+// the chat kit's events. registerNotifications (called by nothing) still puts a listener among the
+// kit's, one that answers nothing, and the screen's end takes it out again.
 
 #include "app/ZQViewController.h"
 #include "chat/screen/ChatViewController.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/kits/MessagingKit.h"
 #include "platform/ui/TableView.h"
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <vector>
 
 namespace kits {
+class ChatManagerDelegate;
 class ImClient;
 class ImConversation;
 }  // namespace kits
@@ -26,7 +28,6 @@ namespace zt {
 class MessageListController : public ZQViewController,
                               public ui::TableViewDataSource,
                               public ui::TableViewDelegate,
-                              public kits::ChatManagerDelegate,
                               public ChatViewControllerDelegate {
 public:
     static constexpr const char* kTitle = "消息列表";
@@ -66,6 +67,8 @@ private:
     std::vector<std::shared_ptr<kits::ImConversation>> dataSource_;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<fnd::NotificationCenter::Observation> updateObservation_;
+    // The screen's place among the kit's chat-event listeners: it answers none of the events.
+    std::shared_ptr<kits::ChatManagerDelegate> kitListener_;
 };
 
 }  // namespace zt

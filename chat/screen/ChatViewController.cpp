@@ -5,7 +5,11 @@
 #include "chat/MessageModelManager.h"
 #include "chat/MessageReadManager.h"
 #include "chat/ViewControllerHUD.h"
+#include "chat/screen/ChatCalls.h"
 #include "chat/screen/ChatDeviceHelper.h"
+#include "chat/screen/ChatRowFeed.h"
+#include "chat/screen/ChatUserInfo.h"
+#include "chat/screen/ChatVoice.h"
 #include "chat/views/ChatRouterEvents.h"
 #include "chat/views/ChatTimeCell.h"
 #include "chat/views/MessageCell.h"
@@ -13,14 +17,11 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/SerialQueue.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Picture.h"
 #include "platform/kitviews/MovieMessages.h"
-#include "platform/kits/AudioSession.h"
-#include "platform/kits/call/CallManager.h"
 #include "platform/kits/im/ImClient.h"
 #include "platform/kits/im/ImConversation.h"
 #include "platform/ui/Animation.h"
@@ -34,39 +35,10 @@
 #include "platform/ui/TapGestureRecognizer.h"
 
 #include <cmath>
-#include <random>
 
 namespace zt {
 
 namespace {
-
-using Delegate = std::shared_ptr<ChatViewControllerDelegate>;
-
-// A row model of the message, with the opener's names and head pictures. Touches no view; runs on
-// the screen's queue as well as on the main thread.
-std::shared_ptr<MessageModel> buildModel(const kits::ImMessageRef& message, const std::shared_ptr<kits::ImClient>& client,
-                                         const Delegate& delegate) {
-    auto model = MessageModelManager::modelWithMessage(message, client);
-    std::optional<std::string> nick = delegate ? delegate->nickNameWithChatter(model->username) : std::nullopt;
-    model->nickName = nick && !nick->empty() ? *nick : model->username;
-    if (delegate) {
-        if (const auto avatar = delegate->avatarWithChatter(model->username))
-            model->headImageURL = MessageModelManager::urlWithString(*avatar);
-    }
-    return model;
-}
-
-FormattedMessage formatOne(const kits::ImMessageRef& message, const std::shared_ptr<kits::ImClient>& client,
-                           const Delegate& delegate) {
-    return {ChatRows::dateOfMessage(*message), buildModel(message, client, delegate)};
-}
-
-// A model built from a snapshot shows the live message: its state follows the kit from now on.
-void adoptLive(MessageModel& model, const kits::ImMessageRef& live) {
-    if (!live) return;
-    if (model.message && model.message != live && !live->ext && model.message->ext) live->ext = model.message->ext;
-    model.message = live;
-}
 
 bool isHttpLink(const std::string& url) {
     const auto lower = [](std::string text) {
@@ -81,15 +53,51 @@ bool isHttpLink(const std::string& url) {
 // another device whose clock runs ahead would otherwise never show.
 std::int64_t newestStamp() { return kits::kImMaxTimestamp + 1; }
 
-template <class T>
-std::optional<T> entry(const fnd::UserInfo& info, const std::string& key) {
-    const auto it = info.find(key);
-    if (it == info.end()) return std::nullopt;
-    if (const auto* value = std::any_cast<T>(&it->second)) return *value;
-    return std::nullopt;
-}
 
 }  // namespace
+
+// The rows' changes told to the table: a batch of row updates for rows inserted, redrawn or
+// deleted, a whole reload only for a fresh load, a full reformatting or an emptying. The screen
+// holds it and the rows only reach it weakly, so it never outlives its screen.
+class ChatViewController::TableRows : public ChatRowsTable {
+public:
+    explicit TableRows(ChatViewController& screen) : screen_(screen) {}
+
+    void reloadAllRows() override { screen_.tableView()->reloadData(); }
+    void insertRows(const std::vector<std::size_t>& rows) override { update(rows, Change::insert); }
+    void reloadRows(const std::vector<std::size_t>& rows) override { update(rows, Change::reload); }
+    void deleteRows(const std::vector<std::size_t>& rows) override { update(rows, Change::remove); }
+    void scrollToRow(std::size_t row, bool atTop, bool animated) override {
+        screen_.tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(static_cast<int>(row), 0),
+                                      atTop ? ui::TableViewScrollPosition::top : ui::TableViewScrollPosition::bottom, animated);
+    }
+
+private:
+    enum class Change { insert, reload, remove };
+    void update(const std::vector<std::size_t>& rows, Change change) {
+        // A row redrawn before the table exists has nothing to redraw.
+        const auto t = change == Change::reload ? screen_.tableView_ : screen_.tableView();
+        if (!t) return;
+        std::vector<ui::IndexPath> paths;
+        paths.reserve(rows.size());
+        for (const auto row : rows) paths.push_back(ui::IndexPath::forRow(static_cast<int>(row), 0));
+        t->beginUpdates();
+        switch (change) {
+        case Change::insert:
+            t->insertRowsAtIndexPaths(paths, ui::TableViewRowAnimation::none);
+            break;
+        case Change::reload:
+            t->reloadRowsAtIndexPaths(paths, ui::TableViewRowAnimation::none);
+            break;
+        case Change::remove:
+            t->deleteRowsAtIndexPaths(paths, ui::TableViewRowAnimation::fade);
+            break;
+        }
+        t->endUpdates();
+    }
+
+    ChatViewController& screen_;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Creation and life cycle
@@ -98,19 +106,17 @@ ChatViewController::ChatViewController(std::string chatter, std::int64_t convers
                                        std::shared_ptr<kits::ImClient> client)
     : chatter_(std::move(chatter)),
       conversationType_(conversationType),
-      client_(client ? std::move(client) : kits::ImClient::shared()),
-      messageQueue_(std::make_shared<fnd::SerialQueue>("chat.messageQueue")) {
+      client_(client ? std::move(client) : kits::ImClient::shared()) {
     movieSupport.convert2Mp4 = kitviews::MovieMessages::convert2Mp4;
     movieSupport.playVideoWithVideoPath = kitviews::MovieMessages::playVideoWithVideoPath;
-    startCall = [](const std::string& chatter, int type) {
-        std::optional<kits::MessagingError> error;
-        const auto calls = kits::CallManager::shared();
-        const auto session = type == 1 ? calls->asyncMakeVideoCall(chatter, kCallTimeoutSeconds, &error)
-                                       : calls->asyncMakeVoiceCall(chatter, kCallTimeoutSeconds, &error);
-        if (!session) fnd::log("call to {} not started: {}", chatter, error ? error->description : std::string());
-    };
+    startCall = ChatCalls::startWithCallService;
     conversation_ = client_->conversationForChatter(chatter_, conversationType_);
     if (conversation_) conversation_->markAllMessagesAsRead();
+    rows_ = std::make_shared<ChatRowFeed>(client_, conversation_);
+    tableRows_ = std::make_shared<TableRows>(*this);
+    rows_->table = tableRows_;
+    voice_ = std::make_shared<ChatVoice>(messageReadManager(), client_);
+    calls_ = std::make_shared<ChatCalls>(chatter_);
 }
 
 std::shared_ptr<ChatViewController> ChatViewController::initWithChatterIsGroup(std::string chatter, bool isGroup,
@@ -126,14 +132,17 @@ ChatViewController::~ChatViewController() {
         tableView_->setDataSource(std::weak_ptr<ui::TableViewDataSource>());
     }
     if (chatToolBar_) chatToolBar_->setDelegate(std::weak_ptr<MessageToolBarDelegate>());
-    auto& device = ChatDeviceHelper::shared();
-    if (isPlayingAudio_) device.stopPlaying();
+    if (voice_->isPlayingAudio()) ChatDeviceHelper::shared().stopPlaying();
     observations_.clear();
     client_->removeDelegate(this);
-    if (const auto calls = callManager_.lock()) calls->removeDelegate(this);
-    // Finishes what the queue still holds before the fields it hands to the main loop go.
-    messageQueue_.reset();
+    calls_.reset();
+    // Finishes what the rows' queue still holds.
+    rows_.reset();
 }
+
+const ChatRows& ChatViewController::dataSource() const { return rows_->rows(); }
+
+bool ChatViewController::isPlayingAudio() const { return voice_->isPlayingAudio(); }
 
 std::int64_t ChatViewController::messageType() const {
     if (conversationType_ == kits::ImConversationType::chat || conversationType_ == kits::ImConversationType::groupChat ||
@@ -148,13 +157,32 @@ void ChatViewController::viewDidLoad() {
     setTitle(kTitle);
     const auto self = sharedAs<ChatViewController>();
     const std::weak_ptr<ChatViewController> weak = self;
-    ChatDeviceHelper::shared().setDelegate(std::weak_ptr<kits::ProximitySensorDelegate>(self));
+    rows_->onLoaded = [weak](const std::vector<kits::ImMessageRef>& loaded) {
+        const auto s = weak.lock();
+        if (!s) return;
+        for (const auto& message : loaded) s->downloadMessageAttachments(message);
+        s->ackLoaded(loaded);
+    };
+    voice_->redraw = [weak](const std::vector<std::shared_ptr<MessageModel>>& changed) {
+        const auto s = weak.lock();
+        if (!s) return;
+        for (const auto& model : changed) s->rows_->redrawRowOfMessageId(model->messageId());
+    };
+    calls_->startCall = [weak](const std::string& chatter, int type) {
+        const auto s = weak.lock();
+        if (s && s->startCall) s->startCall(chatter, type);
+    };
+    calls_->setInvisible = [weak](bool invisible) {
+        if (const auto s = weak.lock()) s->setIsInvisible(invisible);
+    };
+    calls_->isVoicePlaying = ChatVoice::isDevicePlaying;
+    calls_->stopVoice = [weak] {
+        if (const auto s = weak.lock()) s->stopAudioPlayingWithChangeCategory(false);
+    };
+    ChatDeviceHelper::shared().setDelegate(std::weak_ptr<kits::ProximitySensorDelegate>(voice_));
     client_->removeDelegate(this);
     client_->addDelegate(std::weak_ptr<kits::ChatManagerDelegate>(self));
-    const auto calls = kits::CallManager::shared();
-    callManager_ = calls;
-    calls->removeDelegate(this);
-    calls->addDelegate(std::weak_ptr<kits::CallManagerDelegate>(self));
+    calls_->listen();
 
     auto& center = fnd::NotificationCenter::defaultCenter();
     observations_.push_back(center.addObserver(kRemoveAllMessagesNotification, nullptr, [weak](const fnd::Notification& note) {
@@ -178,9 +206,6 @@ void ChatViewController::viewDidLoad() {
     view()->addGestureRecognizer(tap);
 
     loadMoreMessagesFromCountAppend(newestStamp(), kPageSize, false);
-
-    observations_.push_back(center.addObserver(kCallOutNotification, nullptr, fnd::weakCall(weak, &ChatViewController::handleCallNotification)));
-    observations_.push_back(center.addObserver(kCallCloseNotification, nullptr, fnd::weakCall(weak, &ChatViewController::handleCallNotification)));
 }
 
 void ChatViewController::viewWillAppear(bool animated) {
@@ -277,59 +302,12 @@ std::shared_ptr<MessageReadManager> ChatViewController::messageReadManager() {
 // Rows
 
 void ChatViewController::loadMoreMessagesFromCountAppend(std::int64_t timestamp, std::size_t count, bool append) {
-    queueLoad(timestamp, std::nullopt, count, append);
+    rows_->load(timestamp, std::nullopt, count, append, delelgate.lock());
 }
 
 void ChatViewController::slimeRefreshStartRefresh() {
-    rows_.emptyTagDate();
-    if (!rows_.messages().empty() && rows_.messages().front()) {
-        // Paging from the oldest message itself, so messages that share its time stamp are
-        // neither skipped nor shown twice.
-        const auto& oldest = rows_.messages().front();
-        queueLoad(oldest->timestamp, *oldest, kPageSize, true);
-    }
+    rows_->loadOlder(kPageSize, delelgate.lock());
     if (slimeView_) slimeView_->endRefreshing();
-}
-
-void ChatViewController::queueLoad(std::int64_t timestamp, std::optional<kits::ImMessage> anchor, std::size_t count,
-                                   bool append) {
-    if (!conversation_) return;
-    if (!append) ++generation_;
-    const auto generation = generation_;
-    const std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
-    messageQueue_->async([weak, conversation = conversation_, client = client_, delegate = delelgate.lock(),
-                          timeText = rows_.timeText(), timestamp, anchor = std::move(anchor), count, append, generation] {
-        auto loaded = anchor ? conversation->loadMessagesBefore(*anchor, count)
-                             : conversation->loadMessagesBefore(timestamp, count);
-        if (loaded.empty()) return;
-        std::vector<FormattedMessage> formatted;
-        formatted.reserve(loaded.size());
-        for (const auto& message : loaded) formatted.push_back(formatOne(message, client, delegate));
-        double tagDate = 0;
-        auto rows = ChatRows::rowsFor(formatted, tagDate, timeText);
-        fnd::RunLoop::main().post([weak, generation, append, loaded = std::move(loaded), rows = std::move(rows), tagDate]() mutable {
-            if (const auto self = weak.lock()) self->applyLoad(generation, append, std::move(loaded), std::move(rows), tagDate);
-        });
-    });
-}
-
-void ChatViewController::applyLoad(std::uint64_t generation, bool append, std::vector<kits::ImMessageRef> messages,
-                                   std::vector<ChatRow> rows, double tagDate) {
-    if (generation != generation_) return;
-    const auto loaded = messages;
-    std::size_t before = 0;
-    if (append) {
-        before = rows_.prependPage(std::move(messages), std::move(rows));
-    } else {
-        rows_.replace(std::move(messages), std::move(rows), tagDate);
-    }
-    tableView()->reloadData();
-    if (rows_.size() > before) {
-        const int row = static_cast<int>(rows_.size() - before - 1);
-        tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableViewScrollPosition::top, false);
-    }
-    for (const auto& message : loaded) downloadMessageAttachments(message);
-    ackLoaded(loaded);
 }
 
 void ChatViewController::ackLoaded(const std::vector<kits::ImMessageRef>& messages) {
@@ -341,71 +319,19 @@ void ChatViewController::ackLoaded(const std::vector<kits::ImMessageRef>& messag
 }
 
 void ChatViewController::addMessage(const kits::ImMessageRef& message) {
-    if (!message) return;
-    rows_.appendMessage(message);
-    const auto snapshot = std::make_shared<kits::ImMessage>(*message);
-    const std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
-    messageQueue_->async([weak, snapshot, message, client = client_, delegate = delelgate.lock()] {
-        auto formatted = formatOne(snapshot, client, delegate);
-        fnd::RunLoop::main().post([weak, formatted, message] {
-            const auto self = weak.lock();
-            if (!self) return;
-            auto& rows = self->rows_;
-            const auto& shown = rows.messages();
-            // Gone meanwhile (emptied), or already placed by a full reload.
-            if (std::find(shown.begin(), shown.end(), message) == shown.end()) return;
-            if (rows.rowOfMessageId(message->messageId)) return;
-            adoptLive(*formatted.model, message);
-            rows.appendFormatted(formatted);
-            const auto table = self->tableView();
-            table->reloadData();
-            if (!rows.empty())
-                table->scrollToRowAtIndexPath(ui::IndexPath::forRow(static_cast<int>(rows.size() - 1), 0),
-                                              ui::TableViewScrollPosition::bottom, true);
-        });
-    });
+    rows_->add(message, delelgate.lock());
 }
 
 void ChatViewController::reloadData() {
-    ++generation_;
-    std::vector<FormattedMessage> formatted;
-    formatted.reserve(rows_.messages().size());
-    const auto delegate = delelgate.lock();
-    for (const auto& message : rows_.messages()) {
-        if (message) formatted.push_back(formatOne(message, client_, delegate));
-    }
-    double tagDate = 0;
-    auto rows = ChatRows::rowsFor(formatted, tagDate, rows_.timeText());
-    rows_.replace(rows_.messages(), std::move(rows), tagDate);
-    tableView()->reloadData();
+    rows_->reloadAll(delelgate.lock());
     if (!isInvisible_) {
-        ackLoaded(rows_.messages());
+        ackLoaded(rows_->rows().messages());
         if (conversation_) conversation_->markAllMessagesAsRead();
     }
 }
 
 void ChatViewController::reloadTableViewDataWithMessage(const kits::ImMessageRef& message) {
-    if (!message || !conversation_ || message->conversationChatter != conversation_->chatter() || rows_.empty()) return;
-    if (!rows_.rowOfMessageId(message->messageId)) return;
-    const auto snapshot = std::make_shared<kits::ImMessage>(*message);
-    const std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
-    messageQueue_->async([weak, snapshot, message, client = client_, delegate = delelgate.lock()] {
-        auto model = buildModel(snapshot, client, delegate);
-        fnd::RunLoop::main().post([weak, model, message] {
-            const auto self = weak.lock();
-            if (!self) return;
-            adoptLive(*model, message);
-            if (self->rows_.replaceModel(message->messageId, model)) self->reloadRowOfMessageId(message->messageId);
-        });
-    });
-}
-
-void ChatViewController::reloadRowOfMessageId(const std::string& messageId) {
-    const auto row = rows_.rowOfMessageId(messageId);
-    if (!row || !tableView_) return;
-    tableView_->beginUpdates();
-    tableView_->reloadRowsAtIndexPaths({ui::IndexPath::forRow(static_cast<int>(*row), 0)}, ui::TableViewRowAnimation::none);
-    tableView_->endUpdates();
+    rows_->reloadMessage(message, delelgate.lock());
 }
 
 void ChatViewController::scrollViewToBottom(bool animated) {
@@ -419,7 +345,7 @@ void ChatViewController::scrollViewToBottom(bool animated) {
 void ChatViewController::setIsInvisible(bool isInvisible) {
     isInvisible_ = isInvisible;
     if (isInvisible) return;
-    ackLoaded(rows_.messages());
+    ackLoaded(rows_->rows().messages());
     if (conversation_) conversation_->markAllMessagesAsRead();
 }
 
@@ -428,17 +354,15 @@ void ChatViewController::keyBoardHidden() {
 }
 
 void ChatViewController::removeAllMessages(const fnd::Notification* notification) {
-    if (rows_.empty()) {
+    if (rows_->rows().empty()) {
         ViewControllerHUD::showHint(ChatStrings::localizedString("message.noMessage"));
         return;
     }
     if (!notification || !isChatGroup || !conversation_) return;
-    const auto named = entry<std::string>(notification->userInfo, "chatter");
+    const auto named = userInfoEntry<std::string>(notification->userInfo, "chatter");
     if (!named || *named != conversation_->chatter()) return;
     conversation_->removeAllMessages();
-    ++generation_;
-    rows_.clear();
-    tableView()->reloadData();
+    rows_->clear();
     ViewControllerHUD::showHint(ChatStrings::localizedString("message.noMessage"));
 }
 
@@ -455,7 +379,7 @@ void ChatViewController::applicationDidEnterBackground() {
 }
 
 void ChatViewController::insertCallMessage(const fnd::Notification& notification) {
-    const auto message = entry<kits::ImMessageRef>(notification.userInfo, "message");
+    const auto message = userInfoEntry<kits::ImMessageRef>(notification.userInfo, "message");
     if (!message || !*message || !conversation_) return;
     // A record of a call with somebody else belongs to that chat, not to this one.
     if ((*message)->conversationChatter != chatter_) return;
@@ -474,13 +398,14 @@ void ChatViewController::back() {
 // ---------------------------------------------------------------------------------------------
 // Table
 
-int ChatViewController::tableViewNumberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(rows_.size()); }
+int ChatViewController::tableViewNumberOfRowsInSection(ui::TableView&, int) { return static_cast<int>(rows_->rows().size()); }
 
 std::shared_ptr<ui::TableViewCell> ChatViewController::tableViewCellForRowAtIndexPath(ui::TableView& tableView,
                                                                                       const ui::IndexPath& indexPath) {
     const auto index = static_cast<std::size_t>(indexPath.row);
-    if (indexPath.row < 0 || index >= rows_.size()) return std::make_shared<ui::TableViewCell>();
-    const auto& row = rows_.rows()[index];
+    const auto& rows = rows_->rows();
+    if (indexPath.row < 0 || index >= rows.size()) return std::make_shared<ui::TableViewCell>();
+    const auto& row = rows.rows()[index];
     if (row.isTimeRow()) {
         auto cell = tableView.dequeueReusableCell<ChatTimeCell>(kTimeCellIdentifier);
         if (!cell) {
@@ -509,9 +434,11 @@ std::shared_ptr<ui::TableViewCell> ChatViewController::tableViewCellForRowAtInde
 }
 
 double ChatViewController::tableViewHeightForRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) {
-    const auto model = rows_.modelAt(static_cast<std::size_t>(indexPath.row));
+    const auto model = rows_->rows().modelAt(static_cast<std::size_t>(indexPath.row));
     if (!model) return kTimeRowHeight;
-    return MessageCell::tableViewHeightForRowAtIndexPathWithObject(tableView, indexPath, *model);
+    return rows_->heightOfModel(model, [&](const MessageModel& measured) {
+        return MessageCell::tableViewHeightForRowAtIndexPathWithObject(tableView, indexPath, measured);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -541,14 +468,10 @@ void ChatViewController::didSendText(const std::string& text) {
 }
 
 std::string ChatViewController::recordingFileName(std::int64_t seconds, std::uint32_t random) {
-    return std::to_string(static_cast<std::int32_t>(seconds)) + std::to_string(random % 100000);
+    return ChatVoice::recordingFileName(seconds, random);
 }
 
-bool ChatViewController::canRecord() {
-    bool granted = true;
-    kits::AudioSession::shared().requestRecordPermission([&granted](bool answer) { granted = answer; });
-    return granted;
-}
+bool ChatViewController::canRecord() { return ChatVoice::canRecord(); }
 
 void ChatViewController::didStartRecordingVoiceAction(const std::shared_ptr<RecordView>& recordView) {
     if (!canRecord()) return;
@@ -557,18 +480,13 @@ void ChatViewController::didStartRecordingVoiceAction(const std::shared_ptr<Reco
         view()->addSubview(recordView);
         view()->bringSubviewToFront(recordView.get());
     }
-    static std::mt19937 random{std::random_device{}()};
-    const auto name = recordingFileName(static_cast<std::int64_t>(fnd::now()), static_cast<std::uint32_t>(random()));
-    if (ChatDeviceHelper::shared().startRecordingWithFileName(name) != kits::RecordError::none)
-        fnd::log("{}", ChatStrings::localizedString("message.startRecordFail"));
+    voice_->startRecording();
 }
 
-void ChatViewController::didCancelRecordingVoiceAction(const std::shared_ptr<RecordView>&) {
-    ChatDeviceHelper::shared().cancelCurrentRecording();
-}
+void ChatViewController::didCancelRecordingVoiceAction(const std::shared_ptr<RecordView>&) { voice_->cancelRecording(); }
 
 void ChatViewController::didFinishRecoingVoiceAction(const std::shared_ptr<RecordView>&) {
-    const auto result = ChatDeviceHelper::shared().stopRecording();
+    const auto result = voice_->finishRecording();
     if (result.error != kits::RecordError::none) {
         ViewControllerHUD::showHudInViewHint(*this, view(), ChatStrings::localizedString("media.timeShort"));
         const auto button = chatToolBar()->recordButton();
@@ -612,8 +530,7 @@ void ChatViewController::moreViewLocationAction(ChatBarMoreView&) {
 
 void ChatViewController::postCallOut(int type) {
     keyBoardHidden();
-    fnd::NotificationCenter::defaultCenter().post(kCallOutNotification, nullptr,
-                                                  {{"chatter", chatter_}, {"type", type}});
+    calls_->requestCall(type);
 }
 
 void ChatViewController::moreViewAudioCallAction(ChatBarMoreView&) { postCallOut(0); }
@@ -621,15 +538,7 @@ void ChatViewController::moreViewAudioCallAction(ChatBarMoreView&) { postCallOut
 void ChatViewController::moreViewVideoCallAction(ChatBarMoreView&) { postCallOut(1); }
 
 void ChatViewController::handleCallNotification(const fnd::Notification& notification) {
-    const auto named = entry<std::string>(notification.userInfo, "chatter");
-    if (notification.name == kCallOutNotification && named) {
-        // Only a request for this screen's chatter starts its call.
-        if (*named != chatter_) return;
-        setIsInvisible(true);
-        if (startCall) startCall(chatter_, entry<int>(notification.userInfo, "type").value_or(0));
-        return;
-    }
-    if (notification.name == kCallCloseNotification) setIsInvisible(false);
+    calls_->handleCallNotification(notification);
 }
 
 void ChatViewController::imagePickerControllerDidFinishPickingPicture(ui::ImagePickerController& picker,
@@ -701,19 +610,19 @@ void ChatViewController::sendVideoMessage(const kits::ImVideo& video) {
 }
 
 void ChatViewController::resendMessageWithId(const std::string& messageId) {
-    const auto model = rows_.modelOfMessageId(messageId);
+    const auto model = rows_->rows().modelOfMessageId(messageId);
     if (!model || !model->message || model->status() != kits::ImDeliveryState::failed) return;
     client_->asyncResendMessage(model->message);
-    reloadRowOfMessageId(messageId);
+    rows_->redrawRowOfMessageId(messageId);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Message actions
 
 void ChatViewController::routerEventWithNameUserInfo(const std::string& eventName, const fnd::UserInfo& userInfo) {
-    const auto model = entry<std::shared_ptr<MessageModel>>(userInfo, kMessageKey).value_or(nullptr);
+    const auto model = userInfoEntry<std::shared_ptr<MessageModel>>(userInfo, kMessageKey).value_or(nullptr);
     if (eventName == kRouterEventTextURLTapEventName) {
-        chatTextCellUrlPressed(entry<std::string>(userInfo, kUrlKey).value_or(""));
+        chatTextCellUrlPressed(userInfoEntry<std::string>(userInfo, kUrlKey).value_or(""));
     } else if (eventName == kRouterEventAudioBubbleTapEventName) {
         chatAudioCellBubblePressed(model);
     } else if (eventName == kRouterEventImageBubbleTapEventName) {
@@ -721,12 +630,12 @@ void ChatViewController::routerEventWithNameUserInfo(const std::string& eventNam
     } else if (eventName == kRouterEventLocationBubbleTapEventName) {
         chatLocationCellBubblePressed(model);
     } else if (eventName == kResendButtonTapEventName) {
-        const auto cell = entry<std::shared_ptr<MessageCell>>(userInfo, kShouldResendCell).value_or(nullptr);
+        const auto cell = userInfoEntry<std::shared_ptr<MessageCell>>(userInfo, kShouldResendCell).value_or(nullptr);
         if (cell && cell->messageModel()) resendMessageWithId(cell->messageModel()->messageId());
     } else if (eventName == kRouterEventChatCellVideoTapEventName) {
         chatVideoCellPressed(model);
     } else if (eventName == kRouterEventMenuTapEventName) {
-        if (const auto text = entry<std::string>(userInfo, kTextKey); text && !text->empty()) sendTextMessage(*text);
+        if (const auto text = userInfoEntry<std::string>(userInfo, kTextKey); text && !text->empty()) sendTextMessage(*text);
     } else if (eventName == kRouterEventChatHeadImageTapEventName) {
         chatHeadImagePressed(model);
     }
@@ -762,37 +671,10 @@ void ChatViewController::chatAudioCellBubblePressed(const std::shared_ptr<Messag
     }
     if (model->type != kits::ImBodyType::voice) return;
     if (shouldAckMessageRead(*message, true)) sendHasReadResponseForMessages({message});
-    const std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
-    const bool starts = messageReadManager()->prepareMessageAudioModelUpdateViewCompletion(
-        model,
-        [weak](const std::shared_ptr<MessageModel>& previous, const std::shared_ptr<MessageModel>& playing) {
-            if (!previous && !playing) return;
-            if (const auto self = weak.lock()) self->tableView()->reloadData();
-        },
-        client_);
-    if (!starts) {
-        ChatDeviceHelper::shared().stopPlaying();
-        ChatDeviceHelper::shared().setProximitySensorEnabled(false);
-        isPlayingAudio_ = false;
-        return;
-    }
-    isPlayingAudio_ = true;
-    auto& device = ChatDeviceHelper::shared();
-    device.setProximitySensorEnabled(true);
     // The file as the kit has it now: it may have arrived after the row was built.
     std::string path = message->bodies.front().localPath;
     if (path.empty()) path = model->chatVoice ? model->chatVoice->localPath : model->localPath;
-    const bool playing = device.playAudioWithPath(path, [weak](int) {
-        if (const auto self = weak.lock()) self->finishPlaying();
-    });
-    if (!playing) finishPlaying();
-}
-
-void ChatViewController::finishPlaying() {
-    messageReadManager()->stopMessageAudioModel();
-    tableView()->reloadData();
-    isPlayingAudio_ = false;
-    ChatDeviceHelper::shared().setProximitySensorEnabled(false);
+    voice_->playOrStop(model, path);
 }
 
 void ChatViewController::chatImageCellBubblePressed(const std::shared_ptr<MessageModel>& model) {
@@ -876,11 +758,12 @@ void ChatViewController::playVideoWithVideoPath(const std::string& path) {
 }
 
 void ChatViewController::handleLongPressAtPoint(gfx::Point point) {
-    if (rows_.empty() || !tableView_) return;
+    const auto& rows = rows_->rows();
+    if (rows.empty() || !tableView_) return;
     // A press below every row, or on a time row, has nothing to act on.
     const auto indexPath = tableView_->indexPathForRowAtPoint(point);
     if (!indexPath) return;
-    const auto model = rows_.modelAt(static_cast<std::size_t>(indexPath->row));
+    const auto model = rows.modelAt(static_cast<std::size_t>(indexPath->row));
     if (!model) return;
     const auto cell = std::dynamic_pointer_cast<MessageCell>(tableView_->cellForRowAtIndexPath(*indexPath));
     if (!cell) return;
@@ -908,37 +791,34 @@ void ChatViewController::showMenuViewControllerAndIndexPathMessageType(const std
 void ChatViewController::copyMenuAction() {
     const auto messageId = std::exchange(longPressMessageId_, std::nullopt);
     if (!messageId) return;
-    if (const auto model = rows_.modelOfMessageId(*messageId)) ui::Clipboard::general().setString(model->content);
+    if (const auto model = rows_->rows().modelOfMessageId(*messageId)) ui::Clipboard::general().setString(model->content);
 }
 
 void ChatViewController::deleteMenuAction() {
     const auto messageId = std::exchange(longPressMessageId_, std::nullopt);
     if (!messageId || !conversation_) return;
-    if (!rows_.rowOfMessageId(*messageId)) return;
+    if (!rows_->rows().rowOfMessageId(*messageId)) return;
     conversation_->removeMessageWithId(*messageId);
-    const auto removed = rows_.removeMessageWithId(*messageId);
-    std::vector<ui::IndexPath> paths;
-    for (const auto row : removed) paths.push_back(ui::IndexPath::forRow(static_cast<int>(row), 0));
-    const auto table = tableView();
-    table->beginUpdates();
-    table->deleteRowsAtIndexPaths(paths, ui::TableViewRowAnimation::fade);
-    table->endUpdates();
+    rows_->removeMessageWithId(*messageId);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Kit and device events
 
+// A send and a read receipt change one message: only its row is drawn again.
 void ChatViewController::didSendMessage(const kits::ImMessageRef& message, const std::optional<kits::MessagingError>&) {
-    if (message) {
-        if (const auto model = rows_.modelOfMessageId(message->messageId); model && model->message && model->message != message)
-            model->message->deliveryState = message->deliveryState;
-    }
-    if (tableView_) tableView_->reloadData();
+    if (!message) return;
+    const auto model = rows_->rows().modelOfMessageId(message->messageId);
+    if (!model) return;
+    if (model->message && model->message != message) model->message->deliveryState = message->deliveryState;
+    rows_->redrawRowOfMessageId(message->messageId);
 }
 
 void ChatViewController::didReceiveReadReceipt(const kits::ImReadReceipt& receipt) {
-    if (const auto model = rows_.modelOfMessageId(receipt.chatId); model && model->message) model->message->isReadAcked = true;
-    if (tableView_) tableView_->reloadData();
+    const auto model = rows_->rows().modelOfMessageId(receipt.chatId);
+    if (!model) return;
+    if (model->message) model->message->isReadAcked = true;
+    rows_->redrawRowOfMessageId(receipt.chatId);
 }
 
 void ChatViewController::didReceiveMessage(const kits::ImMessageRef& message) {
@@ -957,13 +837,10 @@ void ChatViewController::didReceiveCommandMessage(const kits::ImMessageRef& mess
 void ChatViewController::didRefuseMessage(const std::string& messageId, const std::string& chatter,
                                           const kits::MessagingError& error) {
     if (!conversation_ || chatter != conversation_->chatter()) return;
-    const auto model = rows_.modelOfMessageId(messageId);
+    const auto model = rows_->rows().modelOfMessageId(messageId);
     if (model && model->message) {
         model->message->deliveryState = kits::ImDeliveryState::failed;
-        auto fresh = buildModel(model->message, client_, delelgate.lock());
-        fresh->headImageURL = model->headImageURL;
-        rows_.replaceModel(messageId, fresh);
-        reloadRowOfMessageId(messageId);
+        rows_->rebuildMessageRow(model->message, delelgate.lock());
     }
     if (error.code == kits::MessagingErrorCode::forbiddenWords) {
         ViewControllerHUD::showHintYOffset(ChatStrings::localizedString("message.forbiddenWords"),
@@ -974,8 +851,8 @@ void ChatViewController::didRefuseMessage(const std::string& messageId, const st
 void ChatViewController::didReceiveOfflineMessages(const std::vector<kits::ImMessageRef>& messages) {
     if (messages.empty()) return;
     if (shouldMarkMessageAsRead() && conversation_) conversation_->markAllMessagesAsRead();
-    rows_.emptyTagDate();
-    loadMoreMessagesFromCountAppend(newestStamp(), rows_.messages().size() + messages.size(), false);
+    rows_->emptyTagDate();
+    loadMoreMessagesFromCountAppend(newestStamp(), rows_->rows().messages().size() + messages.size(), false);
 }
 
 void ChatViewController::attachmentStateDidChange(const kits::ImMessageRef& message,
@@ -992,21 +869,12 @@ void ChatViewController::attachmentFetchProgress(const kits::ImMessageRef&, doub
     fnd::log("chat attachment progress {}", progress);
 }
 
-void ChatViewController::callSessionStatusChanged(const kits::CallSessionRef&, int reason,
-                                                  const std::optional<kits::MessagingError>&) {
-    if (reason == 0 && ChatDeviceHelper::shared().isPlaying()) stopAudioPlayingWithChangeCategory(false);
+void ChatViewController::callSessionStatusChanged(const kits::CallSessionRef& session, int reason,
+                                                  const std::optional<kits::MessagingError>& error) {
+    calls_->callSessionStatusChanged(session, reason, error);
 }
 
-void ChatViewController::proximitySensorChanged(bool isCloseToUser) {
-    auto& session = kits::AudioSession::shared();
-    if (isCloseToUser) {
-        session.setCategory(kits::AudioCategory::playAndRecord);
-    } else {
-        session.setCategory(kits::AudioCategory::playback);
-        if (!isPlayingAudio_) ChatDeviceHelper::shared().setProximitySensorEnabled(false);
-    }
-    session.setActive(true);
-}
+void ChatViewController::proximitySensorChanged(bool isCloseToUser) { voice_->proximitySensorChanged(isCloseToUser); }
 
 void ChatViewController::didInterruptionRecordAudio() {
     if (chatToolBar_) chatToolBar_->cancelTouchRecord();
@@ -1014,15 +882,7 @@ void ChatViewController::didInterruptionRecordAudio() {
     stopAudioPlayingWithChangeCategory(true);
 }
 
-void ChatViewController::stopAudioPlayingWithChangeCategory(bool) {
-    auto& device = ChatDeviceHelper::shared();
-    device.stopPlaying();
-    device.setProximitySensorEnabled(false);
-    device.setDelegate({});
-    isPlayingAudio_ = false;
-    const auto stopped = messageReadManager()->stopMessageAudioModel();
-    if (stopped && rows_.rowOfMessageId(stopped->messageId())) reloadRowOfMessageId(stopped->messageId());
-}
+void ChatViewController::stopAudioPlayingWithChangeCategory(bool) { voice_->stop(); }
 
 void ChatViewController::downloadMessageAttachments(const kits::ImMessageRef& message) {
     if (!message || message->bodies.empty()) return;

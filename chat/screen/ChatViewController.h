@@ -1,27 +1,30 @@
 #pragma once
-// The chat screen: one conversation of the chat kit as a table of message rows under time rows
-// (ChatRows), the kit's input toolbar at the bottom, paging of older messages by a pull, sending
-// through ChatSendHelper, resending, taps on messages, the long-press menu, the kit's events and
-// the read-ack rules (ChatReadAckRule).
+// The chat screen: one conversation of the chat kit as a table of message rows under time rows,
+// the kit's input toolbar at the bottom, paging of older messages by a pull, sending through
+// ChatSendHelper, resending, taps on messages, the long-press menu, the kit's events and the
+// read-ack rules (ChatReadAckRule). The screen wires its views to three parts beside it: the rows
+// as they load and change (ChatRowFeed, which redraws only the rows that changed), voice
+// (ChatVoice: recording, playback, the proximity sensor) and calls (ChatCalls).
 //
-// Threads: the screen's serial queue loads pages from the store and builds row models from
-// snapshots of the messages; every change of the rows happens on the main loop, which also sends
-// the read acks and read marks. The kit client is the shared one unless the opener gives another
-// (a test that chats as two users in one process).
+// Threads: the rows' serial queue loads pages from the store and builds row models from snapshots
+// of the messages; every change of the rows happens on the main loop, which also sends the read
+// acks and read marks. The kit client is the shared one unless the opener gives another (a test
+// that chats as two users in one process).
 //
 // Movies and calls go through one seam (ChatMovieSupport, startCall), filled at construction with
 // the kit views' movie messages and the shared call service (a 30 s ring); tests may replace them.
 
 #include "chat/ResponderRouter.h"
 #include "chat/location/LocationViewController.h"
+#include "chat/screen/ChatCalls.h"
 #include "chat/screen/ChatMovieSupport.h"
 #include "chat/screen/ChatReadAckRule.h"
 #include "chat/screen/ChatRows.h"
+#include "chat/screen/ChatViewControllerDelegate.h"
 #include "chat/views/ChatBarMoreView.h"
 #include "chat/views/MessageToolBar.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/kits/MessagingKit.h"
-#include "platform/kits/ProximitySensor.h"
 #include "platform/kits/call/CallManager.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/TableView.h"
@@ -33,9 +36,6 @@
 #include <string>
 #include <vector>
 
-namespace fnd {
-class SerialQueue;
-}
 namespace kits {
 class ImClient;
 class ImConversation;
@@ -47,30 +47,16 @@ class RefreshHeader;
 
 namespace zt {
 
+class ChatRowFeed;
+class ChatVoice;
 class MessageCell;
 class MessageReadManager;
 class RecordView;
-
-// Asked by the chat screen while it formats rows (on its queue too): answer without touching views.
-class ChatViewControllerDelegate {
-public:
-    virtual ~ChatViewControllerDelegate() = default;
-    virtual std::optional<std::string> nickNameWithChatter(const std::string& chatter) {
-        (void)chatter;
-        return std::nullopt;
-    }
-    virtual std::optional<std::string> avatarWithChatter(const std::string& chatter) {
-        (void)chatter;
-        return std::nullopt;
-    }
-};
 
 class ChatViewController : public ui::ViewController,
                            public ui::TableViewDataSource,
                            public ui::TableViewDelegate,
                            public kits::ChatManagerDelegate,
-                           public kits::CallManagerDelegate,
-                           public kits::ProximitySensorDelegate,
                            public MessageToolBarDelegate,
                            public ChatBarMoreViewDelegate,
                            public ui::ImagePickerControllerDelegate,
@@ -90,10 +76,10 @@ public:
     static constexpr const char* kExitGroupNotification = "ExitGroup";
     static constexpr const char* kInsertCallMessageNotification = "insertCallMessage";
     static constexpr const char* kEnterBackgroundNotification = "applicationDidEnterBackground";
-    static constexpr const char* kCallOutNotification = "callOutWithChatter";
+    static constexpr const char* kCallOutNotification = ChatCalls::kCallOutNotification;
     // How long an outgoing call rings before it ends unanswered.
-    static constexpr int kCallTimeoutSeconds = 30;
-    static constexpr const char* kCallCloseNotification = "callControllerClose";
+    static constexpr int kCallTimeoutSeconds = ChatCalls::kCallTimeoutSeconds;
+    static constexpr const char* kCallCloseNotification = ChatCalls::kCallCloseNotification;
     static constexpr const char* kUserDefaultsShowPicker = "isShowPicker";
 
     ChatViewController(std::string chatter, std::int64_t conversationType,
@@ -120,10 +106,10 @@ public:
     std::int64_t messageType() const;
     const std::shared_ptr<kits::ImConversation>& conversation() const { return conversation_; }
     const std::shared_ptr<kits::ImClient>& client() const { return client_; }
-    const ChatRows& dataSource() const { return rows_; }
+    const ChatRows& dataSource() const;
     bool isInvisible() const { return isInvisible_; }
     void setIsInvisible(bool isInvisible);
-    bool isPlayingAudio() const { return isPlayingAudio_; }
+    bool isPlayingAudio() const;
     // The message of the last long press on a message row, by identifier.
     const std::optional<std::string>& longPressMessageId() const { return longPressMessageId_; }
 
@@ -219,11 +205,12 @@ public:
     void attachmentStateDidChange(const kits::ImMessageRef& message,
                                   const std::optional<kits::MessagingError>& error) override;
     void attachmentFetchProgress(const kits::ImMessageRef& message, double progress) override;
-    // The call service's report (the screen listens from its view's loading on): reason 0 stops a
-    // voice message that plays.
+    // The call service's report, which the calls part hears from the view's loading on: reason 0
+    // stops a voice message that plays.
     void callSessionStatusChanged(const kits::CallSessionRef& session, int reason,
-                                  const std::optional<kits::MessagingError>& error) override;
-    void proximitySensorChanged(bool isCloseToUser) override;
+                                  const std::optional<kits::MessagingError>& error);
+    // The proximity sensor's report, which the voice part hears.
+    void proximitySensorChanged(bool isCloseToUser);
     void didInterruptionRecordAudio();
     void downloadMessageAttachments(const kits::ImMessageRef& message);
     void stopAudioPlayingWithChangeCategory(bool isChange);
@@ -235,31 +222,24 @@ public:
     void markMessagesAsRead(const std::vector<kits::ImMessageRef>& messages);
 
 private:
+    class TableRows;
 
     ChatReadAckContext ackContext() const;
-    void queueLoad(std::int64_t timestamp, std::optional<kits::ImMessage> anchor, std::size_t count, bool append);
-    void applyLoad(std::uint64_t generation, bool append, std::vector<kits::ImMessageRef> messages,
-                   std::vector<ChatRow> rows, double tagDate);
     void ackLoaded(const std::vector<kits::ImMessageRef>& messages);
-    void reloadRowOfMessageId(const std::string& messageId);
     void showPicker(ui::ImagePickerSourceType source);
     void postCallOut(int type);
-    void finishPlaying();
 
     std::string chatter_;
     std::int64_t conversationType_ = 0;
     std::shared_ptr<kits::ImClient> client_;
     std::shared_ptr<kits::ImConversation> conversation_;
-    // The call service the screen listens to (the shared one when its view loaded).
-    std::weak_ptr<kits::CallManager> callManager_;
-    ChatRows rows_;
-    // A fresh load, reload or emptying makes a new generation: a page that was under way then is dropped.
-    std::uint64_t generation_ = 0;
+    std::shared_ptr<ChatRowFeed> rows_;
+    std::shared_ptr<ChatVoice> voice_;
+    std::shared_ptr<ChatCalls> calls_;
     bool isInvisible_ = false;
-    bool isPlayingAudio_ = false;
     std::optional<std::string> longPressMessageId_;
-    std::shared_ptr<fnd::SerialQueue> messageQueue_;
     std::shared_ptr<ui::TableView> tableView_;
+    std::shared_ptr<TableRows> tableRows_;
     std::shared_ptr<MessageToolBar> chatToolBar_;
     std::shared_ptr<ui::RefreshHeader> slimeView_;
     std::shared_ptr<ui::ImagePickerController> imagePicker_;

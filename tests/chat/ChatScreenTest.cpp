@@ -1,6 +1,6 @@
 // The chat screens headless over a scripted relay: the long-press menu acting on the message found
-// by its identifier, resending, links, call requests, read acks, the conversation list and the
-// location screen.
+// by its identifier, resending, what a send asks of the table, links, call requests, read acks, the
+// conversation list and the location screen.
 #include "chat/list/MessageListCell.h"
 #include "chat/list/MessageListController.h"
 #include "chat/RobotManager.h"
@@ -9,7 +9,9 @@
 #include "chat/screen/ChatViewController.h"
 #include "chat/views/ChatBarMoreView.h"
 #include "chat/views/ChatRouterEvents.h"
+#include "chat/views/MessageCell.h"
 
+#include "app/AppDelegate.h"
 #include "program/fixture/ScreenFixture.h"
 #include "platform/kits/AudioInput.h"
 #include "platform/kits/AudioSession.h"
@@ -163,6 +165,53 @@ TEST_F(ChatScreenTest, OnlyAFailedMessageIsResentAndASecondTapWhileItGoesDoesNot
     EXPECT_EQ(transport_->sent.size(), 2u);
 }
 
+// Counts the cells the chat's table asks for, forwarding every question to the chat screen.
+struct CountingRows : ui::TableViewDataSource {
+    explicit CountingRows(std::shared_ptr<ChatViewController> chat) : chat(std::move(chat)) {}
+    int tableViewNumberOfRowsInSection(ui::TableView& table, int section) override {
+        return chat->tableViewNumberOfRowsInSection(table, section);
+    }
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& table,
+                                                                      const ui::IndexPath& indexPath) override {
+        ++cellsAsked;
+        return chat->tableViewCellForRowAtIndexPath(table, indexPath);
+    }
+    std::shared_ptr<ChatViewController> chat;
+    int cellsAsked = 0;
+};
+
+TEST_F(ChatScreenTest, ASendInATwoHundredMessageChatAsksTheTableOnlyForTheRowsItAddsAndChanges) {
+    for (int i = 0; i < 200; ++i) text("h" + std::to_string(i), "message " + std::to_string(i), 1.5 * (200 - i));
+    const auto chat = open(40);
+    chat->loadMoreMessagesFromCountAppend(kits::kImMaxTimestamp + 1, 200, false);
+    ASSERT_TRUE(f_.waitUntil([&] { return chat->dataSource().size() == 400; }, 5));
+    const auto table = chat->tableView();
+    const auto counting = std::make_shared<CountingRows>(chat);
+    // A new data source reloads the table: counted from the frame after it.
+    table->setDataSource(counting);
+    table->layoutIfNeeded();
+    counting->cellsAsked = 0;
+
+    // Sent, placed (a time row and the message row) and scrolled into view: the table asks for the
+    // two new rows alone. Delivered: for the sent row once more, and for no row it already shows.
+    chat->sendTextMessage("hello");
+    ASSERT_EQ(transport_->sent.size(), 1u);
+    const std::string id = transport_->sent[0].messageId;
+    ASSERT_TRUE(f_.waitUntil([&] { return chat->dataSource().rowOfMessageId(id).has_value(); }, 5));
+    f_.h().advance(1);
+    table->layoutIfNeeded();
+    EXPECT_EQ(chat->dataSource().size(), 402u);
+    EXPECT_EQ(counting->cellsAsked, 2);
+    transport_->deliver(id);
+    ASSERT_TRUE(f_.waitUntil([&] { return chat->dataSource().modelOfMessageId(id)->status() == kits::ImDeliveryState::delivered; }, 5));
+    table->layoutIfNeeded();
+    EXPECT_EQ(counting->cellsAsked, 3);
+    const auto last = std::dynamic_pointer_cast<zt::MessageCell>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(401, 0)));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->messageModel()->status(), kits::ImDeliveryState::delivered);
+    table->setDataSource(std::weak_ptr<ui::TableViewDataSource>(chat));
+}
+
 TEST_F(ChatScreenTest, OnlyWebLinksOpenThroughTheApplicationOnce) {
     const auto chat = open(0);
     std::vector<std::vector<std::string>> launched;
@@ -293,6 +342,25 @@ TEST_F(ChatScreenTest, TheListOrdersEqualTimesByChatterShowsNoTimeAndOpensEveryR
         list->navigationController()->popViewController(false);
         f_.h().advance(0.5);
     }
+}
+
+TEST_F(ChatScreenTest, TheListHearsNoKitEventsOnlyTheConversationUpdateWhileItIsShown) {
+    text("a", "first", 2);
+    auto list = std::make_shared<zt::MessageListController>(client_);
+    f_.showAlone(list);
+    // Listening to the kit's chat events answers none of them: a message in does not refresh.
+    list->registerNotifications();
+    kits::ImMessage words;
+    words.messageId = "in";
+    words.from = "bob";
+    words.to = "me";
+    words.bodies.push_back(kits::ImClient::textBody("new"));
+    transport_->receive(words);
+    f_.h().advance(0.5);
+    ASSERT_TRUE(client_->store()->message("in").has_value());
+    EXPECT_EQ(list->dataSource().size(), 1u);
+    fnd::NotificationCenter::defaultCenter().post(zt::AppDelegate::updateConversionNotification);
+    EXPECT_EQ(list->dataSource().size(), 2u);
 }
 
 TEST_F(ChatScreenTest, TheListReadsARobotsMenuWithoutFillingTheRobotRegistry) {

@@ -1,0 +1,197 @@
+#include "chat/screen/ChatRowFeed.h"
+
+#include "chat/MessageModelManager.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SerialQueue.h"
+#include "platform/kits/im/ImClient.h"
+#include "platform/kits/im/ImConversation.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace zt {
+
+namespace {
+
+FormattedMessage formatOne(const kits::ImMessageRef& message, const std::shared_ptr<kits::ImClient>& client,
+                           const ChatRowFeed::Delegate& delegate) {
+    return {ChatRows::dateOfMessage(*message), ChatRowFeed::buildModel(message, client, delegate)};
+}
+
+// A model built from a snapshot shows the live message: its state follows the kit from now on.
+void adoptLive(MessageModel& model, const kits::ImMessageRef& live) {
+    if (!live) return;
+    if (model.message && model.message != live && !live->ext && model.message->ext) live->ext = model.message->ext;
+    model.message = live;
+}
+
+}  // namespace
+
+ChatRowFeed::ChatRowFeed(std::shared_ptr<kits::ImClient> client, std::shared_ptr<kits::ImConversation> conversation,
+                         ChatRows::TimeText timeText)
+    : client_(std::move(client)),
+      conversation_(std::move(conversation)),
+      rows_(std::move(timeText)),
+      messageQueue_(std::make_shared<fnd::SerialQueue>("chat.messageQueue")) {}
+
+ChatRowFeed::~ChatRowFeed() { messageQueue_.reset(); }
+
+std::shared_ptr<MessageModel> ChatRowFeed::buildModel(const kits::ImMessageRef& message,
+                                                      const std::shared_ptr<kits::ImClient>& client, const Delegate& delegate) {
+    auto model = MessageModelManager::modelWithMessage(message, client);
+    std::optional<std::string> nick = delegate ? delegate->nickNameWithChatter(model->username) : std::nullopt;
+    model->nickName = nick && !nick->empty() ? *nick : model->username;
+    if (delegate) {
+        if (const auto avatar = delegate->avatarWithChatter(model->username))
+            model->headImageURL = MessageModelManager::urlWithString(*avatar);
+    }
+    return model;
+}
+
+void ChatRowFeed::load(std::int64_t timestamp, std::optional<kits::ImMessage> anchor, std::size_t count, bool append,
+                       const Delegate& delegate) {
+    if (!conversation_) return;
+    if (!append) ++generation_;
+    const auto generation = generation_;
+    const std::weak_ptr<ChatRowFeed> weak = weak_from_this();
+    messageQueue_->async([weak, conversation = conversation_, client = client_, delegate,
+                          timeText = rows_.timeText(), timestamp, anchor = std::move(anchor), count, append, generation] {
+        auto loaded = anchor ? conversation->loadMessagesBefore(*anchor, count) : conversation->loadMessagesBefore(timestamp, count);
+        if (loaded.empty()) return;
+        std::vector<FormattedMessage> formatted;
+        formatted.reserve(loaded.size());
+        for (const auto& message : loaded) formatted.push_back(formatOne(message, client, delegate));
+        double tagDate = 0;
+        auto rows = ChatRows::rowsFor(formatted, tagDate, timeText);
+        fnd::RunLoop::main().post([weak, generation, append, loaded = std::move(loaded), rows = std::move(rows), tagDate]() mutable {
+            if (const auto self = weak.lock()) self->applyLoad(generation, append, std::move(loaded), std::move(rows), tagDate);
+        });
+    });
+}
+
+bool ChatRowFeed::loadOlder(std::size_t count, const Delegate& delegate) {
+    rows_.emptyTagDate();
+    if (rows_.messages().empty() || !rows_.messages().front()) return false;
+    const auto& oldest = rows_.messages().front();
+    load(oldest->timestamp, *oldest, count, true, delegate);
+    return true;
+}
+
+void ChatRowFeed::applyLoad(std::uint64_t generation, bool append, std::vector<kits::ImMessageRef> messages,
+                            std::vector<ChatRow> rows, double tagDate) {
+    if (generation != generation_) return;
+    const auto loaded = messages;
+    std::size_t before = 0;
+    if (append) {
+        before = rows_.prependPage(std::move(messages), std::move(rows));
+    } else {
+        rows_.replace(std::move(messages), std::move(rows), tagDate);
+    }
+    if (const auto t = table.lock()) {
+        t->reloadAllRows();
+        if (rows_.size() > before) t->scrollToRow(rows_.size() - before - 1, true, false);
+    }
+    if (onLoaded) onLoaded(loaded);
+}
+
+void ChatRowFeed::add(const kits::ImMessageRef& message, const Delegate& delegate) {
+    if (!message) return;
+    rows_.appendMessage(message);
+    const auto snapshot = std::make_shared<kits::ImMessage>(*message);
+    const std::weak_ptr<ChatRowFeed> weak = weak_from_this();
+    messageQueue_->async([weak, snapshot, message, client = client_, delegate] {
+        auto formatted = formatOne(snapshot, client, delegate);
+        fnd::RunLoop::main().post([weak, formatted = std::move(formatted), message]() mutable {
+            if (const auto self = weak.lock()) self->placeAdded(message, std::move(formatted));
+        });
+    });
+}
+
+void ChatRowFeed::placeAdded(const kits::ImMessageRef& message, FormattedMessage formatted) {
+    const auto& shown = rows_.messages();
+    // Gone meanwhile (emptied), or already placed by a full reload.
+    if (std::find(shown.begin(), shown.end(), message) == shown.end()) return;
+    if (rows_.rowOfMessageId(message->messageId)) return;
+    adoptLive(*formatted.model, message);
+    const std::size_t added = rows_.appendFormatted(formatted);
+    const auto t = table.lock();
+    if (!t || rows_.empty()) return;
+    std::vector<std::size_t> inserted(added);
+    std::iota(inserted.begin(), inserted.end(), rows_.size() - added);
+    if (!inserted.empty()) t->insertRows(inserted);
+    t->scrollToRow(rows_.size() - 1, false, true);
+}
+
+void ChatRowFeed::reloadAll(const Delegate& delegate) {
+    ++generation_;
+    std::vector<FormattedMessage> formatted;
+    formatted.reserve(rows_.messages().size());
+    for (const auto& message : rows_.messages()) {
+        if (message) formatted.push_back(formatOne(message, client_, delegate));
+    }
+    double tagDate = 0;
+    auto rows = ChatRows::rowsFor(formatted, tagDate, rows_.timeText());
+    rows_.replace(rows_.messages(), std::move(rows), tagDate);
+    if (const auto t = table.lock()) t->reloadAllRows();
+}
+
+void ChatRowFeed::reloadMessage(const kits::ImMessageRef& message, const Delegate& delegate) {
+    if (!message || !conversation_ || message->conversationChatter != conversation_->chatter() || rows_.empty()) return;
+    if (!rows_.rowOfMessageId(message->messageId)) return;
+    const auto snapshot = std::make_shared<kits::ImMessage>(*message);
+    const std::weak_ptr<ChatRowFeed> weak = weak_from_this();
+    messageQueue_->async([weak, snapshot, message, client = client_, delegate] {
+        auto model = buildModel(snapshot, client, delegate);
+        fnd::RunLoop::main().post([weak, model, message] {
+            const auto self = weak.lock();
+            if (!self) return;
+            adoptLive(*model, message);
+            if (self->rows_.replaceModel(message->messageId, model)) self->redrawRowOfMessageId(message->messageId);
+        });
+    });
+}
+
+void ChatRowFeed::rebuildMessageRow(const kits::ImMessageRef& message, const Delegate& delegate) {
+    if (!message) return;
+    const auto old = rows_.modelOfMessageId(message->messageId);
+    if (!old) return;
+    auto fresh = buildModel(message, client_, delegate);
+    fresh->headImageURL = old->headImageURL;
+    rows_.replaceModel(message->messageId, fresh);
+    redrawRowOfMessageId(message->messageId);
+}
+
+bool ChatRowFeed::redrawRowOfMessageId(const std::string& messageId) {
+    const auto row = rows_.rowOfMessageId(messageId);
+    if (!row) return false;
+    if (const auto t = table.lock()) t->reloadRows({*row});
+    return true;
+}
+
+bool ChatRowFeed::removeMessageWithId(const std::string& messageId) {
+    const auto removed = rows_.removeMessageWithId(messageId);
+    if (removed.empty()) return false;
+    if (const auto t = table.lock()) t->deleteRows(removed);
+    return true;
+}
+
+double ChatRowFeed::heightOfModel(const std::shared_ptr<MessageModel>& model,
+                                  const std::function<double(const MessageModel&)>& measure) {
+    if (!model) return 0;
+    // A model at the address of one that has gone is a different model: the weak reference tells.
+    const auto found = heights_.find(model.get());
+    if (found != heights_.end() && found->second.model.lock() == model) return found->second.height;
+    if (heights_.size() > 2 * rows_.size() + 64)
+        std::erase_if(heights_, [](const auto& entry) { return entry.second.model.expired(); });
+    const double height = measure(*model);
+    heights_[model.get()] = {model, height};
+    return height;
+}
+
+void ChatRowFeed::clear() {
+    ++generation_;
+    rows_.clear();
+    if (const auto t = table.lock()) t->reloadAllRows();
+}
+
+}  // namespace zt
