@@ -112,7 +112,6 @@ void AppDelegate::commitDeviceToken() {
     // Only a refusal is noted, with the reply's "message"; a transport failure is let go.
     deviceTokenTicket_ = GatewayCall(services::usertoken)
                              .value("userid", loginUser ? loginUser->user_id : std::nullopt)
-                             .value("businessid", fnd::Settings::current().businessId)
                              .value("type", "1")
                              .value("token_id", deviceTokenString)
                              .refusal(Refusal::message)

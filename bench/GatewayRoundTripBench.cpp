@@ -29,14 +29,12 @@ namespace {
 
 zt::GatewayCall cancelUnknownOrder() {
     return zt::GatewayCall(zt::services::cancelorder)
-        .signedWith()
-        .value("businessid", fnd::Settings::current().businessId)
+        
         .value("orderNo", "BENCH-NO-SUCH-ORDER");
 }
 
 zt::GatewayCall homeListFirstPage() {
     return zt::GatewayCall(zt::services::chiphome)
-        .value("businessId", fnd::Settings::current().businessId)
         .value("pageStart", "1")
         .value("pageSize", "15");
 }

@@ -25,10 +25,9 @@ void BM_BuildAndSignTenFieldRequest(benchmark::State& state) {
     // Ten values signed: nine plain values and the signature type.
     for (auto _ : state) {
         const zt::GatewayCall call = zt::GatewayCall(zt::services::fillfullinfo)
-                                         .signedWith()
+                                         
                                          .value("phone", "13800000001")
                                          .value("password", "abc123")
-                                         .value("businessid", "bus_1000000000000000001")
                                          .value("type", "1")
                                          .value("user_id", "10024")
                                          .value("username", "张三")

@@ -108,7 +108,6 @@ struct Gateway {
 
 zt::GatewayCall homeList(int size) {
     return zt::GatewayCall(zt::services::chiphome)
-        .value("businessId", kBusinessId)
         .value("pageStart", "1")
         .value("pageSize", std::to_string(size));
 }
@@ -215,8 +214,6 @@ void BM_Pay(benchmark::State& state) {
         runClients(state, endpoint, [&](int i, Client& client, auto record, std::atomic<int>& answered) {
             const OpenProject& project = projects[static_cast<std::size_t>(i) % projects.size()];
             const std::string pay = formOf(zt::GatewayCall(zt::services::pay)
-                                               .signedWith()
-                                               .value("businessid", kBusinessId)
                                                .value("chip_id", project.id)
                                                .value("chip_userid", kVerifiedUserId)
                                                .value("chip_num", "1")
@@ -231,8 +228,6 @@ void BM_Pay(benchmark::State& state) {
                     continue;
                 }
                 const std::string cancel = formOf(zt::GatewayCall(zt::services::cancelorder)
-                                                      .signedWith()
-                                                      .value("businessid", kBusinessId)
                                                       .value("orderNo", reply.value("orderNo", "")));
                 if (client.post(cancel).is_object()) answered++;
             }

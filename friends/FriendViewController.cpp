@@ -246,7 +246,6 @@ void FriendViewController::friendHelpNetWork(const HelpModel& record) {
     const std::string id = record.id.value_or("");
     confirmations_[id] =
         GatewayCall(services::confirmguarantee)
-            .value("business_id", fnd::Settings::current().businessId)
             .value("id", id)
             .refusal(Refusal::messageThenDesc)
             .send(

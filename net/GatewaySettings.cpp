@@ -1,8 +1,14 @@
 #include "net/GatewaySettings.h"
 
+#include "net/GatewayCall.h"
 #include "platform/foundation/Settings.h"
 
 namespace zt {
+
+GatewayAccess GatewayAccess::current() {
+    const auto& settings = fnd::Settings::current();
+    return {settings.gatewayEndpoint(), settings.businessId, settings.signingKey};
+}
 
 std::string gatewaySigningKey() { return fnd::Settings::current().signingKey; }
 

@@ -3,7 +3,7 @@
 // wires it to its table and its refresh controls).
 //
 //     list_.fetchFromGateway(
-//         [] { return GatewayCall(services::chiphome).value("businessid", fnd::Settings::current().businessId)
+//         [] { return GatewayCall(services::chiphome)
 //                         .refusal(Refusal::message); },
 //         &URLDeal::getCrowdListWithJsonInfo,
 //         [](const CrowdListModel& reply) { return recordsFromList<ChipRow>(reply.result); });

@@ -7,6 +7,8 @@
 
 namespace sandbox {
 
+struct ServiceRequest;
+
 struct Options {
     std::string host = "127.0.0.1";  // loopback only: the sandbox is no public server
     int gatewayPort = 7771;          // 0 = any free port
@@ -33,6 +35,9 @@ struct Options {
     // Tests only: called on the request's thread each time a password is hashed or checked, with
     // the data lock released (a test holds it to show that other requests go on meanwhile).
     std::function<void()> duringPasswordWork;
+    // Tests only: called on the request's thread with each gateway request as its handler reads
+    // it, once its signature has been checked.
+    std::function<void(const ServiceRequest&)> heard;
 };
 
 }  // namespace sandbox

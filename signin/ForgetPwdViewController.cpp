@@ -85,12 +85,11 @@ void ForgetPwdViewController::getForgetPasswordWithNetWorkRequest() {
 
     auto self = sharedAs<ForgetPwdViewController>();
     resetTicket_ = GatewayCall(services::forgectpassword)
-                       .signedWith()
+                       
                        .value("phone_no", phone)
                        .value("new_password", password)
                        .value("verify_code", forPwdView_->VerificationCode->text())
                        .value("type", "1")
-                       .value("businessid", fnd::Settings::current().businessId)
                        .refusal(Refusal::fixed, "修改密码失败")
                        .send(
                            &URLDeal::getForgetWithJsonInfo,

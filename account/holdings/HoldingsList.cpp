@@ -16,7 +16,6 @@ HoldingsList::Connect HoldingsList::gateway() {
         list.fetchFromGateway(
             [userId] {
                 return GatewayCall(services::q7mychips)
-                    .value("businessid", fnd::Settings::current().businessId)
                     .value("user_id", userId)
                     .refusal(Refusal::message);
             },

@@ -50,12 +50,11 @@ void AlterPasswordViewController::getAlterPasswordwithRequestNetWork() {
         self->alterNetworkRequestResultHandleWithModel(model, newPassword, userId);
     };
     ticket_ = GatewayCall(services::modifypassword)
-                  .signedWith()
+                  
                   .value("old_password", oldPassword)
                   .value("new_password", newPassword)
                   .value("user_id", userId)
                   .value("type", "1")
-                  .value("businessid", fnd::Settings::current().businessId)
                   .refusal(Refusal::messageDesc)
                   .send(
                       &URLDeal::alterModelWithJson, handle,

@@ -89,10 +89,9 @@ void AlterViewController::getImproveUserInformationWithNetWorkRequest() {
     setSaving(true);
     auto self = sharedAs<AlterViewController>();
     ticket_ = GatewayCall(services::fillfullinfo)
-                  .signedWith()
+                  
                   .value(*field, AlterField::value(inputTextView()->text()))
                   .value("user_id", userId)
-                  .value("businessid", fnd::Settings::current().businessId)
                   .refusal(Refusal::messageThenDesc)
                   .send(
                       &URLDeal::alterModelWithJson,

@@ -46,7 +46,6 @@ void MyUserAccountViewController::initData() {
         loadingText,
         GatewayCall(services::myaccount)
             .value("userid", Session::user().user_id)
-            .value("businessid", fnd::Settings::current().businessId)
             .refusal(Refusal::messageThenDesc),
         &URLDeal::getMyAccountInfo, [self](const MyAccountModel& reply) { self->initDataWithModel(reply); },
         [self](const MyAccountModel&, const std::string& message) { self->toast(message); },

@@ -93,13 +93,12 @@ void WithdrawalViewController::getCashNetWork() {
     drawaView()->setSending(true);
     auto self = sharedAs<WithdrawalViewController>();
     ticket_ = GatewayCall(services::cashpay)
-                  .signedWith("signType")
+                  
                   .value("orderAmt", request.orderAmt)
                   .value("cardNo", request.cardNo)
                   .value("acctName", request.acctName)
                   .value("bankcode", request.bankcode)
                   .value("userId", request.userId)
-                  .value("businessId", fnd::Settings::current().businessId)
                   .refusal(Refusal::messageThenDesc)
                   .send(zt::rawReply,
                         [self](const nlohmann::json&) {

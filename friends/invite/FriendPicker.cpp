@@ -51,7 +51,6 @@ GatewayCall FriendPicker::inviteCall(const std::string& inviterId, const std::st
     return GatewayCall(services::invitecredit)
         .value("userid_invite", inviterId)
         .value("userid_accept", joinedIds)
-        .value("businessid", fnd::Settings::current().businessId)
         .value("project_id", projectId)
         .refusal(Refusal::messageThenDesc);
 }

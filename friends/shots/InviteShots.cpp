@@ -20,7 +20,6 @@ zt::CrowdDetailInfoModel openProject(fixture::ScreenFixture& f) {
     zt::CrowdDetailInfoModel project;
     bool done = false;
     auto ticket = zt::GatewayCall(zt::services::chiphome)
-                      .value("businessId", fnd::Settings::current().businessId)
                       .value("pageStart", "1")
                       .value("pageSize", "30")
                       .send(zt::rawReply,

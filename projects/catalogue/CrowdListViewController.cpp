@@ -13,7 +13,7 @@ namespace zt {
 
 CrowdListViewController::CrowdListViewController() {
     list_.fetchFromGateway(
-        [] { return GatewayCall(services::productlist).value("business_id", fnd::Settings::current().businessId); },
+        [] { return GatewayCall(services::productlist); },
         &URLDeal::getCrowdListWithJsonInfo,
         [](const CrowdListModel& reply) { return recordsFromList<CrowdBeganListModel>(reply.result); });
 }

@@ -126,7 +126,6 @@ void detailsViewController::dealwithCrowdDetailInfoWithModel(const CrowdDetailMo
 void detailsViewController::getCrowdPeopleInformationWithNetWorkRequest() {
     auto self = sharedAs<detailsViewController>();
     recordsTicket_ = GatewayCall(services::chiprecords)
-                         .value("businessId", fnd::Settings::current().businessId)
                          .value("chipId", crowdModel.projectId)
                          .value("status", "1")
                          .value("pageStart", "1")

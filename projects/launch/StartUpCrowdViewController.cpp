@@ -98,7 +98,7 @@ void StartUpCrowdViewController::startUpCrowdNetWork() {
 
     showHUDWithViewTitle(view(), submittingTitle);
     GatewayCall call(services::chipadd);
-    call.signedWith().refusal(Refusal::messageThenDesc);
+    call.refusal(Refusal::messageThenDesc);
     for (const auto& [name, value] : *values) call.value(name, value);
 
     // The reply is handled also after the screen has gone: the request keeps the screen.

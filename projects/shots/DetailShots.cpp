@@ -23,7 +23,6 @@ std::vector<zt::CrowdInfoModel> openProjects(fixture::ScreenFixture& f) {
     std::vector<zt::CrowdInfoModel> open;
     bool done = false;
     auto ticket = zt::GatewayCall(zt::services::chiphome)
-                      .value("businessId", fnd::Settings::current().businessId)
                       .value("pageSize", "100")
                       .send(&zt::URLDeal::getCrowdListWithJsonInfo, [&](const zt::CrowdListModel& list) {
                           for (auto& row : zt::recordsFromList<zt::CrowdInfoModel>(list.result)) {

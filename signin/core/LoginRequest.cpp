@@ -11,10 +11,9 @@ namespace zt {
 
 GatewayCall LoginRequest::call(std::string_view phone, std::string_view password) {
     GatewayCall call(services::login);
-    call.signedWith()
+    call
         .value("phone", std::string(phone))
         .value("password", std::string(password))
-        .value("businessid", fnd::Settings::current().businessId)
         .value("type", loginType)
         .refusalFallback(refusalFallback);
     return call;

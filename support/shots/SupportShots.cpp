@@ -27,7 +27,6 @@ zt::CrowdDetailInfoModel firstOpenProject(fixture::ScreenFixture& f) {
     std::string projectId;
     nlohmann::json detail;
     auto list = zt::GatewayCall(svc::chiphome)
-                    .value("businessId", fnd::Settings::current().businessId)
                     .send(zt::rawReply,
                           [&](const nlohmann::json& r) {
                               for (const auto& p : r["result"]) {

@@ -204,7 +204,6 @@ TEST_F(UserCenterScreenTest, UnverifiedRowsOpenVerificationAndTheValuesShowAfter
     // Verified elsewhere meanwhile (the real-name screen's own request), then closed.
     bool done = false;
     auto ticket = zt::GatewayCall(zt::services::fillfullinfo)
-                      .signedWith()
                       .value("username", "李雷")
                       .value("id_number", "110105199003071239")
                       .value("card_no", "6222021002030405067")
@@ -317,7 +316,6 @@ TEST_F(UserCenterScreenTest, PickedPictureIsStoredRegisteredAndShownEverywhere) 
     zt::LoginModel fresh;
     bool done = false;
     auto ticket = zt::GatewayCall(zt::services::login)
-                      .signedWith()
                       .value("phone", fixture::verifiedUser().phone)
                       .value("password", fixture::verifiedUser().password)
                       .value("businessid", fnd::Settings::current().businessId)

@@ -27,7 +27,7 @@ protected:
                                                      {"bankcode", f.app->loginUser->bankcode.value_or("")},
                                                      {"userId", f.app->loginUser->user_id.value_or("")}};
         for (auto& [k, v] : changes) fields[k] = v;
-        auto call = zt::GatewayCall(zt::services::cashpay).signedWith("signType");
+        auto call = zt::GatewayCall(zt::services::cashpay);
         for (auto& [k, v] : fields) call.value(k, v);
         call.value("businessId", fnd::Settings::current().businessId);
         std::string outcome;

@@ -132,7 +132,6 @@ TEST_F(ClientTransportTest, ARequestThatChangesDataIsNeverSentTwiceWhenItsConnec
     const std::function<zt::GatewayCall()> changes[] = {
         [] {
             return std::move(zt::GatewayCall(zt::services::login)
-                                 .signedWith()
                                  .value("phone", "13800000001")
                                  .value("password", "zitong2026")
                                  .value("businessid", sandbox_test::kBusinessId)
@@ -144,7 +143,7 @@ TEST_F(ClientTransportTest, ARequestThatChangesDataIsNeverSentTwiceWhenItsConnec
         },
     };
     for (const auto& change : changes) {
-        const std::string service = change().service();
+        const std::string service(change().service().name);
         auto sent = [&] {
             const auto all = gateway_->received();
             return std::count_if(all.begin(), all.end(), [&](const auto& r) { return r.what == service; });
@@ -197,7 +196,6 @@ TEST_F(ClientTransportTest, AGatewayRequestFollowsNoRedirectAwayFromTheGateway) 
     auto login = [&] {
         std::string outcome;
         auto ticket = zt::GatewayCall(zt::services::login)
-                          .signedWith()
                           .value("phone", "13800000001")
                           .value("password", "zitong2026")
                           .value("businessid", sandbox_test::kBusinessId)

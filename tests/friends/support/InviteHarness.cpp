@@ -18,7 +18,7 @@ nlohmann::json call(fixture::ScreenFixture& f, const zt::GatewayCall& request) {
         raw, [&](const nlohmann::json& r) { reply = r; }, [&](const nlohmann::json& r, const std::string&) { reply = r; },
         [&](const zt::GatewayError&) { failed = true; });
     if (!f.waitUntil([&] { return reply.has_value() || failed; }) || !reply) {
-        throw std::runtime_error("the gateway did not answer " + request.service());
+        throw std::runtime_error("the gateway did not answer " + std::string(request.service().name));
     }
     return *reply;
 }

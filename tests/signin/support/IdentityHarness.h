@@ -109,7 +109,6 @@ protected:
         std::optional<zt::LoginModel> user;
         bool done = false;
         auto ticket = zt::GatewayCall(zt::services::login)
-                          .signedWith()
                           .value("phone", phone)
                           .value("password", password)
                           .value("businessid", fnd::Settings::current().businessId)

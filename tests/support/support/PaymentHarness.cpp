@@ -36,7 +36,7 @@ Record PaymentHarness::fetch(const zt::GatewayCall& call, Mapper mapper) {
         mapper, [&](const Record& r) { record = r; }, [&](const Record&, const std::string&) { failed = true; },
         [&](const zt::GatewayError&) { failed = true; });
     if (!f.waitUntil([&] { return record.has_value() || failed; }) || !record) {
-        throw std::runtime_error("the gateway did not answer " + call.service());
+        throw std::runtime_error("the gateway did not answer " + std::string(call.service().name));
     }
     return *record;
 }
