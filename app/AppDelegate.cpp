@@ -3,6 +3,7 @@
 #include "app/Routes.h"
 #include "app/ZQTabBarController.h"
 #include "net/GatewayCall.h"
+#include "net/FirmSettings.h"
 #include "net/GatewaySettings.h"
 #include "net/Services.h"
 #include "net/StoredCredentials.h"
@@ -94,8 +95,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::Laun
 
     auto share = kits::ShareKit::shared();
     share->setAppKey(settings.pushAppKey);
-    share->setWeChatConfiguration(settings.wechatAppId, settings.wechatAppSecret, settings.productWebAddress);
-    share->setQQConfiguration(settings.qqAppId, settings.qqAppKey, settings.productWebAddress);
+    const std::string& productAddress = FirmSettings::current().productWebAddress;
+    share->setWeChatConfiguration(settings.wechatAppId, settings.wechatAppSecret, productAddress);
+    share->setQQConfiguration(settings.qqAppId, settings.qqAppKey, productAddress);
     share->openWeiboSingleSignOn(settings.weiboRedirectUrl);
     return true;
 }

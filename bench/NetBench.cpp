@@ -5,7 +5,7 @@
 #include "net/GatewayCall.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
+#include "net/FirmSettings.h"
 #include "platform/kits/HttpClient.h"
 
 #include <benchmark/benchmark.h>
@@ -15,9 +15,9 @@
 namespace {
 
 void useSigningKey() {
-    fnd::Settings settings = fnd::Settings::current();
+    zt::FirmSettings settings = zt::FirmSettings::current();
     settings.signingKey = "123456";
-    fnd::Settings::setCurrent(settings);
+    zt::FirmSettings::setCurrent(settings);
 }
 
 void BM_BuildAndSignTenFieldRequest(benchmark::State& state) {

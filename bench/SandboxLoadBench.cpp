@@ -9,7 +9,7 @@
 #include "net/GatewayCall.h"
 #include "net/Money.h"
 #include "net/Services.h"
-#include "platform/foundation/Settings.h"
+#include "net/FirmSettings.h"
 #include "sandbox/Gateway.h"
 
 #include <benchmark/benchmark.h>
@@ -91,10 +91,10 @@ struct OpenProject {
 
 struct Gateway {
     Gateway() {
-        fnd::Settings settings;
+        zt::FirmSettings settings;
         settings.signingKey = kSigningKey;
         settings.businessId = kBusinessId;
-        fnd::Settings::setCurrent(settings);
+        zt::FirmSettings::setCurrent(settings);
         sandbox::Options options;
         options.gatewayPort = 0;
         options.invitePagePort = -1;

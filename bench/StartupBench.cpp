@@ -7,7 +7,7 @@
 #include "fixture/ScreenFixture.h"
 #include "net/StoredCredentials.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
+#include "net/FirmSettings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "sandbox/Gateway.h"
 #include "sandbox/SampleData.h"
@@ -37,9 +37,9 @@ void BM_StartupToTabBarFrame(benchmark::State& state) {
     const int port = gateway().port();
     for (auto _ : state) {
         fixture::ScreenFixture env({.manualClock = false, .gateway = false});
-        fnd::Settings settings = fnd::Settings::current();
+        zt::FirmSettings settings = zt::FirmSettings::current();
         settings.gatewayPort = port;
-        fnd::Settings::setCurrent(settings);
+        zt::FirmSettings::setCurrent(settings);
         fnd::UserDefaults::standard().setString("ifyindao", "1");
         zt::StoredCredentials::store(sandbox::kVerifiedUser.phone, sandbox::kVerifiedUser.password);
 

@@ -9,7 +9,6 @@
 #include "friends/help/RecordTableViewCell.h"
 #include "net/Services.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/ui/NavigationController.h"

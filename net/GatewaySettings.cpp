@@ -1,20 +1,17 @@
 #include "net/GatewaySettings.h"
 
+#include "net/FirmSettings.h"
 #include "net/GatewayCall.h"
-#include "platform/foundation/Settings.h"
 
 namespace zt {
 
 GatewayAccess GatewayAccess::current() {
-    const auto& settings = fnd::Settings::current();
+    const auto& settings = FirmSettings::current();
     return {settings.gatewayEndpoint(), settings.businessId, settings.signingKey};
 }
 
-std::string gatewaySigningKey() { return fnd::Settings::current().signingKey; }
+std::string gatewaySigningKey() { return FirmSettings::current().signingKey; }
 
-std::string gatewayProbeHost() {
-    const auto& settings = fnd::Settings::current();
-    return settings.probeHost.empty() ? settings.gatewayHost : settings.probeHost;
-}
+std::string gatewayProbeHost() { return FirmSettings::current().reachabilityHost(); }
 
 }  // namespace zt

@@ -6,7 +6,6 @@
 #include "net/StoredCredentials.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"

@@ -3,7 +3,6 @@
 #include "net/CrowdListModel.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #include "account/oldprofile/OlderProfileCalls.h"
+#include "net/FirmSettings.h"
 
 #include "net/Services.h"
 #include "net/ToolOperation.h"
-#include "platform/foundation/Settings.h"
 
 namespace zt {
 
@@ -28,7 +28,7 @@ GatewayCall OlderProfileCalls::fillFullInfo(const Profile& profile, const std::s
         .value("address", profile.address)
         .value("email", profile.email)
         .value("user_id", userId)
-        .value("app_id", fnd::Settings::current().profileAppId)
+        .value("app_id", zt::FirmSettings::current().profileAppId)
         .refusal(Refusal::messageThenDesc, "完善个人资料失败");
     return call;
 }

@@ -6,7 +6,6 @@
 #include "net/Services.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/NavigationController.h"
 
 namespace zt {

@@ -5,7 +5,6 @@
 #include "app/Session.h"
 #include "net/Services.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
 
 namespace zt {
 

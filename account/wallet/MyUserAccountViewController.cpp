@@ -5,7 +5,6 @@
 #include "common/KQActionManager.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/NavigationController.h"
 
 namespace zt {

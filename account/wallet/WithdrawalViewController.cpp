@@ -6,7 +6,6 @@
 #include "common/KQActionManager.h"
 #include "net/Services.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/ui/NavigationController.h"
 

@@ -1,7 +1,6 @@
 #include "friends/help/HelpLists.h"
 
 #include "net/Services.h"
-#include "platform/foundation/Settings.h"
 
 #include <algorithm>
 

@@ -1,7 +1,6 @@
 #include "friends/invite/FriendPicker.h"
 
 #include "net/Services.h"
-#include "platform/foundation/Settings.h"
 
 #include <algorithm>
 #include <set>

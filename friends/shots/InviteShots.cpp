@@ -9,7 +9,6 @@
 #include "platform/kits/ShareKit.h"
 #include "net/GatewayCall.h"
 #include "net/Services.h"
-#include "platform/foundation/Settings.h"
 
 #include <memory>
 

@@ -3,7 +3,6 @@
 #include "app/PagedTable.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "projects/catalogue/CrowdDetailViewController.h"

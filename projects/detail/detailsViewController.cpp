@@ -5,7 +5,6 @@
 #include "common/KQActionManager.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"

@@ -6,7 +6,6 @@
 #include "net/GatewayCall.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 #include "platform/kits/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "projects/detail/detailsViewController.h"

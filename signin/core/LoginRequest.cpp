@@ -2,7 +2,6 @@
 
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 
 #include <string>
 #include <utility>

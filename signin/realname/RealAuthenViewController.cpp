@@ -6,7 +6,6 @@
 #include "net/Services.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"

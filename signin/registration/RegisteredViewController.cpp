@@ -4,7 +4,6 @@
 #include "net/Services.h"
 #include "net/ToolOperation.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"

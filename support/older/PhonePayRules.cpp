@@ -2,7 +2,6 @@
 
 #include "net/Services.h"
 #include "net/ToolOperation.h"
-#include "platform/foundation/Settings.h"
 
 #include <cmath>
 

@@ -1,7 +1,6 @@
 #include "support/pay/OrderRequests.h"
 
 #include "net/Services.h"
-#include "platform/foundation/Settings.h"
 
 namespace zt::OrderRequests {
 

@@ -5,7 +5,6 @@
 #include "fixture/Shot.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 #include "platform/kits/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"

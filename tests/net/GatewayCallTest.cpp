@@ -1,6 +1,7 @@
 // The one gateway call: how a request is built and signed, how a reply is judged, and which replies
 // reach the screen through its ticket.
 #include "net/GatewayCall.h"
+#include "net/FirmSettings.h"
 
 #include "net/LoginModel.h"
 #include "net/Services.h"
@@ -26,10 +27,10 @@ constexpr const char* kKey = "271828";
 class GatewayCallTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fnd::Settings settings = fnd::Settings::current();
+        zt::FirmSettings settings = zt::FirmSettings::current();
         settings.signingKey = kKey;
         settings.businessId = "bus_1000000000000000007";
-        fnd::Settings::setCurrent(settings);
+        zt::FirmSettings::setCurrent(settings);
     }
 
     // What a screen sees of one call: "success", "refused:<message>" or "failed".

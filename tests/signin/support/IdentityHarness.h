@@ -4,10 +4,10 @@
 // login screen present them, and helpers to read toasts and the text messages the sandbox "sends".
 
 #include "fixture/ScreenFixture.h"
+#include "net/FirmSettings.h"
 #include "net/GatewayCall.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -111,7 +111,7 @@ protected:
         auto ticket = zt::GatewayCall(zt::services::login)
                           .value("phone", phone)
                           .value("password", password)
-                          .value("businessid", fnd::Settings::current().businessId)
+                          .value("businessid", zt::FirmSettings::current().businessId)
                           .value("type", "1")
                           .send(
                               &zt::URLDeal::getLoginWithJsonInfo,

@@ -1,4 +1,5 @@
 #include "tests/support/support/PaymentHarness.h"
+#include "net/FirmSettings.h"
 
 #include "app/Routes.h"
 #include "net/Services.h"
@@ -44,7 +45,7 @@ Record PaymentHarness::fetch(const zt::GatewayCall& call, Mapper mapper) {
 zt::CrowdDetailInfoModel PaymentHarness::openProject(int row) {
     auto raw = zt::rawReply;
     const auto list = fetch<nlohmann::json>(zt::GatewayCall(svc::chiphome)
-                                                .value("businessId", fnd::Settings::current().businessId)
+                                                .value("businessId", zt::FirmSettings::current().businessId)
                                                 .value("pageStart", "1")
                                                 .value("pageSize", "30"),
                                             raw);
