@@ -4,7 +4,6 @@
 #include "app/ZQTabBarController.h"
 #include "net/GatewayCall.h"
 #include "net/FirmSettings.h"
-#include "net/GatewaySettings.h"
 #include "net/Services.h"
 #include "net/StoredCredentials.h"
 #include "net/ToolOperation.h"
@@ -74,7 +73,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::Laun
     registerPushKitWith(options);
     registerRemoteNotification();
     // Forms check the network before they send; the answer is ready by the first press.
-    kits::Reachability::watch(gatewayProbeHost());
+    kits::Reachability::watch(FirmSettings::current().reachabilityHost());
 
     mapManager_ = kits::MapKit::create();
     if (!mapManager_ || !mapManager_->start(settings.mapKey, weak_from_this())) fnd::log("manager start failed!");

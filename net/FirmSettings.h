@@ -63,7 +63,7 @@ struct FirmSettings {
     // scheme://host:port of the messaging relay.
     std::string relayBaseUrl() const;
     // The probe host, or the gateway host when none is set.
-    const std::string& reachabilityHost() const { return probeHost.empty() ? gatewayHost : probeHost; }
+    std::string reachabilityHost() const { return probeHost.empty() ? gatewayHost : probeHost; }
 
     // Each field with its key, as in the settings file.
     std::vector<fnd::SettingField> fields();

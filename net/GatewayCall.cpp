@@ -1,5 +1,6 @@
 #include "net/GatewayCall.h"
 
+#include "net/FirmSettings.h"
 #include "platform/foundation/Text.h"
 
 #include <cassert>
@@ -19,6 +20,11 @@ Text replyText(const nlohmann::json& reply, const char* key) {
 }
 
 }  // namespace
+
+GatewayAccess GatewayAccess::current() {
+    const auto& settings = FirmSettings::current();
+    return {settings.gatewayEndpoint(), settings.businessId, settings.signingKey};
+}
 
 bool statusSucceeded(const Text& status) { return status && fnd::Text::toUpper(*status) == "SUCCESS"; }
 
