@@ -29,7 +29,6 @@ namespace {
 
 zt::GatewayCall cancelUnknownOrder() {
     return zt::GatewayCall(zt::services::cancelorder)
-        
         .value("orderNo", "BENCH-NO-SUCH-ORDER");
 }
 

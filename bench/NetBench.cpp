@@ -25,7 +25,6 @@ void BM_BuildAndSignTenFieldRequest(benchmark::State& state) {
     // Ten values signed: nine plain values and the signature type.
     for (auto _ : state) {
         const zt::GatewayCall call = zt::GatewayCall(zt::services::fillfullinfo)
-                                         
                                          .value("phone", "13800000001")
                                          .value("password", "abc123")
                                          .value("type", "1")

@@ -84,7 +84,6 @@ void ForgetPwdViewController::getForgetPasswordWithNetWorkRequest() {
 
     auto self = sharedAs<ForgetPwdViewController>();
     resetTicket_ = GatewayCall(services::forgectpassword)
-                       
                        .value("phone_no", phone)
                        .value("new_password", password)
                        .value("verify_code", forPwdView_->VerificationCode->text())

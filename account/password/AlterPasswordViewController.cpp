@@ -49,7 +49,6 @@ void AlterPasswordViewController::getAlterPasswordwithRequestNetWork() {
         self->alterNetworkRequestResultHandleWithModel(model, newPassword, userId);
     };
     ticket_ = GatewayCall(services::modifypassword)
-                  
                   .value("old_password", oldPassword)
                   .value("new_password", newPassword)
                   .value("user_id", userId)

@@ -88,7 +88,6 @@ void AlterViewController::getImproveUserInformationWithNetWorkRequest() {
     setSaving(true);
     auto self = sharedAs<AlterViewController>();
     ticket_ = GatewayCall(services::fillfullinfo)
-                  
                   .value(*field, AlterField::value(inputTextView()->text()))
                   .value("user_id", userId)
                   .refusal(Refusal::messageThenDesc)

@@ -92,7 +92,6 @@ void WithdrawalViewController::getCashNetWork() {
     drawaView()->setSending(true);
     auto self = sharedAs<WithdrawalViewController>();
     ticket_ = GatewayCall(services::cashpay)
-                  
                   .value("orderAmt", request.orderAmt)
                   .value("cardNo", request.cardNo)
                   .value("acctName", request.acctName)

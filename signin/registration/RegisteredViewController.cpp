@@ -95,7 +95,6 @@ void RegisteredViewController::getRegisteredwithRequestNetWork() {
     // The reply is handled also after the screen has closed: the request keeps the screen.
     auto self = sharedAs<RegisteredViewController>();
     registerTicket_ = GatewayCall(services::regest)
-                          
                           .value("phone", registeredView_->nameText->text())
                           .value("password", registeredView_->inPutPwd->text())
                           .value("msgverify_code", registeredView_->pwdText->text())
