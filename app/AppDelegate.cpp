@@ -3,7 +3,7 @@
 #include "app/Routes.h"
 #include "app/ZQTabBarController.h"
 #include "net/GatewayCall.h"
-#include "net/GatewaySettings.h"
+#include "net/FirmSettings.h"
 #include "net/Services.h"
 #include "net/StoredCredentials.h"
 #include "net/ToolOperation.h"
@@ -73,7 +73,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::Laun
     registerPushKitWith(options);
     registerRemoteNotification();
     // Forms check the network before they send; the answer is ready by the first press.
-    kits::Reachability::watch(gatewayProbeHost());
+    kits::Reachability::watch(FirmSettings::current().reachabilityHost());
 
     mapManager_ = kits::MapKit::create();
     if (!mapManager_ || !mapManager_->start(settings.mapKey, weak_from_this())) fnd::log("manager start failed!");
@@ -94,8 +94,9 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const ui::Laun
 
     auto share = kits::ShareKit::shared();
     share->setAppKey(settings.pushAppKey);
-    share->setWeChatConfiguration(settings.wechatAppId, settings.wechatAppSecret, settings.productWebAddress);
-    share->setQQConfiguration(settings.qqAppId, settings.qqAppKey, settings.productWebAddress);
+    const std::string& productAddress = FirmSettings::current().productWebAddress;
+    share->setWeChatConfiguration(settings.wechatAppId, settings.wechatAppSecret, productAddress);
+    share->setQQConfiguration(settings.qqAppId, settings.qqAppKey, productAddress);
     share->openWeiboSingleSignOn(settings.weiboRedirectUrl);
     return true;
 }
@@ -112,7 +113,6 @@ void AppDelegate::commitDeviceToken() {
     // Only a refusal is noted, with the reply's "message"; a transport failure is let go.
     deviceTokenTicket_ = GatewayCall(services::usertoken)
                              .value("userid", loginUser ? loginUser->user_id : std::nullopt)
-                             .value("businessid", fnd::Settings::current().businessId)
                              .value("type", "1")
                              .value("token_id", deviceTokenString)
                              .refusal(Refusal::message)

@@ -13,7 +13,7 @@
 // uploads the push token for a logged-in user and puts the tab bar in the window for good.
 //
 // The kits are the process-wide ones (kits::PushKit::shared() and the like), so tests install
-// recording fakes before the launch. Configured values come from fnd::Settings.
+// recording fakes before the launch. Configured values come from fnd::Settings and FirmSettings.
 //
 // The login state has one writer: logIn() (a login or the automatic login succeeded), logOut()
 // (which also forgets the stored credentials) and editLoginUser() (in-place edits: real-name

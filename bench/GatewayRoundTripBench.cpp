@@ -12,11 +12,11 @@
 //   - Signed: "morve.app.api.cancelorder" for an order that does not exist (refused; a short reply).
 //   - List: "morve.app.api.chiphome", the home list's first page of 15 projects.
 #include "bench/support/ScreenBench.h"
+#include "net/FirmSettings.h"
 #include "net/GatewayCall.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
 #include "platform/kits/HttpClient.h"
 
 #include <benchmark/benchmark.h>
@@ -29,14 +29,11 @@ namespace {
 
 zt::GatewayCall cancelUnknownOrder() {
     return zt::GatewayCall(zt::services::cancelorder)
-        .signedWith()
-        .value("businessid", fnd::Settings::current().businessId)
         .value("orderNo", "BENCH-NO-SUCH-ORDER");
 }
 
 zt::GatewayCall homeListFirstPage() {
     return zt::GatewayCall(zt::services::chiphome)
-        .value("businessId", fnd::Settings::current().businessId)
         .value("pageStart", "1")
         .value("pageSize", "15");
 }
@@ -111,7 +108,7 @@ void sideBySide(benchmark::State& state, zt::GatewayCall (*makeCall)(), Mapper m
         return;
     }
     const bool isSigned = makeCall().isSigned();
-    const std::string url = kits::HttpClient::escapeUrl(fnd::Settings::current().gatewayEndpoint());
+    const std::string url = kits::HttpClient::escapeUrl(zt::FirmSettings::current().gatewayEndpoint());
     BareCurl bare(url, bodyOf(makeCall()), isSigned);
     BareCurl kept(url, bodyOf(makeCall()), false);
     // Connections opened on both sides before the timing.

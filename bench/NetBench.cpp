@@ -5,7 +5,7 @@
 #include "net/GatewayCall.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
+#include "net/FirmSettings.h"
 #include "platform/kits/HttpClient.h"
 
 #include <benchmark/benchmark.h>
@@ -15,9 +15,9 @@
 namespace {
 
 void useSigningKey() {
-    fnd::Settings settings = fnd::Settings::current();
+    zt::FirmSettings settings = zt::FirmSettings::current();
     settings.signingKey = "123456";
-    fnd::Settings::setCurrent(settings);
+    zt::FirmSettings::setCurrent(settings);
 }
 
 void BM_BuildAndSignTenFieldRequest(benchmark::State& state) {
@@ -25,10 +25,8 @@ void BM_BuildAndSignTenFieldRequest(benchmark::State& state) {
     // Ten values signed: nine plain values and the signature type.
     for (auto _ : state) {
         const zt::GatewayCall call = zt::GatewayCall(zt::services::fillfullinfo)
-                                         .signedWith()
                                          .value("phone", "13800000001")
                                          .value("password", "abc123")
-                                         .value("businessid", "bus_1000000000000000001")
                                          .value("type", "1")
                                          .value("user_id", "10024")
                                          .value("username", "张三")

@@ -9,7 +9,7 @@
 #include "net/GatewayCall.h"
 #include "net/Money.h"
 #include "net/Services.h"
-#include "platform/foundation/Settings.h"
+#include "net/FirmSettings.h"
 #include "sandbox/Gateway.h"
 
 #include <benchmark/benchmark.h>
@@ -91,10 +91,10 @@ struct OpenProject {
 
 struct Gateway {
     Gateway() {
-        fnd::Settings settings;
+        zt::FirmSettings settings;
         settings.signingKey = kSigningKey;
         settings.businessId = kBusinessId;
-        fnd::Settings::setCurrent(settings);
+        zt::FirmSettings::setCurrent(settings);
         sandbox::Options options;
         options.gatewayPort = 0;
         options.invitePagePort = -1;
@@ -108,7 +108,6 @@ struct Gateway {
 
 zt::GatewayCall homeList(int size) {
     return zt::GatewayCall(zt::services::chiphome)
-        .value("businessId", kBusinessId)
         .value("pageStart", "1")
         .value("pageSize", std::to_string(size));
 }
@@ -215,8 +214,6 @@ void BM_Pay(benchmark::State& state) {
         runClients(state, endpoint, [&](int i, Client& client, auto record, std::atomic<int>& answered) {
             const OpenProject& project = projects[static_cast<std::size_t>(i) % projects.size()];
             const std::string pay = formOf(zt::GatewayCall(zt::services::pay)
-                                               .signedWith()
-                                               .value("businessid", kBusinessId)
                                                .value("chip_id", project.id)
                                                .value("chip_userid", kVerifiedUserId)
                                                .value("chip_num", "1")
@@ -231,8 +228,6 @@ void BM_Pay(benchmark::State& state) {
                     continue;
                 }
                 const std::string cancel = formOf(zt::GatewayCall(zt::services::cancelorder)
-                                                      .signedWith()
-                                                      .value("businessid", kBusinessId)
                                                       .value("orderNo", reply.value("orderNo", "")));
                 if (client.post(cancel).is_object()) answered++;
             }

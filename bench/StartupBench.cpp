@@ -6,7 +6,7 @@
 // (the aim is under 150 ms).
 #include "net/StoredCredentials.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
+#include "net/FirmSettings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "program/fixture/ScreenFixture.h"
 #include "sandbox/Gateway.h"
@@ -37,9 +37,9 @@ void BM_StartupToTabBarFrame(benchmark::State& state) {
     const int port = gateway().port();
     for (auto _ : state) {
         fixture::ScreenFixture env({.manualClock = false, .gateway = false});
-        fnd::Settings settings = fnd::Settings::current();
+        zt::FirmSettings settings = zt::FirmSettings::current();
         settings.gatewayPort = port;
-        fnd::Settings::setCurrent(settings);
+        zt::FirmSettings::setCurrent(settings);
         fnd::UserDefaults::standard().setString("ifyindao", "1");
         zt::StoredCredentials::store(sandbox::kVerifiedUser.phone, sandbox::kVerifiedUser.password);
 

@@ -9,7 +9,6 @@
 #include "friends/help/RecordTableViewCell.h"
 #include "net/Services.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/ui/NavigationController.h"
@@ -246,7 +245,6 @@ void FriendViewController::friendHelpNetWork(const HelpModel& record) {
     const std::string id = record.id.value_or("");
     confirmations_[id] =
         GatewayCall(services::confirmguarantee)
-            .value("business_id", fnd::Settings::current().businessId)
             .value("id", id)
             .refusal(Refusal::messageThenDesc)
             .send(

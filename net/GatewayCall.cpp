@@ -1,9 +1,9 @@
 #include "net/GatewayCall.h"
 
-#include "net/Services.h"
-#include "platform/foundation/Settings.h"
+#include "net/FirmSettings.h"
 #include "platform/foundation/Text.h"
 
+#include <cassert>
 #include <vector>
 
 namespace zt {
@@ -20,6 +20,11 @@ Text replyText(const nlohmann::json& reply, const char* key) {
 }
 
 }  // namespace
+
+GatewayAccess GatewayAccess::current() {
+    const auto& settings = FirmSettings::current();
+    return {settings.gatewayEndpoint(), settings.businessId, settings.signingKey};
+}
 
 bool statusSucceeded(const Text& status) { return status && fnd::Text::toUpper(*status) == "SUCCESS"; }
 
@@ -69,27 +74,13 @@ bool GatewayTicket::pending() const {
     return pending && pending->deliver;
 }
 
-GatewayCall::GatewayCall(std::string_view service) : service_(service) {}
-
-GatewayCall& GatewayCall::signedWith(std::string signTypeField) {
-    signTypeField_ = std::move(signTypeField);
-    return *this;
+GatewayCall::GatewayCall(const GatewayService& service, Form form)
+    : service_(&service), form_(form == Form::older && service.olderForm ? *service.olderForm : service.form) {
+    assert(form == Form::usual || service.olderForm);
 }
 
 GatewayCall& GatewayCall::value(std::string name, Text text) {
-    unencoded_.erase(name);
     values_[std::move(name)] = std::move(text).value_or("");
-    return *this;
-}
-
-GatewayCall& GatewayCall::unencoded(std::string name, std::string text) {
-    unencoded_.insert(name);
-    values_[std::move(name)] = std::move(text);
-    return *this;
-}
-
-GatewayCall& GatewayCall::get() {
-    get_ = true;
     return *this;
 }
 
@@ -98,48 +89,52 @@ GatewayCall& GatewayCall::refusalFallback(std::string message) {
     return *this;
 }
 
-bool GatewayCall::changesData() const {
-    return isSigned() || services::isUnsignedChange(service_);
-}
-
 GatewayCall& GatewayCall::refusal(Refusal rule, std::string fallback) {
     refusalRule_ = rule;
     fallback_ = std::move(fallback);
     return *this;
 }
 
-Dictionary GatewayCall::signatureSource() const {
+Dictionary GatewayCall::plainValues(const GatewayAccess& access) const {
+    Dictionary values = values_;
+    if (!form_.businessIdKey.empty()) values[std::string(form_.businessIdKey)] = access.businessId;
+    return values;
+}
+
+Dictionary GatewayCall::signatureSource(const GatewayAccess& access) const {
     if (!isSigned()) return {};
-    Dictionary source = values_;
-    source[signTypeField_] = kSignatureType;
+    Dictionary source = plainValues(access);
+    source[std::string(service_->signTypeKey)] = kSignatureType;
     return source;
 }
 
-Dictionary GatewayCall::request() const {
-    Dictionary request{{"d_service", service_}};
-    for (const auto& [name, text] : values_) request[name] = unencoded_.contains(name) ? text : encodeField(text);
+Dictionary GatewayCall::request(const GatewayAccess& access) const {
+    Dictionary request{{"d_service", std::string(service_->name)}};
+    for (auto& [name, text] : plainValues(access)) {
+        request[name] = form_.valuesAsSent ? std::move(text) : encodeField(text);
+    }
     if (isSigned()) {
-        request[signTypeField_] = encodeField(std::string(kSignatureType));
-        request["sign"] = ToolOperation::shareTool().stringWithMD5(signatureSource());
+        request[std::string(service_->signTypeKey)] = encodeField(std::string(kSignatureType));
+        request["sign"] = requestSignature(signatureSource(access), access.signingKey);
     }
     return request;
 }
 
-GatewayTicket GatewayCall::dispatch(std::function<void(nlohmann::json*, const GatewayError*)> deliver) const {
+GatewayTicket GatewayCall::dispatch(const GatewayAccess& access,
+                                    std::function<void(nlohmann::json*, const GatewayError*)> deliver) const {
     // The transport's worker wakes while the request below is built and signed.
     RozOruzOzeriraRuzi::willSendRequest();
     auto pending = std::make_shared<detail::PendingCall>();
     pending->deliver = std::move(deliver);
-    Dictionary arguments = request();
-    const std::string endpoint = fnd::Settings::current().gatewayEndpoint();
+    Dictionary arguments = request(access);
     auto onReply = [pending](nlohmann::json&& reply) { pending->finish(&reply, nullptr); };
     auto onFailure = [pending](const GatewayError& error) { pending->finish(nullptr, &error); };
-    if (get_) {
-        RozOruzOzeriraRuzi::SendGetRequestWithArgmsAndBaseURLSuccessFailure(arguments, endpoint, std::move(onReply),
-                                                                            std::move(onFailure));
+    if (form_.get) {
+        RozOruzOzeriraRuzi::SendGetRequestWithArgmsAndBaseURLSuccessFailure(arguments, access.endpoint,
+                                                                            std::move(onReply), std::move(onFailure));
     } else {
         RozOruzOzeriraRuzi::SendPostRequestWithArgmsAndBaseURLSuccessFailure(
-            arguments, endpoint, std::move(onReply), std::move(onFailure), changesData());
+            arguments, access.endpoint, std::move(onReply), std::move(onFailure), changesData());
     }
     return GatewayTicket(pending);
 }

@@ -5,24 +5,26 @@
 //     auto self = sharedAs<ProductDetailViewController>();
 //     ticket_ = GatewayCall(services::productdetail)
 //                   .value("productId", productId)
-//                   .value("businessid", fnd::Settings::current().businessId)
 //                   .refusalFallback("加载失败")
 //                   .send(&URLDeal::getCrowdDetailInforWithJsonInfo,
 //                         [self](const CrowdDetailModel& detail) { self->show(detail); },
 //                         [self](const CrowdDetailModel&, const std::string& message) { self->toast(message); },
 //                         [self](const GatewayError&) { self->toast("网络连接失败！"); });
 //
-// A signed service adds .signedWith() (its signature type under "sign_type"), or
-// .signedWith("signType") for "morve.app.cashpay". A service answered to a GET adds .get(). A value
-// that a service takes as it is, not field-encoded, goes in with .unencoded().
+// The service's entry (net/Services.h) says the rest: signed or not and under which signature-type
+// field, which key carries the business id, GET or POST, values field-encoded or as they stand,
+// and whether it changes data. An older screen that calls a service in a form of its own asks for
+// it: GatewayCall(services::userinfo, GatewayCall::Form::older).
 //
 // The rules it applies:
-// - Signature source: the plain values and the signature-type field = "MD5". A service whose
-//   fields carry the business id lists it as a value under the service's own name for it
-//   ("businessid", "businessId" or "business_id"), so it is signed like every other value.
+// - Values: the call's own, and the business id under the form's key for it, so that it is
+//   signed like every other value.
+// - Signature source: the plain values and the signature-type field = "MD5", signed with the
+//   signing key of the access the call is sent with.
 // - Request: "d_service" = the service name, plain; every value in field encoding (no text is the
-//   empty text); for a signed service the signature-type field in field encoding and "sign" plain.
-//   It goes to the gateway endpoint through RozOruzOzeriraRuzi, which adds "d_type" to a POST.
+//   empty text), or as it stands for a form that sends them so; for a signed service the
+//   signature-type field in field encoding and "sign" plain. It goes to the access's endpoint
+//   through RozOruzOzeriraRuzi, which adds "d_type" to a POST.
 // - Reply: mapped by the mapper (a URLDeal operation, or any function from the reply to a record).
 //   It succeeds when its "status", upper-cased, is "SUCCESS"; otherwise it is refused, with the
 //   message its refusal rule picks: by default "message_desc", else "message", else the fallback;
@@ -41,19 +43,29 @@
 #include "net/GatewayTicket.h"
 #include "net/KeyRule.h"
 #include "net/RozOruzOzeriraRuzi.h"
+#include "net/Services.h"
 #include "net/ToolOperation.h"
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
 namespace zt {
+
+// Where and as whom calls go: the gateway endpoint, the business id and the signing key (secret).
+struct GatewayAccess {
+    std::string endpoint;
+    std::string businessId;
+    std::string signingKey;
+
+    // From the firm's settings.
+    static GatewayAccess current();
+};
 
 // The one status rule: "status", upper-cased, is "SUCCESS".
 bool statusSucceeded(const Text& status);
@@ -114,16 +126,12 @@ public:
     using OnRefusal = std::function<void(const Record& reply, const std::string& message)>;
     using OnFailure = std::function<void(const GatewayError& error)>;
 
-    explicit GatewayCall(std::string_view service);
+    enum class Form { usual, older };
+    // The service in its usual form, or in the older screens' form of it (which it must have).
+    explicit GatewayCall(const GatewayService& service, Form form = Form::usual);
 
-    // Signed, with the signature type "MD5" under `signTypeField`.
-    GatewayCall& signedWith(std::string signTypeField = "sign_type");
-    // A plain value, sent in field encoding.
+    // A value, sent as the service's form sends values.
     GatewayCall& value(std::string name, Text text);
-    // A value sent as it is (still part of the signature source of a signed call).
-    GatewayCall& unencoded(std::string name, std::string text);
-    // A GET with the request as its query, instead of a form POST.
-    GatewayCall& get();
     // The message of a refusal whose reply carries none (the rule stays as it is).
     GatewayCall& refusalFallback(std::string message);
     // The rule that picks a refusal's message, and the text when it picks none.
@@ -132,18 +140,22 @@ public:
     const std::string& refusalText() const { return fallback_; }
 
     // The signature source (empty for an unsigned call) and the request as the rules above build
-    // them (before the transport adds "d_type").
-    Dictionary signatureSource() const;
-    Dictionary request() const;
-    const std::string& service() const { return service_; }
-    bool isSigned() const { return !signTypeField_.empty(); }
-    // Signed, or one of services::unsignedChanges: sent on a connection of its own.
-    bool changesData() const;
+    // them (before the transport adds "d_type"), for the given access or the current one.
+    Dictionary signatureSource(const GatewayAccess& access) const;
+    Dictionary request(const GatewayAccess& access) const;
+    Dictionary signatureSource() const { return signatureSource(GatewayAccess::current()); }
+    Dictionary request() const { return request(GatewayAccess::current()); }
+    const GatewayService& service() const { return *service_; }
+    const ServiceForm& form() const { return form_; }
+    bool isSigned() const { return service_->isSigned; }
+    // Sent on a connection of its own.
+    bool changesData() const { return service_->isSigned || service_->changesData; }
 
     template <class Mapper, class Record = detail::MappedRecord<Mapper>>
     GatewayTicket send(Mapper mapper, std::type_identity_t<OnSuccess<Record>> success,
-                       std::type_identity_t<OnRefusal<Record>> refused = {}, OnFailure failed = {}) const {
-        return dispatch([map = detail::boundMapper(std::move(mapper)), success = std::move(success),
+                       std::type_identity_t<OnRefusal<Record>> refused = {}, OnFailure failed = {},
+                       const GatewayAccess& access = GatewayAccess::current()) const {
+        return dispatch(access, [map = detail::boundMapper(std::move(mapper)), success = std::move(success),
                          refused = std::move(refused), failed = std::move(failed),
                          rule = refusalRule_, fallback = fallback_](nlohmann::json* reply, const GatewayError* error) {
             if (error) {
@@ -163,13 +175,13 @@ public:
     }
 
 private:
-    GatewayTicket dispatch(std::function<void(nlohmann::json*, const GatewayError*)> deliver) const;
+    GatewayTicket dispatch(const GatewayAccess& access,
+                           std::function<void(nlohmann::json*, const GatewayError*)> deliver) const;
+    Dictionary plainValues(const GatewayAccess& access) const;
 
-    std::string service_;
+    const GatewayService* service_;
+    ServiceForm form_;
     Dictionary values_;
-    std::set<std::string> unencoded_;
-    std::string signTypeField_;  // empty: unsigned
-    bool get_ = false;
     Refusal refusalRule_ = Refusal::descThenMessage;
     std::string fallback_;
 };

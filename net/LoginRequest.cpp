@@ -2,7 +2,6 @@
 
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 
 #include <string>
 #include <utility>
@@ -11,10 +10,9 @@ namespace zt {
 
 GatewayCall LoginRequest::call(std::string_view phone, std::string_view password) {
     GatewayCall call(services::login);
-    call.signedWith()
+    call
         .value("phone", std::string(phone))
         .value("password", std::string(password))
-        .value("businessid", fnd::Settings::current().businessId)
         .value("type", loginType)
         .refusalFallback(refusalFallback);
     return call;

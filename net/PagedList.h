@@ -3,8 +3,7 @@
 // wires it to its table and its refresh controls).
 //
 //     list_.fetchFromGateway(
-//         [] { return GatewayCall(services::chiphome).value("businessid", fnd::Settings::current().businessId)
-//                         .refusal(Refusal::message); },
+//         [] { return GatewayCall(services::chiphome).refusal(Refusal::message); },
 //         &URLDeal::getCrowdListWithJsonInfo,
 //         [](const CrowdListModel& reply) { return recordsFromList<ChipRow>(reply.result); });
 //     list_.setOnChange([weak](const PagedList<ChipRow>::Change& change) {

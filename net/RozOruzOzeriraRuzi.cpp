@@ -1,6 +1,6 @@
 #include "net/RozOruzOzeriraRuzi.h"
 
-#include "net/GatewaySettings.h"
+#include "net/FirmSettings.h"
 #include "net/KeyRule.h"
 #include "platform/foundation/Settings.h"
 #include "platform/kits/HttpClient.h"
@@ -137,7 +137,7 @@ void RozOruzOzeriraRuzi::SendPostFileRequestWithArgmsWithImageDataWithKeyAndBase
 void RozOruzOzeriraRuzi::willSendRequest() { kits::HttpClient::shared()->expectRequest(); }
 
 bool RozOruzOzeriraRuzi::isExistenceNetwork() {
-    const auto status = kits::Reachability::currentStatusForHost(gatewayProbeHost());
+    const auto status = kits::Reachability::currentStatusForHost(FirmSettings::current().reachabilityHost());
     return status == kits::NetworkStatus::ReachableViaWiFi || status == kits::NetworkStatus::ReachableViaWWAN;
 }
 

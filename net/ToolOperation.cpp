@@ -1,6 +1,6 @@
 #include "net/ToolOperation.h"
 
-#include "net/GatewaySettings.h"
+#include "net/FirmSettings.h"
 #include "platform/foundation/Log.h"
 #include "platform/kits/Reachability.h"
 
@@ -98,7 +98,7 @@ ToolOperation& ToolOperation::shareTool() {
 int ToolOperation::CheckNetWorkStatus() {
     // A host that resolves and has a route also implies an internet connection, so one probe of
     // the configured host answers both questions; flight mode answers 0 for both.
-    const auto status = kits::Reachability::currentStatusForHost(gatewayProbeHost());
+    const auto status = kits::Reachability::currentStatusForHost(FirmSettings::current().reachabilityHost());
     switch (status) {
     case kits::NetworkStatus::ReachableViaWWAN: return 1;
     case kits::NetworkStatus::ReachableViaWiFi: return 2;
@@ -167,7 +167,7 @@ std::string ToolOperation::encryptMD5String(std::string_view text) const {
 }
 
 std::string ToolOperation::stringWithMD5(const Dictionary& source) const {
-    return requestSignature(source, gatewaySigningKey());
+    return requestSignature(source, FirmSettings::current().signingKey);
 }
 
 std::string encodeUrlString(std::string_view text) {

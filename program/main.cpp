@@ -2,7 +2,7 @@
 //
 //   ZITONG_DEVICE=320x480 | 320x568 | 375x667 | 414x736   the device profile (default 375x667)
 //
-// Settings (the gateway and the kits' keys) come from fnd::Settings; tools/run-local writes local
+// Settings come from zt::FirmSettings (the gateway) and fnd::Settings (the kits' keys); tools/run-local writes local
 // ones and starts the sandbox gateway beside the program.
 
 #include "app/AppDelegate.h"

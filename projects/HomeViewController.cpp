@@ -6,7 +6,6 @@
 #include "net/HeadPicListModel.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -17,7 +16,7 @@ namespace zt {
 
 HomeViewController::HomeViewController() {
     list_.fetchFromGateway(
-        [] { return GatewayCall(services::chiphome).value("businessId", fnd::Settings::current().businessId); },
+        [] { return GatewayCall(services::chiphome); },
         &URLDeal::getCrowdListWithJsonInfo,
         [](const CrowdListModel& reply) { return recordsFromList<CrowdInfoModel>(reply.result); });
     // The page number moves on with every reply, also an empty one.
@@ -92,7 +91,6 @@ void HomeViewController::updateHeadData() {
 void HomeViewController::getHeadListWithNetWork() {
     auto self = sharedAs<HomeViewController>();
     headTicket_ = GatewayCall(services::getmainlogo)
-                      .value("businessId", fnd::Settings::current().businessId)
                       .refusal(Refusal::messageDesc)
                       .send(
                           &URLDeal::getCrowdListWithJsonInfo,

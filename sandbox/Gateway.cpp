@@ -173,9 +173,9 @@ struct Gateway::State {
         const ServiceEntry* service = services.find(call.service);
         if (!service) return refuse("服务不存在");
         entry.what = call.service;
-        if (isGet && !service->answersGet) return refuse("请求方式不正确");
+        if (isGet && !service->answersGet()) return refuse("请求方式不正确");
         call.olderForm = service->olderForm && service->olderForm(*form);
-        const bool asSent = isGet || service->valuesAsSent || call.olderForm;
+        const bool asSent = service->valuesAsSent(isGet, call.olderForm);
 
         std::string sign;
         bool hasSign = false;
@@ -209,6 +209,7 @@ struct Gateway::State {
             const std::string expected = signatureOf(call.fields, options.signingKey);
             if (!equalInConstantTime(toLower(sign), expected)) return refuse("签名错误");
         }
+        if (options.heard) options.heard(call);
 
         const std::optional<TestSwitch> testSwitch = switches.take(call.service);
         if (testSwitch) {

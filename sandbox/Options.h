@@ -1,10 +1,18 @@
 #pragma once
-// What the sandbox gateway is told at start. The program fills it from the shared settings; tests
-// fill it by hand (port 0 picks a free port, ":memory:" keeps the data in the process).
+// What the sandbox gateway is told at start. The program makes it from the shared settings
+// (fromSettings); tests fill it by hand (port 0 picks a free port, ":memory:" keeps the data in the
+// process).
 
 #include <cstddef>
 #include <functional>
 #include <string>
+
+namespace fnd {
+struct Settings;
+}
+namespace zt {
+struct FirmSettings;
+}
 
 namespace sandbox {
 
@@ -22,6 +30,8 @@ struct RelayLimits {
     int failedLoginsPerAccount = 10;
     double failedLoginWindowSeconds = 600;
 };
+
+struct ServiceRequest;
 
 struct Options {
     std::string host = "127.0.0.1";  // loopback only: the sandbox is no public server
@@ -52,6 +62,14 @@ struct Options {
     // Tests only: called on the request's thread each time a password is hashed or checked, with
     // the data lock released (a test holds it to show that other requests go on meanwhile).
     std::function<void()> duringPasswordWork;
+    // Tests only: called on the request's thread with each gateway request as its handler reads
+    // it, once its signature has been checked.
+    std::function<void(const ServiceRequest&)> heard;
+
+    // What the settings say: the gateway's, invitation page's and relay's ports, the signing key
+    // and business id, the object storage's bucket, region, key id and secret, and the payment
+    // kit's key. The rest keeps its default.
+    static Options fromSettings(const fnd::Settings& platform, const zt::FirmSettings& firm);
 };
 
 }  // namespace sandbox

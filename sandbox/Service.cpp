@@ -30,6 +30,16 @@ auto withoutDataLock(ServiceContext& ctx, Work&& work) -> decltype(work()) {
 
 }  // namespace
 
+bool ServiceEntry::answersGet() const {
+    return service && (service->form.get || (service->olderForm && service->olderForm->get));
+}
+
+bool ServiceEntry::valuesAsSent(bool isGet, bool olderPost) const {
+    if (isGet) return true;
+    if (!service) return false;
+    return service->form.valuesAsSent || (olderPost && service->olderForm && service->olderForm->valuesAsSent);
+}
+
 Json success(std::string_view description) { return statusReply("SUCCESS", description); }
 
 Json refusal(std::string_view description) { return statusReply("FAIL", description); }

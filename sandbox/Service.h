@@ -7,6 +7,8 @@
 #include "sandbox/Options.h"
 #include "sandbox/Passwords.h"
 
+#include "net/Services.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -57,19 +59,21 @@ enum class ReplyType { Json, Html };
 using ServiceHandler = Json (*)(ServiceContext&, const ServiceRequest&);
 
 struct ServiceEntry {
-    std::string_view name;  // the full "d_service" value, from net/Services.h
+    // What the client sends and this gateway expects (signed or not, GET or POST, values as sent),
+    // from the one table in net/Services.h.
+    const zt::GatewayService* service = nullptr;
     ServiceHandler handler = nullptr;
-    // A signed service's request must carry "sign" and "MD5" under its signature-type field.
-    bool isSigned = false;
-    std::string_view signTypeKey = "sign_type";
     ReplyType replyType = ReplyType::Json;
-    // The older screens' calls: values sent as they are (only percent-escaped by the form), and a
-    // GET with the request as its query, whose values are always taken as they are.
-    bool valuesAsSent = false;
-    bool answersGet = false;
-    // A service that an older screen also calls, in a form of its own whose values go as sent:
-    // tells that form apart by the request's fields (form-decoded, nothing else undone).
+    // For a service that an older screen calls in a POST of its own whose values go as sent: tells
+    // that form apart by the request's fields (form-decoded, nothing else undone). An older form
+    // that is a GET is told apart by the method.
     bool (*olderForm)(const std::map<std::string, std::string>& form) = nullptr;
+
+    std::string_view name() const { return service ? service->name : std::string_view(); }
+    // A GET is answered when one of the service's forms is a GET.
+    bool answersGet() const;
+    // Whether the values of a request came as sent, not field-encoded.
+    bool valuesAsSent(bool isGet, bool olderPost) const;
 };
 
 // One numbered step of a module's sample data. A step runs once per database, in a transaction of

@@ -4,8 +4,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <array>
 #include <set>
 
 namespace sandbox {
@@ -34,35 +32,6 @@ namespace sandbox {
 SANDBOX_SERVICE_MODULES(SANDBOX_DECLARE_MODULE)
 #undef SANDBOX_DECLARE_MODULE
 
-namespace {
-
-struct MustBeSigned {
-    std::string_view name;
-    std::string_view signTypeKey;
-};
-
-// Every service that changes an account, its money or its projects.
-constexpr std::array<MustBeSigned, 10> kMustBeSigned = {{
-    {zt::services::login, "sign_type"},
-    {zt::services::regest, "sign_type"},
-    {zt::services::modifypassword, "sign_type"},
-    {zt::services::forgectpassword, "sign_type"},
-    {zt::services::fillfullinfo, "sign_type"},
-    {zt::services::chipadd, "sign_type"},
-    {zt::services::pay, "sign_type"},
-    {zt::services::phonePay, "sign_type"},
-    {zt::services::cancelorder, "sign_type"},
-    {zt::services::cashpay, "signType"},
-}};
-
-const MustBeSigned* mustBeSigned(std::string_view service) {
-    auto it = std::find_if(kMustBeSigned.begin(), kMustBeSigned.end(),
-                           [&](const MustBeSigned& m) { return m.name == service; });
-    return it == kMustBeSigned.end() ? nullptr : &*it;
-}
-
-}  // namespace
-
 ServiceTable::ServiceTable(std::vector<const ServiceModule*> modules) : modules_(std::move(modules)) {}
 
 const ServiceTable& ServiceTable::standard() {
@@ -75,22 +44,20 @@ const ServiceTable& ServiceTable::standard() {
 const ServiceEntry* ServiceTable::find(std::string_view service) const {
     for (const ServiceModule* module : modules_) {
         for (const ServiceEntry& entry : module->services) {
-            if (entry.name == service) return &entry;
+            if (entry.name() == service) return &entry;
         }
     }
     return nullptr;
 }
 
 bool ServiceTable::isSigned(std::string_view service) const {
-    if (mustBeSigned(service)) return true;
-    const ServiceEntry* entry = find(service);
-    return entry && entry->isSigned;
+    const zt::GatewayService* known = zt::services::find(service);
+    return known && known->isSigned;
 }
 
 std::string_view ServiceTable::signatureTypeKey(std::string_view service) const {
-    if (const MustBeSigned* m = mustBeSigned(service)) return m->signTypeKey;
-    const ServiceEntry* entry = find(service);
-    return entry ? entry->signTypeKey : "sign_type";
+    const zt::GatewayService* known = zt::services::find(service);
+    return known ? known->signTypeKey : "sign_type";
 }
 
 std::vector<std::string> ServiceTable::problems() const {
@@ -101,15 +68,23 @@ std::vector<std::string> ServiceTable::problems() const {
             found.push_back(fmt::format("module name \"{}\" is empty or used twice", module->name));
         }
         for (const ServiceEntry& entry : module->services) {
-            if (!services.insert(entry.name).second) {
-                found.push_back(fmt::format("{} is served twice", entry.name));
+            if (!entry.service) {
+                found.push_back(fmt::format("{}: an entry names no service", module->name));
+                continue;
             }
-            if (!entry.handler) found.push_back(fmt::format("{} has no handler", entry.name));
-            if (const MustBeSigned* m = mustBeSigned(entry.name)) {
-                if (!entry.isSigned) found.push_back(fmt::format("{} must be signed", entry.name));
-                if (entry.signTypeKey != m->signTypeKey) {
-                    found.push_back(fmt::format("{} carries its signature type as \"{}\"", entry.name, m->signTypeKey));
-                }
+            if (zt::services::find(entry.name()) != entry.service) {
+                found.push_back(fmt::format("{} is not the gateway's entry of that name", entry.name()));
+            }
+            if (!services.insert(entry.name()).second) {
+                found.push_back(fmt::format("{} is served twice", entry.name()));
+            }
+            if (!entry.handler) found.push_back(fmt::format("{} has no handler", entry.name()));
+            const auto& older = entry.service->olderForm;
+            const bool olderPostAsSent = older && !older->get && older->valuesAsSent;
+            if (olderPostAsSent != (entry.olderForm != nullptr)) {
+                found.push_back(olderPostAsSent
+                                    ? fmt::format("{} cannot tell its older form apart", entry.name())
+                                    : fmt::format("{} tells apart an older form it does not have", entry.name()));
             }
         }
         for (const ModuleRoute& route : module->routes) {

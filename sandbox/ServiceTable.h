@@ -1,7 +1,7 @@
 #pragma once
-// The modules of services joined into one table: entries found by service name, and which
-// services must be signed. Services that change an account, its money or its projects must be
-// signed whether or not a module serves them yet, so that a later module cannot forget the check.
+// The modules of services joined into one table: entries found by service name. Whether a service
+// is signed, and how, is the gateway's table's (net/Services.h) whether or not a module serves it
+// yet, so that no module can forget the check.
 
 #include "sandbox/Service.h"
 
@@ -23,10 +23,11 @@ public:
     bool isSigned(std::string_view service) const;
     std::string_view signatureTypeKey(std::string_view service) const;
 
-    // What is wrong with the modules, one line each: a service served twice or by no handler, one
-    // that must be signed but is declared unsigned or with another signature-type field, a module
-    // name used twice, seed steps not numbered 1, 2, 3 ..., a route without a handler. A gateway
-    // with problems does not start.
+    // What is wrong with the modules, one line each: an entry that names no service of the
+    // gateway's table, a service served twice or by no handler, an older form as sent that cannot
+    // be told apart (or one told apart that the service does not have), a module name used twice,
+    // seed steps not numbered 1, 2, 3 ..., a route without a handler. A gateway with problems does
+    // not start.
     std::vector<std::string> problems() const;
 
 private:

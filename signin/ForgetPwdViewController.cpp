@@ -6,7 +6,6 @@
 #include "net/StoredCredentials.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
@@ -85,12 +84,10 @@ void ForgetPwdViewController::getForgetPasswordWithNetWorkRequest() {
 
     auto self = sharedAs<ForgetPwdViewController>();
     resetTicket_ = GatewayCall(services::forgectpassword)
-                       .signedWith()
                        .value("phone_no", phone)
                        .value("new_password", password)
                        .value("verify_code", forPwdView_->VerificationCode->text())
                        .value("type", "1")
-                       .value("businessid", fnd::Settings::current().businessId)
                        .refusal(Refusal::fixed, "修改密码失败")
                        .send(
                            &URLDeal::getForgetWithJsonInfo,

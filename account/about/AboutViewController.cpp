@@ -1,9 +1,9 @@
 #include "account/about/AboutViewController.h"
+#include "net/FirmSettings.h"
 
 #include "account/about/MenuItemCell.h"
 #include "app/ScreenLayout.h"
 #include "net/ToolOperationUi.h"
-#include "platform/foundation/Settings.h"
 #include "platform/gfx/Font.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
@@ -138,7 +138,7 @@ void AboutViewController::shareAtIndex(int index) {
 }
 
 std::string AboutViewController::smsBody() const {
-    return std::string(smsFormat) + fnd::Settings::current().firmWebAddress;
+    return std::string(smsFormat) + zt::FirmSettings::current().firmWebAddress;
 }
 
 }  // namespace zt

@@ -1,6 +1,6 @@
 #include "account/about/ServicePhone.h"
+#include "net/FirmSettings.h"
 
-#include "platform/foundation/Settings.h"
 
 namespace zt {
 
@@ -14,6 +14,6 @@ std::optional<std::string> ServicePhone::dialAddress(std::string_view number) {
     return "tel://" + std::string(number);
 }
 
-std::string ServicePhone::current() { return fnd::Settings::current().servicePhone; }
+std::string ServicePhone::current() { return zt::FirmSettings::current().servicePhone; }
 
 }  // namespace zt

@@ -3,7 +3,6 @@
 #include "net/CrowdListModel.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 
 #include <utility>
 
@@ -16,7 +15,6 @@ HoldingsList::Connect HoldingsList::gateway() {
         list.fetchFromGateway(
             [userId] {
                 return GatewayCall(services::q7mychips)
-                    .value("businessid", fnd::Settings::current().businessId)
                     .value("user_id", userId)
                     .refusal(Refusal::message);
             },

@@ -6,7 +6,6 @@
 #include "net/Services.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/NavigationController.h"
 
 namespace zt {
@@ -50,12 +49,10 @@ void AlterPasswordViewController::getAlterPasswordwithRequestNetWork() {
         self->alterNetworkRequestResultHandleWithModel(model, newPassword, userId);
     };
     ticket_ = GatewayCall(services::modifypassword)
-                  .signedWith()
                   .value("old_password", oldPassword)
                   .value("new_password", newPassword)
                   .value("user_id", userId)
                   .value("type", "1")
-                  .value("businessid", fnd::Settings::current().businessId)
                   .refusal(Refusal::messageDesc)
                   .send(
                       &URLDeal::alterModelWithJson, handle,

@@ -5,7 +5,6 @@
 #include "app/Session.h"
 #include "net/Services.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
 
 namespace zt {
 
@@ -31,8 +30,7 @@ bool GKZListViewController::getInvestmentRecordQueryWithNetWorkRequest() {
     const std::string userId = Session::userId();
     if (!Session::loggedIn() || userId.empty()) return false;
     ticket_ = GatewayCall(services::payrecord)
-                  .unencoded("user_id", userId)
-                  .unencoded("businessid", fnd::Settings::current().businessId)
+                  .value("user_id", userId)
                   .send([](const nlohmann::json&) { return 0; }, [](const int&) {}, {}, {});
     return true;
 }

@@ -53,7 +53,7 @@ bool GKZSlideSwitchDemoViewController::getInvestmentRecordWithNetWOrkRequest() {
     auto self = sharedAs<GKZSlideSwitchDemoViewController>();
     auto handle = [self](const InvestmentRecordModel& model) { self->getInvestmentRecordWithModel(model); };
     ticket_ = GatewayCall(services::phonePayrecord)
-                  .unencoded("user_id", userId)
+                  .value("user_id", userId)
                   .send(&URLDeal::getInvestmentRecordInfo, handle,
                         [handle](const InvestmentRecordModel& model, const std::string&) { handle(model); }, {});
     return true;

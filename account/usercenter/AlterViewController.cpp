@@ -6,7 +6,6 @@
 #include "net/Services.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -89,10 +88,8 @@ void AlterViewController::getImproveUserInformationWithNetWorkRequest() {
     setSaving(true);
     auto self = sharedAs<AlterViewController>();
     ticket_ = GatewayCall(services::fillfullinfo)
-                  .signedWith()
                   .value(*field, AlterField::value(inputTextView()->text()))
                   .value("user_id", userId)
-                  .value("businessid", fnd::Settings::current().businessId)
                   .refusal(Refusal::messageThenDesc)
                   .send(
                       &URLDeal::alterModelWithJson,

@@ -5,7 +5,6 @@
 #include "common/KQActionManager.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/NavigationController.h"
 
 namespace zt {
@@ -46,7 +45,6 @@ void MyUserAccountViewController::initData() {
         loadingText,
         GatewayCall(services::myaccount)
             .value("userid", Session::user().user_id)
-            .value("businessid", fnd::Settings::current().businessId)
             .refusal(Refusal::messageThenDesc),
         &URLDeal::getMyAccountInfo, [self](const MyAccountModel& reply) { self->initDataWithModel(reply); },
         [self](const MyAccountModel&, const std::string& message) { self->toast(message); },

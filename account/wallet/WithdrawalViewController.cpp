@@ -6,7 +6,6 @@
 #include "common/KQActionManager.h"
 #include "net/Services.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/ui/NavigationController.h"
 
@@ -93,13 +92,11 @@ void WithdrawalViewController::getCashNetWork() {
     drawaView()->setSending(true);
     auto self = sharedAs<WithdrawalViewController>();
     ticket_ = GatewayCall(services::cashpay)
-                  .signedWith("signType")
                   .value("orderAmt", request.orderAmt)
                   .value("cardNo", request.cardNo)
                   .value("acctName", request.acctName)
                   .value("bankcode", request.bankcode)
                   .value("userId", request.userId)
-                  .value("businessId", fnd::Settings::current().businessId)
                   .refusal(Refusal::messageThenDesc)
                   .send(zt::rawReply,
                         [self](const nlohmann::json&) {

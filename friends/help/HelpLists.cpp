@@ -1,7 +1,6 @@
 #include "friends/help/HelpLists.h"
 
 #include "net/Services.h"
-#include "platform/foundation/Settings.h"
 
 #include <algorithm>
 
@@ -24,12 +23,11 @@ HelpLists::HelpLists(std::function<std::string()> userId)
 HelpLists::HelpLists(Fetch fetch) : fetch_(std::move(fetch)) { build(); }
 
 GatewayCall HelpLists::callFor(int segment, const std::string& userId) {
-    const std::string& businessId = fnd::Settings::current().businessId;
     switch (segment) {
-    case 0: return GatewayCall(services::guaranteereqlist).value("business_id", businessId).value("user_id", userId);
+    case 0: return GatewayCall(services::guaranteereqlist).value("user_id", userId);
     case 1:
-        return GatewayCall(services::myguaranteelist).value("businessid", businessId).value("userid_accept", userId);
-    default: return GatewayCall(services::guaranteemelist).value("business_id", businessId).value("user_id", userId);
+        return GatewayCall(services::myguaranteelist).value("userid_accept", userId);
+    default: return GatewayCall(services::guaranteemelist).value("user_id", userId);
     }
 }
 

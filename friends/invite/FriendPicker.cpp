@@ -1,7 +1,6 @@
 #include "friends/invite/FriendPicker.h"
 
 #include "net/Services.h"
-#include "platform/foundation/Settings.h"
 
 #include <algorithm>
 #include <set>
@@ -51,7 +50,6 @@ GatewayCall FriendPicker::inviteCall(const std::string& inviterId, const std::st
     return GatewayCall(services::invitecredit)
         .value("userid_invite", inviterId)
         .value("userid_accept", joinedIds)
-        .value("businessid", fnd::Settings::current().businessId)
         .value("project_id", projectId)
         .refusal(Refusal::messageThenDesc);
 }

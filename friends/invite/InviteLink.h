@@ -11,7 +11,7 @@
 
 namespace zt {
 
-// `pageAddress` is scheme://host:port/path without a query (fnd::Settings::invitePageEndpoint()).
+// `pageAddress` is scheme://host:port/path without a query (FirmSettings::invitePageEndpoint()).
 std::string invitationLink(std::string_view pageAddress, std::string_view businessId,
                            std::string_view invitationCode, std::string_view projectId);
 

@@ -4,9 +4,9 @@
 #include "app/Session.h"
 #include "friends/FriendScreens.h"
 #include "friends/invite/InviteLink.h"
+#include "net/FirmSettings.h"
 #include "friends/invite/ShareItemCell.h"
 #include "friends/invite/ZhuliFriendViewController.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/kits/ShareKit.h"
@@ -48,7 +48,7 @@ void ShareViewController::viewWillAppear(bool animated) {
 }
 
 std::string ShareViewController::buildShareUrl() const {
-    const fnd::Settings& settings = fnd::Settings::current();
+    const FirmSettings& settings = FirmSettings::current();
     const std::string code = Session::user().invitation_code.value_or("");
     const std::string project = crowdInfomodel ? crowdInfomodel->projectId.value_or("") : std::string();
     return invitationLink(settings.invitePageEndpoint(), settings.businessId, code, project);

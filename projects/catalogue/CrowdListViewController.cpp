@@ -3,7 +3,6 @@
 #include "app/PagedTable.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "projects/catalogue/CrowdDetailViewController.h"
@@ -13,7 +12,7 @@ namespace zt {
 
 CrowdListViewController::CrowdListViewController() {
     list_.fetchFromGateway(
-        [] { return GatewayCall(services::productlist).value("business_id", fnd::Settings::current().businessId); },
+        [] { return GatewayCall(services::productlist); },
         &URLDeal::getCrowdListWithJsonInfo,
         [](const CrowdListModel& reply) { return recordsFromList<CrowdBeganListModel>(reply.result); });
 }

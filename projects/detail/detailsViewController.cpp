@@ -5,7 +5,6 @@
 #include "common/KQActionManager.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
@@ -126,7 +125,6 @@ void detailsViewController::dealwithCrowdDetailInfoWithModel(const CrowdDetailMo
 void detailsViewController::getCrowdPeopleInformationWithNetWorkRequest() {
     auto self = sharedAs<detailsViewController>();
     recordsTicket_ = GatewayCall(services::chiprecords)
-                         .value("businessId", fnd::Settings::current().businessId)
                          .value("chipId", crowdModel.projectId)
                          .value("status", "1")
                          .value("pageStart", "1")

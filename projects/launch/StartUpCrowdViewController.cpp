@@ -1,4 +1,5 @@
 #include "projects/launch/StartUpCrowdViewController.h"
+#include "net/FirmSettings.h"
 
 #include "app/AppDelegate.h"
 #include "app/Gates.h"
@@ -6,7 +7,6 @@
 #include "common/KQActionManager.h"
 #include "net/Services.h"
 #include "platform/foundation/Dates.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -90,7 +90,7 @@ void StartUpCrowdViewController::startUpCrowdNetWork() {
     const LaunchForm::Input input{form->inputTitle()->text(), form->startText()->text(), form->endText()->text(),
                                   form->everyText()->text()};
     const Text userId = Session::user().user_id;
-    const auto values = LaunchForm::values(model_, userId, fnd::Settings::current().businessId, input);
+    const auto values = LaunchForm::values(model_, userId, zt::FirmSettings::current().businessId, input);
     if (!values) {
         toast(LaunchForm::missingProductMessage);
         return;
@@ -98,7 +98,7 @@ void StartUpCrowdViewController::startUpCrowdNetWork() {
 
     showHUDWithViewTitle(view(), submittingTitle);
     GatewayCall call(services::chipadd);
-    call.signedWith().refusal(Refusal::messageThenDesc);
+    call.refusal(Refusal::messageThenDesc);
     for (const auto& [name, value] : *values) call.value(name, value);
 
     // The reply is handled also after the screen has gone: the request keeps the screen.

@@ -11,6 +11,7 @@
 
 #include "sandbox/Gateway.h"
 
+#include "net/FirmSettings.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
 
@@ -43,21 +44,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const fnd::Settings& settings = fnd::Settings::current();
-    sandbox::Options options;
-    options.gatewayPort = settings.gatewayPort;
-    options.invitePagePort = settings.invitePagePort;
-    options.relayPort = settings.relayPort;
-    options.relayLimits.queuedEvents = static_cast<std::size_t>(settings.relayQueueLength);
-    options.relayLimits.waitingBytes = static_cast<std::size_t>(settings.relayWaitingMegabytes) << 20;
-    options.relayLimits.attachmentBytes = static_cast<std::size_t>(settings.relayAttachmentMegabytes) << 20;
-    options.signingKey = settings.signingKey;
-    options.businessId = settings.businessId;
-    options.storageBucket = settings.storageBucket;
-    options.storageRegion = settings.storageRegion;
-    options.storageAccessKeyId = settings.storageAccessKeyId;
-    options.storageSecretKey = settings.storageSecretKey;
-    options.paymentKitKey = settings.paymentKitKey;
+    sandbox::Options options = sandbox::Options::fromSettings(fnd::Settings::current(), zt::FirmSettings::current());
     options.database = (fnd::Paths::documents() / "sandbox.sqlite").string();
 
     for (int i = 1; i < argc; ++i) {

@@ -422,14 +422,14 @@ const ServiceModule& accountServices() {
         .schema = kSchema,
         .services =
             {
-                {.name = svc::login, .handler = login, .isSigned = true},
-                {.name = svc::usertoken, .handler = userToken},
-                {.name = svc::getverifymessage, .handler = getVerifyMessage},
-                {.name = svc::regest, .handler = registerUser, .isSigned = true},
-                {.name = svc::forgectpassword, .handler = forgetPassword, .isSigned = true},
-                {.name = svc::querybanklist, .handler = queryBankList, .replyType = ReplyType::Html, .answersGet = true},
+                {.service = &svc::login, .handler = login},
+                {.service = &svc::usertoken, .handler = userToken},
+                {.service = &svc::getverifymessage, .handler = getVerifyMessage},
+                {.service = &svc::regest, .handler = registerUser},
+                {.service = &svc::forgectpassword, .handler = forgetPassword},
+                {.service = &svc::querybanklist, .handler = queryBankList, .replyType = ReplyType::Html},
                 // The older profile form carries "app_id" and its values as sent.
-                {.name = svc::fillfullinfo, .handler = fillFullInfo, .isSigned = true,
+                {.service = &svc::fillfullinfo, .handler = fillFullInfo,
                  .olderForm = [](const std::map<std::string, std::string>& form) { return form.contains("app_id"); }},
             },
         .seedSteps =

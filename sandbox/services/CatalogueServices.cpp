@@ -302,9 +302,9 @@ const ServiceModule& catalogueServices() {
         .schema = kSchema,
         .services =
             {
-                {.name = svc::productlist, .handler = productList, .replyType = ReplyType::Html},
-                {.name = svc::productdetail, .handler = productDetail},
-                {.name = svc::chipadd, .handler = chipAdd, .isSigned = true},
+                {.service = &svc::productlist, .handler = productList, .replyType = ReplyType::Html},
+                {.service = &svc::productdetail, .handler = productDetail},
+                {.service = &svc::chipadd, .handler = chipAdd},
             },
         .seedSteps =
             {

@@ -181,10 +181,10 @@ const ServiceModule& friendHelpServices() {
         .schema = "",
         .services =
             {
-                {.name = svc::guaranteereqlist, .handler = askedOfMe, .replyType = ReplyType::Html},
-                {.name = svc::myguaranteelist, .handler = givenByMe, .replyType = ReplyType::Html},
-                {.name = svc::guaranteemelist, .handler = givenToMe, .replyType = ReplyType::Html},
-                {.name = svc::confirmguarantee, .handler = confirm},
+                {.service = &svc::guaranteereqlist, .handler = askedOfMe, .replyType = ReplyType::Html},
+                {.service = &svc::myguaranteelist, .handler = givenByMe, .replyType = ReplyType::Html},
+                {.service = &svc::guaranteemelist, .handler = givenToMe, .replyType = ReplyType::Html},
+                {.service = &svc::confirmguarantee, .handler = confirm},
             },
         .seedSteps =
             {

@@ -345,14 +345,14 @@ const ServiceModule& friendsServices() {
         .schema = kSchema,
         .services =
             {
-                {.name = svc::myfriendslist, .handler = friendsList, .replyType = ReplyType::Html},
-                {.name = svc::delmyfriend, .handler = deleteFriend},
-                {.name = svc::fuzzyqueryuser, .handler = searchUsers, .replyType = ReplyType::Html},
-                {.name = svc::friendrequest, .handler = sendRequest},
-                {.name = svc::queryfriendreqlist, .handler = requestList, .replyType = ReplyType::Html},
-                {.name = svc::confirmaddfriend, .handler = confirmRequest},
-                {.name = svc::refusefriendreq, .handler = refuseRequest},
-                {.name = svc::delfriendrequest, .handler = deleteRequest},
+                {.service = &svc::myfriendslist, .handler = friendsList, .replyType = ReplyType::Html},
+                {.service = &svc::delmyfriend, .handler = deleteFriend},
+                {.service = &svc::fuzzyqueryuser, .handler = searchUsers, .replyType = ReplyType::Html},
+                {.service = &svc::friendrequest, .handler = sendRequest},
+                {.service = &svc::queryfriendreqlist, .handler = requestList, .replyType = ReplyType::Html},
+                {.service = &svc::confirmaddfriend, .handler = confirmRequest},
+                {.service = &svc::refusefriendreq, .handler = refuseRequest},
+                {.service = &svc::delfriendrequest, .handler = deleteRequest},
             },
         .seedSteps =
             {

@@ -111,7 +111,7 @@ const ServiceModule& holdingServices() {
         .schema = kSchema,
         .services =
             {
-                {.name = zt::services::q7mychips, .handler = myChips, .replyType = ReplyType::Html},
+                {.service = &zt::services::q7mychips, .handler = myChips, .replyType = ReplyType::Html},
             },
         .seedSteps =
             {

@@ -92,7 +92,7 @@ const ServiceModule& invitationServices() {
         .schema = "",
         .services =
             {
-                {.name = svc::invitecredit, .handler = invite},
+                {.service = &svc::invitecredit, .handler = invite},
             },
         .seedSteps = {},
     };

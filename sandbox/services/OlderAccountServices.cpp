@@ -36,7 +36,7 @@ Json phoneMyAccount(ServiceContext& ctx, const ServiceRequest& request) {
 const ServiceModule& olderAccountServices() {
     static const ServiceModule module{
         .name = "older account",
-        .services = {{.name = zt::services::phoneMyaccount, .handler = phoneMyAccount}},
+        .services = {{.service = &zt::services::phoneMyaccount, .handler = phoneMyAccount}},
     };
     return module;
 }

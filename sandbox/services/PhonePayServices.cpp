@@ -119,9 +119,9 @@ const ServiceModule& phonePayServices() {
         .schema = kSchema,
         .services =
             {
-                {.name = svc::beforepay, .handler = lastPay, .valuesAsSent = true},
-                {.name = svc::phonePay, .handler = phonePay, .isSigned = true, .valuesAsSent = true},
-                {.name = svc::phoneQueryorder, .handler = phoneQueryOrder, .valuesAsSent = true},
+                {.service = &svc::beforepay, .handler = lastPay},
+                {.service = &svc::phonePay, .handler = phonePay},
+                {.service = &svc::phoneQueryorder, .handler = phoneQueryOrder},
             },
         .seedSteps =
             {

@@ -512,10 +512,10 @@ const ServiceModule& projectServices() {
         .schema = kSchema,
         .services =
             {
-                {.name = svc::getmainlogo, .handler = mainLogo, .replyType = ReplyType::Html},
-                {.name = svc::chiphome, .handler = chipHome, .replyType = ReplyType::Html},
-                {.name = svc::chipdetail, .handler = chipDetail},
-                {.name = svc::chiprecords, .handler = chipRecords, .replyType = ReplyType::Html},
+                {.service = &svc::getmainlogo, .handler = mainLogo, .replyType = ReplyType::Html},
+                {.service = &svc::chiphome, .handler = chipHome, .replyType = ReplyType::Html},
+                {.service = &svc::chipdetail, .handler = chipDetail},
+                {.service = &svc::chiprecords, .handler = chipRecords, .replyType = ReplyType::Html},
             },
         .seedSteps =
             {

@@ -113,8 +113,8 @@ const ServiceModule& recordServices() {
         .schema = kSchema,
         .services =
             {
-                {.name = svc::phonePayrecord, .handler = phonePayRecord, .valuesAsSent = true},
-                {.name = svc::payrecord, .handler = payRecord, .valuesAsSent = true},
+                {.service = &svc::phonePayrecord, .handler = phonePayRecord},
+                {.service = &svc::payrecord, .handler = payRecord},
             },
         .seedSteps = {{.number = 1, .what = "the verified sample user's five records", .run = seedRecords}},
     };

@@ -453,10 +453,10 @@ const ServiceModule& supportServices() {
         .schema = kSchema,
         .services =
             {
-                {.name = svc::prepayguaranteeamt, .handler = quota},
-                {.name = svc::pay, .handler = pay, .isSigned = true},
-                {.name = svc::queryorder, .handler = queryOrder},
-                {.name = svc::cancelorder, .handler = cancelOrder, .isSigned = true},
+                {.service = &svc::prepayguaranteeamt, .handler = quota},
+                {.service = &svc::pay, .handler = pay},
+                {.service = &svc::queryorder, .handler = queryOrder},
+                {.service = &svc::cancelorder, .handler = cancelOrder},
             },
         .seedSteps =
             {

@@ -177,9 +177,9 @@ const ServiceModule& userCentreServices() {
         .schema = "",
         .services =
             {
-                {.name = svc::userinfo, .handler = userInfo, .answersGet = true},
-                {.name = svc::uploadpic, .handler = uploadPic, .olderForm = sendsThePicture},
-                {.name = svc::modifypassword, .handler = modifyPassword, .isSigned = true},
+                {.service = &svc::userinfo, .handler = userInfo},
+                {.service = &svc::uploadpic, .handler = uploadPic, .olderForm = sendsThePicture},
+                {.service = &svc::modifypassword, .handler = modifyPassword},
             },
         .seedSteps = {},
     };

@@ -222,9 +222,9 @@ const ServiceModule& walletServices() {
         .schema = kSchema,
         .services =
             {
-                {.name = svc::myaccount, .handler = myAccount},
-                {.name = svc::cashpay, .handler = cashPay, .isSigned = true, .signTypeKey = "signType"},
-                {.name = svc::orderlist, .handler = orderList, .replyType = ReplyType::Html},
+                {.service = &svc::myaccount, .handler = myAccount},
+                {.service = &svc::cashpay, .handler = cashPay},
+                {.service = &svc::orderlist, .handler = orderList, .replyType = ReplyType::Html},
             },
         .seedSteps =
             {

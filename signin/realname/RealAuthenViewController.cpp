@@ -6,7 +6,6 @@
 #include "net/Services.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
@@ -70,7 +69,6 @@ void RealAuthenViewController::getBankCareListWithNetWorkRequest() {
     // The reply may come after the screen has gone: it then has nobody to tell.
     std::weak_ptr<RealAuthenViewController> weak = sharedAs<RealAuthenViewController>();
     bankTicket_ = GatewayCall(services::querybanklist)
-                      .value("business_id", fnd::Settings::current().businessId)
                       .send(&URLDeal::getSupportBandListInfo,
                             fnd::weakCall(weak, &RealAuthenViewController::queryTheSupportBankRequestWithModel));
 }
@@ -212,14 +210,14 @@ void RealAuthenViewController::getImproveUserInformationWithNetWorkRequest() {
     showHUDWithViewTitle(view(), "正在实名认证");
     setSubmitting(true);
     GatewayCall call(services::fillfullinfo);
-    call.signedWith()
+    call
         .value("username", sent.username)
         .value("id_number", sent.id_number)
         .value("card_no", sent.card_no)
         .value("bankcode", sent.bankcode)
         .value("bankname", sent.bankname);
     if (!sent.email.empty()) call.value("email", sent.email);
-    call.value("user_id", sent.user_id).value("businessid", fnd::Settings::current().businessId);
+    call.value("user_id", sent.user_id);
     call.refusal(Refusal::messageThenDesc, "实名认证失败");
 
     // The reply is handled also after the screen has gone: the request keeps the screen.

@@ -5,7 +5,6 @@
 #include "net/Services.h"
 #include "net/ToolOperation.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -96,11 +95,9 @@ void RegisteredViewController::getRegisteredwithRequestNetWork() {
     // The reply is handled also after the screen has closed: the request keeps the screen.
     auto self = sharedAs<RegisteredViewController>();
     registerTicket_ = GatewayCall(services::regest)
-                          .signedWith()
                           .value("phone", registeredView_->nameText->text())
                           .value("password", registeredView_->inPutPwd->text())
                           .value("msgverify_code", registeredView_->pwdText->text())
-                          .value("businessid", fnd::Settings::current().businessId)
                           .refusalFallback("注册失败")
                           .send(
                               &URLDeal::registeredModelWithJson,

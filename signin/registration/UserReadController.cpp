@@ -1,13 +1,13 @@
 #include "signin/registration/UserReadController.h"
+#include "net/FirmSettings.h"
 
 #include "common/KQActionManager.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/Screen.h"
 
 namespace zt {
 
-UserReadController::UserReadController() : ruleUrl(fnd::Settings::current().userAgreementAddress) {}
+UserReadController::UserReadController() : ruleUrl(zt::FirmSettings::current().userAgreementAddress) {}
 
 void UserReadController::viewDidLoad() {
     ZQViewController::viewDidLoad();

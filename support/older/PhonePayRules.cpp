@@ -2,33 +2,31 @@
 
 #include "net/Services.h"
 #include "net/ToolOperation.h"
-#include "platform/foundation/Settings.h"
 
 #include <cmath>
 
 namespace zt::phonepay {
 
 GatewayCall lastPayCall(const std::string& userId) {
-    return std::move(GatewayCall(services::beforepay).unencoded("user_id", userId));
+    return std::move(GatewayCall(services::beforepay).value("user_id", userId));
 }
 
 GatewayCall bankListCall() {
-    return std::move(GatewayCall(services::querybanklist).get().unencoded("business_id", fnd::Settings::current().businessId));
+    return GatewayCall(services::querybanklist, GatewayCall::Form::older);
 }
 
 GatewayCall payCall(const PayFields& fields) {
     GatewayCall call(services::phonePay);
-    call.unencoded("bank_card", ToolOperation::base64StringFromText(fields.bankCard))
-        .unencoded("phone_no", ToolOperation::base64StringFromText(fields.phoneNo))
-        .unencoded("bank_type_simple", ToolOperation::base64StringFromText(fields.bankTypeSimple))
-        .unencoded("verify_code", ToolOperation::base64StringFromText(fields.verifyCode))
-        .signedWith();
+    call.value("bank_card", ToolOperation::base64StringFromText(fields.bankCard))
+        .value("phone_no", ToolOperation::base64StringFromText(fields.phoneNo))
+        .value("bank_type_simple", ToolOperation::base64StringFromText(fields.bankTypeSimple))
+        .value("verify_code", ToolOperation::base64StringFromText(fields.verifyCode));
     return call;
 }
 
 GatewayCall orderQueryCall(const std::string& platformOrderNo, const std::string& platformOrderDetails) {
     GatewayCall call(services::phoneQueryorder);
-    call.unencoded("platform_order_no", platformOrderNo).unencoded("platform_order_details", platformOrderDetails);
+    call.value("platform_order_no", platformOrderNo).value("platform_order_details", platformOrderDetails);
     return call;
 }
 

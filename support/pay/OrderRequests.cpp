@@ -1,7 +1,6 @@
 #include "support/pay/OrderRequests.h"
 
 #include "net/Services.h"
-#include "platform/foundation/Settings.h"
 
 namespace zt::OrderRequests {
 
@@ -15,7 +14,6 @@ std::string creditText(Money credit) {
 GatewayCall quota(const std::string& userId, const std::string& chipNum) {
     GatewayCall call(services::prepayguaranteeamt);
     call.value("user_invite", userId)
-        .value("business_id", fnd::Settings::current().businessId)
         .value("chipNum", chipNum)
         .refusal(Refusal::message);
     return call;
@@ -23,8 +21,7 @@ GatewayCall quota(const std::string& userId, const std::string& chipNum) {
 
 GatewayCall pay(const PayOrder& order) {
     GatewayCall call(services::pay);
-    call.signedWith()
-        .value("businessid", fnd::Settings::current().businessId)
+    call
         .value("chip_id", order.projectId)
         .value("chip_userid", order.userId)
         .value("chip_num", std::to_string(order.shares))
@@ -46,7 +43,7 @@ GatewayCall query(const std::string& orderSerialNo) {
 
 GatewayCall cancel(const std::string& orderNo) {
     GatewayCall call(services::cancelorder);
-    call.signedWith().value("businessid", fnd::Settings::current().businessId).value("orderNo", orderNo);
+    call.value("orderNo", orderNo);
     return call;
 }
 

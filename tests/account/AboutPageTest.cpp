@@ -2,12 +2,12 @@
 // share kit or the SMS composer, the maker block's place, dialling through the URL opener, and the
 // interface-file about view that nothing creates.
 #include "account/about/AboutViewController.h"
+#include "net/FirmSettings.h"
 #include "account/about/aboutView.h"
 #include "account/about/MenuItemCell.h"
 #include "account/about/ServicePhone.h"
 #include "app/Routes.h"
 #include "program/fixture/ScreenFixture.h"
-#include "platform/foundation/Settings.h"
 #include "platform/kits/MessageService.h"
 #include "platform/kits/ShareKit.h"
 #include "platform/kitviews/MessageComposeViewController.h"
@@ -119,7 +119,7 @@ protected:
         ui::Application::shared().setLauncher({});
         kits::ShareKit::setShared(nullptr);
         kits::MessageService::setShared(nullptr);
-        fnd::Settings::setCurrent(saved);
+        zt::FirmSettings::setCurrent(saved);
     }
     std::shared_ptr<zt::MenuItemCell> cell(int index) {
         screen->collectionView()->layoutIfNeeded();
@@ -133,7 +133,7 @@ protected:
         f.h().runUntilIdle();
     }
 
-    fnd::Settings saved = fnd::Settings::current();
+    zt::FirmSettings saved = zt::FirmSettings::current();
     std::shared_ptr<kits::RecordingShareKit> share = std::make_shared<kits::RecordingShareKit>();
     std::shared_ptr<kits::ScriptedMessageService> sms = std::make_shared<kits::ScriptedMessageService>();
     std::vector<std::vector<std::string>> launched;
@@ -182,7 +182,7 @@ TEST_F(AboutPageTest, SmsInvitesWithTheFirmsAddressOrOnlyLogs) {
     tapTarget(5);
     auto composer = std::dynamic_pointer_cast<kitviews::MessageComposeViewController>(screen->presentedViewController());
     ASSERT_NE(composer, nullptr);
-    EXPECT_EQ(composer->body(), "紫桐来报道啦，下载地址" + fnd::Settings::current().firmWebAddress);
+    EXPECT_EQ(composer->body(), "紫桐来报道啦，下载地址" + zt::FirmSettings::current().firmWebAddress);
     f.h().advance(ui::ViewController::modalTransitionDuration + 0.05);
     ASSERT_TRUE(f.h().tap(*composer->cancelButton()));
     ASSERT_TRUE(f.waitUntil([&] { return !screen->presentedViewController(); }, 5, true));
@@ -197,9 +197,9 @@ TEST_F(AboutPageTest, DialsTheNumberFromTheSettingsThroughTheUrlOpener) {
     EXPECT_EQ(launched[0].back(), "tel://" + ServicePhone::current());
 
     // A setting that is not a plain number is shown but never handed on.
-    fnd::Settings settings = saved;
+    zt::FirmSettings settings = saved;
     settings.servicePhone = "400 800;x";
-    fnd::Settings::setCurrent(settings);
+    zt::FirmSettings::setCurrent(settings);
     auto other = std::dynamic_pointer_cast<AboutViewController>(zt::routes::AboutViewController.make());
     f.push(other);
     f.h().runUntilIdle();

@@ -2,11 +2,11 @@
 // refusals for a user it does not know and for paging it cannot serve.
 #include "account/holdings/MyChipsModel.h"
 #include "program/fixture/ScreenFixture.h"
+#include "net/FirmSettings.h"
 #include "net/CrowdListModel.h"
 #include "net/GatewayCall.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ class HoldingServicesTest : public ::testing::Test {
 protected:
     Answer ask(const std::optional<std::string>& user, const std::string& pageStart, const std::string& pageSize) {
         Answer answer;
-        auto call = zt::GatewayCall(zt::services::q7mychips).value("businessid", fnd::Settings::current().businessId);
+        auto call = zt::GatewayCall(zt::services::q7mychips).value("businessid", zt::FirmSettings::current().businessId);
         if (user) call.value("user_id", *user);
         zt::GatewayTicket ticket = call.value("pageStart", pageStart)
                                        .value("pageSize", pageSize)

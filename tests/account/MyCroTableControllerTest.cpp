@@ -2,12 +2,12 @@
 // the holdings page by page, the rows of one user only, the failure branches through the sandbox's
 // switches, and the redeem pop-up.
 #include "account/MyCroTableController.h"
+#include "net/FirmSettings.h"
 #include "account/holdings/RedemptionView.h"
 #include "program/fixture/ScreenFixture.h"
 #include "net/GatewayCall.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "sandbox/TestSwitch.h"
@@ -60,7 +60,7 @@ protected:
     void settle() {
         bool done = false;
         zt::GatewayTicket ticket = zt::GatewayCall(zt::services::getmainlogo)
-                                       .value("businessId", fnd::Settings::current().businessId)
+                                       .value("businessId", zt::FirmSettings::current().businessId)
                                        .send(&zt::URLDeal::getCrowdListWithJsonInfo,
                                              [&](const zt::CrowdListModel&) { done = true; },
                                              [&](const zt::CrowdListModel&, const std::string&) { done = true; },

@@ -1,10 +1,10 @@
 // The older profile editor's rules as tables (keystrokes, confirm checks, picture scaling), the
 // cropper's geometry, and what the older user centre's and editor's calls put on the wire.
 #include "account/oldprofile/CropGeometry.h"
+#include "net/FirmSettings.h"
 #include "account/oldprofile/OlderProfileCalls.h"
 #include "account/oldprofile/OlderProfileRules.h"
 #include "net/ToolOperation.h"
-#include "platform/foundation/Settings.h"
 #include "platform/gfx/Painter.h"
 
 #include <gtest/gtest.h>
@@ -146,15 +146,15 @@ protected:
     static constexpr const char* fixedUser = "_yxex_hxljqr_0";
 
     void SetUp() override {
-        saved_ = fnd::Settings::current();
-        fnd::Settings settings = saved_;
+        saved_ = zt::FirmSettings::current();
+        zt::FirmSettings settings = saved_;
         settings.signingKey = key;
-        fnd::Settings::setCurrent(settings);
+        zt::FirmSettings::setCurrent(settings);
     }
-    void TearDown() override { fnd::Settings::setCurrent(saved_); }
+    void TearDown() override { zt::FirmSettings::setCurrent(saved_); }
 
 private:
-    fnd::Settings saved_;
+    zt::FirmSettings saved_;
 };
 
 TEST_F(OlderProfileWireTest, ValuesGoAsTheyAreForTheGivenUserAndNeverTheKey) {
@@ -177,9 +177,9 @@ TEST_F(OlderProfileWireTest, ValuesGoAsTheyAreForTheGivenUserAndNeverTheKey) {
     EXPECT_EQ(sent.at("sign"), zt::requestSignature(profile.signatureSource(), key));
     EXPECT_EQ(profile.signatureSource().at("app_id"), "");
 
-    fnd::Settings settings = fnd::Settings::current();
+    zt::FirmSettings settings = zt::FirmSettings::current();
     settings.profileAppId = "app-7";
-    fnd::Settings::setCurrent(settings);
+    zt::FirmSettings::setCurrent(settings);
     EXPECT_EQ(zt::OlderProfileCalls::fillFullInfo({}, "10000001").request().at("app_id"), "app-7");
 
     for (const zt::Dictionary& request : {info.request(), picture, sent}) {

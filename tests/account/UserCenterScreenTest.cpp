@@ -3,6 +3,7 @@
 // from the picker through object storage and "morve.app.api.uploadpic" to the "我的" tab and the
 // next login, with a storage that refuses the put.
 #include "account/mine/UserHeadView.h"
+#include "net/FirmSettings.h"
 #include "account/usercenter/AlterViewController.h"
 #include "account/usercenter/HeadPhotoUpload.h"
 #include "account/usercenter/UserCenterViewController.h"
@@ -204,13 +205,12 @@ TEST_F(UserCenterScreenTest, UnverifiedRowsOpenVerificationAndTheValuesShowAfter
     // Verified elsewhere meanwhile (the real-name screen's own request), then closed.
     bool done = false;
     auto ticket = zt::GatewayCall(zt::services::fillfullinfo)
-                      .signedWith()
                       .value("username", "李雷")
                       .value("id_number", "110105199003071239")
                       .value("card_no", "6222021002030405067")
                       .value("bankcode", "0102")
                       .value("user_id", f.app->loginUser->user_id)
-                      .value("businessid", fnd::Settings::current().businessId)
+                      .value("businessid", zt::FirmSettings::current().businessId)
                       .send(zt::rawReply, [&](const nlohmann::json&) { done = true; },
                             [&](const nlohmann::json&, const std::string&) { done = true; },
                             [&](const zt::GatewayError&) { done = true; });
@@ -317,10 +317,9 @@ TEST_F(UserCenterScreenTest, PickedPictureIsStoredRegisteredAndShownEverywhere) 
     zt::LoginModel fresh;
     bool done = false;
     auto ticket = zt::GatewayCall(zt::services::login)
-                      .signedWith()
                       .value("phone", fixture::verifiedUser().phone)
                       .value("password", fixture::verifiedUser().password)
-                      .value("businessid", fnd::Settings::current().businessId)
+                      .value("businessid", zt::FirmSettings::current().businessId)
                       .value("type", "1")
                       .send(&zt::URLDeal::getLoginWithJsonInfo, [&](const zt::LoginModel& m) { fresh = m; done = true; },
                             [&](const zt::LoginModel&, const std::string&) { done = true; },

@@ -2,11 +2,11 @@
 // and name on file, an amount of at most two decimals above 0 and within the balance, deducted in
 // cents so that the next account reply shows the rest.
 #include "program/fixture/ScreenFixture.h"
+#include "net/FirmSettings.h"
 #include "net/GatewayCall.h"
 #include "net/MyAccountModel.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +27,9 @@ protected:
                                                      {"bankcode", f.app->loginUser->bankcode.value_or("")},
                                                      {"userId", f.app->loginUser->user_id.value_or("")}};
         for (auto& [k, v] : changes) fields[k] = v;
-        auto call = zt::GatewayCall(zt::services::cashpay).signedWith("signType");
+        auto call = zt::GatewayCall(zt::services::cashpay);
         for (auto& [k, v] : fields) call.value(k, v);
-        call.value("businessId", fnd::Settings::current().businessId);
+        call.value("businessId", zt::FirmSettings::current().businessId);
         std::string outcome;
         zt::GatewayTicket ticket = call.send(zt::rawReply,
                                              [&](const nlohmann::json&) { outcome = "SUCCESS"; },
@@ -43,7 +43,7 @@ protected:
         std::string amount;
         zt::GatewayTicket ticket = zt::GatewayCall(zt::services::myaccount)
                                        .value("userid", f.app->loginUser->user_id)
-                                       .value("businessid", fnd::Settings::current().businessId)
+                                       .value("businessid", zt::FirmSettings::current().businessId)
                                        .send(&zt::URLDeal::getMyAccountInfo,
                                              [&](const zt::MyAccountModel& m) { amount = m.withdrow_amt.value_or("-"); });
         EXPECT_TRUE(f.waitUntil([&] { return !amount.empty(); }));

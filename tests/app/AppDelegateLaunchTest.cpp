@@ -1,6 +1,7 @@
 // The application delegate's launch, its hand-over to the tab bar, and the platform's callbacks it
 // passes on to the kits.
 #include "app/AppDelegate.h"
+#include "net/FirmSettings.h"
 #include "app/Routes.h"
 #include "app/ZQTabBarController.h"
 #include "app/support/PlainTabScreens.h"
@@ -70,10 +71,12 @@ protected:
         settings.qqAppId = "1104567890";
         settings.qqAppKey = "AbCdEf0123456789";
         settings.weiboRedirectUrl = "http://sns.example.com/callback";
-        settings.productWebAddress = "http://product.example.com/";
-        // Nothing listens here: a stray request fails at once.
-        settings.gatewayPort = 1;
         fnd::Settings::setCurrent(settings);
+        zt::FirmSettings firm;
+        firm.productWebAddress = "http://product.example.com/";
+        // Nothing listens here: a stray request fails at once.
+        firm.gatewayPort = 1;
+        zt::FirmSettings::setCurrent(firm);
     }
 
     // The guide to show, if any; none unless a test puts one.

@@ -1,6 +1,7 @@
 // The login state's one writer: logging in and out, editing the user in place, the notification of
 // each change, and the push token sent for the logged-in user.
 #include "app/AppDelegate.h"
+#include "net/FirmSettings.h"
 
 #include "net/StoredCredentials.h"
 #include "net/support/ScriptedGateway.h"
@@ -144,7 +145,7 @@ TEST_F(AppDelegateLoginStateTest, PushTokenGoesOutForTheUserAndOnlyARefusalIsLog
     EXPECT_EQ(testsupport::decodedField(request.get_param_value("userid")), "42");
     EXPECT_EQ(testsupport::decodedField(request.get_param_value("token_id")), std::string(64, 'a'));
     EXPECT_EQ(testsupport::decodedField(request.get_param_value("type")), "1");
-    EXPECT_EQ(testsupport::decodedField(request.get_param_value("businessid")), fnd::Settings::current().businessId);
+    EXPECT_EQ(testsupport::decodedField(request.get_param_value("businessid")), zt::FirmSettings::current().businessId);
     EXPECT_FALSE(request.has_param("sign"));
 }
 

@@ -1,7 +1,7 @@
 // The fixture with the sandbox gateway as a program of its own (what the memory benchmark uses):
 // the program logs in against it, and the gateway goes with the fixture.
-#include "platform/foundation/Settings.h"
 #include "program/fixture/ScreenFixture.h"
+#include "net/FirmSettings.h"
 
 #include "BuildPaths.h"
 
@@ -32,7 +32,7 @@ TEST(SandboxApartTest, TheProgramRunsAgainstItAndItStopsWithTheFixture) {
         options.sandboxProgram = buildpaths::sandboxProgram();
         fixture::ScreenFixture f(options);
         EXPECT_FALSE(f.hasGateway());
-        port = fnd::Settings::current().gatewayPort;
+        port = zt::FirmSettings::current().gatewayPort;
         ASSERT_GT(port, 0);
         // The signed login, answered by the program's gateway with the sample user.
         EXPECT_TRUE(f.logIn(fixture::verifiedUser()));

@@ -2,6 +2,7 @@
 // start, the silent login with the stored credentials on later ones, and the tab bar at the end of
 // every way, with or without a gateway.
 #include "app/AppDelegate.h"
+#include "net/FirmSettings.h"
 #include "app/ZQTabBarController.h"
 #include "guide/yindaoViewController.h"
 #include "program/fixture/ScreenFixture.h"
@@ -9,7 +10,6 @@
 #include "net/StoredCredentials.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/support/MappedLibraries.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -48,7 +48,7 @@ protected:
         bool done = false;
         zt::Dictionary request{{"d_service", "morve.app.api.getmainlogo"}};
         zt::RozOruzOzeriraRuzi::SendPostRequestWithArgmsAndBaseURLSuccessFailure(
-            request, fnd::Settings::current().gatewayEndpoint(), [&](const nlohmann::json&) { done = true; },
+            request, zt::FirmSettings::current().gatewayEndpoint(), [&](const nlohmann::json&) { done = true; },
             [&](const zt::GatewayError&) { done = true; });
         ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, 20));
     }
@@ -144,9 +144,9 @@ TEST_F(StartupTest, RefusedStoredPasswordEndsLoggedOutAndIsTriedAgainNextStart) 
 TEST_F(StartupTest, WithNoGatewayRunningStartUpStillEndsInTheTabBar) {
     // A port that refuses every connection; a stopped gateway's port could be taken meanwhile.
     testsupport::RefusingPort nobody;
-    fnd::Settings settings = fnd::Settings::current();
+    zt::FirmSettings settings = zt::FirmSettings::current();
     settings.gatewayPort = nobody.port();
-    fnd::Settings::setCurrent(settings);
+    zt::FirmSettings::setCurrent(settings);
     guideSeen();
     ASSERT_TRUE(zt::StoredCredentials::store(sandbox::kVerifiedUser.phone, sandbox::kVerifiedUser.password));
     ASSERT_TRUE(env.launch());

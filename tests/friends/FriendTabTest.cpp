@@ -2,12 +2,12 @@
 // the three lists, confirming a guarantee through the real-name gate, and refresh controls that
 // belong to their own segment.
 #include "friends/FriendViewController.h"
+#include "net/FirmSettings.h"
 #include "friends/help/FriendTableViewCell.h"
 #include "friends/help/RecordTableViewCell.h"
 #include "program/fixture/ScreenFixture.h"
 #include "net/GatewayCall.h"
 #include "net/Services.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/RefreshHeader.h"
 #include "sandbox/TestSwitch.h"
@@ -75,7 +75,7 @@ protected:
         bool done = false;
         zt::GatewayTicket ticket =
             zt::GatewayCall(zt::services::confirmguarantee)
-                .value("business_id", fnd::Settings::current().businessId)
+                .value("business_id", zt::FirmSettings::current().businessId)
                 .value("id", id)
                 .send(
                     &zt::HelpListReply::fromReply,

@@ -2,12 +2,12 @@
 // sandbox's invitation page makes of it), what each share target hands to the share kit or the SMS
 // composer, and the row that opens the friend picker.
 #include "app/Routes.h"
+#include "net/FirmSettings.h"
 #include "friends/invite/InviteLink.h"
 #include "friends/invite/ShareItemCell.h"
 #include "friends/invite/ShareViewController.h"
 #include "friends/invite/ZhuliFriendViewController.h"
 #include "platform/foundation/Paths.h"
-#include "platform/foundation/Settings.h"
 #include "platform/kits/HttpClient.h"
 #include "platform/kits/MessageService.h"
 #include "platform/kits/WebPageFetcher.h"
@@ -111,7 +111,7 @@ TEST_F(ShareScreenTest, TitlesUseTheLargerFontAwayFromTheNarrowScreen) {
 
 TEST_F(ShareScreenTest, TheLinkOpensTheSandboxPageNamingTheInviterAndTheProject) {
     auto screen = open();
-    const auto& settings = fnd::Settings::current();
+    const auto& settings = zt::FirmSettings::current();
     EXPECT_EQ(screen->shareUrl(), settings.invitePageEndpoint() + "?businessid=" + settings.businessId +
                                       "&invitation_code=" + invite_test::kVerifiedCode +
                                       "&projectId=" + project.projectId.value_or(""));
@@ -145,7 +145,7 @@ TEST_F(ShareScreenTest, ValuesThatMeanSomethingInAQueryArriveAsTheyWere) {
     sandbox::Gateway other(options);
     ASSERT_TRUE(other.start());
     const std::string address =
-        "http://127.0.0.1:" + std::to_string(other.invitePagePort()) + fnd::Settings::current().invitePagePath;
+        "http://127.0.0.1:" + std::to_string(other.invitePagePort()) + zt::FirmSettings::current().invitePagePath;
 
     const auto page = fetch(zt::invitationLink(address, options.businessId, invite_test::kVerifiedCode,
                                                project.projectId.value_or("")));

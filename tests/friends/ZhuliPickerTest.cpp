@@ -1,8 +1,8 @@
 // The friend picker's rows and toggles without views: rows from replies, marking by friend,
 // the ids an invitation names, and the invitation request itself.
 #include "friends/invite/FriendPicker.h"
+#include "net/FirmSettings.h"
 #include "net/ToolOperation.h"
-#include "platform/foundation/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +141,7 @@ TEST(ZhuliInviteCallTest, SendsTheJoinedIdsAsOneEncodedValue) {
     EXPECT_EQ(request.at("d_service"), "morve.app.api.invitecredit");
     EXPECT_EQ(request.at("userid_invite"), zt::encodeField(std::string("10000001")));
     EXPECT_EQ(request.at("userid_accept"), zt::encodeField(std::string("a;b;c")));
-    EXPECT_EQ(request.at("businessid"), zt::encodeField(fnd::Settings::current().businessId));
+    EXPECT_EQ(request.at("businessid"), zt::encodeField(zt::FirmSettings::current().businessId));
     EXPECT_EQ(request.at("project_id"), zt::encodeField(std::string("20260003")));
     EXPECT_EQ(request.count("sign"), 0u);
 

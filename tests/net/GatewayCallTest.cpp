@@ -1,6 +1,7 @@
 // The one gateway call: how a request is built and signed, how a reply is judged, and which replies
 // reach the screen through its ticket.
 #include "net/GatewayCall.h"
+#include "net/FirmSettings.h"
 
 #include "net/LoginModel.h"
 #include "net/Services.h"
@@ -26,10 +27,10 @@ constexpr const char* kKey = "271828";
 class GatewayCallTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fnd::Settings settings = fnd::Settings::current();
+        zt::FirmSettings settings = zt::FirmSettings::current();
         settings.signingKey = kKey;
         settings.businessId = "bus_1000000000000000007";
-        fnd::Settings::setCurrent(settings);
+        zt::FirmSettings::setCurrent(settings);
     }
 
     // What a screen sees of one call: "success", "refused:<message>" or "failed".
@@ -67,9 +68,12 @@ TEST_F(GatewayCallTest, RequestsAreBuiltAndSignedByOneRule) {
         {"unsigned: values field-encoded, no text is empty",
          GatewayCall(zt::services::usertoken).value("userid", std::nullopt).value("type", "1"),
          {},
-         {{"d_service", "morve.app.api.usertoken"}, {"userid", ""}, {"type", zt::encodeField("1")}}},
+         {{"d_service", "morve.app.api.usertoken"},
+          {"userid", ""},
+          {"type", zt::encodeField("1")},
+          {"businessid", zt::encodeField(business)}}},
         {"signed under sign_type, business id under the service's name",
-         GatewayCall(zt::services::login).signedWith().value("phone", "138").value("businessid", business),
+         GatewayCall(zt::services::login).value("phone", "138").value("businessid", business),
          {{"phone", "138"}, {"businessid", business}, {"sign_type", "MD5"}},
          {{"d_service", "morve.app.api.login"},
           {"phone", zt::encodeField("138")},
@@ -77,7 +81,7 @@ TEST_F(GatewayCallTest, RequestsAreBuiltAndSignedByOneRule) {
           {"sign_type", zt::encodeField("MD5")},
           {"sign", zt::requestSignature({{"phone", "138"}, {"businessid", business}, {"sign_type", "MD5"}}, kKey)}}},
         {"signed under signType",
-         GatewayCall(zt::services::cashpay).signedWith("signType").value("orderAmt", "12.50").value("businessId", business),
+         GatewayCall(zt::services::cashpay).value("orderAmt", "12.50").value("businessId", business),
          {{"orderAmt", "12.50"}, {"businessId", business}, {"signType", "MD5"}},
          {{"d_service", "morve.app.cashpay"},
           {"orderAmt", zt::encodeField("12.50")},
@@ -85,10 +89,16 @@ TEST_F(GatewayCallTest, RequestsAreBuiltAndSignedByOneRule) {
           {"signType", zt::encodeField("MD5")},
           {"sign",
            zt::requestSignature({{"orderAmt", "12.50"}, {"businessId", business}, {"signType", "MD5"}}, kKey)}}},
-        {"a value sent as it is",
-         GatewayCall(zt::services::querybanklist).get().unencoded("business_id", "123456"),
+        {"the business id under the key its entry names, with no call site naming it",
+         GatewayCall(zt::services::productlist).value("pageSize", "10"),
          {},
-         {{"d_service", "morve.app.api.querybanklist"}, {"business_id", "123456"}}},
+         {{"d_service", "morve.app.api.productlist"},
+          {"business_id", zt::encodeField(business)},
+          {"pageSize", zt::encodeField("10")}}},
+        {"a value sent as it is",
+         GatewayCall(zt::services::querybanklist, GatewayCall::Form::older),
+         {},
+         {{"d_service", "morve.app.api.querybanklist"}, {"business_id", business}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,8 +109,8 @@ TEST_F(GatewayCallTest, RequestsAreBuiltAndSignedByOneRule) {
 
 TEST_F(GatewayCallTest, PostAndGetCarryTheRequestToTheEndpoint) {
     Seen seen;
-    auto post = sendLogin(GatewayCall(zt::services::login).signedWith().value("phone", "13800000001"), seen);
-    auto get = sendLogin(GatewayCall(zt::services::userinfo).get().unencoded("user_id", "42"), seen);
+    auto post = sendLogin(GatewayCall(zt::services::login).value("phone", "13800000001"), seen);
+    auto get = sendLogin(GatewayCall(zt::services::userinfo, GatewayCall::Form::older).value("user_id", "42"), seen);
     gateway.settle(2);
 
     auto received = gateway.received();

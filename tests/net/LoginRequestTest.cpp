@@ -1,7 +1,7 @@
 // The login request shared by the login screen and the automatic login, and its success test.
 #include "net/LoginRequest.h"
+#include "net/FirmSettings.h"
 
-#include "platform/foundation/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@ using zt::LoginRequest;
 class LoginRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fnd::Settings settings;
+        zt::FirmSettings settings;
         settings.businessId = "bus_1000000000000000042";
         settings.signingKey = "9e1a";
-        fnd::Settings::setCurrent(settings);
+        zt::FirmSettings::setCurrent(settings);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "net/RozOruzOzeriraRuzi.h"
+#include "net/FirmSettings.h"
 
 #include "net/URLDeal.h"
 #include "net/support/LoopbackServer.h"
@@ -231,12 +232,14 @@ TEST_F(GatewayTransportTest, GetAndMultipartCarryTheDictionaryWithoutDeviceType)
 }
 
 TEST_F(GatewayTransportTest, ReachabilityFollowsFlightMode) {
-    fnd::Settings settings = fnd::Settings::current();
+    const zt::FirmSettings saved = zt::FirmSettings::current();
+    zt::FirmSettings settings = saved;
     settings.probeHost = "127.0.0.1";
-    fnd::Settings::setCurrent(settings);
+    zt::FirmSettings::setCurrent(settings);
     EXPECT_TRUE(RozOruzOzeriraRuzi::isExistenceNetwork());
     kits::Reachability::setOverride(kits::NetworkStatus::NotReachable);
     EXPECT_FALSE(RozOruzOzeriraRuzi::isExistenceNetwork());
+    zt::FirmSettings::setCurrent(saved);
 }
 
 TEST_F(GatewayTransportTest, UploadRecordsItsOutcomeAndCallsBackOffTheMainThread) {

@@ -1,6 +1,6 @@
 #include "net/ToolOperation.h"
+#include "net/FirmSettings.h"
 
-#include "platform/foundation/Settings.h"
 #include "platform/kits/Reachability.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +17,18 @@ namespace {
 class ToolOperationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = fnd::Settings::current();
-        fnd::Settings settings = saved_;
+        saved_ = zt::FirmSettings::current();
+        zt::FirmSettings settings = saved_;
         settings.signingKey = "123456";
         settings.gatewayHost = "127.0.0.1";
         settings.probeHost.clear();
-        fnd::Settings::setCurrent(settings);
+        zt::FirmSettings::setCurrent(settings);
     }
     void TearDown() override {
         kits::Reachability::setOverride(std::nullopt);
-        fnd::Settings::setCurrent(saved_);
+        zt::FirmSettings::setCurrent(saved_);
     }
-    fnd::Settings saved_;
+    zt::FirmSettings saved_;
 };
 
 std::vector<std::uint8_t> bytes(std::string_view s) { return {s.begin(), s.end()}; }
@@ -144,9 +144,9 @@ TEST_F(ToolOperationTest, SignatureDigestsSortedPlainValuesWithTheKey) {
 }
 
 TEST_F(ToolOperationTest, SignatureFollowsTheConfiguredKey) {
-    fnd::Settings settings = fnd::Settings::current();
+    zt::FirmSettings settings = zt::FirmSettings::current();
     settings.signingKey = "654321";
-    fnd::Settings::setCurrent(settings);
+    zt::FirmSettings::setCurrent(settings);
     EXPECT_EQ(ToolOperation().stringWithMD5({{"a", "1"}}), "e3179efae5aa058b40710bb83c9a37b7");
     EXPECT_EQ(zt::requestSignature({{"a", "1"}}, "654321"), "e3179efae5aa058b40710bb83c9a37b7");
 }

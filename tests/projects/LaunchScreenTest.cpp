@@ -3,12 +3,12 @@
 // in order, the signed "chipadd" is sent once and the new project is then on the home list; the
 // gateway's refusals and a lost connection leave the form as typed.
 #include "net/CrowdInfoModel.h"
+#include "net/FirmSettings.h"
 #include "net/CrowdListModel.h"
 #include "net/GatewayCall.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
 #include "platform/foundation/Dates.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Window.h"
 #include "projects/launch/LaunchForm.h"
@@ -54,7 +54,7 @@ protected:
             std::vector<zt::CrowdInfoModel> rows;
             bool done = false;
             zt::GatewayTicket ticket = zt::GatewayCall(zt::services::chiphome)
-                                           .value("businessId", fnd::Settings::current().businessId)
+                                           .value("businessId", zt::FirmSettings::current().businessId)
                                            .value("pageStart", std::to_string(page))
                                            .value("pageSize", "15")
                                            .send(&zt::URLDeal::getCrowdListWithJsonInfo,

@@ -2,10 +2,10 @@
 // the page's own arrows within the list; the declared tables; and the failures (a refusal, no
 // network, a dropped connection) through the gateway's switches.
 #include "tests/projects/support/CatalogueHarness.h"
+#include "net/FirmSettings.h"
 
 #include "app/Routes.h"
 #include "net/Services.h"
-#include "platform/foundation/Settings.h"
 #include "platform/kits/Reachability.h"
 #include "platform/kitviews/AnnotationView.h"
 #include "platform/ui/Button.h"
@@ -102,12 +102,12 @@ TEST(OlderProductScreenTest, ShowsTheProductItsPinAndKeepsItsDatedPrices) {
 // The request carries the product's sku in field encoding, and no key, signature or user.
 TEST(OlderProductScreenTest, TheRequestCarriesTheSkuAloneAndNeverTheKey) {
     fixture::ScreenFixture f({.gateway = false});
-    fnd::Settings settings = fnd::Settings::current();
-    const fnd::Settings saved = settings;
+    zt::FirmSettings settings = zt::FirmSettings::current();
+    const zt::FirmSettings saved = settings;
     settings.signingKey = "k3y-never-on-the-wire";
-    fnd::Settings::setCurrent(settings);
+    zt::FirmSettings::setCurrent(settings);
     const zt::GatewayCall call = zt::beganCroController::descriptionCall(std::string("SKU0009"));
-    fnd::Settings::setCurrent(saved);
+    zt::FirmSettings::setCurrent(saved);
     EXPECT_FALSE(call.isSigned());
     EXPECT_EQ(call.refusalRule(), zt::Refusal::fixed);
     EXPECT_EQ(call.refusalText(), "获取详细信息失败");

@@ -3,6 +3,7 @@
 // data sent once, and redirects.
 
 #include "sandbox/Gateway.h"
+#include "net/FirmSettings.h"
 #include "tests/sandbox/support/SandboxClient.h"
 
 #include "net/GatewayCall.h"
@@ -36,10 +37,12 @@ protected:
         gateway_ = std::make_unique<sandbox::Gateway>(options);
         ASSERT_TRUE(gateway_->start());
 
+        zt::FirmSettings firm;
+        firm.signingKey = sandbox_test::kSigningKey;
+        firm.businessId = sandbox_test::kBusinessId;
+        firm.gatewayPort = gateway_->port();
+        zt::FirmSettings::setCurrent(firm);
         fnd::Settings settings;
-        settings.signingKey = sandbox_test::kSigningKey;
-        settings.businessId = sandbox_test::kBusinessId;
-        settings.gatewayPort = gateway_->port();
         settings.storageEndpoint = gateway_->baseUrl();
         settings.storagePathStyle = true;
         settings.storageAccessKeyId = options.storageAccessKeyId;
@@ -63,7 +66,7 @@ protected:
         bool done = false;
         nlohmann::json reply;
         zt::RozOruzOzeriraRuzi::SendPostRequestWithArgmsAndBaseURLSuccessFailure(
-            request, fnd::Settings::current().gatewayEndpoint(),
+            request, zt::FirmSettings::current().gatewayEndpoint(),
             [&](const nlohmann::json& object) {
                 reply = object;
                 done = true;
@@ -132,7 +135,6 @@ TEST_F(ClientTransportTest, ARequestThatChangesDataIsNeverSentTwiceWhenItsConnec
     const std::function<zt::GatewayCall()> changes[] = {
         [] {
             return std::move(zt::GatewayCall(zt::services::login)
-                                 .signedWith()
                                  .value("phone", "13800000001")
                                  .value("password", "zitong2026")
                                  .value("businessid", sandbox_test::kBusinessId)
@@ -144,7 +146,7 @@ TEST_F(ClientTransportTest, ARequestThatChangesDataIsNeverSentTwiceWhenItsConnec
         },
     };
     for (const auto& change : changes) {
-        const std::string service = change().service();
+        const std::string service(change().service().name);
         auto sent = [&] {
             const auto all = gateway_->received();
             return std::count_if(all.begin(), all.end(), [&](const auto& r) { return r.what == service; });
@@ -191,13 +193,12 @@ TEST_F(ClientTransportTest, AGatewayRequestFollowsNoRedirectAwayFromTheGateway) 
     std::thread redirectorThread([&] { redirector.listen_after_bind(); });
     while (!elsewhere.is_running() || !redirector.is_running()) std::this_thread::yield();
 
-    fnd::Settings settings = fnd::Settings::current();
+    zt::FirmSettings settings = zt::FirmSettings::current();
     settings.gatewayPort = redirectorPort;
-    fnd::Settings::setCurrent(settings);
+    zt::FirmSettings::setCurrent(settings);
     auto login = [&] {
         std::string outcome;
         auto ticket = zt::GatewayCall(zt::services::login)
-                          .signedWith()
                           .value("phone", "13800000001")
                           .value("password", "zitong2026")
                           .value("businessid", sandbox_test::kBusinessId)

@@ -2,11 +2,11 @@
 // one, an unreachable network, a transport failure, and a reply that arrives after the screen has
 // closed.
 #include "tests/signin/support/IdentityHarness.h"
+#include "net/FirmSettings.h"
 
 #include "net/support/RefusingPort.h"
 #include "platform/foundation/Keychain.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kits/Reachability.h"
 #include "net/StoredCredentials.h"
@@ -131,9 +131,9 @@ TEST_F(LoginGatewayTest, UnreachableNetworkSendsNothing) {
 
 TEST_F(LoginGatewayTest, TransportFailureToastsAndLeavesTheOverlayUntilTapped) {
     testsupport::RefusingPort nobody;
-    fnd::Settings settings = fnd::Settings::current();
+    zt::FirmSettings settings = zt::FirmSettings::current();
     settings.gatewayPort = nobody.port();
-    fnd::Settings::setCurrent(settings);
+    zt::FirmSettings::setCurrent(settings);
     fillIn(kPhone, kPassword);
     ASSERT_TRUE(f->h().tap(*login->logInView()->logOnBtn()));
     waitForReply();

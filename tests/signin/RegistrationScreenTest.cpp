@@ -2,6 +2,7 @@
 // code request's outcomes, the fields' keystroke rules, the submit checks' messages, one request
 // per press, the two form layouts, and the agreement page.
 #include "tests/signin/support/IdentityHarness.h"
+#include "net/FirmSettings.h"
 
 #include "platform/kits/HttpClient.h"
 #include "platform/kits/WebPageFetcher.h"
@@ -200,9 +201,9 @@ protected:
         IdentityHarness::TearDown();
     }
     void useAgreementAddress(const std::string& address) {
-        fnd::Settings settings = fnd::Settings::current();
+        zt::FirmSettings settings = zt::FirmSettings::current();
         settings.userAgreementAddress = address;
-        fnd::Settings::setCurrent(settings);
+        zt::FirmSettings::setCurrent(settings);
     }
     std::shared_ptr<zt::UserReadController> openAgreement() {
         auto screen = presentInNavigation(std::make_shared<RegisteredViewController>());

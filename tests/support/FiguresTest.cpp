@@ -2,7 +2,7 @@
 // friends' help credit and the bank-card rest, the rules for the payment kit's results and the
 // order query's replies, and the pay request as the gateway gets it.
 #include "net/Money.h"
-#include "platform/foundation/Settings.h"
+#include "net/FirmSettings.h"
 #include "support/pay/HelpCredit.h"
 #include "support/pay/OrderOutcome.h"
 #include "support/pay/OrderRequests.h"
@@ -297,10 +297,10 @@ TEST(OrderOutcomeTest, TraderInformationNeedsBothOrderNumbersAndAnObject) {
 }
 
 TEST(OrderRequestsTest, PayCarriesCreditFieldsOnlyWithCredit) {
-    fnd::Settings settings;
+    zt::FirmSettings settings;
     settings.businessId = "bus_1";
     settings.signingKey = "key";
-    fnd::Settings::setCurrent(settings);
+    zt::FirmSettings::setCurrent(settings);
 
     zt::PayOrder order{"20260046", "10000001", 3, cents(100000), std::nullopt, 0};
     auto plain = zt::OrderRequests::pay(order).signatureSource();
@@ -326,7 +326,7 @@ TEST(OrderRequestsTest, PayCarriesCreditFieldsOnlyWithCredit) {
     EXPECT_TRUE(zt::OrderRequests::cancel("ZT1").request().count("sign"));
     EXPECT_TRUE(zt::OrderRequests::query("SN1").signatureSource().empty()) << "the query is not signed";
     EXPECT_TRUE(zt::OrderRequests::quota("10000001", "3").signatureSource().empty());
-    fnd::Settings::setCurrent(fnd::Settings{});
+    zt::FirmSettings::setCurrent(zt::FirmSettings{});
 }
 
 }  // namespace

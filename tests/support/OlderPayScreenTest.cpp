@@ -6,6 +6,8 @@
 
 #include "app/Routes.h"
 #include "common/popView.h"
+#include "net/GatewayCall.h"
+#include "net/RozOruzOzeriraRuzi.h"
 #include "net/Services.h"
 #include "platform/gfx/Assets.h"
 #include "platform/ui/Button.h"
@@ -283,10 +285,9 @@ TEST_F(OlderPayScreenTest, ThePhonePayServicesAnswerWhatTheyAreSent) {
 
     // Only the services these screens ask by GET answer a GET.
     std::string refusal;
-    auto byGet = zt::GatewayCall(svc::beforepay)
-                     .get()
-                     .unencoded("user_id", "10000001")
-                     .send(zt::rawReply, {}, [&](const nlohmann::json&, const std::string& m) { refusal = m; });
+    zt::RozOruzOzeriraRuzi::SendGetRequestWithArgmsAndBaseURLSuccessFailure(
+        zt::GatewayCall(svc::beforepay).value("user_id", "10000001").request(), zt::GatewayAccess::current().endpoint,
+        [&](const nlohmann::json& reply) { refusal = zt::refusalMessage(reply, ""); }, [](const zt::GatewayError&) {});
     ASSERT_TRUE(f.waitUntil([&] { return !refusal.empty(); }));
     EXPECT_EQ(refusal, "请求方式不正确");
 }

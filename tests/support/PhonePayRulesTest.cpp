@@ -2,8 +2,8 @@
 // bank buttons' places, the keyboard's lift, the bank records of a reply, and what its four calls
 // put on the wire.
 #include "support/older/PhonePayRules.h"
+#include "net/FirmSettings.h"
 
-#include "platform/foundation/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -72,16 +72,16 @@ protected:
     static constexpr const char* business = "bus_1000000000000000042";
 
     void SetUp() override {
-        saved_ = fnd::Settings::current();
-        fnd::Settings settings = saved_;
+        saved_ = zt::FirmSettings::current();
+        zt::FirmSettings settings = saved_;
         settings.signingKey = key;
         settings.businessId = business;
-        fnd::Settings::setCurrent(settings);
+        zt::FirmSettings::setCurrent(settings);
     }
-    void TearDown() override { fnd::Settings::setCurrent(saved_); }
+    void TearDown() override { zt::FirmSettings::setCurrent(saved_); }
 
 private:
-    fnd::Settings saved_;
+    zt::FirmSettings saved_;
 };
 
 TEST_F(PhonePayWireTest, RequestsCarryTheirValuesAsSentAndNeverTheKey) {

@@ -9,7 +9,6 @@
 #include "platform/kits/ShareKit.h"
 #include "net/GatewayCall.h"
 #include "net/Services.h"
-#include "platform/foundation/Settings.h"
 
 #include <memory>
 
@@ -20,7 +19,6 @@ zt::CrowdDetailInfoModel openProject(fixture::ScreenFixture& f) {
     zt::CrowdDetailInfoModel project;
     bool done = false;
     auto ticket = zt::GatewayCall(zt::services::chiphome)
-                      .value("businessId", fnd::Settings::current().businessId)
                       .value("pageStart", "1")
                       .value("pageSize", "30")
                       .send(zt::rawReply,

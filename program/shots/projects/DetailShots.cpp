@@ -5,7 +5,6 @@
 #include "net/GatewayCall.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 #include "platform/kits/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "program/fixture/Shot.h"
@@ -23,7 +22,6 @@ std::vector<zt::CrowdInfoModel> openProjects(fixture::ScreenFixture& f) {
     std::vector<zt::CrowdInfoModel> open;
     bool done = false;
     auto ticket = zt::GatewayCall(zt::services::chiphome)
-                      .value("businessId", fnd::Settings::current().businessId)
                       .value("pageSize", "100")
                       .send(&zt::URLDeal::getCrowdListWithJsonInfo, [&](const zt::CrowdListModel& list) {
                           for (auto& row : zt::recordsFromList<zt::CrowdInfoModel>(list.result)) {

@@ -1,6 +1,6 @@
 // Registration, its countdown and agreement page, real-name verification with the bank chooser
 // open, and password reset, each as the login screen puts it up, over the sandbox.
-#include "platform/foundation/Settings.h"
+#include "net/FirmSettings.h"
 #include "platform/kits/HttpClient.h"
 #include "platform/kits/WebPageFetcher.h"
 #include "platform/ui/Application.h"
@@ -49,9 +49,9 @@ void buildCountdown(fixture::ScreenFixture& f) {
 }
 
 void buildAgreement(fixture::ScreenFixture& f) {
-    fnd::Settings settings = fnd::Settings::current();
+    zt::FirmSettings settings = zt::FirmSettings::current();
     settings.userAgreementAddress = f.gateway().baseUrl() + "/agreement.html";
-    fnd::Settings::setCurrent(settings);
+    zt::FirmSettings::setCurrent(settings);
     ui::WebView::setDefaultFetcher([](const std::string& url, std::function<void(ui::WebResponse)> done) {
         kits::WebPageFetcher(kits::HttpClient::shared()).fetch(url, [done = std::move(done)](kits::WebPage page) {
             done({static_cast<int>(page.status), std::move(page.body), std::move(page.error), std::move(page.mimeType)});

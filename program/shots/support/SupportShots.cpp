@@ -4,7 +4,6 @@
 #include "app/Routes.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 #include "platform/kits/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -27,7 +26,6 @@ zt::CrowdDetailInfoModel firstOpenProject(fixture::ScreenFixture& f) {
     std::string projectId;
     nlohmann::json detail;
     auto list = zt::GatewayCall(svc::chiphome)
-                    .value("businessId", fnd::Settings::current().businessId)
                     .send(zt::rawReply,
                           [&](const nlohmann::json& r) {
                               for (const auto& p : r["result"]) {

@@ -1,7 +1,7 @@
 #include "tests/friends/support/InviteHarness.h"
+#include "net/FirmSettings.h"
 
 #include "net/Services.h"
-#include "platform/foundation/Settings.h"
 
 #include <optional>
 #include <stdexcept>
@@ -18,7 +18,7 @@ nlohmann::json call(fixture::ScreenFixture& f, const zt::GatewayCall& request) {
         raw, [&](const nlohmann::json& r) { reply = r; }, [&](const nlohmann::json& r, const std::string&) { reply = r; },
         [&](const zt::GatewayError&) { failed = true; });
     if (!f.waitUntil([&] { return reply.has_value() || failed; }) || !reply) {
-        throw std::runtime_error("the gateway did not answer " + request.service());
+        throw std::runtime_error("the gateway did not answer " + std::string(request.service().name));
     }
     return *reply;
 }
@@ -26,7 +26,7 @@ nlohmann::json call(fixture::ScreenFixture& f, const zt::GatewayCall& request) {
 zt::CrowdDetailInfoModel projectInStatus(fixture::ScreenFixture& f, std::string_view status) {
     for (int page = 1; page <= 5; ++page) {
         const auto list = call(f, zt::GatewayCall(svc::chiphome)
-                                      .value("businessId", fnd::Settings::current().businessId)
+                                      .value("businessId", zt::FirmSettings::current().businessId)
                                       .value("pageStart", std::to_string(page))
                                       .value("pageSize", "30"));
         for (const auto& project : list["result"]) {
@@ -56,7 +56,7 @@ void befriend(fixture::ScreenFixture& f, const std::string& from, const std::str
 
 nlohmann::json askedOf(fixture::ScreenFixture& f, const std::string& userId) {
     return call(f, zt::GatewayCall(svc::guaranteereqlist)
-                       .value("business_id", fnd::Settings::current().businessId)
+                       .value("business_id", zt::FirmSettings::current().businessId)
                        .value("user_id", userId)
                        .value("pageStart", "1")
                        .value("pageSize", "100"))["guaranteeReqList"];

@@ -4,9 +4,9 @@
 // test can wait until all the replies it caused have been handled, those dropped included.
 
 #include "net/ToolOperation.h"
+#include "net/FirmSettings.h"
 #include "net/support/LoopbackServer.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
 #include "platform/kits/HttpClient.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ class ScriptedGateway {
 public:
     using Answer = std::function<void(const httplib::Request&, httplib::Response&)>;
 
-    ScriptedGateway() : saved_(fnd::Settings::current()) {
+    ScriptedGateway() : saved_(zt::FirmSettings::current()) {
         auto handler = [this](const httplib::Request& req, httplib::Response& res) {
             Answer answer;
             {
@@ -42,11 +42,11 @@ public:
         // guard TSan cannot see, which it reports as a race between the library's own threads.
         server_.start(1);
 
-        fnd::Settings settings = saved_;
+        zt::FirmSettings settings = saved_;
         settings.gatewayScheme = "http";
         settings.gatewayHost = "127.0.0.1";
         settings.gatewayPort = server_.port();
-        fnd::Settings::setCurrent(settings);
+        zt::FirmSettings::setCurrent(settings);
 
         kits::HttpClient::Options options;
         // Counted once handled, on the main loop, so that a wait for the count never misses it.
@@ -61,7 +61,7 @@ public:
 
     ~ScriptedGateway() {
         kits::HttpClient::setShared(nullptr);
-        fnd::Settings::setCurrent(saved_);
+        zt::FirmSettings::setCurrent(saved_);
     }
 
     // Every later request is answered with this JSON (status 200, application/json).
@@ -87,7 +87,7 @@ public:
     }
 
 private:
-    fnd::Settings saved_;
+    zt::FirmSettings saved_;
     LoopbackServer server_;
     std::mutex mutex_;
     Answer answer_ = [](const httplib::Request&, httplib::Response& res) {

@@ -1,10 +1,10 @@
 #include "tests/projects/support/DetailHarness.h"
+#include "net/FirmSettings.h"
 
 #include "app/Routes.h"
 #include "net/GatewayCall.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 #include "platform/ui/ProgressHud.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ std::vector<zt::CrowdInfoModel> DetailHarness::homeRows() {
     if (!rows_.empty()) return rows_;
     bool done = false;
     auto ticket = zt::GatewayCall(zt::services::chiphome)
-                      .value("businessId", fnd::Settings::current().businessId)
+                      .value("businessId", zt::FirmSettings::current().businessId)
                       .value("pageStart", "1")
                       .value("pageSize", "100")
                       .send(&zt::URLDeal::getCrowdListWithJsonInfo, [&](const zt::CrowdListModel& list) {

@@ -1,4 +1,5 @@
 #include "tests/sandbox/support/SandboxClient.h"
+#include "net/FirmSettings.h"
 
 #include "platform/foundation/Settings.h"
 
@@ -15,9 +16,11 @@ SandboxClient::SandboxClient(std::string endpoint, double totalTimeoutSeconds) :
 }
 
 void SandboxClient::useTestSettings() {
+    zt::FirmSettings firm;
+    firm.signingKey = kSigningKey;
+    firm.businessId = kBusinessId;
+    zt::FirmSettings::setCurrent(firm);
     fnd::Settings settings;
-    settings.signingKey = kSigningKey;
-    settings.businessId = kBusinessId;
     settings.paymentKitKey = kPaymentKitKey;
     fnd::Settings::setCurrent(settings);
 }

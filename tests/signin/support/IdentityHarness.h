@@ -3,10 +3,10 @@
 // plain opener screen as the window's root, the screens presented from it as the login gate and the
 // login screen present them, and helpers to read toasts and the text messages the sandbox "sends".
 
+#include "net/FirmSettings.h"
 #include "net/GatewayCall.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
-#include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -109,10 +109,9 @@ protected:
         std::optional<zt::LoginModel> user;
         bool done = false;
         auto ticket = zt::GatewayCall(zt::services::login)
-                          .signedWith()
                           .value("phone", phone)
                           .value("password", password)
-                          .value("businessid", fnd::Settings::current().businessId)
+                          .value("businessid", zt::FirmSettings::current().businessId)
                           .value("type", "1")
                           .send(
                               &zt::URLDeal::getLoginWithJsonInfo,

@@ -1,4 +1,5 @@
 #include "tests/support/support/PaymentHarness.h"
+#include "net/FirmSettings.h"
 
 #include "app/Routes.h"
 #include "net/Services.h"
@@ -36,7 +37,7 @@ Record PaymentHarness::fetch(const zt::GatewayCall& call, Mapper mapper) {
         mapper, [&](const Record& r) { record = r; }, [&](const Record&, const std::string&) { failed = true; },
         [&](const zt::GatewayError&) { failed = true; });
     if (!f.waitUntil([&] { return record.has_value() || failed; }) || !record) {
-        throw std::runtime_error("the gateway did not answer " + call.service());
+        throw std::runtime_error("the gateway did not answer " + std::string(call.service().name));
     }
     return *record;
 }
@@ -44,7 +45,7 @@ Record PaymentHarness::fetch(const zt::GatewayCall& call, Mapper mapper) {
 zt::CrowdDetailInfoModel PaymentHarness::openProject(int row) {
     auto raw = zt::rawReply;
     const auto list = fetch<nlohmann::json>(zt::GatewayCall(svc::chiphome)
-                                                .value("businessId", fnd::Settings::current().businessId)
+                                                .value("businessId", zt::FirmSettings::current().businessId)
                                                 .value("pageStart", "1")
                                                 .value("pageSize", "30"),
                                             raw);
