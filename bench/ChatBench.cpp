@@ -8,6 +8,7 @@
 #include "chat/screen/ChatViewController.h"
 #include "chat/MessageModelManager.h"
 #include "chat/views/MessageCell.h"
+#include "program/fixture/CountingRows.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Painter.h"
 #include "platform/ui/TableView.h"
@@ -169,21 +170,6 @@ BENCHMARK(BM_MessageRowHeightLayoutDraw)
 
 enum Mode { kFrame, kScroll, kSend };
 
-// Counts the cells the chat's table asks for, forwarding every question to the chat screen.
-struct CountingRows : ui::TableViewDataSource {
-    explicit CountingRows(std::shared_ptr<zt::ChatViewController> chat) : chat(std::move(chat)) {}
-    int tableViewNumberOfRowsInSection(ui::TableView& table, int section) override {
-        return chat->tableViewNumberOfRowsInSection(table, section);
-    }
-    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& table,
-                                                                      const ui::IndexPath& indexPath) override {
-        ++cellsAsked;
-        return chat->tableViewCellForRowAtIndexPath(table, indexPath);
-    }
-    std::shared_ptr<zt::ChatViewController> chat;
-    long cellsAsked = 0;
-};
-
 // The chat screen of a conversation of 200 messages (texts, places and voices), shown whole.
 void measureChat(benchmark::State& state, int mode) {
     bench::ScreenBench screen;
@@ -215,7 +201,7 @@ void measureChat(benchmark::State& state, int mode) {
         return;
     }
     // A text sent and delivered, then the frame that shows it: the cells asked for on the way.
-    const auto counting = std::make_shared<CountingRows>(chat);
+    const auto counting = std::make_shared<fixture::CountingRows>(chat);
     chat->tableView()->setDataSource(counting);
     screen.frame();
     bench::Durations sends;

@@ -12,6 +12,7 @@
 #include "chat/views/MessageCell.h"
 
 #include "app/AppDelegate.h"
+#include "program/fixture/CountingRows.h"
 #include "program/fixture/ScreenFixture.h"
 #include "platform/kits/AudioInput.h"
 #include "platform/kits/AudioSession.h"
@@ -165,28 +166,13 @@ TEST_F(ChatScreenTest, OnlyAFailedMessageIsResentAndASecondTapWhileItGoesDoesNot
     EXPECT_EQ(transport_->sent.size(), 2u);
 }
 
-// Counts the cells the chat's table asks for, forwarding every question to the chat screen.
-struct CountingRows : ui::TableViewDataSource {
-    explicit CountingRows(std::shared_ptr<ChatViewController> chat) : chat(std::move(chat)) {}
-    int tableViewNumberOfRowsInSection(ui::TableView& table, int section) override {
-        return chat->tableViewNumberOfRowsInSection(table, section);
-    }
-    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAtIndexPath(ui::TableView& table,
-                                                                      const ui::IndexPath& indexPath) override {
-        ++cellsAsked;
-        return chat->tableViewCellForRowAtIndexPath(table, indexPath);
-    }
-    std::shared_ptr<ChatViewController> chat;
-    int cellsAsked = 0;
-};
-
 TEST_F(ChatScreenTest, ASendInATwoHundredMessageChatAsksTheTableOnlyForTheRowsItAddsAndChanges) {
     for (int i = 0; i < 200; ++i) text("h" + std::to_string(i), "message " + std::to_string(i), 1.5 * (200 - i));
     const auto chat = open(40);
     chat->loadMoreMessagesFromCountAppend(kits::kImMaxTimestamp + 1, 200, false);
     ASSERT_TRUE(f_.waitUntil([&] { return chat->dataSource().size() == 400; }, 5));
     const auto table = chat->tableView();
-    const auto counting = std::make_shared<CountingRows>(chat);
+    const auto counting = std::make_shared<fixture::CountingRows>(chat);
     // A new data source reloads the table: counted from the frame after it.
     table->setDataSource(counting);
     table->layoutIfNeeded();
