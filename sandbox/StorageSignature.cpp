@@ -1,6 +1,7 @@
 #include "sandbox/StorageSignature.h"
 
 #include "sandbox/Passwords.h"
+#include "platform/foundation/Ascii.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -39,17 +40,7 @@ std::string hmac(std::string_view key, std::string_view data) {
     return std::string(reinterpret_cast<const char*>(out), length);
 }
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
+using fnd::Ascii;
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
@@ -65,7 +56,7 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 std::vector<std::string_view> headerValues(const StorageRequest& request, std::string_view name) {
     std::vector<std::string_view> values;
     for (const auto& [key, value] : request.headers) {
-        if (lower(key) == name) values.emplace_back(value);
+        if (Ascii::lowered(key) == name) values.emplace_back(value);
     }
     return values;
 }
@@ -79,7 +70,7 @@ std::string canonicalValue(const StorageRequest& request, std::string_view name)
         if (!first) out += ',';
         first = false;
         bool blank = false;
-        for (char c : trim(value)) {
+        for (char c : Ascii::trimmed(value, Ascii::kBlanks)) {
             if (c == ' ' || c == '\t') {
                 blank = true;
                 continue;
@@ -189,7 +180,7 @@ SignatureVerdict verifyStorageSignature(const StorageRequest& request, const Sto
     authorization.remove_prefix(kAlgorithm.size() + 1);
     std::optional<std::string_view> credential, signedList, signature;
     for (std::string_view part : split(authorization, ',')) {
-        part = trim(part);
+        part = Ascii::trimmed(part, Ascii::kBlanks);
         const auto equals = part.find('=');
         if (equals == std::string_view::npos) return refused("AuthorizationHeaderMalformed", "a malformed part");
         const std::string_view name = part.substr(0, equals), value = part.substr(equals + 1);
@@ -216,7 +207,7 @@ SignatureVerdict verifyStorageSignature(const StorageRequest& request, const Sto
 
     std::vector<std::string> signedHeaders;
     for (std::string_view name : split(*signedList, ';')) {
-        if (name.empty() || lower(name) != name || (!signedHeaders.empty() && signedHeaders.back() >= name)) {
+        if (name.empty() || Ascii::lowered(name) != name || (!signedHeaders.empty() && signedHeaders.back() >= name)) {
             return refused("AuthorizationHeaderMalformed", "signed headers not in lower case and ascending order");
         }
         signedHeaders.emplace_back(name);
@@ -230,7 +221,7 @@ SignatureVerdict verifyStorageSignature(const StorageRequest& request, const Sto
 
     const auto dates = headerValues(request, "x-amz-date");
     if (dates.size() != 1) return refused("AccessDenied", "no x-amz-date");
-    const std::string_view amzDate = trim(dates.front());
+    const std::string_view amzDate = Ascii::trimmed(dates.front(), Ascii::kBlanks);
     const auto signedAt = parseAmzDate(amzDate);
     if (!signedAt || amzDate.substr(0, 8) != scope[1]) {
         return refused("AccessDenied", "a malformed x-amz-date or one of another day than the credential");
@@ -246,7 +237,7 @@ SignatureVerdict verifyStorageSignature(const StorageRequest& request, const Sto
     if (contentHashes.size() > 1) return refused("InvalidRequest", "x-amz-content-sha256 given twice");
     if (contentHashes.size() == 1) {
         if (!isSigned("x-amz-content-sha256")) return refused("AccessDenied", "x-amz-content-sha256 is not signed");
-        if (lower(trim(contentHashes.front())) != bodyHash) {
+        if (Ascii::lowered(Ascii::trimmed(contentHashes.front(), Ascii::kBlanks)) != bodyHash) {
             return refused("XAmzContentSHA256Mismatch", "the body does not match x-amz-content-sha256");
         }
     }
@@ -254,7 +245,7 @@ SignatureVerdict verifyStorageSignature(const StorageRequest& request, const Sto
     const std::string scopeText = fmt::format("{}/{}/{}/{}", scope[1], scope[2], scope[3], scope[4]);
     const std::string expected = signatureOf(credentials.secretKey, scope[1], scope[2],
                                              stringToSign(request, signedHeaders, bodyHash, amzDate, scopeText));
-    if (!equalInConstantTime(lower(*signature), expected)) {
+    if (!equalInConstantTime(Ascii::lowered(*signature), expected)) {
         return refused("SignatureDoesNotMatch", "the signature does not match");
     }
     return SignatureVerdict{true, "", ""};

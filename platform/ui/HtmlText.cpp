@@ -1,4 +1,5 @@
 #include "platform/ui/HtmlText.h"
+#include "platform/foundation/Ascii.h"
 
 #include <algorithm>
 #include <array>
@@ -10,19 +11,7 @@ namespace {
 
 constexpr char kBreak = '\x01';  // a line break made by the markup, kept apart from source white space
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix) {
-    if (text.size() - at < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[at + i])) != prefix[i]) return false;
-    }
-    return true;
-}
+using fnd::Ascii;
 
 // Elements whose content is never shown.
 bool isHidden(std::string_view name) {
@@ -141,13 +130,13 @@ std::string textFromHTML(std::string_view html) {
                 ++i;
                 continue;
             }
-            const std::string name = lower(html.substr(nameStart, j - nameStart));
+            const std::string name = Ascii::lowered(html.substr(nameStart, j - nameStart));
             i = skipTag(html, j);
             if (!closing && isHidden(name)) {
                 // Skip everything up to the matching end tag (or the end of the document).
                 const std::string end = "</" + name;
                 std::size_t k = i;
-                while (k < html.size() && !startsWithNoCase(html, k, end)) ++k;
+                while (k < html.size() && !Ascii::hasPrefixIgnoringCase(html, k, end)) ++k;
                 i = k < html.size() ? skipTag(html, k) : html.size();
                 continue;
             }
