@@ -1,6 +1,7 @@
 #include "platform/kits/im/ImClient.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Hex.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
@@ -13,6 +14,7 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -26,11 +28,11 @@ std::int64_t imNowMilliseconds() {
 }
 
 std::string newImMessageId() {
-    unsigned char bytes[8] = {};
-    RAND_bytes(bytes, sizeof bytes);
-    std::string id = fmt::format("{:x}-", imNowMilliseconds());
-    for (auto b : bytes) id += fmt::format("{:02x}", b);
-    return id;
+    // Without a random source the time alone would repeat within a millisecond; the count keeps ids apart.
+    static std::atomic<std::uint64_t> made{0};
+    std::string random = fnd::Hex::randomId(8);
+    if (random.empty()) random = fmt::format("{:016x}", ++made);
+    return fmt::format("{:x}-", imNowMilliseconds()) + random;
 }
 
 namespace {
