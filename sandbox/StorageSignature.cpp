@@ -2,9 +2,7 @@
 
 #include "sandbox/Passwords.h"
 #include "platform/foundation/Ascii.h"
-
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include "platform/foundation/Digest.h"
 
 #include <fmt/format.h>
 
@@ -20,25 +18,6 @@ namespace {
 constexpr std::string_view kAlgorithm = "AWS4-HMAC-SHA256";
 constexpr std::string_view kService = "s3";
 constexpr std::string_view kTerminator = "aws4_request";
-
-std::string toHex(const unsigned char* bytes, std::size_t n) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(n * 2);
-    for (std::size_t i = 0; i < n; ++i) {
-        out += digits[bytes[i] >> 4];
-        out += digits[bytes[i] & 0x0f];
-    }
-    return out;
-}
-
-std::string hmac(std::string_view key, std::string_view data) {
-    unsigned char out[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
-         data.size(), out, &length);
-    return std::string(reinterpret_cast<const char*>(out), length);
-}
 
 using fnd::Ascii;
 
@@ -119,14 +98,16 @@ std::string stringToSign(const StorageRequest& request, const std::vector<std::s
     canonical += names;
     canonical += '\n';
     canonical += payloadHash;
-    return fmt::format("{}\n{}\n{}\n{}", kAlgorithm, amzDate, scope, sha256Hex(canonical));
+    return fmt::format("{}\n{}\n{}\n{}", kAlgorithm, amzDate, scope, fnd::Digest::sha256Hex(canonical));
 }
 
 std::string signatureOf(std::string_view secret, std::string_view date, std::string_view region,
                         std::string_view toSign) {
-    const std::string key = hmac(hmac(hmac(hmac("AWS4" + std::string(secret), date), region), kService), kTerminator);
-    const std::string mac = hmac(key, toSign);
-    return toHex(reinterpret_cast<const unsigned char*>(mac.data()), mac.size());
+    using fnd::Digest;
+    const std::string key = Digest::hmacSha256(
+        Digest::hmacSha256(Digest::hmacSha256(Digest::hmacSha256("AWS4" + std::string(secret), date), region), kService),
+        kTerminator);
+    return Digest::hmacSha256Hex(key, toSign);
 }
 
 // "20260101T080000Z" -> seconds since 1970.
@@ -158,13 +139,6 @@ SignatureVerdict refused(std::string code, std::string reason) {
 }
 
 }  // namespace
-
-std::string sha256Hex(std::string_view data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr);
-    return toHex(digest, length);
-}
 
 SignatureVerdict verifyStorageSignature(const StorageRequest& request, const StorageCredentials& credentials,
                                         double now) {
@@ -232,7 +206,7 @@ SignatureVerdict verifyStorageSignature(const StorageRequest& request, const Sto
 
     // The body is covered either by the x-amz-content-sha256 header, which must then be signed and
     // match the body, or by its hash in the canonical request.
-    const std::string bodyHash = sha256Hex(request.body);
+    const std::string bodyHash = fnd::Digest::sha256Hex(request.body);
     const auto contentHashes = headerValues(request, "x-amz-content-sha256");
     if (contentHashes.size() > 1) return refused("InvalidRequest", "x-amz-content-sha256 given twice");
     if (contentHashes.size() == 1) {
@@ -257,7 +231,7 @@ std::string storageAuthorization(const StorageRequest& request, const std::vecto
     const std::string scope = fmt::format("{}/{}/{}/{}", date, credentials.region, kService, kTerminator);
     const std::string signature =
         signatureOf(credentials.secretKey, date, credentials.region,
-                    stringToSign(request, signedHeaders, sha256Hex(request.body), amzDate, scope));
+                    stringToSign(request, signedHeaders, fnd::Digest::sha256Hex(request.body), amzDate, scope));
     std::string names;
     for (const auto& name : signedHeaders) names += (names.empty() ? "" : ";") + name;
     return fmt::format("{} Credential={}/{}, SignedHeaders={}, Signature={}", kAlgorithm, credentials.accessKeyId,

@@ -1,6 +1,7 @@
 #include "platform/kits/im/ImClient.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Digest.h"
 #include "platform/foundation/Hex.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -10,8 +11,6 @@
 #include "platform/kits/media/MoviePoster.h"
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <algorithm>
 #include <atomic>
@@ -47,12 +46,7 @@ constexpr double kThumbnailSide = 200;
 
 // The user's folder is named by a digest of the name, so no name can reach outside the root.
 std::string folderNameOf(const std::string& username) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(username.data(), username.size(), digest, &length, EVP_sha256(), nullptr);
-    std::string hex;
-    for (unsigned int i = 0; i < 16 && i < length; ++i) hex += fmt::format("{:02x}", digest[i]);
-    return hex;
+    return fnd::Hex::encode(fnd::Digest::sha256(username).substr(0, 16));
 }
 
 std::vector<std::string> attachmentPathsOf(const ImMessage& message) {
