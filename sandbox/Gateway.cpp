@@ -119,13 +119,6 @@ struct Gateway::State {
                               &lock};
     }
 
-    // Waits on the process clock, so that a test with a manual clock releases the reply by
-    // advancing it; a stopping gateway waits no more.
-    void waitOnClock(double since, int ms) {
-        const double until = since + ms / 1000.0;
-        while (!stopping && fnd::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-
     // The gateway endpoint: decode, check, dispatch. Every refusal is a JSON reply.
     HttpResponse handleGateway(const HttpRequest& request) {
         const double arrivedAt = fnd::now();
@@ -207,15 +200,13 @@ struct Gateway::State {
             if (!equalInConstantTime(fnd::Ascii::lowered(sign), expected)) return refuse("签名错误");
         }
 
-        const std::optional<TestSwitch> testSwitch = switches.take(call.service);
+        const std::optional<TestSwitch> testSwitch = switches.takeAfterDelay(call.service, arrivedAt, stopping);
         if (testSwitch) {
-            if (testSwitch->delayMs > 0) waitOnClock(arrivedAt, testSwitch->delayMs);
             if (testSwitch->action == TestSwitch::Action::Drop) {
                 // Recorded first: the peer may look at the record as soon as its connection ends.
                 entry.outcome = "dropped";
                 record(std::move(entry));
-                response.drop = true;
-                return response;
+                return HttpResponse::dropped();
             }
             if (testSwitch->action == TestSwitch::Action::Refuse) return refuse(testSwitch->message, 200, testSwitch->messageDesc);
         }

@@ -126,6 +126,12 @@ HttpResponse HttpResponse::of(int status, std::string body, std::string contentT
     return response;
 }
 
+HttpResponse HttpResponse::dropped() {
+    HttpResponse response;
+    response.drop = true;
+    return response;
+}
+
 namespace {
 
 struct CompiledRoute {
@@ -167,9 +173,7 @@ struct HttpServer::Impl {
     public:
         explicit Responder(ExchangeRef exchange) : exchange_(std::move(exchange)) {}
         ~Responder() override {
-            HttpResponse none;
-            none.drop = true;
-            finish(std::move(none));
+            finish(HttpResponse::dropped());
         }
         void answer(HttpResponse response) override { finish(std::move(response)); }
 
