@@ -60,6 +60,12 @@ bool Statement::step() {
     fail(db_, "step");
 }
 
+Statement& Statement::reset() {
+    sqlite3_reset(stmt_);  // repeats the last step's error, which that step has thrown already
+    sqlite3_clear_bindings(stmt_);
+    return *this;
+}
+
 void Statement::run() {
     while (step()) {
     }

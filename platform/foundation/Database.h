@@ -52,6 +52,8 @@ public:
     bool step();
     // Runs a statement that returns no rows.
     void run();
+    // Back to before the first step, with no values bound, to run again.
+    Statement& reset();
 
     // Columns by position, from 0.
     std::string text(int column) const;
