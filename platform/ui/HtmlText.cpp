@@ -1,5 +1,6 @@
 #include "platform/ui/HtmlText.h"
 #include "platform/foundation/Ascii.h"
+#include "platform/foundation/Hex.h"
 
 #include <algorithm>
 #include <array>
@@ -60,10 +61,7 @@ std::size_t decodeReference(std::string_view html, std::size_t at, std::string& 
         const std::string_view digits = body.substr(hex ? 2 : 1);
         if (digits.empty()) return 0;
         for (char c : digits) {
-            const int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                          : hex && std::isxdigit(static_cast<unsigned char>(c))
-                              ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
-                              : -1;
+            const int v = hex ? fnd::Hex::digitValue(c) : fnd::Ascii::isDigit(c) ? c - '0' : -1;
             if (v < 0) return 0;
             cp = std::min<std::uint32_t>(cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(v), 0x110000);
         }
