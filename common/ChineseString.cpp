@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Regex.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/Ascii.h"
 
 #include <unicode/translit.h>
 #include <unicode/unistr.h>
@@ -28,19 +29,14 @@ const std::u16string& specialCharacters() {
 
 bool isSpecial(char16_t unit) { return specialCharacters().find(unit) != std::u16string::npos; }
 
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
 std::string keyOf(const std::string& name) {
     if (name.empty()) return {};
     if (fnd::Regex::fullMatch("[A-Za-z]+", name)) {
         std::string key = name;
-        key[0] = asciiUpper(key[0]);
-        for (std::size_t i = 1; i < key.size(); ++i) key[i] = asciiLower(key[i]);
-        return key;
+        return fnd::Ascii::upper(key[0]) + fnd::Ascii::lowered(std::string_view(key).substr(1));
     }
     std::string key;
-    for (char16_t unit : fnd::Text::toUtf16(name)) key.push_back(asciiUpper(pinyinInitialOfCharacter(unit)));
+    for (char16_t unit : fnd::Text::toUtf16(name)) key.push_back(fnd::Ascii::upper(pinyinInitialOfCharacter(unit)));
     return key;
 }
 

@@ -3,10 +3,10 @@
 // (fnd::Paths::documents(), the documents folder of this program), opened when the shared holder
 // is first used and created when missing. No table is defined yet.
 
+#include "platform/foundation/Database.h"
+
 #include <filesystem>
 #include <memory>
-
-struct sqlite3;
 
 namespace zt {
 
@@ -25,7 +25,7 @@ public:
     void initAllTableOfDB();
 
     // The open database; null when it could not be opened.
-    sqlite3* database() const { return database_.get(); }
+    sqlite3* database() const { return database_ ? database_->handle() : nullptr; }
 
     ~DBMan();
     DBMan(const DBMan&) = delete;
@@ -34,10 +34,7 @@ public:
 private:
     DBMan() = default;
 
-    struct Closer {
-        void operator()(sqlite3* db) const;
-    };
-    std::unique_ptr<sqlite3, Closer> database_;
+    std::unique_ptr<fnd::Database> database_;
 };
 
 }  // namespace zt

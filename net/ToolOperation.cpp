@@ -1,6 +1,8 @@
 #include "net/ToolOperation.h"
 
 #include "net/FirmSettings.h"
+#include "platform/foundation/Digest.h"
+#include "platform/foundation/Hex.h"
 #include "platform/foundation/Log.h"
 #include "platform/kits/Reachability.h"
 
@@ -66,26 +68,7 @@ bool isValidUtf8(std::string_view s) {
 }
 
 std::string md5Hex(std::string_view text, bool upper) {
-    struct MdFree {
-        void operator()(EVP_MD* md) const { EVP_MD_free(md); }
-    };
-    static const std::unique_ptr<EVP_MD, MdFree> md{EVP_MD_fetch(nullptr, "MD5", nullptr)};
-    if (!md) {
-        fnd::log("MD5 is not available from the crypto library");
-        return {};
-    }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, md.get(), nullptr) != 1) return {};
-    constexpr char lower[] = "0123456789abcdef";
-    const char* digits = upper ? kHexUpper : lower;
-    std::string out;
-    out.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        out += digits[digest[i] >> 4];
-        out += digits[digest[i] & 0x0F];
-    }
-    return out;
+    return fnd::Hex::encode(fnd::Digest::md5(text), upper ? fnd::Hex::Case::upper : fnd::Hex::Case::lower);
 }
 
 }  // namespace

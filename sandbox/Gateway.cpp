@@ -11,6 +11,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Ascii.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -33,10 +34,6 @@ constexpr const char* kHtml = "text/html;charset=UTF-8";
 constexpr int kInvitePageWorkers = 4;
 constexpr std::size_t kMaxReceived = 10000;  // a long local run keeps the recent requests only
 
-std::string toLower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // A field name as the log shows it: control characters could forge log lines.
 std::string printable(std::string text) {
@@ -122,13 +119,6 @@ struct Gateway::State {
                               &lock};
     }
 
-    // Waits on the process clock, so that a test with a manual clock releases the reply by
-    // advancing it; a stopping gateway waits no more.
-    void waitOnClock(double since, int ms) {
-        const double until = since + ms / 1000.0;
-        while (!stopping && fnd::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-
     // The gateway endpoint: decode, check, dispatch. Every refusal is a JSON reply.
     HttpResponse handleGateway(const HttpRequest& request) {
         const double arrivedAt = fnd::now();
@@ -150,7 +140,7 @@ struct Gateway::State {
 
         const bool isGet = request.method == "GET";
         if (isGet) entry.what = "GET " + std::string(kGatewayPath);
-        const std::string type = toLower(request.header("Content-Type"));
+        const std::string type = fnd::Ascii::lowered(request.header("Content-Type"));
         if (!isGet && type.rfind("application/x-www-form-urlencoded", 0) != 0) {
             response.closeConnection = true;
             return refuse("请求格式不正确");
@@ -207,19 +197,17 @@ struct Gateway::State {
             if (signType == call.fields.end() || signType->second != "MD5") return refuse("签名类型不正确");
             if (!hasSign || sign.empty()) return refuse("缺少签名");
             const std::string expected = signatureOf(call.fields, options.signingKey);
-            if (!equalInConstantTime(toLower(sign), expected)) return refuse("签名错误");
+            if (!equalInConstantTime(fnd::Ascii::lowered(sign), expected)) return refuse("签名错误");
         }
         if (options.heard) options.heard(call);
 
-        const std::optional<TestSwitch> testSwitch = switches.take(call.service);
+        const std::optional<TestSwitch> testSwitch = switches.takeAfterDelay(call.service, arrivedAt, stopping);
         if (testSwitch) {
-            if (testSwitch->delayMs > 0) waitOnClock(arrivedAt, testSwitch->delayMs);
             if (testSwitch->action == TestSwitch::Action::Drop) {
                 // Recorded first: the peer may look at the record as soon as its connection ends.
                 entry.outcome = "dropped";
                 record(std::move(entry));
-                response.drop = true;
-                return response;
+                return HttpResponse::dropped();
             }
             if (testSwitch->action == TestSwitch::Action::Refuse) return refuse(testSwitch->message, 200, testSwitch->messageDesc);
         }

@@ -3,6 +3,7 @@
 #include "sandbox/Form.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Ascii.h"
 
 #include <arpa/inet.h>
 #include <microhttpd.h>
@@ -24,18 +25,7 @@ namespace sandbox {
 
 namespace {
 
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
-}
+using fnd::Ascii;
 
 double steadyNow() {
     using namespace std::chrono;
@@ -47,12 +37,12 @@ bool acceptsGzip(std::string_view accepted) {
     std::size_t start = 0;
     while (start <= accepted.size()) {
         const std::size_t end = std::min(accepted.find(',', start), accepted.size());
-        const std::string entry = lowered(trimmed(accepted.substr(start, end - start)));
-        const std::string coding = trimmed(std::string_view(entry).substr(0, entry.find(';')));
+        const std::string entry = Ascii::lowered(Ascii::trimmed(accepted.substr(start, end - start), Ascii::kBlanks));
+        const std::string coding = std::string(Ascii::trimmed(std::string_view(entry).substr(0, entry.find(';')), Ascii::kBlanks));
         if (coding == "gzip" || coding == "x-gzip") {
             const auto q = entry.find("q=");
             if (q == std::string::npos) return true;
-            const std::string value = trimmed(std::string_view(entry).substr(q + 2));
+            const std::string value = std::string(Ascii::trimmed(std::string_view(entry).substr(q + 2), Ascii::kBlanks));
             return value.find_first_not_of("0.") != std::string::npos;
         }
         start = end + 1;
@@ -61,7 +51,7 @@ bool acceptsGzip(std::string_view accepted) {
 }
 
 bool compressible(std::string_view contentType) {
-    const std::string type = lowered(contentType);
+    const std::string type = Ascii::lowered(contentType);
     if (type.starts_with("text/")) return !type.starts_with("text/event-stream");
     for (const char* kind : {"application/json", "application/xml", "application/javascript", "image/svg+xml",
                              "application/xhtml+xml"}) {
@@ -98,9 +88,9 @@ std::string numericAddress(const sockaddr* address) {
 }  // namespace
 
 std::string HttpRequest::header(std::string_view name) const {
-    const std::string wanted = lowered(name);
+    const std::string wanted = Ascii::lowered(name);
     for (const auto& [key, value] : headers) {
-        if (lowered(key) == wanted) return value;
+        if (Ascii::lowered(key) == wanted) return value;
     }
     return {};
 }
@@ -133,6 +123,12 @@ HttpResponse HttpResponse::of(int status, std::string body, std::string contentT
     response.status = status;
     response.body = std::move(body);
     response.contentType = std::move(contentType);
+    return response;
+}
+
+HttpResponse HttpResponse::dropped() {
+    HttpResponse response;
+    response.drop = true;
     return response;
 }
 
@@ -177,9 +173,7 @@ struct HttpServer::Impl {
     public:
         explicit Responder(ExchangeRef exchange) : exchange_(std::move(exchange)) {}
         ~Responder() override {
-            HttpResponse none;
-            none.drop = true;
-            finish(std::move(none));
+            finish(HttpResponse::dropped());
         }
         void answer(HttpResponse response) override { finish(std::move(response)); }
 
@@ -327,8 +321,8 @@ struct HttpServer::Impl {
                 break;
             }
         }
-        const std::string encoding = lowered(trimmed(request.header("Content-Encoding")));
-        const bool multipart = lowered(request.header("Content-Type")).starts_with("multipart/form-data");
+        const std::string encoding = Ascii::lowered(Ascii::trimmed(request.header("Content-Encoding"), Ascii::kBlanks));
+        const bool multipart = Ascii::lowered(request.header("Content-Type")).starts_with("multipart/form-data");
         if ((!encoding.empty() && encoding != "identity") || multipart) request.bodyOutcome = BodyOutcome::Unsupported;
     }
 

@@ -57,6 +57,7 @@ struct HttpResponse {
     bool drop = false;             // the connection closes with no answer at all
 
     static HttpResponse of(int status, std::string body, std::string contentType);
+    static HttpResponse dropped();  // no answer: the connection closes
 };
 
 // The answer to one request, given once, from any thread. A responder dropped without an answer

@@ -19,6 +19,4 @@ Page renderInvitePage(Database& db, const Options& options, const std::string& p
                       const std::string& businessId, const std::string& invitationCode, const std::string& projectId,
                       double now);
 
-std::string escapeHtml(std::string_view text);
-
 }  // namespace sandbox

@@ -2,9 +2,8 @@
 
 #include "sandbox/StorageSignature.h"
 
+#include "platform/foundation/Digest.h"
 #include "platform/foundation/Log.h"
-
-#include <openssl/evp.h>
 
 #include <fmt/format.h>
 
@@ -35,15 +34,6 @@ std::string storageError(std::string_view code, std::string_view message) {
     return fmt::format(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Error><Code>{}</Code><Message>{}</Message></Error>\n", code,
         message);
-}
-
-std::string md5Hex(const std::string& data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(data.data(), data.size(), digest, &length, EVP_md5(), nullptr);
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) out += fmt::format("{:02x}", digest[i]);
-    return out;
 }
 
 // A path as the log shows it: control characters could forge log lines.
@@ -126,7 +116,7 @@ HttpResponse ObjectStore::put(const HttpRequest& request) {
         fnd::log("sandbox: storing an object failed: {}", error.what());
         return finish(500, "InternalError", "The object could not be stored");
     }
-    response.headers.emplace_back("ETag", "\"" + md5Hex(request.body) + "\"");
+    response.headers.emplace_back("ETag", "\"" + fnd::Digest::md5Hex(request.body) + "\"");
     return finish(200, "", "");
 }
 

@@ -1,8 +1,9 @@
 #include "sandbox/Passwords.h"
 
+#include "platform/foundation/Hex.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <stdexcept>
 #include <vector>
@@ -16,38 +17,12 @@ constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 
 std::vector<unsigned char> randomBytes(std::size_t n) {
-    std::vector<unsigned char> bytes(n);
-    if (n > 0 && RAND_bytes(bytes.data(), static_cast<int>(n)) != 1) throw std::runtime_error("no random bytes");
-    return bytes;
+    auto bytes = fnd::Hex::randomBytes(n);
+    if (!bytes) throw std::runtime_error("no random bytes");
+    return std::move(*bytes);
 }
 
-std::string toHex(const std::vector<unsigned char>& bytes) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 0x0f];
-    }
-    return out;
-}
-
-std::vector<unsigned char> fromHex(std::string_view hex) {
-    std::vector<unsigned char> out;
-    auto value = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    if (hex.size() % 2 != 0) return {};
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        int hi = value(hex[i]), lo = value(hex[i + 1]);
-        if (hi < 0 || lo < 0) return {};
-        out.push_back(static_cast<unsigned char>(hi * 16 + lo));
-    }
-    return out;
-}
+std::string toHex(const std::vector<unsigned char>& bytes) { return fnd::Hex::encode(bytes.data(), bytes.size()); }
 
 std::vector<unsigned char> derive(std::string_view password, const std::vector<unsigned char>& salt, int iterations) {
     std::vector<unsigned char> out(kHashBytes);
@@ -66,7 +41,7 @@ PasswordHash hashPassword(std::string_view password) {
 }
 
 bool verifyPassword(std::string_view password, const PasswordHash& stored) {
-    auto salt = fromHex(stored.salt);
+    const auto salt = fnd::Hex::decode(stored.salt).value_or(std::vector<unsigned char>{});
     if (salt.empty() || stored.iterations <= 0) return false;
     return equalInConstantTime(toHex(derive(password, salt, stored.iterations)), stored.hash);
 }

@@ -1,9 +1,8 @@
 #include "sandbox/StorageSignature.h"
 
 #include "sandbox/Passwords.h"
-
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include "platform/foundation/Ascii.h"
+#include "platform/foundation/Digest.h"
 
 #include <fmt/format.h>
 
@@ -20,36 +19,7 @@ constexpr std::string_view kAlgorithm = "AWS4-HMAC-SHA256";
 constexpr std::string_view kService = "s3";
 constexpr std::string_view kTerminator = "aws4_request";
 
-std::string toHex(const unsigned char* bytes, std::size_t n) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(n * 2);
-    for (std::size_t i = 0; i < n; ++i) {
-        out += digits[bytes[i] >> 4];
-        out += digits[bytes[i] & 0x0f];
-    }
-    return out;
-}
-
-std::string hmac(std::string_view key, std::string_view data) {
-    unsigned char out[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
-         data.size(), out, &length);
-    return std::string(reinterpret_cast<const char*>(out), length);
-}
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
+using fnd::Ascii;
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
@@ -65,7 +35,7 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 std::vector<std::string_view> headerValues(const StorageRequest& request, std::string_view name) {
     std::vector<std::string_view> values;
     for (const auto& [key, value] : request.headers) {
-        if (lower(key) == name) values.emplace_back(value);
+        if (Ascii::lowered(key) == name) values.emplace_back(value);
     }
     return values;
 }
@@ -79,7 +49,7 @@ std::string canonicalValue(const StorageRequest& request, std::string_view name)
         if (!first) out += ',';
         first = false;
         bool blank = false;
-        for (char c : trim(value)) {
+        for (char c : Ascii::trimmed(value, Ascii::kBlanks)) {
             if (c == ' ' || c == '\t') {
                 blank = true;
                 continue;
@@ -128,14 +98,16 @@ std::string stringToSign(const StorageRequest& request, const std::vector<std::s
     canonical += names;
     canonical += '\n';
     canonical += payloadHash;
-    return fmt::format("{}\n{}\n{}\n{}", kAlgorithm, amzDate, scope, sha256Hex(canonical));
+    return fmt::format("{}\n{}\n{}\n{}", kAlgorithm, amzDate, scope, fnd::Digest::sha256Hex(canonical));
 }
 
 std::string signatureOf(std::string_view secret, std::string_view date, std::string_view region,
                         std::string_view toSign) {
-    const std::string key = hmac(hmac(hmac(hmac("AWS4" + std::string(secret), date), region), kService), kTerminator);
-    const std::string mac = hmac(key, toSign);
-    return toHex(reinterpret_cast<const unsigned char*>(mac.data()), mac.size());
+    using fnd::Digest;
+    const std::string key = Digest::hmacSha256(
+        Digest::hmacSha256(Digest::hmacSha256(Digest::hmacSha256("AWS4" + std::string(secret), date), region), kService),
+        kTerminator);
+    return Digest::hmacSha256Hex(key, toSign);
 }
 
 // "20260101T080000Z" -> seconds since 1970.
@@ -168,13 +140,6 @@ SignatureVerdict refused(std::string code, std::string reason) {
 
 }  // namespace
 
-std::string sha256Hex(std::string_view data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr);
-    return toHex(digest, length);
-}
-
 SignatureVerdict verifyStorageSignature(const StorageRequest& request, const StorageCredentials& credentials,
                                         double now) {
     if (credentials.accessKeyId.empty() || credentials.secretKey.empty()) {
@@ -189,7 +154,7 @@ SignatureVerdict verifyStorageSignature(const StorageRequest& request, const Sto
     authorization.remove_prefix(kAlgorithm.size() + 1);
     std::optional<std::string_view> credential, signedList, signature;
     for (std::string_view part : split(authorization, ',')) {
-        part = trim(part);
+        part = Ascii::trimmed(part, Ascii::kBlanks);
         const auto equals = part.find('=');
         if (equals == std::string_view::npos) return refused("AuthorizationHeaderMalformed", "a malformed part");
         const std::string_view name = part.substr(0, equals), value = part.substr(equals + 1);
@@ -216,7 +181,7 @@ SignatureVerdict verifyStorageSignature(const StorageRequest& request, const Sto
 
     std::vector<std::string> signedHeaders;
     for (std::string_view name : split(*signedList, ';')) {
-        if (name.empty() || lower(name) != name || (!signedHeaders.empty() && signedHeaders.back() >= name)) {
+        if (name.empty() || Ascii::lowered(name) != name || (!signedHeaders.empty() && signedHeaders.back() >= name)) {
             return refused("AuthorizationHeaderMalformed", "signed headers not in lower case and ascending order");
         }
         signedHeaders.emplace_back(name);
@@ -230,7 +195,7 @@ SignatureVerdict verifyStorageSignature(const StorageRequest& request, const Sto
 
     const auto dates = headerValues(request, "x-amz-date");
     if (dates.size() != 1) return refused("AccessDenied", "no x-amz-date");
-    const std::string_view amzDate = trim(dates.front());
+    const std::string_view amzDate = Ascii::trimmed(dates.front(), Ascii::kBlanks);
     const auto signedAt = parseAmzDate(amzDate);
     if (!signedAt || amzDate.substr(0, 8) != scope[1]) {
         return refused("AccessDenied", "a malformed x-amz-date or one of another day than the credential");
@@ -241,12 +206,12 @@ SignatureVerdict verifyStorageSignature(const StorageRequest& request, const Sto
 
     // The body is covered either by the x-amz-content-sha256 header, which must then be signed and
     // match the body, or by its hash in the canonical request.
-    const std::string bodyHash = sha256Hex(request.body);
+    const std::string bodyHash = fnd::Digest::sha256Hex(request.body);
     const auto contentHashes = headerValues(request, "x-amz-content-sha256");
     if (contentHashes.size() > 1) return refused("InvalidRequest", "x-amz-content-sha256 given twice");
     if (contentHashes.size() == 1) {
         if (!isSigned("x-amz-content-sha256")) return refused("AccessDenied", "x-amz-content-sha256 is not signed");
-        if (lower(trim(contentHashes.front())) != bodyHash) {
+        if (Ascii::lowered(Ascii::trimmed(contentHashes.front(), Ascii::kBlanks)) != bodyHash) {
             return refused("XAmzContentSHA256Mismatch", "the body does not match x-amz-content-sha256");
         }
     }
@@ -254,7 +219,7 @@ SignatureVerdict verifyStorageSignature(const StorageRequest& request, const Sto
     const std::string scopeText = fmt::format("{}/{}/{}/{}", scope[1], scope[2], scope[3], scope[4]);
     const std::string expected = signatureOf(credentials.secretKey, scope[1], scope[2],
                                              stringToSign(request, signedHeaders, bodyHash, amzDate, scopeText));
-    if (!equalInConstantTime(lower(*signature), expected)) {
+    if (!equalInConstantTime(Ascii::lowered(*signature), expected)) {
         return refused("SignatureDoesNotMatch", "the signature does not match");
     }
     return SignatureVerdict{true, "", ""};
@@ -266,7 +231,7 @@ std::string storageAuthorization(const StorageRequest& request, const std::vecto
     const std::string scope = fmt::format("{}/{}/{}/{}", date, credentials.region, kService, kTerminator);
     const std::string signature =
         signatureOf(credentials.secretKey, date, credentials.region,
-                    stringToSign(request, signedHeaders, sha256Hex(request.body), amzDate, scope));
+                    stringToSign(request, signedHeaders, fnd::Digest::sha256Hex(request.body), amzDate, scope));
     std::string names;
     for (const auto& name : signedHeaders) names += (names.empty() ? "" : ";") + name;
     return fmt::format("{} Credential={}/{}, SignedHeaders={}, Signature={}", kAlgorithm, credentials.accessKeyId,

@@ -44,6 +44,4 @@ SignatureVerdict verifyStorageSignature(const StorageRequest& request, const Sto
 std::string storageAuthorization(const StorageRequest& request, const std::vector<std::string>& signedHeaders,
                                  const StorageCredentials& credentials, std::string_view amzDate);
 
-std::string sha256Hex(std::string_view data);
-
 }  // namespace sandbox

@@ -1,8 +1,12 @@
 #include "sandbox/TestSwitch.h"
 
+#include "platform/foundation/Clock.h"
+
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace sandbox {
@@ -141,6 +145,15 @@ std::optional<TestSwitch> SwitchBoard::take(const std::string& service) {
     if (it == switches_.end()) return std::nullopt;
     TestSwitch s = it->second;
     if (it->second.times > 0 && --it->second.times == 0) switches_.erase(it);
+    return s;
+}
+
+std::optional<TestSwitch> SwitchBoard::takeAfterDelay(const std::string& service, double arrivedAt,
+                                                     const std::atomic<bool>& stopping) {
+    auto s = take(service);
+    if (!s || s->delayMs <= 0) return s;
+    const double until = arrivedAt + s->delayMs / 1000.0;
+    while (!stopping && fnd::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return s;
 }
 

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+
 #include <map>
 #include <mutex>
 #include <optional>
@@ -61,6 +63,11 @@ public:
     void clearAll();
     // The switch that applies to one request of the service, counted against its `times`.
     std::optional<TestSwitch> take(const std::string& service);
+    // take(), then the switch's delay counted from `arrivedAt`, on the process clock: with a manual
+    // clock a test releases the request by advancing the clock. A server that is `stopping` waits no
+    // more.
+    std::optional<TestSwitch> takeAfterDelay(const std::string& service, double arrivedAt,
+                                             const std::atomic<bool>& stopping);
     std::map<std::string, TestSwitch> all() const;
 
 private:

@@ -14,6 +14,7 @@
 #include "chat/views/ChatTimeCell.h"
 #include "chat/views/MessageCell.h"
 #include "chat/views/RecordView.h"
+#include "platform/foundation/Ascii.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -41,12 +42,7 @@ namespace zt {
 namespace {
 
 bool isHttpLink(const std::string& url) {
-    const auto lower = [](std::string text) {
-        for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    };
-    const std::string head = lower(url.substr(0, 8));
-    return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+    return fnd::Ascii::hasPrefixIgnoringCase(url, 0, "http://") || fnd::Ascii::hasPrefixIgnoringCase(url, 0, "https://");
 }
 
 // The newest page is asked for after every time stamp, not after this device's clock: messages of

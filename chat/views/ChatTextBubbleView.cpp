@@ -5,6 +5,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/gfx/Painter.h"
 #include "platform/ui/ImageView.h"
+#include "platform/foundation/Ascii.h"
 
 #include <pango/pango.h>
 
@@ -24,13 +25,6 @@ bool isAddressChar(unsigned char c) {
     if (std::isalnum(c)) return true;
     static const std::string_view allowed = "-._~:/?#[]@!$&'()*+,;=%";
     return allowed.find(char(c)) != std::string_view::npos;
-}
-
-bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix) {
-    if (text.size() - at < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower((unsigned char)text[at + i]) != prefix[i]) return false;
-    return true;
 }
 
 // Punctuation that closes the sentence around an address is not part of it.
@@ -85,9 +79,9 @@ std::vector<ChatTextBubbleView::Link> ChatTextBubbleView::detectLinks(const std:
     while (i < text.size()) {
         const bool boundary = i == 0 || !std::isalnum((unsigned char)text[i - 1]);
         std::size_t scheme = 0;
-        if (boundary && startsWithNoCase(text, i, "https://"))
+        if (boundary && fnd::Ascii::hasPrefixIgnoringCase(text, i, "https://"))
             scheme = 8;
-        else if (boundary && startsWithNoCase(text, i, "http://"))
+        else if (boundary && fnd::Ascii::hasPrefixIgnoringCase(text, i, "http://"))
             scheme = 7;
         if (scheme == 0) {
             ++i;

@@ -1,5 +1,7 @@
 #include "platform/foundation/SettingsSource.h"
 
+#include "platform/foundation/Ascii.h"
+
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
@@ -29,8 +31,7 @@ std::optional<int> parseInt(std::string_view text, SettingRange range) {
 }
 
 std::optional<bool> parseFlag(std::string_view text) {
-    std::string t(text);
-    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string t = Ascii::lowered(text);
     if (t == "1" || t == "true" || t == "yes") return true;
     if (t == "0" || t == "false" || t == "no") return false;
     return std::nullopt;
@@ -151,11 +152,11 @@ void readSettings(const std::vector<SettingField>& fields, const SettingsReport&
 std::string settingEnvironmentName(std::string_view key) {
     std::string out = "ZITONG_";
     for (char c : key) {
-        if (std::isupper(static_cast<unsigned char>(c))) {
+        if (c >= 'A' && c <= 'Z') {
             out.push_back('_');
             out.push_back(c);
         } else {
-            out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+            out.push_back(Ascii::upper(c));
         }
     }
     return out;

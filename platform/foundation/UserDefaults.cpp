@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/Ascii.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,12 +24,6 @@ struct StandardHolder {
 StandardHolder& holder() {
     static StandardHolder h;
     return h;
-}
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 }  // namespace
@@ -118,7 +113,7 @@ bool UserDefaults::boolForKey(std::string_view key) const {
     if (it->is_boolean()) return it->get<bool>();
     if (it->is_number()) return it->get<double>() != 0.0;
     if (it->is_string()) {
-        std::string text = lower(it->get<std::string>());
+        std::string text = Ascii::lowered(it->get<std::string>());
         return text == "1" || text == "true" || text == "yes";
     }
     return false;

@@ -1,9 +1,6 @@
 #include "platform/kits/AudioInput.h"
 
-#include "platform/foundation/Log.h"
-#include "platform/kits/AmrCodec.h"
-
-#include <SDL2/SDL.h>
+#include "platform/kits/SdlAudioDevice.h"
 
 namespace kits {
 
@@ -11,37 +8,16 @@ SdlAudioInput::~SdlAudioInput() { stop(); }
 
 bool SdlAudioInput::start(Sink sink) {
     if (device_ != 0) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        fnd::log("audio input: no audio: {}", SDL_GetError());
-        return false;
-    }
     sink_ = std::move(sink);
-    SDL_AudioSpec want{};
-    want.freq = AmrCodec::sampleRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = AmrCodec::samplesPerFrame;
-    want.callback = &SdlAudioInput::callback;
-    want.userdata = this;
-    SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
-    if (device_ == 0) {
-        fnd::log("audio input: no capture device: {}", SDL_GetError());
-        sink_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    SDL_PauseAudioDevice(device_, 0);
-    return true;
+    device_ = SdlAudioDevice::open(SdlAudioDevice::Direction::capture, &SdlAudioInput::callback, this, "audio input");
+    if (device_ == 0) sink_ = nullptr;
+    return device_ != 0;
 }
 
 void SdlAudioInput::stop() {
     if (device_ == 0) return;
-    // Closing waits for the audio thread, so the sink is not called afterwards.
-    SDL_CloseAudioDevice(device_);
-    device_ = 0;
+    SdlAudioDevice::close(device_);  // the sink is not called afterwards
     sink_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioInput::callback(void* self, unsigned char* stream, int length) {

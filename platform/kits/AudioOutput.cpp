@@ -1,9 +1,6 @@
 #include "platform/kits/AudioOutput.h"
 
-#include "platform/foundation/Log.h"
-#include "platform/kits/AmrCodec.h"
-
-#include <SDL2/SDL.h>
+#include "platform/kits/SdlAudioDevice.h"
 
 #include <cstring>
 
@@ -13,38 +10,17 @@ SdlAudioOutput::~SdlAudioOutput() { stop(); }
 
 bool SdlAudioOutput::start(Source source) {
     if (device_ != 0) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        fnd::log("audio output: no audio: {}", SDL_GetError());
-        return false;
-    }
     source_ = std::move(source);
     ended_ = false;
-    SDL_AudioSpec want{};
-    want.freq = AmrCodec::sampleRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = AmrCodec::samplesPerFrame;
-    want.callback = &SdlAudioOutput::callback;
-    want.userdata = this;
-    SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) {
-        fnd::log("audio output: no output device: {}", SDL_GetError());
-        source_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    SDL_PauseAudioDevice(device_, 0);
-    return true;
+    device_ = SdlAudioDevice::open(SdlAudioDevice::Direction::playback, &SdlAudioOutput::callback, this, "audio output");
+    if (device_ == 0) source_ = nullptr;
+    return device_ != 0;
 }
 
 void SdlAudioOutput::stop() {
     if (device_ == 0) return;
-    // Closing waits for the audio thread, so the source is not called afterwards.
-    SDL_CloseAudioDevice(device_);
-    device_ = 0;
+    SdlAudioDevice::close(device_);  // the source is not called afterwards
     source_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioOutput::callback(void* self, unsigned char* stream, int length) {

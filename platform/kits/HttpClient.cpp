@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/kits/OpenSslSetup.h"
+#include "platform/foundation/Ascii.h"
 
 #include <curl/curl.h>
 
@@ -23,18 +24,7 @@ namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(first, last - first + 1));
-}
+using fnd::Ascii;
 
 void initCurlOnce() {
     static std::once_flag once;
@@ -88,13 +78,13 @@ HttpRequest HttpRequest::put(std::string url, std::string bytes, std::string con
 }
 
 std::string HttpResponse::mimeType() const {
-    return lower(trim(std::string_view(contentType).substr(0, contentType.find(';'))));
+    return Ascii::lowered(Ascii::trimmed(std::string_view(contentType).substr(0, contentType.find(';'))));
 }
 
 std::optional<std::string> HttpResponse::header(std::string_view name) const {
-    const auto wanted = lower(name);
+    const auto wanted = Ascii::lowered(name);
     for (const auto& [key, value] : headers)
-        if (lower(key) == wanted) return value;
+        if (Ascii::lowered(key) == wanted) return value;
     return std::nullopt;
 }
 
@@ -297,9 +287,9 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
                 space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
             transfer->redirecting = code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
         } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-            const std::string name = trim(line.substr(0, colon)), value = trim(line.substr(colon + 1));
+            const std::string name(Ascii::trimmed(line.substr(0, colon))), value(Ascii::trimmed(line.substr(colon + 1)));
             if (transfer->redirecting && transfer->job.request.sameOriginRedirectsOnly &&
-                lower(name) == "location" && !leadsToSameOrigin(transfer->easy, value)) {
+                Ascii::lowered(name) == "location" && !leadsToSameOrigin(transfer->easy, value)) {
                 transfer->redirectRefused = true;
                 return 0;  // makes libcurl stop before it follows
             }
@@ -314,7 +304,7 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
         for (const CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
             char* text = nullptr;
             if (curl_url_get(url, part, &text, CURLU_DEFAULT_PORT) != CURLUE_OK || !text) return {};
-            origin += lower(text) + "|";
+            origin += Ascii::lowered(text) + "|";
             curl_free(text);
         }
         return origin;
@@ -356,7 +346,7 @@ struct HttpClient::Worker : std::enable_shared_from_this<Worker> {
         curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         // Nothing that began on https goes on over http.
-        const bool secure = lower(std::string_view(request.url).substr(0, 8)) == "https://";
+        const bool secure = Ascii::schemeOf(request.url) == "https";
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
         curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);

@@ -1,11 +1,11 @@
 #include "platform/kits/ImageDiskCache.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Digest.h"
 #include "platform/foundation/Log.h"
 #include "platform/kits/OpenSslSetup.h"
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <vector>
@@ -36,17 +36,7 @@ ImageDiskCache::ImageDiskCache(fs::path folder, Limits limits) : folder_(std::mo
 }
 
 std::string ImageDiskCache::keyFor(std::string_view url) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(url.data(), url.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 0x0f];
-    }
-    return out;
+    return fnd::Digest::sha256Hex(url);
 }
 
 fs::path ImageDiskCache::pathFor(std::string_view url) const { return folder_ / keyFor(url); }

@@ -1,12 +1,10 @@
 #include "platform/kits/PaymentKit.h"
 
+#include "platform/foundation/Digest.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/kits/HttpClient.h"
-
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 
 #include <mutex>
 
@@ -205,17 +203,7 @@ std::string PaymentKit::notificationSignature(const std::map<std::string, std::s
         if (name == "sign") continue;
         text += (text.empty() ? "" : "&") + name + "=" + value;
     }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(text.data()),
-         text.size(), digest, &length);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 0x0f];
-    }
-    return hex;
+    return fnd::Digest::hmacSha256Hex(key, text);
 }
 
 // --- StandInPaymentKit ---

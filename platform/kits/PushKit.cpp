@@ -1,11 +1,10 @@
 #include "platform/kits/PushKit.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Hex.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
-
-#include <openssl/rand.h>
 
 #include <fmt/format.h>
 
@@ -28,23 +27,12 @@ RemoteNotificationReceiver& receiverSlot() {
     return slot;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // The kept text back to bytes; nothing when it is not exactly what tokenText() writes.
 std::optional<DeviceToken> parseToken(std::string_view text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
     if (text.size() != kTokenBytes * 2) return std::nullopt;
-    DeviceToken token;
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = hexValue(text[i]);
-        const int low = hexValue(text[i + 1]);
-        if (high < 0 || low < 0) return std::nullopt;
-        token.push_back(static_cast<std::uint8_t>(high * 16 + low));
-    }
+    auto token = fnd::Hex::decode(text);
+    if (!token || PushKit::tokenText(*token) != text) return std::nullopt;  // upper-case digits are not ours
     return token;
 }
 
@@ -66,11 +54,12 @@ TokenOutcome installationToken() {
         return {{}, "The device token of this installation cannot be read."};
     }
 
-    DeviceToken token(kTokenBytes);
-    if (RAND_bytes(token.data(), static_cast<int>(token.size())) != 1) {
+    auto made = fnd::Hex::randomBytes(kTokenBytes);
+    if (!made) {
         fnd::log("push kit: no random source for a device token");
         return {{}, "No device token could be made."};
     }
+    DeviceToken token = std::move(*made);
     // A token that cannot be kept still serves this run; the next start makes another.
     if (!fnd::writeFileAtomically(file, PushKit::tokenText(token) + "\n")) {
         fnd::log("push kit: the new device token could not be kept");
@@ -112,10 +101,7 @@ std::string PushKit::tokenDescription(const DeviceToken& token) {
 }
 
 std::string PushKit::tokenText(const DeviceToken& token) {
-    std::string text;
-    text.reserve(token.size() * 2);
-    for (auto byte : token) text += fmt::format("{:02x}", byte);
-    return text;
+    return fnd::Hex::encode(token.data(), token.size());
 }
 
 // --- StandInPushKit ---

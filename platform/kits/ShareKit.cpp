@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Ascii.h"
 
 #include <algorithm>
 #include <mutex>
@@ -17,28 +18,7 @@ std::shared_ptr<ShareKit>& sharedSlot() {
     return slot;
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), lower);
-    return out;
-}
-
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The URL's scheme in lower case; nothing when the text does not start with a well-formed one.
-std::optional<std::string> schemeOf(std::string_view url) {
-    const auto colon = url.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !isAlpha(url[0])) return std::nullopt;
-    const auto scheme = url.substr(0, colon);
-    const bool wellFormed = std::all_of(scheme.begin(), scheme.end(), [](char c) {
-        return isAlpha(c) || isDigit(c) || c == '+' || c == '-' || c == '.';
-    });
-    if (!wellFormed) return std::nullopt;
-    return lowered(scheme);
-}
+using fnd::Ascii;
 
 void complete(ShareCompletion completion, int code) {
     if (!completion) return;
@@ -104,19 +84,19 @@ void StandInShareKit::openWeiboSingleSignOn(const std::string& redirectAddress) 
 std::vector<std::string> StandInShareKit::ownSchemes() const {
     std::vector<std::string> schemes;
     if (!weChatAppId_.empty()) {
-        const std::string id = lowered(weChatAppId_);
+        const std::string id = Ascii::lowered(weChatAppId_);
         schemes.push_back(id.starts_with("wx") ? id : "wx" + id);
     }
-    if (!qqAppId_.empty()) schemes.push_back("tencent" + lowered(qqAppId_));
-    if (weiboRedirect_ && !appKey_.empty()) schemes.push_back("wb" + lowered(appKey_));
+    if (!qqAppId_.empty()) schemes.push_back("tencent" + Ascii::lowered(qqAppId_));
+    if (weiboRedirect_ && !appKey_.empty()) schemes.push_back("wb" + Ascii::lowered(appKey_));
     return schemes;
 }
 
 bool StandInShareKit::handleOpenURL(const std::string& url) {
-    const auto scheme = schemeOf(url);
-    if (!scheme) return false;
+    const std::string scheme = Ascii::schemeOf(url);
+    if (scheme.empty()) return false;
     const auto schemes = ownSchemes();
-    if (std::find(schemes.begin(), schemes.end(), *scheme) == schemes.end()) return false;
+    if (std::find(schemes.begin(), schemes.end(), scheme) == schemes.end()) return false;
     // The URL itself may carry an authorisation code: only the fact is logged.
     fnd::log("share kit: took a returning URL");
     return true;

@@ -1,6 +1,7 @@
 #include "platform/kits/WebPageFetcher.h"
 
 #include "platform/kits/HttpClient.h"
+#include "platform/foundation/Ascii.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,14 +9,6 @@
 namespace kits {
 namespace {
 
-std::string schemeOf(const std::string& url) {
-    const auto colon = url.find("://");
-    if (colon == std::string::npos) return {};
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme;
-}
 
 }  // namespace
 
@@ -47,7 +40,7 @@ void WebPageFetcher::fetch(const std::string& url, std::function<void(WebPage)> 
         }
         done(std::move(page));
     };
-    const std::string scheme = schemeOf(url);
+    const std::string scheme = fnd::Ascii::schemeOf(url);
     if (scheme != "http" && scheme != "https") {
         client_->fail({HttpError::Kind::Invalid, "unsupported URL"}, std::move(answer));
         return;

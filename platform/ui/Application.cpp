@@ -5,6 +5,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/foundation/Ascii.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -212,9 +213,7 @@ void Application::deliverLocalNotification(const LocalNotification& notification
 bool Application::canOpenURL(std::string_view url) {
     const auto colon = url.find(':');
     if (colon == std::string_view::npos || colon == 0) return false;
-    std::string scheme(url.substr(0, colon));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string scheme = fnd::Ascii::lowered(url.substr(0, colon));
     if (scheme != "http" && scheme != "https" && scheme != "tel" && scheme != "sms") return false;
     // Nothing that a terminal or the opener could read as more than one address.
     return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });

@@ -70,13 +70,7 @@ void CollectionView::registerCellWithReuseIdentifier(const std::string& identifi
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCellWithReuseIdentifierForIndexPath(
     const std::string& identifier, const IndexPath& indexPath) {
-    auto pool = reusePool_.find(identifier);
-    if (pool != reusePool_.end() && !pool->second.empty()) {
-        auto cell = std::move(pool->second.back());
-        pool->second.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
+    if (auto cell = reusePool_.take(identifier)) return cell;
     const gfx::Rect frame = layoutFrameForItemAtIndexPath(indexPath);
     std::shared_ptr<CollectionViewCell> cell;
     auto factory = factories_.find(identifier);
@@ -168,7 +162,7 @@ void CollectionView::layoutSubviews() {
 
 void CollectionView::recycle(const std::shared_ptr<CollectionViewCell>& cell) {
     if (cell->superviewPtr() == this) cell->removeFromSuperview();
-    if (const auto& id = cell->reuseIdentifier()) reusePool_[*id].push_back(cell);
+    reusePool_.keep(cell, visible_.size());
 }
 
 void CollectionView::layoutVisible() {

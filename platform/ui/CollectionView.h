@@ -5,6 +5,7 @@
 // item selects it when the finger lifts, unless the touch turned into a scroll or only
 // stopped content that was still coasting.
 
+#include "platform/ui/CellRecycler.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/IndexPath.h"
@@ -123,7 +124,7 @@ private:
     std::shared_ptr<CollectionViewFlowLayout> layout_;
     std::weak_ptr<CollectionViewDataSource> dataSource_;
     std::unordered_map<std::string, CellFactory> factories_;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> reusePool_;
+    CellRecycler<CollectionViewCell> reusePool_;
 
     bool geometryValid_ = false;
     double geometryWidth_ = 0;

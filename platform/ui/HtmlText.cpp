@@ -1,4 +1,6 @@
 #include "platform/ui/HtmlText.h"
+#include "platform/foundation/Ascii.h"
+#include "platform/foundation/Hex.h"
 
 #include <algorithm>
 #include <array>
@@ -10,19 +12,7 @@ namespace {
 
 constexpr char kBreak = '\x01';  // a line break made by the markup, kept apart from source white space
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-bool startsWithNoCase(std::string_view text, std::size_t at, std::string_view prefix) {
-    if (text.size() - at < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[at + i])) != prefix[i]) return false;
-    }
-    return true;
-}
+using fnd::Ascii;
 
 // Elements whose content is never shown.
 bool isHidden(std::string_view name) {
@@ -71,10 +61,7 @@ std::size_t decodeReference(std::string_view html, std::size_t at, std::string& 
         const std::string_view digits = body.substr(hex ? 2 : 1);
         if (digits.empty()) return 0;
         for (char c : digits) {
-            const int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                          : hex && std::isxdigit(static_cast<unsigned char>(c))
-                              ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
-                              : -1;
+            const int v = hex ? fnd::Hex::digitValue(c) : fnd::Ascii::isDigit(c) ? c - '0' : -1;
             if (v < 0) return 0;
             cp = std::min<std::uint32_t>(cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(v), 0x110000);
         }
@@ -141,13 +128,13 @@ std::string textFromHTML(std::string_view html) {
                 ++i;
                 continue;
             }
-            const std::string name = lower(html.substr(nameStart, j - nameStart));
+            const std::string name = Ascii::lowered(html.substr(nameStart, j - nameStart));
             i = skipTag(html, j);
             if (!closing && isHidden(name)) {
                 // Skip everything up to the matching end tag (or the end of the document).
                 const std::string end = "</" + name;
                 std::size_t k = i;
-                while (k < html.size() && !startsWithNoCase(html, k, end)) ++k;
+                while (k < html.size() && !Ascii::hasPrefixIgnoringCase(html, k, end)) ++k;
                 i = k < html.size() ? skipTag(html, k) : html.size();
                 continue;
             }

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Timer.h"
 #include "platform/gfx/Painter.h"
+#include "platform/foundation/Ascii.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,9 +22,7 @@ void ImageView::setDefaultImageLoader(ImageLoader loader) { defaultImageLoader()
 bool ImageView::isLoadableURL(const std::string& url) {
     const auto colon = url.find("://");
     if (colon == std::string::npos) return false;
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string scheme = fnd::Ascii::lowered(std::string_view(url).substr(0, colon));
     if (scheme != "http" && scheme != "https") return false;
     // A host must follow; blanks and controls make no address.
     const std::string rest = url.substr(colon + 3);

@@ -18,7 +18,6 @@ constexpr gfx::Color kGroupedBackground = gfx::Color::rgb(239, 239, 244);
 constexpr gfx::Color kPlainHeaderBackground = gfx::Color::rgb(247, 247, 247);
 constexpr gfx::Color kGroupedTitle = gfx::Color::rgb(109, 109, 114);
 constexpr double kFadeDuration = 0.25;
-constexpr std::size_t kMinimumPool = 8;
 
 // A section header or footer the table made from a title. Only these are the table's to lay out: a
 // view the delegate supplies keeps the layout its maker gave it.
@@ -381,12 +380,7 @@ void TableView::placeSectionViews(const gfx::Rect& visible) {
 void TableView::recycle(const std::shared_ptr<TableViewCell>& cell) {
     if (cell->superviewPtr() == this) cell->removeFromSuperview();
     cell->setAlpha(1);
-    const auto& id = cell->reuseIdentifier();
-    if (!id) return;
-    // A data source that makes a new cell for every row never takes these back: keep only about
-    // a screenful.
-    auto& pool = reusePool_[*id];
-    if (pool.size() < std::max<std::size_t>(kMinimumPool, visible_.size() + 2)) pool.push_back(cell);
+    reusePool_.keep(cell, visible_.size());
 }
 
 void TableView::layoutVisible() {
@@ -470,12 +464,7 @@ void TableView::reloadData() {
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {
-    auto it = reusePool_.find(identifier);
-    if (it == reusePool_.end() || it->second.empty()) return nullptr;
-    auto cell = std::move(it->second.back());
-    it->second.pop_back();
-    cell->prepareForReuse();
-    return cell;
+    return reusePool_.take(identifier);
 }
 
 void TableView::beginUpdates() { ++updateDepth_; }

@@ -12,6 +12,7 @@
 // reveals a red delete button; tapping it commits the delete to the data source, a tap anywhere
 // else in the table hides it.
 
+#include "platform/ui/CellRecycler.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ItemTouch.h"
 #include "platform/ui/ScrollView.h"
@@ -235,7 +236,7 @@ private:
     double contentHeight_ = 0;
 
     std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusePool_;
+    CellRecycler<TableViewCell> reusePool_;
     std::map<int, std::shared_ptr<View>> headerViews_;
     std::map<int, std::shared_ptr<View>> footerViews_;
     std::vector<IndexPath> fadeIn_;  // rows inserted with animation whose cells are still to come

@@ -5,6 +5,7 @@
 #include "platform/ui/HtmlText.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/foundation/Ascii.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,15 +18,6 @@ constexpr double kMargin = 8;
 WebView::Fetcher& defaultFetcher() {
     static WebView::Fetcher fetcher;
     return fetcher;
-}
-
-std::string schemeOf(const std::string& url) {
-    const auto colon = url.find(':');
-    if (colon == std::string::npos) return {};
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme;
 }
 
 }  // namespace
@@ -87,7 +79,7 @@ void WebView::loadURL(const std::string& url) {
     if (auto d = delegate_.lock(); d && !d->shouldStartLoadWithURL(*this, url)) return;
     ++generation_;
     loading_ = false;
-    const std::string scheme = schemeOf(url);
+    const std::string scheme = fnd::Ascii::schemeOf(url);
     if (scheme == "tel" || scheme == "sms") {
         Application::shared().openURL(url);
         return;

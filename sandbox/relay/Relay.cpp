@@ -119,12 +119,6 @@ std::string text(const Json& object, const char* key) {
 
 std::string dumped(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-HttpResponse dropped() {
-    HttpResponse response;
-    response.drop = true;
-    return response;
-}
-
 // A body as the relay passes it on: known keys of the right kinds only, and file names that are the
 // relay's own ids. Nothing when the body is not one.
 std::optional<Json> cleanBody(const Json& body, const std::function<bool(const std::string&)>& fileExists) {
@@ -253,18 +247,6 @@ struct Relay::State {
     FailureCount failedByAddress;
     FailureCount failedByAccount;
     std::vector<std::thread> loginThreads;
-
-    void waitOnClock(double since, int ms) {
-        const double until = since + ms / 1000.0;
-        while (!stopping && fnd::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-
-    // The switch for one request and what it says now: nothing when the request goes on.
-    std::optional<TestSwitch> applySwitch(const char* name, double arrivedAt) {
-        auto s = switches.take(name);
-        if (s && s->delayMs > 0) waitOnClock(arrivedAt, s->delayMs);
-        return s;
-    }
 
     // --- the store ---
 
@@ -495,7 +477,7 @@ struct Relay::State {
         if (!timedOut && !events.empty()) {
             if (const auto s = switches.take("im.poll")) {
                 if (s->action == TestSwitch::Action::Drop) {
-                    held.responder->answer(dropped());
+                    held.responder->answer(HttpResponse::dropped());
                     return;
                 }
                 if (s->action == TestSwitch::Action::EmptyList || s->action == TestSwitch::Action::Refuse) {
@@ -517,9 +499,9 @@ struct Relay::State {
             responder->answer(error(400, "a JSON object with username and password is expected"));
             return;
         }
-        if (const auto s = applySwitch("im.login", arrivedAt)) {
+        if (const auto s = switches.takeAfterDelay("im.login", arrivedAt, stopping)) {
             if (s->action == TestSwitch::Action::Drop) {
-                responder->answer(dropped());
+                responder->answer(HttpResponse::dropped());
                 return;
             }
             if (s->action == TestSwitch::Action::Refuse) {
@@ -678,8 +660,8 @@ struct Relay::State {
             if (!user) return notLoggedIn(request);
             from = *user;
         }
-        if (const auto s = applySwitch("im.send", arrivedAt)) {
-            if (s->action == TestSwitch::Action::Drop) return dropped();
+        if (const auto s = switches.takeAfterDelay("im.send", arrivedAt, stopping)) {
+            if (s->action == TestSwitch::Action::Drop) return HttpResponse::dropped();
             if (s->action == TestSwitch::Action::Refuse)
                 return json(200, Json{{"code", kRelayForbiddenCode}, {"error", s->message}});
         }
@@ -787,8 +769,8 @@ struct Relay::State {
             if (!user) return notLoggedIn(request);
             owner = *user;
         }
-        if (const auto s = applySwitch("im.files", arrivedAt)) {
-            if (s->action == TestSwitch::Action::Drop) return dropped();
+        if (const auto s = switches.takeAfterDelay("im.files", arrivedAt, stopping)) {
+            if (s->action == TestSwitch::Action::Drop) return HttpResponse::dropped();
             if (s->action == TestSwitch::Action::Refuse) return error(403, s->message);
         }
         const std::string id = "f_" + randomFrom(kHex, 32);
@@ -946,7 +928,7 @@ struct Relay::State {
         // Only a delay is taken here; a drop or an empty answer applies when the poll is answered.
         if (const auto s = switches.all(); s.count("im.poll") && s.at("im.poll").delayMs > 0 &&
                                            s.at("im.poll").action == TestSwitch::Action::Answer) {
-            if (auto taken = switches.take("im.poll")) waitOnClock(arrivedAt, taken->delayMs);
+            switches.takeAfterDelay("im.poll", arrivedAt, stopping);
         }
         std::lock_guard lock(mutex);
         Session* session = sessionOf(request);

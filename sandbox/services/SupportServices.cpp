@@ -27,6 +27,7 @@
 
 #include "net/Money.h"
 #include "net/Services.h"
+#include "platform/foundation/Ascii.h"
 
 #include <fmt/format.h>
 
@@ -399,8 +400,7 @@ std::string payNotification(Database& db, const std::map<std::string, std::strin
         return it == form.end() ? std::string() : it->second;
     };
     // Only the processor knows the key: anyone else could settle any order he can name.
-    std::string sign = field("sign");
-    for (char& c : sign) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string sign = fnd::Ascii::lowered(field("sign"));
     if (paymentKey.empty() || sign.empty() ||
         !equalInConstantTime(sign, kits::PaymentKit::notificationSignature(form, paymentKey))) {
         return processorAnswer("9999", "签名错误");

@@ -702,10 +702,18 @@ TEST_F(RelayStoreTest, AFullQueueRefusesTheNewMessageAndKeepsEveryAcknowledgedOn
     Kit& bob = kit("bob");
     ASSERT_TRUE(bob.logIn(kBob, [](const auto& done) { return wait(done); }));
     EXPECT_EQ(shown(bob), (std::vector<std::string>{"one", "two", "three"}));
-    ann.events->sent.clear();
-    ann.client->asyncResendMessage(refused);
-    ASSERT_TRUE(wait([&] { return ann.events->sent.count(refused->messageId) && bob.events->received.size() == 1; }));
+    // Bob's kit has caught up once the batch is in; the relay counts it taken only when his next poll
+    // says so, which may come a moment later: until then the queue is still full and a resend fails
+    // again, as it should, and can be sent once more.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        ann.events->sent.clear();
+        ann.client->asyncResendMessage(refused);
+        ASSERT_TRUE(wait([&] { return ann.events->sent.count(refused->messageId) > 0; }));
+        if (ann.events->sent[refused->messageId] == 0) break;
+        fnd::RunLoop::main().runUntil([] { return false; }, 0.1);
+    }
     EXPECT_EQ(ann.events->sent[refused->messageId], 0);
+    ASSERT_TRUE(wait([&] { return bob.events->received.size() == 1; }));
     EXPECT_EQ(shown(bob), (std::vector<std::string>{"one", "two", "three", "four"}));
 }
 

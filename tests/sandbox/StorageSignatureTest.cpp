@@ -3,6 +3,8 @@
 
 #include "sandbox/Gateway.h"
 #include "sandbox/StorageSignature.h"
+
+#include "platform/foundation/Digest.h"
 #include "tests/sandbox/support/RawConnection.h"
 #include "tests/sandbox/support/SandboxClient.h"
 
@@ -191,7 +193,7 @@ TEST_F(StorageSignatureTest, ATamperedCopyOfALibcurlRequestIsRefused) {
 TEST_F(StorageSignatureTest, SigningTimeAndBodyHashAreChecked) {
     startGateway();
     const std::string body = "jpeg bytes";
-    const std::string bodyHash = sandbox::sha256Hex(body);
+    const std::string bodyHash = fnd::Digest::sha256Hex(body);
     const std::vector<std::string> plain = {"host", "x-amz-date"};
     const std::vector<std::string> withHash = {"host", "x-amz-content-sha256", "x-amz-date"};
     struct Case {
@@ -204,7 +206,7 @@ TEST_F(StorageSignatureTest, SigningTimeAndBodyHashAreChecked) {
     } cases[] = {
         {"signed 20 minutes ago", -1200, {}, plain, 403, "RequestTimeTooSkewed"},
         {"signed 20 minutes ahead", 1200, {}, plain, 403, "RequestTimeTooSkewed"},
-        {"hash of another body", 0, {{"x-amz-content-sha256", sandbox::sha256Hex("other")}}, withHash, 403,
+        {"hash of another body", 0, {{"x-amz-content-sha256", fnd::Digest::sha256Hex("other")}}, withHash, 403,
          "XAmzContentSHA256Mismatch"},
         {"unsigned payload", 0, {{"x-amz-content-sha256", "UNSIGNED-PAYLOAD"}}, withHash, 403,
          "XAmzContentSHA256Mismatch"},

@@ -1,9 +1,9 @@
 #include "platform/kits/im/ImAttachmentFolder.h"
 
+#include "platform/foundation/Hex.h"
 #include "platform/foundation/Log.h"
 
 #include <fcntl.h>
-#include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,20 +27,15 @@ std::string_view knownExtension(std::string_view extension) {
 }
 
 std::string randomHex() {
-    std::array<unsigned char, kHexDigits / 2> bytes{};
-    if (RAND_bytes(bytes.data(), int(bytes.size())) != 1) {
+    std::vector<std::uint8_t> bytes = fnd::Hex::randomBytes(kHexDigits / 2).value_or(std::vector<std::uint8_t>{});
+    if (bytes.empty()) {
         // Never expected; the counter still keeps names apart within this run.
         static std::uint64_t counter = 0;
         const auto value = ++counter;
+        bytes.resize(kHexDigits / 2);
         for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * (i % 8)));
     }
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (auto b : bytes) {
-        hex += digits[b >> 4];
-        hex += digits[b & 0xF];
-    }
-    return hex;
+    return fnd::Hex::encode(bytes.data(), bytes.size());
 }
 
 }  // namespace

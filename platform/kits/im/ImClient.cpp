@@ -1,6 +1,8 @@
 #include "platform/kits/im/ImClient.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Digest.h"
+#include "platform/foundation/Hex.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
@@ -9,10 +11,9 @@
 #include "platform/kits/media/MoviePoster.h"
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -26,11 +27,11 @@ std::int64_t imNowMilliseconds() {
 }
 
 std::string newImMessageId() {
-    unsigned char bytes[8] = {};
-    RAND_bytes(bytes, sizeof bytes);
-    std::string id = fmt::format("{:x}-", imNowMilliseconds());
-    for (auto b : bytes) id += fmt::format("{:02x}", b);
-    return id;
+    // Without a random source the time alone would repeat within a millisecond; the count keeps ids apart.
+    static std::atomic<std::uint64_t> made{0};
+    std::string random = fnd::Hex::randomId(8);
+    if (random.empty()) random = fmt::format("{:016x}", ++made);
+    return fmt::format("{:x}-", imNowMilliseconds()) + random;
 }
 
 namespace {
@@ -45,12 +46,7 @@ constexpr double kThumbnailSide = 200;
 
 // The user's folder is named by a digest of the name, so no name can reach outside the root.
 std::string folderNameOf(const std::string& username) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(username.data(), username.size(), digest, &length, EVP_sha256(), nullptr);
-    std::string hex;
-    for (unsigned int i = 0; i < 16 && i < length; ++i) hex += fmt::format("{:02x}", digest[i]);
-    return hex;
+    return fnd::Hex::encode(fnd::Digest::sha256(username).substr(0, 16));
 }
 
 std::vector<std::string> attachmentPathsOf(const ImMessage& message) {

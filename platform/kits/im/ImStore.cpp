@@ -4,7 +4,6 @@
 #include "platform/foundation/Log.h"
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,34 +43,22 @@ constexpr const char* kColumns =
     "seq, id, chatter, conv_type, sender, receiver, group_sender, ts, is_read, is_acked, encrypted, delivery, "
     "bodies, ext";
 
-struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-            fnd::log("message store: {}", sqlite3_errmsg(db));
-            stmt = nullptr;
-        }
+// A failed statement is logged and answers `fallback`.
+template <typename Result, typename Work>
+Result guarded(Result fallback, Work work) {
+    try {
+        return work();
+    } catch (const fnd::DatabaseError& error) {
+        fnd::log("message store: {}", error.what());
+        return fallback;
     }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    explicit operator bool() const { return stmt != nullptr; }
-};
-
-void bindText(sqlite3_stmt* s, int index, const std::string& text) {
-    sqlite3_bind_text(s, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
-}
-
-std::string columnText(sqlite3_stmt* s, int index) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, index));
-    return text ? std::string(text, std::size_t(sqlite3_column_bytes(s, index))) : std::string();
 }
 
 // False, binding nothing, for a dictionary nested too deeply to be read back (it is checked
 // before it is printed, as printing recurses once per level).
-bool bindExt(sqlite3_stmt* s, int index, const ImMessage& message) {
+bool bindExt(fnd::Statement& s, const ImMessage& message) {
     if (!message.ext || !message.ext->is_object()) {
-        sqlite3_bind_null(s, index);
+        s.bindNull(":ext");
         return true;
     }
     if (!imExtFits(*message.ext)) {
@@ -79,7 +66,7 @@ bool bindExt(sqlite3_stmt* s, int index, const ImMessage& message) {
                  kImMaxExtDepth);
         return false;
     }
-    bindText(s, index, message.ext->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    s.bind(":ext", message.ext->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     return true;
 }
 
@@ -109,24 +96,25 @@ std::unique_ptr<ImStore> ImStore::open(const std::filesystem::path& file, ImAtta
     ::fchmod(fd, 0600);
     ::close(fd);
 
-    sqlite3* db = nullptr;
-    const int result = sqlite3_open_v2(file.c_str(), &db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
-    if (result != SQLITE_OK) {
-        fnd::log("message store could not be opened: {}", db ? sqlite3_errmsg(db) : sqlite3_errstr(result));
-        sqlite3_close_v2(db);
+    fnd::Database::Options options;
+    options.create = false;
+    options.sharedByThreads = true;
+    options.followLinks = false;
+    std::unique_ptr<fnd::Database> db;
+    try {
+        db = std::make_unique<fnd::Database>(file.string(), options);
+    } catch (const fnd::DatabaseError& error) {
+        fnd::log("message store could not be opened: {}", error.what());
         return nullptr;
     }
-    sqlite3_busy_timeout(db, 2000);
-    std::unique_ptr<ImStore> store(new ImStore(db, std::move(folder)));
-    if (!store->exec("PRAGMA journal_mode=WAL") || !store->exec("PRAGMA synchronous=FULL") ||
-        !store->exec("PRAGMA foreign_keys=ON") || !store->exec(kSchema))
+    std::unique_ptr<ImStore> store(new ImStore(std::move(db), std::move(folder)));
+    if (!store->exec("PRAGMA journal_mode=WAL") || !store->exec("PRAGMA synchronous=FULL") || !store->exec(kSchema))
         return nullptr;
-    int version = 0;
-    {
-        Statement s(db, "PRAGMA user_version");
-        if (s && sqlite3_step(s.stmt) == SQLITE_ROW) version = sqlite3_column_int(s.stmt, 0);
-    }
+    const int version = guarded(-1, [&] {
+        auto s = store->db_->prepare("PRAGMA user_version");
+        return s.step() ? int(s.integer(0)) : 0;
+    });
+    if (version < 0) return nullptr;
     if (version > kSchemaVersion) {
         fnd::log("message store is of a newer version ({})", version);
         return nullptr;
@@ -135,18 +123,16 @@ std::unique_ptr<ImStore> ImStore::open(const std::filesystem::path& file, ImAtta
     return store;
 }
 
-ImStore::ImStore(sqlite3* db, ImAttachmentFolder folder) : db_(db), folder_(std::move(folder)) {}
+ImStore::ImStore(std::unique_ptr<fnd::Database> db, ImAttachmentFolder folder)
+    : db_(std::move(db)), folder_(std::move(folder)) {}
 
-ImStore::~ImStore() { sqlite3_close_v2(db_); }
+ImStore::~ImStore() = default;
 
 bool ImStore::exec(const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        fnd::log("message store: {}", error ? error : "?");
-        sqlite3_free(error);
-        return false;
-    }
-    return true;
+    return guarded(false, [&] {
+        db_->execute(sql);
+        return true;
+    });
 }
 
 std::string ImStore::encodeBodies(const std::vector<ImMessageBody>& bodies) const {
@@ -210,213 +196,196 @@ std::vector<ImMessageBody> ImStore::decodeBodies(const std::string& text) const 
 
 bool ImStore::insertMessages(const std::vector<ImMessageRef>& messages) {
     std::lock_guard lock(mutex_);
-    if (!exec("BEGIN IMMEDIATE")) return false;
-    Statement conversation(db_, "INSERT OR IGNORE INTO conversations(chatter, type) VALUES(?, ?)");
-    Statement insert(db_,
-                     "INSERT OR IGNORE INTO messages(id, chatter, conv_type, sender, receiver, group_sender, ts, "
-                     "is_read, is_acked, encrypted, delivery, bodies, ext) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    bool ok = bool(conversation) && bool(insert);
     std::vector<std::pair<ImMessage*, std::int64_t>> sequences;
-    std::size_t written = 0;
-    for (const auto& message : messages) {
-        if (!ok) break;
-        if (!message) continue;
-        const auto& m = *message;
-        bindText(conversation.stmt, 1, m.conversationChatter);
-        sqlite3_bind_int64(conversation.stmt, 2, m.conversationType);
-        ok = sqlite3_step(conversation.stmt) == SQLITE_DONE;
-        sqlite3_reset(conversation.stmt);
-        if (!ok) break;
-
-        bindText(insert.stmt, 1, m.messageId);
-        bindText(insert.stmt, 2, m.conversationChatter);
-        sqlite3_bind_int64(insert.stmt, 3, m.conversationType);
-        bindText(insert.stmt, 4, m.from);
-        bindText(insert.stmt, 5, m.to);
-        bindText(insert.stmt, 6, m.groupSenderName);
-        sqlite3_bind_int64(insert.stmt, 7, m.timestamp);
-        sqlite3_bind_int(insert.stmt, 8, m.isRead ? 1 : 0);
-        sqlite3_bind_int(insert.stmt, 9, m.isReadAcked ? 1 : 0);
-        sqlite3_bind_int(insert.stmt, 10, m.requireEncryption ? 1 : 0);
-        sqlite3_bind_int(insert.stmt, 11, m.deliveryState);
-        bindText(insert.stmt, 12, encodeBodies(m.bodies));
-        if (!bindExt(insert.stmt, 13, m)) {
-            sqlite3_reset(insert.stmt);
-            exec("ROLLBACK");
-            return false;
+    const bool ok = guarded(false, [&] {
+        fnd::Transaction transaction(*db_);
+        auto conversation = db_->prepare("INSERT OR IGNORE INTO conversations(chatter, type) VALUES(:chatter, :type)");
+        auto insert = db_->prepare(
+            "INSERT OR IGNORE INTO messages(id, chatter, conv_type, sender, receiver, group_sender, ts, is_read, "
+            "is_acked, encrypted, delivery, bodies, ext) VALUES(:id, :chatter, :conv_type, :sender, :receiver, "
+            ":group_sender, :ts, :is_read, :is_acked, :encrypted, :delivery, :bodies, :ext)");
+        std::size_t written = 0;
+        for (const auto& message : messages) {
+            if (!message) continue;
+            const auto& m = *message;
+            conversation.reset().bind(":chatter", m.conversationChatter).bind(":type", m.conversationType).run();
+            insert.reset()
+                .bind(":id", m.messageId)
+                .bind(":chatter", m.conversationChatter)
+                .bind(":conv_type", m.conversationType)
+                .bind(":sender", m.from)
+                .bind(":receiver", m.to)
+                .bind(":group_sender", m.groupSenderName)
+                .bind(":ts", m.timestamp)
+                .bind(":is_read", m.isRead ? 1 : 0)
+                .bind(":is_acked", m.isReadAcked ? 1 : 0)
+                .bind(":encrypted", m.requireEncryption ? 1 : 0)
+                .bind(":delivery", m.deliveryState)
+                .bind(":bodies", encodeBodies(m.bodies));
+            if (!bindExt(insert, m)) return false;  // the transaction rolls back
+            insert.run();
+            if (db_->changes() == 1) sequences.emplace_back(message.get(), db_->lastInsertId());
+            ++written;
+            if (rowWrittenHookForTesting) rowWrittenHookForTesting(written);
         }
-        ok = sqlite3_step(insert.stmt) == SQLITE_DONE;
-        sqlite3_reset(insert.stmt);
-        if (ok && sqlite3_changes(db_) == 1) sequences.emplace_back(message.get(), sqlite3_last_insert_rowid(db_));
-        ++written;
-        if (ok && rowWrittenHookForTesting) rowWrittenHookForTesting(written);
-    }
-    if (!ok) {
-        fnd::log("message store: {}", sqlite3_errmsg(db_));
-        exec("ROLLBACK");
-        return false;
-    }
-    if (!exec("COMMIT")) {
-        exec("ROLLBACK");
-        return false;
-    }
+        transaction.commit();
+        return true;
+    });
+    if (!ok) return false;
     for (auto& [message, sequence] : sequences) message->sequence = sequence;
     return true;
 }
 
 bool ImStore::updateMessage(const ImMessage& m) {
     std::lock_guard lock(mutex_);
-    Statement s(db_,
-                "UPDATE messages SET is_read=?, is_acked=?, delivery=?, bodies=?, ext=?, ts=? WHERE id=?");
-    if (!s) return false;
-    sqlite3_bind_int(s.stmt, 1, m.isRead ? 1 : 0);
-    sqlite3_bind_int(s.stmt, 2, m.isReadAcked ? 1 : 0);
-    sqlite3_bind_int(s.stmt, 3, m.deliveryState);
-    bindText(s.stmt, 4, encodeBodies(m.bodies));
-    if (!bindExt(s.stmt, 5, m)) return false;
-    sqlite3_bind_int64(s.stmt, 6, m.timestamp);
-    bindText(s.stmt, 7, m.messageId);
-    return sqlite3_step(s.stmt) == SQLITE_DONE && sqlite3_changes(db_) == 1;
+    return guarded(false, [&] {
+        auto s = db_->prepare(
+            "UPDATE messages SET is_read=:is_read, is_acked=:is_acked, delivery=:delivery, bodies=:bodies, ext=:ext, "
+            "ts=:ts WHERE id=:id");
+        s.bind(":is_read", m.isRead ? 1 : 0)
+            .bind(":is_acked", m.isReadAcked ? 1 : 0)
+            .bind(":delivery", m.deliveryState)
+            .bind(":bodies", encodeBodies(m.bodies));
+        if (!bindExt(s, m)) return false;
+        s.bind(":ts", m.timestamp).bind(":id", m.messageId).run();
+        return db_->changes() == 1;
+    });
 }
 
 bool ImStore::updateMessageExt(const ImMessage& m) {
     std::lock_guard lock(mutex_);
-    Statement s(db_, "UPDATE messages SET ext=? WHERE id=?");
-    if (!s || !bindExt(s.stmt, 1, m)) return false;
-    bindText(s.stmt, 2, m.messageId);
-    return sqlite3_step(s.stmt) == SQLITE_DONE && sqlite3_changes(db_) == 1;
+    return guarded(false, [&] {
+        auto s = db_->prepare("UPDATE messages SET ext=:ext WHERE id=:id");
+        if (!bindExt(s, m)) return false;
+        s.bind(":id", m.messageId).run();
+        return db_->changes() == 1;
+    });
+}
+
+bool ImStore::run(std::string_view sql, std::string_view name, const std::string& value) {
+    std::lock_guard lock(mutex_);
+    return guarded(false, [&] {
+        db_->prepare(sql).bind(name, value).run();
+        return true;
+    });
 }
 
 bool ImStore::removeMessage(const std::string& messageId) {
-    std::lock_guard lock(mutex_);
-    Statement s(db_, "DELETE FROM messages WHERE id=?");
-    if (!s) return false;
-    bindText(s.stmt, 1, messageId);
-    return sqlite3_step(s.stmt) == SQLITE_DONE;
+    return run("DELETE FROM messages WHERE id=:id", ":id", messageId);
 }
 
 bool ImStore::removeMessagesOfConversation(const std::string& chatter) {
-    std::lock_guard lock(mutex_);
-    Statement s(db_, "DELETE FROM messages WHERE chatter=?");
-    if (!s) return false;
-    bindText(s.stmt, 1, chatter);
-    return sqlite3_step(s.stmt) == SQLITE_DONE;
+    return run("DELETE FROM messages WHERE chatter=:chatter", ":chatter", chatter);
 }
 
 void ImStore::ensureConversation(const std::string& chatter, std::int64_t type) {
     std::lock_guard lock(mutex_);
-    Statement s(db_, "INSERT OR IGNORE INTO conversations(chatter, type) VALUES(?, ?)");
-    if (!s) return;
-    bindText(s.stmt, 1, chatter);
-    sqlite3_bind_int64(s.stmt, 2, type);
-    sqlite3_step(s.stmt);
+    guarded(false, [&] {
+        db_->prepare("INSERT OR IGNORE INTO conversations(chatter, type) VALUES(:chatter, :type)")
+            .bind(":chatter", chatter)
+            .bind(":type", type)
+            .run();
+        return true;
+    });
 }
 
 std::vector<ImConversationRecord> ImStore::conversations() {
     std::lock_guard lock(mutex_);
-    std::vector<ImConversationRecord> list;
-    Statement s(db_, "SELECT chatter, type FROM conversations ORDER BY rowid");
-    while (s && sqlite3_step(s.stmt) == SQLITE_ROW)
-        list.push_back({columnText(s.stmt, 0), sqlite3_column_int64(s.stmt, 1)});
-    return list;
+    return guarded(std::vector<ImConversationRecord>{}, [&] {
+        std::vector<ImConversationRecord> list;
+        auto s = db_->prepare("SELECT chatter, type FROM conversations ORDER BY rowid");
+        while (s.step()) list.push_back({s.text("chatter"), s.integer("type")});
+        return list;
+    });
 }
 
 std::optional<ImConversationRecord> ImStore::conversation(const std::string& chatter) {
     std::lock_guard lock(mutex_);
-    Statement s(db_, "SELECT chatter, type FROM conversations WHERE chatter=?");
-    if (!s) return std::nullopt;
-    bindText(s.stmt, 1, chatter);
-    if (sqlite3_step(s.stmt) != SQLITE_ROW) return std::nullopt;
-    return ImConversationRecord{columnText(s.stmt, 0), sqlite3_column_int64(s.stmt, 1)};
+    return guarded(std::optional<ImConversationRecord>{}, [&]() -> std::optional<ImConversationRecord> {
+        auto s = db_->prepare("SELECT chatter, type FROM conversations WHERE chatter=:chatter");
+        s.bind(":chatter", chatter);
+        if (!s.step()) return std::nullopt;
+        return ImConversationRecord{s.text("chatter"), s.integer("type")};
+    });
 }
 
 bool ImStore::removeConversation(const std::string& chatter, bool deleteMessages) {
     std::lock_guard lock(mutex_);
-    if (!exec("BEGIN IMMEDIATE")) return false;
-    bool ok = true;
-    {
-        Statement s(db_, "DELETE FROM conversations WHERE chatter=?");
-        ok = bool(s);
-        if (ok) {
-            bindText(s.stmt, 1, chatter);
-            ok = sqlite3_step(s.stmt) == SQLITE_DONE;
-        }
-    }
-    if (ok && deleteMessages) {
-        Statement s(db_, "DELETE FROM messages WHERE chatter=?");
-        ok = bool(s);
-        if (ok) {
-            bindText(s.stmt, 1, chatter);
-            ok = sqlite3_step(s.stmt) == SQLITE_DONE;
-        }
-    }
-    exec(ok ? "COMMIT" : "ROLLBACK");
-    return ok;
+    return guarded(false, [&] {
+        fnd::Transaction transaction(*db_);
+        db_->prepare("DELETE FROM conversations WHERE chatter=:chatter").bind(":chatter", chatter).run();
+        if (deleteMessages) db_->prepare("DELETE FROM messages WHERE chatter=:chatter").bind(":chatter", chatter).run();
+        transaction.commit();
+        return true;
+    });
 }
 
-std::vector<ImMessageRef> ImStore::query(const char* sql, const std::function<void(sqlite3_stmt*)>& bind) {
+std::vector<ImMessageRef> ImStore::query(const std::string& sql, const std::function<void(fnd::Statement&)>& bind) {
     std::lock_guard lock(mutex_);
-    std::vector<ImMessageRef> list;
-    Statement s(db_, sql);
-    if (!s) return list;
-    bind(s.stmt);
-    while (sqlite3_step(s.stmt) == SQLITE_ROW) {
-        auto m = std::make_shared<ImMessage>();
-        m->sequence = sqlite3_column_int64(s.stmt, 0);
-        m->messageId = columnText(s.stmt, 1);
-        m->conversationChatter = columnText(s.stmt, 2);
-        m->conversationType = sqlite3_column_int64(s.stmt, 3);
-        m->from = columnText(s.stmt, 4);
-        m->to = columnText(s.stmt, 5);
-        m->groupSenderName = columnText(s.stmt, 6);
-        m->timestamp = sqlite3_column_int64(s.stmt, 7);
-        m->isRead = sqlite3_column_int(s.stmt, 8) != 0;
-        m->isReadAcked = sqlite3_column_int(s.stmt, 9) != 0;
-        m->requireEncryption = sqlite3_column_int(s.stmt, 10) != 0;
-        m->deliveryState = sqlite3_column_int(s.stmt, 11);
-        m->bodies = decodeBodies(columnText(s.stmt, 12));
-        if (sqlite3_column_type(s.stmt, 13) != SQLITE_NULL) {
-            // A store written before the depth was bounded may hold a deeper one: the message comes
-            // back without it rather than overflowing the stack of whoever copies it.
-            auto ext = fnd::parseJsonWithin(columnText(s.stmt, 13), kImMaxExtDepth);
-            if (ext.is_object())
-                m->ext = std::move(ext);
-            else if (ext.is_discarded())
-                fnd::log("message store: the extension of {} is unreadable or nests too deeply; left out", m->messageId);
+    return guarded(std::vector<ImMessageRef>{}, [&] {
+        std::vector<ImMessageRef> list;
+        auto s = db_->prepare(sql);
+        bind(s);
+        while (s.step()) {
+            auto m = std::make_shared<ImMessage>();
+            m->sequence = s.integer("seq");
+            m->messageId = s.text("id");
+            m->conversationChatter = s.text("chatter");
+            m->conversationType = s.integer("conv_type");
+            m->from = s.text("sender");
+            m->to = s.text("receiver");
+            m->groupSenderName = s.text("group_sender");
+            m->timestamp = s.integer("ts");
+            m->isRead = s.integer("is_read") != 0;
+            m->isReadAcked = s.integer("is_acked") != 0;
+            m->requireEncryption = s.integer("encrypted") != 0;
+            m->deliveryState = int(s.integer("delivery"));
+            m->bodies = decodeBodies(s.text("bodies"));
+            if (!s.isNull("ext")) {
+                // A store written before the depth was bounded may hold a deeper one: the message comes
+                // back without it rather than overflowing the stack of whoever copies it.
+                auto ext = fnd::parseJsonWithin(s.text("ext"), kImMaxExtDepth);
+                if (ext.is_object())
+                    m->ext = std::move(ext);
+                else if (ext.is_discarded())
+                    fnd::log("message store: the extension of {} is unreadable or nests too deeply; left out",
+                             m->messageId);
+            }
+            list.push_back(std::move(m));
         }
-        list.push_back(std::move(m));
-    }
-    return list;
+        return list;
+    });
 }
 
 std::optional<ImMessageRef> ImStore::message(const std::string& messageId) {
-    const auto sql = std::string("SELECT ") + kColumns + " FROM messages WHERE id=?";
-    auto list = query(sql.c_str(), [&](sqlite3_stmt* s) { bindText(s, 1, messageId); });
+    const auto sql = std::string("SELECT ") + kColumns + " FROM messages WHERE id=:id";
+    auto list = query(sql, [&](fnd::Statement& s) { s.bind(":id", messageId); });
     if (list.empty()) return std::nullopt;
     return list.front();
 }
 
 ImMessageRef ImStore::latestMessage(const std::string& chatter) {
     const auto sql = std::string("SELECT ") + kColumns +
-                     " FROM messages WHERE chatter=? ORDER BY ts DESC, seq DESC LIMIT 1";
-    auto list = query(sql.c_str(), [&](sqlite3_stmt* s) { bindText(s, 1, chatter); });
+                     " FROM messages WHERE chatter=:chatter ORDER BY ts DESC, seq DESC LIMIT 1";
+    auto list = query(sql, [&](fnd::Statement& s) { s.bind(":chatter", chatter); });
     return list.empty() ? nullptr : list.front();
 }
 
-std::int64_t ImStore::unreadCount(const std::string& chatter) {
+std::int64_t ImStore::count(std::string_view sql, const std::string& chatter) {
     std::lock_guard lock(mutex_);
-    Statement s(db_, "SELECT count(*) FROM messages WHERE chatter=? AND is_read=0");
-    if (!s) return 0;
-    bindText(s.stmt, 1, chatter);
-    return sqlite3_step(s.stmt) == SQLITE_ROW ? sqlite3_column_int64(s.stmt, 0) : 0;
+    return guarded(std::int64_t{0}, [&] {
+        auto s = db_->prepare(sql);
+        s.bind(":chatter", chatter);
+        return s.step() ? s.integer(0) : 0;
+    });
+}
+
+std::int64_t ImStore::unreadCount(const std::string& chatter) {
+    return count("SELECT count(*) FROM messages WHERE chatter=:chatter AND is_read=0", chatter);
 }
 
 std::int64_t ImStore::messageCount(const std::string& chatter) {
-    std::lock_guard lock(mutex_);
-    Statement s(db_, "SELECT count(*) FROM messages WHERE chatter=?");
-    if (!s) return 0;
-    bindText(s.stmt, 1, chatter);
-    return sqlite3_step(s.stmt) == SQLITE_ROW ? sqlite3_column_int64(s.stmt, 0) : 0;
+    return count("SELECT count(*) FROM messages WHERE chatter=:chatter", chatter);
 }
 
 std::vector<ImMessageRef> ImStore::messagesBefore(const std::string& chatter, std::int64_t timestamp,
@@ -424,13 +393,10 @@ std::vector<ImMessageRef> ImStore::messagesBefore(const std::string& chatter, st
     if (count == 0) return {};
     const auto limit = std::int64_t(std::min<std::size_t>(count, std::size_t(std::numeric_limits<int>::max())));
     const auto sql = std::string("SELECT ") + kColumns +
-                     " FROM messages WHERE chatter=?1 AND (ts < ?2 OR (ts = ?2 AND seq < ?3)) "
-                     "ORDER BY ts DESC, seq DESC LIMIT ?4";
-    auto list = query(sql.c_str(), [&](sqlite3_stmt* s) {
-        bindText(s, 1, chatter);
-        sqlite3_bind_int64(s, 2, timestamp);
-        sqlite3_bind_int64(s, 3, sequence);
-        sqlite3_bind_int64(s, 4, limit);
+                     " FROM messages WHERE chatter=:chatter AND (ts < :ts OR (ts = :ts AND seq < :seq)) "
+                     "ORDER BY ts DESC, seq DESC LIMIT :limit";
+    auto list = query(sql, [&](fnd::Statement& s) {
+        s.bind(":chatter", chatter).bind(":ts", timestamp).bind(":seq", sequence).bind(":limit", limit);
     });
     std::reverse(list.begin(), list.end());
     return list;
@@ -438,36 +404,26 @@ std::vector<ImMessageRef> ImStore::messagesBefore(const std::string& chatter, st
 
 std::int64_t ImStore::failUnsentMessages() {
     std::lock_guard lock(mutex_);
-    Statement s(db_, "UPDATE messages SET delivery=?1 WHERE delivery IN (?2, ?3)");
-    if (!s) return 0;
-    sqlite3_bind_int(s.stmt, 1, ImDeliveryState::failed);
-    sqlite3_bind_int(s.stmt, 2, ImDeliveryState::pending);
-    sqlite3_bind_int(s.stmt, 3, ImDeliveryState::delivering);
-    return sqlite3_step(s.stmt) == SQLITE_DONE ? sqlite3_changes(db_) : 0;
+    return guarded(std::int64_t{0}, [&] {
+        db_->prepare("UPDATE messages SET delivery=:failed WHERE delivery IN (:pending, :delivering)")
+            .bind(":failed", ImDeliveryState::failed)
+            .bind(":pending", ImDeliveryState::pending)
+            .bind(":delivering", ImDeliveryState::delivering)
+            .run();
+        return std::int64_t(db_->changes());
+    });
 }
 
 bool ImStore::markAllRead(const std::string& chatter) {
-    std::lock_guard lock(mutex_);
-    Statement s(db_, "UPDATE messages SET is_read=1 WHERE chatter=? AND is_read=0");
-    if (!s) return false;
-    bindText(s.stmt, 1, chatter);
-    return sqlite3_step(s.stmt) == SQLITE_DONE;
+    return run("UPDATE messages SET is_read=1 WHERE chatter=:chatter AND is_read=0", ":chatter", chatter);
 }
 
 bool ImStore::markRead(const std::string& messageId) {
-    std::lock_guard lock(mutex_);
-    Statement s(db_, "UPDATE messages SET is_read=1 WHERE id=?");
-    if (!s) return false;
-    bindText(s.stmt, 1, messageId);
-    return sqlite3_step(s.stmt) == SQLITE_DONE;
+    return run("UPDATE messages SET is_read=1 WHERE id=:id", ":id", messageId);
 }
 
 bool ImStore::markReadAcked(const std::string& messageId) {
-    std::lock_guard lock(mutex_);
-    Statement s(db_, "UPDATE messages SET is_acked=1 WHERE id=?");
-    if (!s) return false;
-    bindText(s.stmt, 1, messageId);
-    return sqlite3_step(s.stmt) == SQLITE_DONE;
+    return run("UPDATE messages SET is_acked=1 WHERE id=:id", ":id", messageId);
 }
 
 }  // namespace kits

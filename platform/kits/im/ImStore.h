@@ -11,6 +11,7 @@
 // Safe to use from several threads (the chat screen loads on a queue of its own): one lock guards
 // the connection.
 
+#include "platform/foundation/Database.h"
 #include "platform/kits/im/ImAttachmentFolder.h"
 #include "platform/kits/im/ImMessage.h"
 
@@ -21,10 +22,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace kits {
 
@@ -83,13 +82,16 @@ public:
     std::function<void(std::size_t rowsWritten)> rowWrittenHookForTesting;
 
 private:
-    ImStore(sqlite3* db, ImAttachmentFolder folder);
+    ImStore(std::unique_ptr<fnd::Database> db, ImAttachmentFolder folder);
     bool exec(const char* sql);
+    // One statement binding one text under `name`.
+    bool run(std::string_view sql, std::string_view name, const std::string& value);
+    std::int64_t count(std::string_view sql, const std::string& chatter);
     std::string encodeBodies(const std::vector<ImMessageBody>& bodies) const;
     std::vector<ImMessageBody> decodeBodies(const std::string& text) const;
-    std::vector<ImMessageRef> query(const char* sql, const std::function<void(sqlite3_stmt*)>& bind);
+    std::vector<ImMessageRef> query(const std::string& sql, const std::function<void(fnd::Statement&)>& bind);
 
-    sqlite3* db_;
+    std::unique_ptr<fnd::Database> db_;
     ImAttachmentFolder folder_;
     std::recursive_mutex mutex_;
 };

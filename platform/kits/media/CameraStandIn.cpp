@@ -4,6 +4,7 @@
 #include "platform/gfx/Picture.h"
 #include "platform/kits/media/Libav.h"
 #include "platform/kits/media/MovieEncoder.h"
+#include "platform/foundation/Ascii.h"
 
 #include <cairo.h>
 
@@ -34,8 +35,7 @@ gfx::PictureRef drawFrame(const CameraStandIn::MovieSpec& spec, int index) {
 }  // namespace
 
 std::optional<std::string> CameraStandIn::recordMovie(const std::filesystem::path& output, const MovieSpec& spec) {
-    std::string ext = output.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string ext = fnd::Ascii::lowered(output.extension().string());
     MovieEncoder::Config config;
     config.path = output;
     config.container = ext == ".mov" ? "mov" : "mp4";

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -82,11 +83,20 @@ public:
 class Grid : public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
 public:
     int items = 6;
+    bool freshCells = false;  // a data source that never dequeues
+    std::vector<std::weak_ptr<ui::CollectionViewCell>> made;
     std::vector<IndexPath> selected;
     int collectionViewNumberOfItemsInSection(ui::CollectionView&, int) override { return items; }
     std::shared_ptr<ui::CollectionViewCell> collectionViewCellForItemAtIndexPath(ui::CollectionView& cv,
                                                                                 const IndexPath& ip) override {
-        auto cell = cv.dequeueReusableCellWithReuseIdentifierForIndexPath("Tile", ip);
+        std::shared_ptr<ui::CollectionViewCell> cell;
+        if (freshCells) {
+            cell = std::make_shared<Tile>(Rect{0, 0, 84, 104});
+            cell->setReuseIdentifier("Tile");
+            made.push_back(cell);
+        } else {
+            cell = cv.dequeueReusableCellWithReuseIdentifierForIndexPath("Tile", ip);
+        }
         cell->setTag(ip.row);
         return cell;
     }
@@ -177,4 +187,19 @@ TEST_F(CollectionViewTest, ScrollingALongGridReusesCells) {
     for (const auto& ip : collection->indexPathsForVisibleItems()) {
         EXPECT_EQ(collection->cellForItemAtIndexPath(ip)->tag(), ip.row);
     }
+}
+
+TEST_F(CollectionViewTest, KeepsAboutAScreenfulOfCellsForADataSourceThatNeverTakesThemBack) {
+    grid->items = 300;
+    grid->freshCells = true;
+    collection->reloadData();
+    collection->layoutIfNeeded();
+    const double end = collection->maximumContentOffset().y;
+    for (double y = 0; y <= end; y += 53) {
+        collection->setContentOffset({0, y});
+        collection->layoutIfNeeded();
+    }
+    ASSERT_GT(grid->made.size(), 200u);
+    const auto alive = std::count_if(grid->made.begin(), grid->made.end(), [](const auto& cell) { return !cell.expired(); });
+    EXPECT_LE(alive, 9 + 11);  // on screen, and a queue of a screenful and two
 }

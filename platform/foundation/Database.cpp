@@ -1,8 +1,8 @@
-#include "sandbox/Database.h"
+#include "platform/foundation/Database.h"
 
 #include <fmt/format.h>
 
-namespace sandbox {
+namespace fnd {
 
 namespace {
 [[noreturn]] void fail(sqlite3* db, std::string_view what) {
@@ -60,6 +60,12 @@ bool Statement::step() {
     fail(db_, "step");
 }
 
+Statement& Statement::reset() {
+    sqlite3_reset(stmt_);  // repeats the last step's error, which that step has thrown already
+    sqlite3_clear_bindings(stmt_);
+    return *this;
+}
+
 void Statement::run() {
     while (step()) {
     }
@@ -111,16 +117,23 @@ int Statement::columnIndex(std::string_view name) const {
     throw DatabaseError(fmt::format("no column named {}", name));
 }
 
-Database::Database(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+Database::Database(const std::string& path, const Options& options) {
+    const int flags = SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0) |
+                      (options.sharedByThreads ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX) |
+                      (options.followLinks ? 0 : SQLITE_OPEN_NOFOLLOW);
+    if (const int result = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr); result != SQLITE_OK) {
+        std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(result);
         sqlite3_close(db_);
         db_ = nullptr;
         throw DatabaseError(fmt::format("open {}: {}", path, message));
     }
-    sqlite3_busy_timeout(db_, 2000);
-    execute("PRAGMA foreign_keys = ON");
+    sqlite3_busy_timeout(db_, options.busyTimeoutMs);
+    try {
+        execute("PRAGMA foreign_keys = ON");
+    } catch (...) {
+        sqlite3_close(db_);
+        throw;
+    }
 }
 
 Database::~Database() {
@@ -162,4 +175,4 @@ void Transaction::commit() {
     done_ = true;
 }
 
-}  // namespace sandbox
+}  // namespace fnd
