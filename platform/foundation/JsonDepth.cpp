@@ -1,5 +1,7 @@
 #include "platform/foundation/JsonDepth.h"
 
+#include <nlohmann/json.hpp>
+
 #include <utility>
 #include <vector>
 

@@ -6,7 +6,7 @@
 //
 // Depth: a scalar is 0, an empty or flat array or object 1, each container inside one more.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <string_view>

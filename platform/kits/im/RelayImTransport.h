@@ -21,7 +21,7 @@
 #include "platform/kits/HttpClient.h"
 #include "platform/kits/im/ImTransport.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <cstdint>

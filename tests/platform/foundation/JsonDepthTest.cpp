@@ -2,6 +2,7 @@
 #include "platform/foundation/JsonDepth.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 
