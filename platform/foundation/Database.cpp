@@ -108,11 +108,17 @@ int Statement::parameterIndex(std::string_view name) const {
 }
 
 int Statement::columnIndex(std::string_view name) const {
+    if (columnNames_.empty()) {
+        const int count = sqlite3_column_count(stmt_);
+        columnNames_.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const char* columnName = sqlite3_column_name(stmt_, i);
+            columnNames_.emplace_back(columnName ? columnName : "");
+        }
+    }
     // A handful of columns per statement: a scan is as quick as any index.
-    const int count = sqlite3_column_count(stmt_);
-    for (int i = 0; i < count; ++i) {
-        const char* columnName = sqlite3_column_name(stmt_, i);
-        if (columnName && name == columnName) return i;
+    for (std::size_t i = 0; i < columnNames_.size(); ++i) {
+        if (columnNames_[i] == name) return static_cast<int>(i);
     }
     throw DatabaseError(fmt::format("no column named {}", name));
 }

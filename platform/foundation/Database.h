@@ -79,6 +79,9 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    // The columns' names, copied at the first lookup by name: a row read field by field then costs a
+    // short scan of lengths and bytes, not one sqlite3_column_name and strlen per column and field.
+    mutable std::vector<std::string> columnNames_;
 };
 
 class Database {
