@@ -654,6 +654,15 @@ protected:
 
     int port() const { return gateway_->relay()->port(); }
 
+    // The sandbox stopped and started again on the relay's port, with its store on disk or a new one.
+    void restart(bool onDisk) {
+        const int relayPort = port();
+        gateway_.reset();
+        auto o = options(onDisk);
+        o.relayPort = relayPort;
+        start(o);
+    }
+
     Kit& kit(const std::string& folder) {
         kits_.push_back(std::make_unique<Kit>());
         Kit& kit = *kits_.back();
@@ -819,11 +828,7 @@ TEST_F(RelayStoreTest, ARestartLosesNothingAcknowledgedAndKeepsTokensAndFiles) {
     }
     ASSERT_EQ(ann.post("/im/files", "attached", "application/octet-stream"), 200);
     const std::string fileId = Json::parse(ann.lastBody).value("id", "");
-    gateway_.reset();
-
-    auto o = options(true);
-    o.relayPort = relayPort;
-    start(o);
+    restart(true);
     // Ann's token still holds; a message sent again after the restart is still not passed on twice.
     EXPECT_EQ(ann.sendText(kBob, "one", "one"), 200);
     EXPECT_EQ(Json::parse(ann.lastBody).value("id", ""), firstId);
@@ -844,10 +849,7 @@ TEST_F(RelayStoreTest, AKitLogsInAgainWhenTheRelayNoLongerKnowsItsSession) {
     ASSERT_TRUE(bob.logIn(kBob, [](const auto& done) { return wait(done); }));
 
     // The relay comes back without its data (a store deleted): Bob's token means nothing to it.
-    gateway_.reset();
-    auto o = options();
-    o.relayPort = relayPort;
-    start(o);
+    restart(false);
     Raw ann(relayPort);
     ASSERT_EQ(ann.logIn(kAnn), 200);
     ASSERT_EQ(ann.sendText(kBob, "while you were away", "w1"), 200);
@@ -877,10 +879,7 @@ TEST_F(RelayStoreTest, WhileTheRelayIsAwayTheKitTriesAgainOnTheClock) {
     } guard;
     fnd::setClock(std::make_shared<fnd::ManualClock>());
 
-    gateway_.reset();
-    auto o = options();
-    o.relayPort = relayPort;
-    start(o);
+    restart(false);
     Raw ann(relayPort);
     ASSERT_EQ(ann.logIn(kAnn), 200);
     ASSERT_EQ(ann.sendText(kBob, "waited", "w1"), 200);
