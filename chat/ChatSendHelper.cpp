@@ -105,7 +105,7 @@ kits::ImMessageRef ChatSendHelper::sendMessageMessageBodyMessageTypeRequireEncry
     message->bodies.push_back(std::move(body));
     message->requireEncryption = requireEncryption;
     message->conversationType = messageType;
-    message->ext = ext;
+    if (ext) message->ext = *ext;
     return clientOr(client)->asyncSendMessage(message);
 }
 

@@ -24,7 +24,8 @@ protected:
         return zt::MessageModelManager::modelWithMessage(message);
     }
     std::optional<nlohmann::json> storedExt(const std::shared_ptr<MessageModel>& model) {
-        return client_->store()->message(model->messageId()).value()->ext;
+        const auto stored = client_->store()->message(model->messageId()).value();
+        return stored->ext ? std::optional<nlohmann::json>(*stored->ext) : std::nullopt;
     }
 
     std::shared_ptr<MessageReadManager> manager_ = std::make_shared<MessageReadManager>();

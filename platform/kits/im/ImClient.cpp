@@ -11,6 +11,7 @@
 #include "platform/kits/media/MoviePoster.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>

@@ -11,13 +11,13 @@
 // the relay's name for a file and is never used as a path on this device.
 
 #include "platform/foundation/JsonDepth.h"
+#include "platform/foundation/OptionalJson.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,7 +91,7 @@ struct ImMessage {
     bool requireEncryption = false;
     int deliveryState = ImDeliveryState::pending;
     std::vector<ImMessageBody> bodies;
-    std::optional<nlohmann::json> ext;  // an object when present
+    fnd::OptionalJson ext;              // an object when present
     std::int64_t sequence = 0;          // the store's order among equal time stamps; 0 until stored
 
     const ImMessageBody* firstBody() const { return bodies.empty() ? nullptr : &bodies.front(); }

@@ -3,6 +3,8 @@
 #include "platform/foundation/JsonDepth.h"
 #include "platform/foundation/Log.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -46,7 +46,7 @@ protected:
         m->conversationChatter = "ann";
         m->timestamp = 1700000000000;
         m->bodies.push_back(std::move(body));
-        m->ext = std::move(ext);
+        if (ext) m->ext = std::move(*ext);
         client_->store()->insertMessages({m});
         return m;
     }

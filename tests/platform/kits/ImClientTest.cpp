@@ -5,6 +5,7 @@
 #include "platform/kits/im/ScriptedImTransport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 

@@ -1,6 +1,7 @@
 #include "platform/kits/im/ImStore.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <sys/stat.h>

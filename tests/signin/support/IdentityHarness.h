@@ -3,10 +3,7 @@
 // plain opener screen as the window's root, the screens presented from it as the login gate and the
 // login screen present them, and helpers to read toasts and the text messages the sandbox "sends".
 
-#include "net/FirmSettings.h"
-#include "net/GatewayCall.h"
-#include "net/Services.h"
-#include "net/URLDeal.h"
+#include "net/LoginModel.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -21,7 +18,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -82,48 +78,14 @@ protected:
     }
 
     // The code in the last text message the sandbox sent to the number.
-    std::optional<std::string> smsCodeFor(const std::string& phone) const {
-        std::optional<std::string> code;
-        const std::regex pattern("sandbox sms to " + phone + ": .*?([0-9]{6})");
-        for (const auto& line : f->logLines()) {
-            std::smatch m;
-            if (std::regex_search(line, m, pattern)) code = m[1];
-        }
-        return code;
-    }
-    std::string waitForSmsCode(const std::string& phone) {
-        std::optional<std::string> code;
-        f->waitUntil([&] { return (code = smsCodeFor(phone)).has_value(); });
-        return code.value_or("");
-    }
+    std::optional<std::string> smsCodeFor(const std::string& phone) const;
+    std::string waitForSmsCode(const std::string& phone);
 
     // How many requests of the service the sandbox has seen.
-    std::size_t received(std::string_view service) {
-        std::size_t n = 0;
-        for (const auto& r : f->gateway().received()) n += r.what == service;
-        return n;
-    }
+    std::size_t received(std::string_view service);
 
     // Logs in through the gateway directly; the reply's record, when it succeeded.
-    std::optional<zt::LoginModel> loginReply(const std::string& phone, const std::string& password) {
-        std::optional<zt::LoginModel> user;
-        bool done = false;
-        auto ticket = zt::GatewayCall(zt::services::login)
-                          .value("phone", phone)
-                          .value("password", password)
-                          .value("businessid", zt::FirmSettings::current().businessId)
-                          .value("type", "1")
-                          .send(
-                              &zt::URLDeal::getLoginWithJsonInfo,
-                              [&](const zt::LoginModel& m) {
-                                  user = m;
-                                  done = true;
-                              },
-                              [&](const zt::LoginModel&, const std::string&) { done = true; },
-                              [&](const zt::GatewayError&) { done = true; });
-        f->waitUntil([&] { return done; });
-        return user;
-    }
+    std::optional<zt::LoginModel> loginReply(const std::string& phone, const std::string& password);
 
     std::unique_ptr<fixture::ScreenFixture> f;
     std::shared_ptr<ui::ViewController> opener;
