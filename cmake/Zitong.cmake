@@ -1,10 +1,10 @@
 # Precompiled headers: the heavy third-party and standard headers.
 option(ZITONG_PCH "Precompile the heavy third-party and standard headers" ON)
 # Four sets: the plain one (standard headers and fmt), the same with nlohmann-json, and both with
-# GoogleTest for the tests. Each is compiled once and reused by every target of its kind. The JSON
-# sets cost every file that uses them more than a second of its own, even a file that never reads
-# JSON (the library's string literal operator instantiates its whole parser in each translation
-# unit), so folders whose code reads no JSON take the plain sets.
+# GoogleTest for the tests. Each is compiled once and reused by every target of its kind. A JSON set
+# costs each file that uses it nearly a second more than a plain one, even a file that reads no JSON
+# (the library's string literal operator has its whole parser instantiated again in every file), so
+# folders whose code reads no JSON take the plain sets.
 set(zitong_pch_PLAIN
     <algorithm> <chrono> <cstdint> <functional> <map> <memory> <optional> <set> <span> <string>
     <string_view> <unordered_map> <utility> <variant> <vector> <fmt/format.h>)
