@@ -26,6 +26,7 @@
 #include <cmath>
 #include <filesystem>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <numbers>
@@ -67,18 +68,22 @@ struct CallEvents : kits::CallManagerDelegate {
 // The remote pictures as the display view would get them.
 struct PictureSink : kits::CallVideoSink {
     void callVideoFrameArrived(const kits::CallVideoFrame& frame) override {
-        std::lock_guard lock(mutex);
-        ++count;
-        width = frame.width;
-        height = frame.height;
-        // Mean luma of the left and the right half.
-        double left = 0, right = 0;
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x)
-                (x < frame.width / 2 ? left : right) += frame.y[y * frame.yStride + x];
-        const double half = frame.width / 2.0 * frame.height;
-        leftLuma = left / half;
-        rightLuma = right / half;
+        {
+            std::lock_guard lock(mutex);
+            ++count;
+            width = frame.width;
+            height = frame.height;
+            // Mean luma of the left and the right half.
+            double left = 0, right = 0;
+            for (int y = 0; y < frame.height; ++y)
+                for (int x = 0; x < frame.width; ++x)
+                    (x < frame.width / 2 ? left : right) += frame.y[y * frame.yStride + x];
+            const double half = frame.width / 2.0 * frame.height;
+            leftLuma = left / half;
+            rightLuma = right / half;
+        }
+        // A view takes a moment to draw what it has been given.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     int frames() const {
         std::lock_guard lock(mutex);

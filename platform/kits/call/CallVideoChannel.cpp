@@ -242,15 +242,19 @@ void CallVideoChannel::decodePicture(CallVideoSink* sink) {
     av_packet_unref(packet);
     if (sent < 0) return;
     while (avcodec_receive_frame(c.decoder.get(), decoded) == 0) {
+        // Counted before the view has it, so that whoever sees the picture on the view also finds it
+        // in the statistics.
+        {
+            std::lock_guard lock(countersMutex_);
+            ++counters_.picturesShown;
+            counters_.width = decoded->width;
+            counters_.height = decoded->height;
+            counters_.delayMs = static_cast<int>(std::max<std::int32_t>(0, static_cast<std::int32_t>(steadyMs() - sentAtMs_)));
+        }
         if (decoded->format == AV_PIX_FMT_YUV420P && sink) {
             sink->callVideoFrameArrived(CallVideoFrame{decoded->width, decoded->height, decoded->data[0], decoded->linesize[0],
                                                        decoded->data[1], decoded->linesize[1], decoded->data[2], decoded->linesize[2]});
         }
-        std::lock_guard lock(countersMutex_);
-        ++counters_.picturesShown;
-        counters_.width = decoded->width;
-        counters_.height = decoded->height;
-        counters_.delayMs = static_cast<int>(std::max<std::int32_t>(0, static_cast<std::int32_t>(steadyMs() - sentAtMs_)));
         av_frame_unref(decoded);
     }
 }
