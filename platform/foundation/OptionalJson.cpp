@@ -16,7 +16,7 @@ OptionalJson::OptionalJson(OptionalJson&& other) noexcept = default;
 OptionalJson::~OptionalJson() = default;
 
 OptionalJson& OptionalJson::operator=(const OptionalJson& other) {
-    if (this != &other) value_ = other.value_ ? std::make_unique<nlohmann::json>(*other.value_) : nullptr;
+    if (this != &other) *this = OptionalJson(other);
     return *this;
 }
 OptionalJson& OptionalJson::operator=(OptionalJson&& other) noexcept = default;
