@@ -145,7 +145,12 @@ kits::NotificationSettings AppDelegate::interactiveNotificationSettings() {
     return {allNotificationTypes, {{"category1", {accept, reject}}}};
 }
 
-void AppDelegate::registerRemoteNotification() { ui::Application::shared().setApplicationIconBadgeNumber(0); }
+void AppDelegate::registerRemoteNotification() {
+    ui::Application::shared().setApplicationIconBadgeNumber(0);
+    if (fnd::Text::compareVersions(ui::Application::systemVersion(), "8.0") >= 0) {
+        kits::PushKit::shared()->registerUserNotificationSettings({allNotificationTypes, {}});
+    }
+}
 
 bool AppDelegate::handleOpenURL(ui::Application&, const std::string& url) {
     return kits::ShareKit::shared()->handleOpenURL(url);

@@ -108,7 +108,7 @@ public:
     static std::string encodeUrlString(std::string_view text);
     // Starts the push kit with its app key and channel and asks it for a device token.
     void registerPushKitWith(const ui::LaunchOptions& options);
-    // Clears the badge.
+    // Clears the badge and, on systems from 8.0 on, asks for badge, sound and alert (no categories).
     void registerRemoteNotification();
     // The settings the push kit registers on systems from 8.0 on: badge, sound and alert with the
     // category "category1" of the actions "Accept" and "Reject".

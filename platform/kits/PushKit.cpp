@@ -127,6 +127,10 @@ void StandInPushKit::registerForRemoteNotificationsWithSettings(const Notificati
     askForToken();
 }
 
+void StandInPushKit::registerUserNotificationSettings(const NotificationSettings& settings) {
+    userSettings_ = settings;
+}
+
 void StandInPushKit::setLogEnabled(bool enabled) { logEnabled_ = enabled; }
 
 void StandInPushKit::registerDeviceToken(const DeviceToken& token) {
@@ -180,6 +184,12 @@ void RecordingPushKit::registerForRemoteNotificationsWithSettings(const Notifica
     for (const auto& category : given.categories) categories += " " + category.identifier;
     calls.push_back(fmt::format("registerForRemoteNotificationsWithSettings {}{}", given.types, categories));
     settings = given;
+}
+
+void RecordingPushKit::registerUserNotificationSettings(const NotificationSettings& given) {
+    calls.push_back(
+        fmt::format("registerUserNotificationSettings {} categories {}", given.types, given.categories.size()));
+    userSettings = given;
 }
 
 void RecordingPushKit::setLogEnabled(bool enabled) { calls.push_back(fmt::format("setLogEnabled {}", enabled)); }

@@ -92,6 +92,8 @@ public:
     // Both ask the platform for a device token.
     virtual void registerForRemoteNotificationTypes(unsigned types) = 0;
     virtual void registerForRemoteNotificationsWithSettings(const NotificationSettings& settings) = 0;
+    // What the application lets a notification show, told to the platform; asks for no token.
+    virtual void registerUserNotificationSettings(const NotificationSettings& settings) = 0;
     virtual void setLogEnabled(bool enabled) = 0;
     // The token the platform delivered, handed back by the program.
     virtual void registerDeviceToken(const DeviceToken& token) = 0;
@@ -109,6 +111,7 @@ public:
     void setBadgeClear(bool clear) override;
     void registerForRemoteNotificationTypes(unsigned types) override;
     void registerForRemoteNotificationsWithSettings(const NotificationSettings& settings) override;
+    void registerUserNotificationSettings(const NotificationSettings& settings) override;
     void setLogEnabled(bool enabled) override;
     void registerDeviceToken(const DeviceToken& token) override;
     void setAutoAlert(bool autoAlert) override;
@@ -119,6 +122,7 @@ public:
     bool badgeClear() const { return badgeClear_; }
     unsigned registeredTypes() const { return settings_.types; }
     const NotificationSettings& registeredSettings() const { return settings_; }
+    const NotificationSettings& userNotificationSettings() const { return userSettings_; }
     bool logEnabled() const { return logEnabled_; }
     const DeviceToken& deviceToken() const { return deviceToken_; }
     bool autoAlert() const { return autoAlert_; }
@@ -130,6 +134,7 @@ private:
     std::string channel_;
     bool badgeClear_ = true;
     NotificationSettings settings_;
+    NotificationSettings userSettings_;
     bool logEnabled_ = false;
     DeviceToken deviceToken_;
     bool autoAlert_ = true;
@@ -145,6 +150,7 @@ public:
     void setBadgeClear(bool clear) override;
     void registerForRemoteNotificationTypes(unsigned types) override;
     void registerForRemoteNotificationsWithSettings(const NotificationSettings& settings) override;
+    void registerUserNotificationSettings(const NotificationSettings& settings) override;
     void setLogEnabled(bool enabled) override;
     void registerDeviceToken(const DeviceToken& token) override;
     void setAutoAlert(bool autoAlert) override;
@@ -152,6 +158,7 @@ public:
     std::vector<std::string> calls;
     fnd::UserInfo launchOptions;
     NotificationSettings settings;
+    NotificationSettings userSettings;
     DeviceToken token;
 };
 

@@ -1,9 +1,11 @@
 #pragma once
 // The checks of the real-name form and the values its request sends. No views here.
 //
-// The name is trimmed; the identity number is sent as checked (trimmed, a final "x" upper-case);
-// the card number without its blanks; the e-mail address trimmed. Nothing is sent without the
-// user's id and the chosen bank's code.
+// Each value goes as its check saw it: the checks of the identity number and the e-mail address
+// trim them first, and the gateway takes no blank in either, so a blank the user cannot see would
+// pass here and be refused there. So the name is trimmed (blanks alone are no name); the identity
+// number trimmed, a final "x" upper-case; the card number without its blanks; the e-mail address
+// trimmed. Nothing is sent without the user's id and the chosen bank's code.
 
 #include "net/KeyRule.h"
 

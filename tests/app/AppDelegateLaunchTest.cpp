@@ -107,6 +107,7 @@ TEST_F(AppDelegateLaunchTest, LaunchStartsTheKitsInOrderWithTheConfiguredValues)
                                "setBadgeClear false",
                                "registerForRemoteNotificationsWithSettings 7 category1",
                                "setLogEnabled true",
+                               "registerUserNotificationSettings 7 categories 0",
                            }));
     const kits::NotificationSettings expected{
         7,

@@ -155,6 +155,14 @@ TEST_F(PushKitTest, CategoriesAndActionsAreKeptAsGiven) {
     EXPECT_EQ(standIn.registeredSettings(), settings);
     EXPECT_EQ(standIn.registeredTypes(), 7u);
 
+    // What the application lets a notification show is told apart: the kit's categories stay, and
+    // no second token is asked for.
+    standIn.registerUserNotificationSettings({badge | sound | alert, {}});
+    EXPECT_EQ(standIn.userNotificationSettings(), (kits::NotificationSettings{7, {}}));
+    EXPECT_EQ(standIn.registeredSettings(), settings);
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(tokens_.size(), 1u);
+
     kits::RecordingPushKit recording;
     recording.start("key", {});
     recording.registerForRemoteNotificationsWithSettings(settings);
