@@ -120,15 +120,19 @@ void BeganChipView::updataWithModel(const discriptionModel& model) {
                                                         {relativeDes_.get(), &model.innerDesc},
                                                         {mapDes_.get(), &model.address},
                                                         {otherDes_.get(), &model.supportDetail}};
+    bool grown = false;
     for (const auto& [label, text] : texts) {
         const std::string shown = text && *text ? **text : std::string();
         label->setText(shown);
         const double needed =
             shown.empty() ? 0 : ToolOperationUi::getSizeWithStrWidthFont(shown, width_ - 20, textFontSize).height;
+        grown = grown || needed > labelStartHeight;
         label->setHeight(std::max(labelStartHeight, needed));
     }
     layoutSections();
-    scrollview_->setContentSize({width_, bottom(*otherDes_) + 20});
+    // The page ends at the last section while every text fits its label; a grown label gives it a
+    // margin of 20 below.
+    scrollview_->setContentSize({width_, bottom(*otherDes_) + (grown ? 20 : 0)});
 }
 
 void BeganChipView::reloadHeadImageList(const std::vector<std::string>& list) { pager_->reloadHeadImageList(list); }

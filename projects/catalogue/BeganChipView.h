@@ -9,7 +9,9 @@
 //
 // - The pager is a PicturePager (new lists start on their first page, the arrows wrap round).
 // - Each product lays the four texts out afresh: a label is as high as its text needs, at least 30,
-//   and every view below it follows. A record without picurl keeps the pictures shown.
+//   and every view below it follows. The page ends at the last section (P + 550) while every text
+//   fits in 30 points, and 20 points below it once one does not. A record without picurl keeps the
+//   pictures shown.
 // - Each product starts a geocoding of its address; only the answer for the latest address puts its
 //   pin (titled with the address) and centres the map, and the pin of an earlier product goes at
 //   once. An address the geocoder does not know leaves the map without a pin.

@@ -144,6 +144,7 @@ void beganCroController::initView() {
         button->setTitle(title, ui::ControlState::normal);
         button->setTitle(title, ui::ControlState::highlighted);
         button->setTag(tag);
+        if (!firstWiring(button)) continue;
         button->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control& pressed) {
             auto self = weak.lock();
             if (auto* review = dynamic_cast<ui::Button*>(&pressed); self && review) self->flashTheList(*review);
@@ -153,12 +154,21 @@ void beganCroController::initView() {
         product.goodBtn->setBackgroundImage(gfx::Assets::named(kChosenReview), ui::ControlState::normal);
         product.goodBtn->setBackgroundImage(gfx::Assets::named(kChosenReview), ui::ControlState::highlighted);
     }
-    if (footer_) {
+    if (footer_ && firstWiring(footer_->seeMoreBtn())) {
         footer_->seeMoreBtn()->addAction(ui::ControlEvent::touchUpInside,
                                          fnd::weakCall(weak, &beganCroController::seeMoreBtnAction));
     }
     pageIndex = 1;
     levelIndex = 3;
+}
+
+bool beganCroController::firstWiring(const std::shared_ptr<ui::Control>& control) {
+    std::erase_if(wiredControls_, [](const auto& wired) { return wired.expired(); });
+    for (const auto& wired : wiredControls_) {
+        if (wired.lock() == control) return false;
+    }
+    wiredControls_.push_back(control);
+    return true;
 }
 
 void beganCroController::setupRefresh() {

@@ -13,8 +13,9 @@
 // Building the page: the picture list, the name and the four sections go to the product view
 // (which keeps what its sections showed first), the ratings as whole numbers, a new geocoding of
 // the address whose answer puts the one pin on the view's map (zoom 14) and centres it; review
-// level good (3). The review table and its footer are declared but never made, so the operations
-// that address them do nothing; the review buttons and rating labels are the view's never-built
+// level good (3); the review and footer buttons get their action once, however often the page is
+// rebuilt. The review table and its footer are declared but never made, so the operations that
+// address them do nothing; the review buttons and rating labels are the view's never-built
 // ones, so their titles go nowhere.
 
 #include "app/ZQViewController.h"
@@ -37,6 +38,7 @@
 
 namespace ui {
 class Button;
+class Control;
 }
 
 namespace zt {
@@ -119,6 +121,9 @@ public:
 private:
     void showReply(const OlderProductReply& reply);
     void showPicture();
+    // Each reply rebuilds the page, but a button keeps the one action it got first: true the first
+    // time a control is asked about.
+    bool firstWiring(const std::shared_ptr<ui::Control>& control);
 
     std::shared_ptr<ui::ScrollView> scrollView_;
     std::shared_ptr<beganView> productView_;
@@ -126,6 +131,7 @@ private:
     std::shared_ptr<ui::TableView> reviewTable_;
     std::shared_ptr<DiscriptFootView> footer_;
     std::size_t pictureIndex_ = 0;
+    std::vector<std::weak_ptr<ui::Control>> wiredControls_;
     GatewayTicket ticket_;
 };
 

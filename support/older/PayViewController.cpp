@@ -5,6 +5,7 @@
 #include "common/KQActionManager.h"
 #include "common/popView.h"
 #include "net/URLDeal.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Paths.h"
@@ -18,22 +19,22 @@
 #include "support/older/PayView.h"
 #include "support/older/PhonePayRules.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
 
 namespace zt {
 
 namespace {
 
-// The bytes of a bank's picture as the assets hold it (the pictures are PNG files).
-std::vector<std::uint8_t> assetBytes(const std::string& name) {
-    const std::filesystem::path folder = gfx::Assets::directory();
-    for (const char* suffix : {"@2x.png", ".png", "@3x.png", ".jpg"}) {
-        std::ifstream in(folder / (name + suffix), std::ios::binary);
-        if (in) return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    return {};
+// What the pay button stores of a picked bank's picture: its PNG form, else its JPEG form at full
+// quality; nothing without a picture.
+std::vector<std::uint8_t> encodedPicture(const gfx::PictureRef& picture) {
+    if (!picture) return {};
+    auto png = picture->encodePNG();
+    return png.empty() ? picture->encodeJPEG(1.0) : png;
 }
 
 }  // namespace
@@ -57,10 +58,11 @@ void PayViewController::viewDidLoad() {
     auto& centre = fnd::NotificationCenter::defaultCenter();
     centre.addObserver(self, ui::Keyboard::willShowNotification, nullptr, &PayViewController::keyBoardWillShow);
     centre.addObserver(self, ui::Keyboard::willHideNotification, nullptr, &PayViewController::keyBoardWillHide);
+    // The documents folder exists once asked for; the picture's folder is the owner's alone.
     const auto folder = fnd::Paths::documents() / "BankImageFile";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) fnd::log("pay: cannot create the bank picture folder: {}", error.message());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        fnd::log("pay: cannot create the bank picture folder: {}", std::strerror(errno));
+    }
     imagePath = folder / "bankImage.png";
 }
 
@@ -189,15 +191,18 @@ void PayViewController::selectTheBank() {
 
 void PayViewController::didSelectedRadioButtonGroupId(QRadioButton& radio, const std::string&) {
     bankName = radio.bankName.value_or("");
-    showBankPicture(gfx::Assets::named(bankName), true);
-    imageData = assetBytes(bankName);
+    // The code comes from the gateway: only the assets' lookup, which refuses a name that would
+    // leave their folder, turns it into a picture.
+    const auto picture = gfx::Assets::named(bankName);
+    showBankPicture(picture, true);
+    imageData = encodedPicture(picture);
     if (auto shown = menu_.lock()) shown->dismiss();
 }
 
 void PayViewController::payMoneyWithBank() {
-    std::ofstream out(imagePath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(imageData.data()), static_cast<std::streamsize>(imageData.size()));
-    if (!out) fnd::log("pay: cannot store the bank picture");
+    // Whole or not at all, and for the owner only: a failed write keeps the picture stored before.
+    const std::string_view bytes(reinterpret_cast<const char*>(imageData.data()), imageData.size());
+    fnd::writeFileAtomically(imagePath, bytes, {.mode = 0600});
 }
 
 void PayViewController::getPayWithNetWorkRequest() {

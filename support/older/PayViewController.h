@@ -3,9 +3,10 @@
 // appearance it shows the stored picture of the bank picked last, asks for the supported banks
 // ("morve.app.api.querybanklist", GET) and, once, for the logged-in user's last card
 // ("morve.app.api.beforepay"; logged out, nothing is asked: it is nobody's card). "选择银行" opens
-// a pop-up of the banks' pictures, each named by its bank code (a code without a picture gives a
-// button without one); picking one shows it on the form and the pay button stores it for the next
-// visit, and does nothing else: the phone pay itself ("morve.app.api.phone.pay" and
+// a pop-up of the banks' pictures, each named by its bank code through the assets' lookup only (a
+// code without a picture, or one that names a file outside the assets, gives a button without
+// one); picking one shows it on the form and the pay button stores it, readable by the user alone,
+// for the next visit, and does nothing else: the phone pay itself ("morve.app.api.phone.pay" and
 // "morve.app.api.phone.queryorder") is never sent. Transport failures are ignored, as the rest of
 // the screen's replies that are not successes.
 

@@ -1,6 +1,6 @@
 #include "support/pay/SurePayView.h"
 
-#include "common/KQActionManager.h"
+#include "app/ZQViewController.h"
 #include "platform/gfx/Assets.h"
 #include "platform/ui/Screen.h"
 #include "support/GoPayViewController.h"
@@ -14,10 +14,6 @@ namespace {
 using supportlayout::designRect;
 
 double screenWidth() { return ui::Screen::main().size().width; }
-
-void toastOnKeyWindow(const std::string& text) {
-    KQActionManager::sharedInstance().showHUDWithTitleDetailText(text, std::nullopt);
-}
 
 }  // namespace
 
@@ -301,7 +297,7 @@ void SurePayView::sureZhuliClick() {
     if (!controller) return;
     HelpCredit& credit = controller->credit();
     if (credit.toggle() == HelpCredit::Toggle::refused) {
-        toastOnKeyWindow(HelpCredit::notEnoughText);
+        ZQViewController::toastOnKeyWindow(HelpCredit::notEnoughText);
         return;
     }
     showCredit(credit);
@@ -313,7 +309,7 @@ void SurePayView::addClick() {
     auto controller = goPayCtr.lock();
     if (!controller || !controller->credit().isOn()) return;
     HelpCredit& credit = controller->credit();
-    if (!credit.plus()) toastOnKeyWindow(HelpCredit::overLimitText(credit.maximum()));
+    if (!credit.plus()) ZQViewController::toastOnKeyWindow(HelpCredit::overLimitText(credit.maximum()));
     showCredit(credit);
     bankMoneyFix(credit);
 }
@@ -347,7 +343,7 @@ void SurePayView::textFieldDidEndEditing(ui::TextField& field) {
     if (!controller) return;
     HelpCredit& credit = controller->credit();
     credit.setText(field.text());
-    if (!credit.finishEditing()) toastOnKeyWindow(HelpCredit::overLimitText(credit.maximum()));
+    if (!credit.finishEditing()) ZQViewController::toastOnKeyWindow(HelpCredit::overLimitText(credit.maximum()));
     showCredit(credit);
     bankMoneyFix(credit);
 }

@@ -1,6 +1,6 @@
 #include "support/spurt/SureSpurtView.h"
 
-#include "common/KQActionManager.h"
+#include "app/ZQViewController.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/ui/Screen.h"
@@ -18,10 +18,6 @@ bool onlyDigits(const std::string& text) {
         if (c < '0' || c > '9') return false;
     }
     return true;
-}
-
-void toastOnKeyWindow(const std::string& text) {
-    KQActionManager::sharedInstance().showHUDWithTitleDetailText(text, std::nullopt);
 }
 
 }  // namespace
@@ -206,7 +202,7 @@ void SureSpurtView::addClick() {
     finishEditing();
     if (!shares_ || !model_) return;
     if (!shares_->plus()) {
-        toastOnKeyWindow(maximumText(model_->num));
+        ZQViewController::toastOnKeyWindow(maximumText(model_->num));
         return;
     }
     copiesTextField()->setText(shares_->text());
@@ -219,7 +215,7 @@ void SureSpurtView::minClick() {
     const bool changed = shares_->minus();
     copiesTextField()->setText(shares_->text());
     if (!changed) {
-        toastOnKeyWindow(minimumText);
+        ZQViewController::toastOnKeyWindow(minimumText);
         return;
     }
     updateMoney();

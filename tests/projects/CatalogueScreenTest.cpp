@@ -9,6 +9,7 @@
 #include "platform/gfx/Painter.h"
 #include "platform/kitviews/AnnotationView.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
@@ -22,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -206,6 +208,53 @@ TEST(CatalogueScreenTest, ALongDescriptionPushesTheSectionsBelowDown) {
     view.updataWithModel(shorter);
     EXPECT_EQ(view.projectDes()->frame().height(), BeganChipView::labelStartHeight);
     EXPECT_EQ(view.otherDes()->frame().maxY(), P + 550);
+    EXPECT_EQ(view.scrollview()->contentSize().height, P + 550);
+}
+
+// The page's height on each screen: texts that fit in their 30 points move nothing and the page
+// ends at the last section, P + 550; a description that needs more grows, moves every section
+// below it down by what it grew, and the page ends 20 points below the last section.
+TEST(CatalogueScreenTest, ThePageEndsAtTheLastSectionUnlessADescriptionGrew) {
+    const std::string longText = "国贸商圈服务式公寓，整层持有，由国际酒店管理集团运营，月均入住率约九成。"
+                                 "国贸商圈服务式公寓，整层持有，由国际酒店管理集团运营，月均入住率约九成。"
+                                 "国贸商圈服务式公寓，整层持有，由国际酒店管理集团运营，月均入住率约九成。";
+    const struct {
+        const char* name;
+        zt::Text skudesc;
+        zt::Text innerDesc;
+        zt::Text address;
+        zt::Text supportDetail;
+        bool grows;
+    } cases[] = {{"short texts", "整层持有。", "产权清晰。", "北京市朝阳区", "健身房", false},
+                 {"no texts", std::nullopt, std::nullopt, std::nullopt, std::nullopt, false},
+                 {"a long description", longText, "产权清晰。", "北京市朝阳区", "健身房", true}};
+    for (const auto device : {ui::DeviceProfile::phone320x480, ui::DeviceProfile::phone320x568,
+                              ui::DeviceProfile::phone375x667, ui::DeviceProfile::phone414x736}) {
+        fixture::ScreenFixture f({.device = device, .gateway = false});
+        const gfx::Size screen = ui::Screen::main().size();
+        const double P = BeganChipView::pagerHeight(screen.height);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(int(screen.width)) + "x" + std::to_string(int(screen.height)) + ", " + c.name);
+            auto view = BeganChipView::make({0, 0, screen.width, screen.height - 64});
+            EXPECT_NEAR(view->scrollview()->contentSize().height, P + 550, 1e-9);
+            const double relativeAt = view->relativeDes()->frame().minY();
+            zt::discriptionModel product;
+            product.name = "北京国贸·紫桐服务式公寓";
+            product.skudesc = c.skudesc;
+            product.innerDesc = c.innerDesc;
+            product.address = c.address;
+            product.supportDetail = c.supportDetail;
+            view->updataWithModel(product);
+
+            const double grew = view->projectDes()->frame().height() - BeganChipView::labelStartHeight;
+            EXPECT_EQ(grew > 0, c.grows);
+            EXPECT_NEAR(view->relativeDes()->frame().minY(), relativeAt + grew, 1e-9);
+            EXPECT_NEAR(view->otherDes()->frame().maxY(), P + 550 + grew, 1e-9);
+            EXPECT_NEAR(view->scrollview()->contentSize().height, view->otherDes()->frame().maxY() + (c.grows ? 20 : 0),
+                        1e-9);
+            EXPECT_EQ(view->scrollview()->contentSize().width, screen.width);
+        }
+    }
 }
 
 TEST(CatalogueScreenTest, OnlyTheLatestGeocodingPutsItsPin) {

@@ -178,6 +178,39 @@ TEST(OlderProductScreenTest, ReviewButtonsAnOwnerAssignsChooseTheLevel) {
     EXPECT_EQ(page.pageIndex, 1);
 }
 
+// Every reply rebuilds the page, and a review button keeps the one action it got first. A watcher
+// added after the page's action clears the level that action chose; an action added again by a
+// later reply would run after the watcher and choose the level once more.
+TEST(OlderProductScreenTest, AfterSeveralRepliesOneTapRunsTheReviewActionOnce) {
+    PageHarness p;
+    ASSERT_TRUE(p.show("SKU0009"));
+    auto& page = *p.page;
+    auto& view = *page.productView();
+    view.goodBtn = ui::View::create<ui::Button>();
+    view.margenBtn = ui::View::create<ui::Button>();
+    view.badBtn = ui::View::create<ui::Button>();
+    auto reply = [&] {
+        const auto before = page.geocoder();
+        page.viewWillAppear(false);
+        return p.t.f.waitUntil([&] { return page.geocoder() != before; }, 20, true);
+    };
+    ASSERT_TRUE(reply());
+    int chosen = 0;
+    view.margenBtn->addAction(ui::ControlEvent::touchUpInside, [&page, &chosen](ui::Control&) {
+        chosen += page.levelIndex == 2;
+        page.levelIndex = 0;
+    });
+    for (int appearance = 0; appearance < 3; ++appearance) ASSERT_TRUE(reply());
+    EXPECT_EQ(p.t.requestsOf(zt::services::productdetail), 5);
+    EXPECT_EQ(page.levelIndex, 3);
+
+    view.margenBtn->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(page.levelIndex, 0) << "the page's action ran again after the watcher";
+    view.badBtn->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+    EXPECT_EQ(page.levelIndex, 1);
+}
+
 TEST(OlderProductScreenTest, DeclaredTablesAnswerWhenAsked) {
     PageHarness p;
     p.t.f.gateway().setSwitch(zt::services::productdetail, sandbox::TestSwitch::delay(60000));

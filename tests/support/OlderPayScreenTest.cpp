@@ -1,7 +1,8 @@
 // The older order confirmation and its bank-card pay against the sandbox: the confirmation's
 // shares and its push, the pay screen's last card and bank list at each appearance, the bank
 // pop-up (built afresh at each opening, a toast when no bank came), picking a bank, the pay button
-// that only stores the picture, and a logged-out user for whom no card is asked.
+// that only stores the picture (and only a picture of the assets, for the user alone), and a
+// logged-out user for whom no card is asked.
 #include "program/fixture/ScreenFixture.h"
 
 #include "app/Routes.h"
@@ -9,7 +10,9 @@
 #include "net/GatewayCall.h"
 #include "net/RozOruzOzeriraRuzi.h"
 #include "net/Services.h"
+#include "platform/foundation/Paths.h"
 #include "platform/gfx/Assets.h"
+#include "platform/gfx/Canvas.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -28,6 +31,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -169,6 +174,80 @@ TEST_F(OlderPayScreenTest, PickingABankAndPaying) {
             EXPECT_EQ(stored, gfx::Assets::named(PayViewController::defaultPicture));
         }
         f.selectedStack()->popToRootViewController(false);
+    }
+}
+
+// A bank code comes from the gateway: it names a picture of the assets or nothing. Codes that would
+// reach a file elsewhere (a way up, an absolute path with or without the suffix the lookup adds, a
+// NUL that cuts the suffix off) read nothing, so the pay button stores an empty file; whatever it
+// stores replaces an older file whole and is readable by the user alone, in a folder of the user's
+// alone.
+TEST_F(OlderPayScreenTest, ABankCodeNamesOnlyAPictureOfTheAssetsAndTheStoredOneIsTheUsersAlone) {
+    namespace fs = std::filesystem;
+    const fs::path root = fnd::Paths::temp() / "bank-codes";
+    fs::create_directories(root / "assets");
+    const std::string secret = "signingKey=k3y-that-stays-in-its-file";
+    for (const char* file : {"x.png", "key@2x.png", "settings.json"}) std::ofstream(root / file) << secret;
+    gfx::Canvas good({20, 10}, 2);
+    good.clear(gfx::Color::red());
+    ASSERT_TRUE(good.writePNG((root / "assets" / "good@2x.png").string()));
+    gfx::Assets::setDirectory((root / "assets").string());
+    struct Restore {
+        ~Restore() { gfx::Assets::setDirectory(""); }
+    } restore;
+
+    const struct {
+        const char* name;
+        std::string code;
+        bool picture;
+    } cases[] = {{"an asset", "good", true},
+                 {"a way up", "../x", false},
+                 {"an absolute path", "/etc/passwd", false},
+                 {"an absolute path to a file with the suffix", (root / "key").string(), false},
+                 {"a NUL before the suffix", (root / "settings.json").string() + std::string(1, '\0') + "x", false},
+                 {"the folder above", "..", false},
+                 {"nothing", "", false}};
+
+    ASSERT_TRUE(f.logIn(fixture::verifiedUser()));
+    auto pay = openPay();
+    ASSERT_TRUE(pay);
+    const auto& form = *pay->payView();
+    ASSERT_TRUE(f.waitUntil([&] { return !pay->bankBtnNames.empty() && !form.numberText->text().empty(); }));
+    const fs::path stored = pay->imagePath;
+    EXPECT_EQ(fs::status(stored.parent_path()).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
+    // A picture an earlier version stored, readable by everybody.
+    std::ofstream(stored) << "an older picture";
+    fs::permissions(stored, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pay->bankBtnNames = {c.code};
+        ASSERT_TRUE(f.h().tap(*form.selectImage));
+        f.h().advance(0.5);
+        ASSERT_EQ(pay->bankButtons().size(), 1u);
+        const auto button = pay->bankButtons().front();
+        EXPECT_EQ(button->backgroundImageForState(ui::ControlState::normal) != nullptr, c.picture);
+        f.h().tap(*button);
+        f.h().advance(0.5);
+        ASSERT_EQ(pay->bankName, c.code);
+        EXPECT_EQ(form.selectImage->backgroundImageForState(ui::ControlState::normal) != nullptr, c.picture);
+        if (c.picture) {
+            const auto picture = gfx::Picture::decode(pay->imageData);
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(picture->pixelWidth(), 40);
+            EXPECT_EQ(picture->pixelHeight(), 20);
+        } else {
+            EXPECT_TRUE(pay->imageData.empty());
+        }
+
+        f.h().tap(*form.payBtn);
+        std::ifstream in(stored, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(bytes, pay->imageData);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find(secret), std::string::npos);
+        EXPECT_EQ(fs::status(stored).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     }
 }
 
