@@ -11,6 +11,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
 
+#include <algorithm>
+
 namespace zt {
 
 LocationViewController::LocationViewController() = default;
@@ -76,15 +78,16 @@ void LocationViewController::startLocation() {
 }
 
 void LocationViewController::didUpdateUserLocation(kitviews::MapView&, kits::Coordinate location) {
-    geocoder_ = kits::Geocoder::create();
-    geocoder_->setDelegate(std::dynamic_pointer_cast<kits::GeocoderDelegate>(shared_from_this()));
-    if (!geocoder_->reverseGeocodeLocation(location)) geocoder_.reset();
+    auto geocoder = kits::Geocoder::create();
+    geocoder->setDelegate(std::dynamic_pointer_cast<kits::GeocoderDelegate>(shared_from_this()));
+    if (geocoder->reverseGeocodeLocation(location)) geocoders_.push_back(std::move(geocoder));
 }
 
 void LocationViewController::geocoderDidReverseGeocode(kits::Geocoder& geocoder,
                                                        const kits::ReverseGeocodeResult& result) {
-    if (&geocoder != geocoder_.get()) return;
-    geocoder_.reset();
+    const auto asked = std::find_if(geocoders_.begin(), geocoders_.end(), [&](const auto& g) { return g.get() == &geocoder; });
+    if (asked == geocoders_.end()) return;
+    geocoders_.erase(asked);
     if (result.error != kits::GeocodeError::none || result.placemarks.empty()) return;
     addressString_ = result.placemarks.front().name;
     removeToLocation(result.location);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ui {
 class BarButtonItem;
@@ -80,8 +81,10 @@ private:
     std::shared_ptr<kitviews::MapView> mapView_;
     std::shared_ptr<kits::PointAnnotation> annotation_;
     std::shared_ptr<kits::LocationProvider> locationManager_;
-    // The geocoding under way: a newer fix replaces it, so a late answer never names a later place.
-    std::shared_ptr<kits::Geocoder> geocoder_;
+    // One geocoding for each fix, each kept until it answers: every successful answer names and pins
+    // its own fix when it comes, so fixes that come faster than answers still enable sending. They
+    // go with the screen, whose answers then reach nothing.
+    std::vector<std::shared_ptr<kits::Geocoder>> geocoders_;
     std::shared_ptr<ui::BarButtonItem> sendItem_;
 };
 

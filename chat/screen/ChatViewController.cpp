@@ -132,6 +132,9 @@ ChatViewController::~ChatViewController() {
     observations_.clear();
     client_->removeDelegate(this);
     calls_.reset();
+    // The picker is presented from the navigation stack, which outlives this screen: a picker
+    // still up would stay over the stack with nobody to hear it.
+    if (imagePicker_ && imagePicker_->presentingViewController()) imagePicker_->dismissViewController(false);
     // Finishes what the rows' queue still holds.
     rows_.reset();
 }

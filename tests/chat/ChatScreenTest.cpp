@@ -1,8 +1,10 @@
 // The chat screens headless over a scripted relay: the long-press menu acting on the message found
-// by its identifier, resending, what a send asks of the table, links, call requests, read acks, the
-// conversation list and the location screen.
+// by its identifier, resending, what a send asks of the table, links, call requests, read acks, a
+// picker that goes with its chat, a voice fetched on a tap, the conversation list and the location
+// screen with answers that come after later fixes.
 #include "chat/list/MessageListCell.h"
 #include "chat/list/MessageListController.h"
+#include "chat/MessageModelManager.h"
 #include "chat/RobotManager.h"
 #include "chat/location/LocationViewController.h"
 #include "chat/screen/ChatDeviceHelper.h"
@@ -14,7 +16,10 @@
 #include "app/AppDelegate.h"
 #include "program/fixture/CountingRows.h"
 #include "program/fixture/ScreenFixture.h"
+#include "platform/kits/AmrCodec.h"
 #include "platform/kits/AudioInput.h"
+#include "platform/kits/AudioOutput.h"
+#include "platform/kits/AudioPlayer.h"
 #include "platform/kits/AudioSession.h"
 #include "platform/kits/ProximitySensor.h"
 #include "platform/kits/AudioRecorder.h"
@@ -250,6 +255,74 @@ TEST_F(ChatScreenTest, TheCamerasMovieIsConvertedAndSentAsAVideoOnlyOnceConverte
     ui::ImagePickerController::setAvailability(nullptr);
 }
 
+TEST_F(ChatScreenTest, AChatThatGoesWhileItsPickerIsUpTakesThePickerAway) {
+    auto chat = std::make_shared<ChatViewController>("ann", kits::ImConversationType::chat, client_);
+    f_.showAlone(std::make_shared<ui::ViewController>());
+    const auto nav = std::dynamic_pointer_cast<ui::NavigationController>(ui::rootViewController(f_.window()));
+    ASSERT_TRUE(nav);
+    nav->pushViewController(chat, false);
+    f_.h().runUntilIdle();
+    auto& more = dynamic_cast<zt::ChatBarMoreView&>(*chat->chatToolBar()->moreView());
+    chat->moreViewPhotoAction(more);
+    f_.h().advance(ui::ViewController::modalTransitionDuration);
+    const auto picker = chat->imagePicker();
+    ASSERT_EQ(nav->presentedViewController(), picker);
+    ASSERT_TRUE(picker->view()->window());
+
+    // The stack lets the chat go under the picker (a group left, say), and nothing else holds it.
+    nav->popViewController(false);
+    const std::weak_ptr<ChatViewController> gone = chat;
+    chat.reset();
+    f_.h().runUntilIdle();
+    ASSERT_TRUE(gone.expired());
+    EXPECT_FALSE(nav->presentedViewController());
+    EXPECT_FALSE(picker->presentingViewController());
+    EXPECT_FALSE(picker->view()->window()) << "nothing of the picker is left on the screen";
+    EXPECT_FALSE(nav->view()->isHidden());
+}
+
+TEST_F(ChatScreenTest, AVoiceNotFetchedYetIsFetchedOnATapAndPlaysOnceItIsHere) {
+    const auto output = std::make_shared<kits::ScriptedAudioOutput>();
+    zt::ChatDeviceHelper::shared().setPlayer(std::make_shared<kits::AudioPlayer>(output));
+    const auto chat = open(0);
+    std::vector<std::int16_t> tone(8000);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<std::int16_t>(i % 40 < 20 ? 6000 : -6000);
+    const std::string amr = kits::AmrCodec::encode(tone);
+    transport_->files["voice/v1.amr"] = std::vector<std::uint8_t>(amr.begin(), amr.end());
+    transport_->fetchDelay = 1;
+
+    auto voice = std::make_shared<kits::ImMessage>();
+    voice->messageId = "v1";
+    voice->from = "ann";
+    voice->to = "me";
+    voice->conversationChatter = "ann";
+    voice->timestamp = now_;
+    voice->deliveryState = kits::ImDeliveryState::delivered;
+    voice->bodies.push_back({});
+    voice->bodies.back().type = kits::ImBodyType::voice;
+    voice->bodies.back().duration = 1;
+    voice->bodies.back().remotePath = "voice/v1.amr";
+    client_->store()->insertMessages({voice});
+    ASSERT_EQ(voice->bodies.front().attachmentDownloadState, kits::ImDownloadState::notStarted);
+    const auto model = zt::MessageModelManager::modelWithMessage(voice, client_);
+
+    chat->chatAudioCellBubblePressed(model);
+    EXPECT_EQ(transport_->fetched, std::vector<std::string>{"voice/v1.amr"});
+    EXPECT_FALSE(chat->isPlayingAudio()) << "nothing to play before the file is here";
+    EXPECT_TRUE(transport_->readAcksSent.empty());
+    f_.h().advance(1.1);
+    EXPECT_TRUE(chat->isPlayingAudio());
+    EXPECT_TRUE(output->isRunning());
+    EXPECT_EQ(model->localPath, voice->bodies.front().localPath);
+    EXPECT_TRUE(std::filesystem::exists(model->localPath));
+    // Played, so heard.
+    EXPECT_EQ(transport_->readAcksSent, std::vector<std::string>{"v1"});
+
+    chat->stopAudioPlayingWithChangeCategory(false);
+    zt::ChatDeviceHelper::shared().setPlayer(nullptr);
+    kits::ProximitySensor::shared().reset();
+}
+
 TEST_F(ChatScreenTest, ReceivedMessagesAreAcknowledgedByTheRuleAndNotWhileAPickerCoversTheScreen) {
     text("old", "seen before", 5);
     const auto chat = open(2);
@@ -478,6 +551,78 @@ TEST_F(LocationScreenTest, SendModeAsksWhileInUseNamesThePlaceAndSendsItOnce) {
 
     // Each send screen is a new one.
     EXPECT_NE(zt::LocationViewController::defaultLocation(), zt::LocationViewController::defaultLocation());
+}
+
+TEST_F(LocationScreenTest, EachPlaceNamedIsTakenWhenItsAnswerComesThoughLaterFixesCameFirst) {
+    const std::vector<kits::Placemark> places = {
+        {"北京市 国贸", {39.9087, 116.4605}}, {"北京市 建国门", {39.9080, 116.4350}}, {"北京市 东单", {39.9120, 116.4180}}};
+    // Each fix gets a geocoder of its own, whose answer waits for the test. The screen alone keeps them.
+    std::vector<std::weak_ptr<kits::ScriptedGeocoder>> geocoders;
+    std::vector<kits::ReverseGeocodeResult> answers;
+    for (const auto& place : places) answers.push_back({kits::GeocodeError::none, place.location, {place}});
+    answers.push_back({kits::GeocodeError::notFound, places[0].location, {}});
+    answers.push_back({kits::GeocodeError::none, places[0].location, {places[0]}});
+    kits::Geocoder::setFactory([&] {
+        auto geocoder = std::make_shared<kits::ScriptedGeocoder>();
+        geocoder->scriptReverse(answers.at(geocoders.size()), std::nullopt);
+        geocoders.push_back(geocoder);
+        return geocoder;
+    });
+    auto sent = std::make_shared<SentPlaces>();
+    auto screen = std::make_shared<zt::LocationViewController>();
+    screen->delegate = sent;
+    f_.showAlone(screen);
+    f_.h().advance(0.1);
+    ASSERT_FALSE(providers_.empty());
+    const auto fix = [&](kits::Coordinate at) {
+        const auto before = geocoders.size();
+        for (const auto& provider : providers_) provider->deliverFix(at);
+        ASSERT_TRUE(f_.waitUntil([&] { return geocoders.size() == before + 1; }, 5));
+    };
+    const auto answer = [&](std::size_t request) {
+        const auto geocoder = geocoders.at(request).lock();
+        ASSERT_TRUE(geocoder) << "a geocoding is kept until it answers";
+        ASSERT_TRUE(geocoder->releaseReverse(0));
+        f_.h().runUntilIdle();
+    };
+    const auto shows = [&](const kits::Placemark& place) {
+        EXPECT_TRUE(screen->sendItem()->isEnabled());
+        EXPECT_EQ(screen->addressString(), place.name);
+        EXPECT_EQ(screen->currentLocationCoordinate(), place.location);
+        ASSERT_EQ(screen->mapView()->annotations().size(), 1u);
+        EXPECT_EQ(screen->mapView()->annotations()[0]->coordinate(), place.location);
+    };
+
+    // The user moves on faster than the places are named: every answer comes after a later fix.
+    fix(places[0].location);
+    fix(places[1].location);
+    EXPECT_FALSE(screen->sendItem()->isEnabled());
+    answer(0);
+    shows(places[0]);
+    fix(places[2].location);
+    answer(1);
+    shows(places[1]);
+    fix(places[0].location);
+    answer(2);
+    shows(places[2]);
+    // A place that cannot be named changes nothing.
+    answer(3);
+    shows(places[2]);
+    screen->sendLocation();
+    ASSERT_EQ(sent->sent.size(), 1u);
+    EXPECT_EQ(sent->sent[0].address, places[2].name);
+    EXPECT_DOUBLE_EQ(sent->sent[0].latitude, places[2].location.latitude);
+    EXPECT_DOUBLE_EQ(sent->sent[0].longitude, places[2].location.longitude);
+
+    // A fix whose answer is still to come when the screen goes: its geocoding goes with the screen.
+    fix(places[0].location);
+    const std::weak_ptr<zt::LocationViewController> gone = screen;
+    screen.reset();
+    f_.showAlone(std::make_shared<ui::ViewController>());
+    f_.h().advance(1);
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(geocoders.back().expired());
+    EXPECT_EQ(sent->sent.size(), 1u);
 }
 
 TEST_F(LocationScreenTest, ViewModeShowsThePlaceWithOnePinAndNoSendItem) {

@@ -26,6 +26,23 @@ int aacRateFor(int rate) {
     return std::find(std::begin(rates), std::end(rates), rate) != std::end(rates) ? rate : 44100;
 }
 
+enum class ExportStatus { completed, cancelled, failed };
+
+void logOutcome(ExportStatus status, const std::optional<std::string>& error) {
+    switch (status) {
+    case ExportStatus::completed:
+        fnd::log("completed.");
+        return;
+    case ExportStatus::cancelled:
+        fnd::log("cancelled.");
+        return;
+    case ExportStatus::failed:
+        fnd::log("failed, error:{}.", error.value_or(""));
+        return;
+    }
+    fnd::log("others.");
+}
+
 }  // namespace
 
 MovieExporter::MovieExporter() : cancelled_(std::make_shared<std::atomic<bool>>(false)) {}
@@ -48,13 +65,19 @@ void MovieExporter::exportToMp4(std::filesystem::path input, std::chrono::millis
     const double deadline = fnd::now() + std::chrono::duration<double>(timeLimit).count();
     exportQueue().async([input = std::move(input), deadline, cancelled = cancelled_, completion = std::move(completion)] {
         const auto output = outputPathFor(input);
+        bool stoppedByCancel = false;
         const auto error = convert(input, output, [&]() -> std::optional<std::string> {
-            if (cancelled->load()) return "the conversion was cancelled";
+            if (cancelled->load()) {
+                stoppedByCancel = true;
+                return "the conversion was cancelled";
+            }
+            // Reaching the limit ends the export as a failure that says so.
             if (fnd::now() >= deadline) return "the conversion took longer than its time limit";
             return std::nullopt;
         });
-        if (error) fnd::log("movie export: {} failed: {}", input.filename().string(), *error);
-        fnd::RunLoop::main().post([output, error, completion] {
+        const auto status = !error ? ExportStatus::completed : stoppedByCancel ? ExportStatus::cancelled : ExportStatus::failed;
+        fnd::RunLoop::main().post([output, error, status, completion] {
+            logOutcome(status, error);
             if (!completion) return;
             if (error)
                 completion(std::nullopt, error);

@@ -9,6 +9,10 @@
 // output's name only once complete, so a failed, cancelled or timed-out conversion leaves no
 // partial output. The time limit counts on the process clock from the call; cancel() ends a
 // conversion under way, as does the exporter's end. Conversions run one after another.
+//
+// Each export's end is logged on the main loop, just before its completion runs, with one line of
+// its final state: "completed.", "cancelled." or "failed, error:<the reason>." (a time limit
+// reached is a failure that says so); "others." stands for any other state, which none reaches.
 
 #include <atomic>
 #include <chrono>

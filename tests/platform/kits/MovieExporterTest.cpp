@@ -1,9 +1,10 @@
 // Movies: the camera stand-in's recording, its conversion to an MP4 for sending (on a worker, with
-// a time limit, never leaving a partial file or touching its input), reading the pictures and the
-// sound back, and the poster.
+// a time limit, never leaving a partial file or touching its input, and logging how it ended),
+// reading the pictures and the sound back, and the poster.
 #include "platform/kits/media/MovieExporter.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/support/TempFiles.h"
 #include "platform/kits/media/CameraStandIn.h"
@@ -14,9 +15,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -219,6 +222,65 @@ TEST_F(MovieExporterTest, ATimeLimitReachedOrACancelEndsTheConversionWithoutAPar
         const auto again = exportNow(exporter, input);
         EXPECT_FALSE(again.error);
     }
+}
+
+TEST_F(MovieExporterTest, EachExportEndsWithOneLogLineOfItsOutcomeBeforeItsCompletion) {
+    std::mutex linesMutex;
+    std::vector<std::string> lines;
+    fnd::setLogSink([&](std::string_view line) {
+        std::lock_guard lock(linesMutex);
+        lines.emplace_back(line);
+    });
+    // The lines an export ends with, among whatever else was logged meanwhile; taken once.
+    const auto takeOutcomeLines = [&] {
+        std::lock_guard lock(linesMutex);
+        std::vector<std::string> found;
+        for (const auto& line : lines)
+            if (line == "completed." || line == "cancelled." || line == "others." || line.starts_with("failed, error:"))
+                found.push_back(line);
+        lines.clear();
+        return found;
+    };
+    testsupport::spill(dir.path / "text.mov", "not a movie at all");
+    const auto stillClock = std::make_shared<fnd::ManualClock>();
+
+    struct Case {
+        const char* input;  // a copy of the camera's movie unless the file is there already
+        std::chrono::milliseconds limit;
+        bool cancel;
+        const char* line;  // a failure's line ends with its reason, which follows
+        const char* reason;
+    };
+    for (const auto& c : {Case{"clip.mov", 60s, false, "completed.", nullptr},
+                          Case{"text.mov", 60s, false, "failed, error:", ""},
+                          Case{"slow.mov", 0ms, false, "failed, error:", "the conversion took longer than its time limit"},
+                          Case{"gone.mov", 60s, true, "cancelled.", nullptr}}) {
+        SCOPED_TRACE(c.input);
+        const auto input = fs::exists(dir.path / c.input) ? dir.path / c.input : movieNamed(c.input);
+        // Time stands still for the limit of 0 ms: it is over before the first frame.
+        fnd::setClock(c.limit == 0ms ? stillClock : nullptr);
+        kits::MovieExporter exporter;
+        std::optional<Outcome> outcome;
+        std::vector<std::string> loggedByCompletion;
+        exporter.exportToMp4(input, c.limit, [&](auto output, auto error) {
+            loggedByCompletion = takeOutcomeLines();
+            outcome = Outcome{output, error};
+        });
+        if (c.cancel) exporter.cancel();
+        ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return outcome.has_value(); }, 60));
+        std::string expected = c.line;
+        if (c.reason) {
+            ASSERT_TRUE(outcome->error);
+            if (*c.reason) {
+                EXPECT_EQ(*outcome->error, c.reason);
+            }
+            expected += *outcome->error + ".";
+        }
+        EXPECT_EQ(outcome->output.has_value(), std::string(c.line) == "completed.");
+        EXPECT_EQ(loggedByCompletion, std::vector<std::string>{expected});
+        EXPECT_TRUE(takeOutcomeLines().empty()) << "one line for each export";
+    }
+    fnd::setLogSink({});
 }
 
 TEST_F(MovieExporterTest, ThePosterIsTheFirstPictureMadeSmall) {
