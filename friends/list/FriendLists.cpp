@@ -55,7 +55,7 @@ void FriendLists::loadMore(Kind kind) { lists_[index(kind)]->loadMore(); }
 
 bool FriendLists::loading(Kind kind) const { return lists_[index(kind)]->loading(); }
 
-int FriendLists::pageIndex(Kind kind) const { return lists_[index(kind)]->page() + 1; }
+int FriendLists::pageIndex(Kind kind) const { return lists_[index(kind)]->nextPage(); }
 
 const std::vector<FriendModel>& FriendLists::rows(Kind kind) const { return shown_[index(kind)]; }
 

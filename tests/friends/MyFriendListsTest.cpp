@@ -111,7 +111,7 @@ TEST_F(MyFriendListsTest, FailuresKeepTheRowsAndEachListPagesOnItsOwn) {
     lists.loadMore(Kind::requests);
     ASSERT_EQ(asked.size(), 4u);
     EXPECT_EQ(asked[2].kind, Kind::friends);
-    EXPECT_EQ(asked[2].page, 2);
+    EXPECT_EQ(asked[2].page, 1) << "the refused pull-down started the pages again";
     EXPECT_EQ(asked[3].kind, Kind::requests);
     EXPECT_EQ(asked[3].page, 1);
     asked[3].reply.rows({person("r", "5", "5")});
