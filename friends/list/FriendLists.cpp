@@ -25,6 +25,8 @@ std::vector<FriendModel> FriendLists::rowsOf(Kind kind, const FriendListReply& r
 void FriendLists::build() {
     for (Kind kind : {Kind::friends, Kind::requests}) {
         auto list = std::make_unique<List>(pageSize);
+        // The page number moves on with every answered page, also an empty one.
+        list->setAfterEmptyPage(List::AfterEmptyPage::askNext);
         list->setFetch([this, kind](int page, List::Reply reply) {
             if (page == 1) kind == Kind::friends ? friendMarks_.firstPageAsked() : requestMarks_.firstPageAsked();
             return fetch_ ? fetch_(kind, page, std::move(reply)) : GatewayTicket();
