@@ -21,16 +21,20 @@
 // The rules:
 // - Pages are numbered from 1; with fetchFromGateway the page travels as decimal text in
 //   "pageStart", beside the screen's "pageSize".
+// - A pull-down starts the numbering again as it goes out, whatever becomes of it: after one that
+//   was refused or not answered, the next pull-up asks for page 1, whose rows then replace the
+//   rows still shown rather than go under them.
 // - One request at a time. A pull-down supersedes whatever is in flight (a pull-up's reply that
 //   comes after it is stale and dropped); a pull-up while a request is in flight is ignored.
 // - Every request carries the page it asked for and a generation; only the reply of the request
 //   in flight counts.
-// - A page 1 that arrives replaces the rows, also when it is empty. A later page with rows is
-//   appended, and only then does the page number advance.
+// - A page 1 that arrives (asked by a pull-down or a pull-up) replaces the rows, also when it is
+//   empty. A later page with rows is appended, and only then does the page number advance.
 // - An empty page changes nothing but is no end marker: the next pull-up asks the gateway again,
 //   for the same page (the default) or, for a list whose page number moves on with every reply,
 //   the page after it (AfterEmptyPage::askNext). An empty page 1 empties the list.
-// - A refusal or a transport failure leaves the rows and the page as they were.
+// - A refusal or a transport failure leaves the rows and the page number as the request found
+//   them (for a pull-down: back at the start).
 // - Each current reply ends the footer's refreshing, and the header's when it answered a pull-down.
 //
 // Main thread only, like the screens.
@@ -139,14 +143,16 @@ public:
                 [reply](const GatewayError&) { reply.failed(); });
     }
 
-    // The pull-down: page 1, superseding anything in flight.
-    void reload() { core_->request(1, true); }
+    // The pull-down: page 1, superseding anything in flight; the numbering starts again.
+    void reload() { core_->reload(); }
     // The pull-up: the next page, unless a request is in flight.
     void loadMore() { core_->loadMore(); }
 
     const std::vector<Row>& rows() const { return core_->rows; }
-    // The last page that brought rows; 0 before any.
+    // The last page that brought rows since the last pull-down went out; 0 before any.
     int page() const { return core_->page; }
+    // The page the next pull-up asks for.
+    int nextPage() const { return core_->nextPage(); }
     int pageSize() const { return core_->pageSize; }
     bool loading() const { return core_->inFlight.has_value(); }
     bool noMoreData() const { return core_->noMoreData; }
@@ -161,7 +167,7 @@ private:
     struct Core : std::enable_shared_from_this<Core> {
         std::vector<Row> rows;
         int page = 0;
-        int answered = 0;  // the last page answered, with rows or empty
+        int answered = 0;  // the last page answered since the last pull-down, with rows or empty
         int pageSize = 15;
         bool noMoreData = false;
         AfterEmptyPage afterEmpty = AfterEmptyPage::askSame;
@@ -181,10 +187,16 @@ private:
             if (inFlight && inFlight->generation == current) ticket = std::move(sent);
         }
 
+        void reload() {
+            page = 0;
+            answered = 0;
+            request(1, true);
+        }
+
+        int nextPage() const { return (afterEmpty == AfterEmptyPage::askNext ? std::max(page, answered) : page) + 1; }
+
         void loadMore() {
-            if (inFlight) return;
-            const int last = afterEmpty == AfterEmptyPage::askNext ? std::max(page, answered) : page;
-            request(last + 1, false);
+            if (!inFlight) request(nextPage(), false);
         }
 
         void answer(int answered, std::uint64_t from, typename Reply::Outcome outcome) {

@@ -9,7 +9,9 @@
 // - List: "morve.app.api.chiphome" through the paged list (PagedList): each appearance starts a
 //   pull-down (page 1), a pull-up asks for the page after the last one answered (an empty page too,
 //   so pulls at the end ask for ever higher pages); an empty page 1 empties the list. A refusal or a
-//   transport failure only ends the refreshing: the rows stay and nothing is shown.
+//   transport failure only ends the refreshing: the rows stay and nothing is shown. A pull-down
+//   starts the numbering again whatever its outcome, so the pull-up after a failed one asks for
+//   page 1, which replaces the rows.
 // - A row opens the project detail (routes::detailsViewController) with its record, tab bar hidden.
 // - The banner slides only while the tab is on screen.
 
@@ -42,7 +44,7 @@ public:
     const std::vector<CrowdInfoModel>& crowdProjects() const { return list_.rows(); }
     // The banner's picture addresses; only grows.
     const std::vector<std::string>& headList() const { return headList_; }
-    // The last page that brought rows (0 before any).
+    // The last page that brought rows since the last pull-down went out (0 before any).
     int page() const { return list_.page(); }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<HeaderView>& headerView() const { return headerView_; }

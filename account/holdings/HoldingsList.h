@@ -1,6 +1,7 @@
 #pragma once
 // The rows of the "我的众筹" list, paged (PagedList's rules: pages from 1, one request at a time,
-// an empty page 1 empties the list, the page advances only on rows, failures keep the rows), and
+// a pull-down starts the pages again whatever its outcome, an empty page 1 empties the list, the
+// page advances only on rows, failures keep the rows), and
 // tied to one user: the holdings of whoever was logged in when they were asked for.
 //
 // setUser() names the user whose holdings the list holds. Another user (or none, after a log-out)
@@ -49,7 +50,7 @@ public:
 
     const std::vector<MyChipsModel>& rows() const { return list_->rows(); }
     // The page a pull-up asks for: 1 before any page brought rows.
-    int pageIndex() const { return list_->page() + 1; }
+    int pageIndex() const { return list_->nextPage(); }
     bool loading() const { return list_->loading(); }
     bool noMoreData() const { return list_->noMoreData(); }
 

@@ -3,7 +3,8 @@
 // columns (name, paid / help credit, time, type, status). Display only.
 //
 // Paging is PagedList's: every appearance starts a pull-down (page 1, which replaces the rows,
-// also when empty), a pull-up asks for the next page, which advances only when it brings rows;
+// also when empty), a pull-up asks for the next page, which advances only when it brings rows
+// (after a pull-down that failed, page 1 again, which replaces the rows);
 // one request at a time, stale replies dropped. A refusal toasts the reply's "message", a
 // transport failure "网络连接失败！"; both keep the rows.
 
@@ -29,7 +30,7 @@ public:
 
     const std::vector<MyTradeModel>& dataList() const { return list_.rows(); }
     // The page a pull-up asks for.
-    int pageIndex() const { return list_.page() + 1; }
+    int pageIndex() const { return list_.nextPage(); }
     bool loading() const { return list_.loading(); }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
 

@@ -50,7 +50,7 @@ public:
     bool loadMore();
     bool loading() const { return list_.loading(); }
     const std::string& searchStr() const { return searchStr_; }
-    int pageIndex() const { return list_.page() + 1; }
+    int pageIndex() const { return list_.nextPage(); }
 
     const std::vector<FriendModel>& rows() const { return shown_; }
     const FriendModel* at(int row) const;

@@ -19,7 +19,24 @@ void FriendLeftView::deleteFriendNetWork(const ui::IndexPath& indexPath, ui::Tab
                 GatewayCall(services::delmyfriend)
                     .value("userid", friendscreens::loggedInUserId())
                     .value("friend_userid", record->friend_userid),
-                &FriendLists::friendDeleted);
+                MyFriendViewController::Done([](MyFriendViewController& shown, const FriendModel& deleted) {
+                    shown.leftView()->friendDeleted(deleted);
+                }));
+}
+
+void FriendLeftView::friendDeleted(const FriendModel& friendRecord) {
+    auto screen = friendCtr.lock();
+    if (!screen) return;
+    auto& table = *tableView();
+    table.numberOfRowsInSection(0);  // the rows as they were, for the table to take one out
+    const std::string key = FriendLists::keyOf(kind_, friendRecord);
+    const auto& shown = screen->lists().friendList();
+    std::vector<ui::IndexPath> rows;
+    for (std::size_t row = 0; row < shown.size(); ++row) {
+        if (FriendLists::keyOf(kind_, shown[row]) == key) rows.push_back(ui::IndexPath::forRow(int(row), 0));
+    }
+    screen->lists().friendDeleted(friendRecord);
+    if (!rows.empty()) table.deleteRowsAtIndexPaths(rows, ui::TableViewRowAnimation::fade);
 }
 
 std::shared_ptr<ui::TableViewCell> FriendLeftView::tableViewCellForRowAtIndexPath(ui::TableView&,

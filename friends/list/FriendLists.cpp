@@ -25,6 +25,8 @@ std::vector<FriendModel> FriendLists::rowsOf(Kind kind, const FriendListReply& r
 void FriendLists::build() {
     for (Kind kind : {Kind::friends, Kind::requests}) {
         auto list = std::make_unique<List>(pageSize);
+        // The page number moves on with every answered page, also an empty one.
+        list->setAfterEmptyPage(List::AfterEmptyPage::askNext);
         list->setFetch([this, kind](int page, List::Reply reply) {
             if (page == 1) kind == Kind::friends ? friendMarks_.firstPageAsked() : requestMarks_.firstPageAsked();
             return fetch_ ? fetch_(kind, page, std::move(reply)) : GatewayTicket();
@@ -55,7 +57,7 @@ void FriendLists::loadMore(Kind kind) { lists_[index(kind)]->loadMore(); }
 
 bool FriendLists::loading(Kind kind) const { return lists_[index(kind)]->loading(); }
 
-int FriendLists::pageIndex(Kind kind) const { return lists_[index(kind)]->page() + 1; }
+int FriendLists::pageIndex(Kind kind) const { return lists_[index(kind)]->nextPage(); }
 
 const std::vector<FriendModel>& FriendLists::rows(Kind kind) const { return shown_[index(kind)]; }
 

@@ -3,7 +3,9 @@
 // rows under "friendsList") and the received friend requests ("morve.app.api.queryfriendreqlist",
 // rows under "requestList"), 15 rows a page, and what the actions on their rows change.
 //
-// - Each list is a paged list of its own; a reply changes only the list it was asked for.
+// - Each list is a paged list of its own; a reply changes only the list it was asked for. Its
+//   page number moves on with every page answered, with rows or empty, so a pull-up after an
+//   empty page asks for the page after it.
 // - Actions act on the record, found by its identity ("friend_userid" of a friend, "requestid" of a
 //   request), never by a row index: deleting a friend removes him; agreeing puts the request's
 //   sender at the top of the friends (once, whatever the friends list holds already) and takes the

@@ -140,27 +140,42 @@ bool MyFriendViewController::acting(FriendLists::Kind kind, const FriendModel& r
     return !lists_.canAct(kind, record);
 }
 
+void MyFriendViewController::reloadTables() {
+    leftView()->tableView()->reloadData();
+    rightView()->tableView()->reloadData();
+}
+
 void MyFriendViewController::act(FriendLists::Kind kind, const FriendModel& record, const char* hudTitle,
                                  const GatewayCall& call, Outcome done, const char* doneMessage) {
+    act(
+        kind, record, hudTitle, call,
+        [done](MyFriendViewController& screen, const FriendModel& acted) {
+            (screen.lists_.*done)(acted);
+            screen.reloadTables();
+        },
+        doneMessage);
+}
+
+void MyFriendViewController::act(FriendLists::Kind kind, const FriendModel& record, const char* hudTitle,
+                                 const GatewayCall& call, Done done, const char* doneMessage) {
     if (!lists_.canAct(kind, record)) return;
     lists_.actionSent(kind, record);
     showHUDWithViewTitle(view(), hudTitle);
     // The rows show that the record's action is under way.
-    leftView()->tableView()->reloadData();
-    rightView()->tableView()->reloadData();
+    reloadTables();
     auto self = sharedAs<MyFriendViewController>();
     const std::string user = listsUser_;
-    // The record's own answer, for the record as it was sent; nothing for another user's lists.
-    auto finish = [self, kind, record, user](Outcome outcome) {
+    // The record's own answer, for the record as it was sent; nothing for another user's lists, and
+    // no list or row changes once the screen has left its stack.
+    auto finish = [self, kind, record, user](const Done& outcome) {
         self->dismissHUDView();
         if (user != self->listsUser_) return;
+        self->lists_.actionEnded(kind, record);
         if (outcome && self->isShown()) {
-            (self->lists_.*outcome)(record);
-        } else {
-            self->lists_.actionEnded(kind, record);
+            outcome(*self, record);
+            return;
         }
-        self->leftView()->tableView()->reloadData();
-        self->rightView()->tableView()->reloadData();
+        self->reloadTables();
     };
     const std::string message = doneMessage ? doneMessage : "";
     actions_[std::string(kind == FriendLists::Kind::friends ? "friend:" : "request:") +
@@ -188,8 +203,7 @@ void MyFriendViewController::loginUserDidChange(const fnd::Notification&) {
     actions_.clear();
     dismissHUDView();
     lists_.reset();
-    leftView()->tableView()->reloadData();
-    rightView()->tableView()->reloadData();
+    reloadTables();
 }
 
 }  // namespace zt

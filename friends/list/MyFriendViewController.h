@@ -17,6 +17,7 @@
 #include "platform/ui/SegmentedControl.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,8 +63,13 @@ public:
 
     // One action of a page on a record (a friend or a request): unless one is under way for the
     // record, the progress box `hudTitle` goes up and `call` goes out; on "SUCCESS" `done` applies
-    // to the lists (while the screen is shown), both tables reload and `doneMessage` shows if
+    // to the lists and shows the change (while the screen is shown), and `doneMessage` shows if
     // given; a refusal shows the reply's "message", a transport failure networkFailureMessage.
+    // The record's action ends with the reply, before `done` runs.
+    using Done = std::function<void(MyFriendViewController& screen, const FriendModel& record)>;
+    void act(FriendLists::Kind kind, const FriendModel& record, const char* hudTitle, const GatewayCall& call,
+             Done done, const char* doneMessage = nullptr);
+    // The same with an outcome that applies to the lists, after which both tables reload.
     using Outcome = void (FriendLists::*)(const FriendModel&);
     void act(FriendLists::Kind kind, const FriendModel& record, const char* hudTitle, const GatewayCall& call,
              Outcome done, const char* doneMessage = nullptr);
@@ -73,6 +79,7 @@ public:
 
 private:
     void listChanged(FriendLists::Kind kind, const FriendLists::List::Change& change);
+    void reloadTables();
     void loginUserDidChange(const fnd::Notification& note);
 
     FriendLists lists_;

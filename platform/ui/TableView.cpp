@@ -383,6 +383,29 @@ void TableView::recycle(const std::shared_ptr<TableViewCell>& cell) {
     reusePool_.keep(cell, visible_.size());
 }
 
+void TableView::fadeOut(const std::shared_ptr<TableViewCell>& cell) {
+    fadingOut_.push_back(cell);
+    std::weak_ptr<Responder> table = weak_from_this();
+    std::weak_ptr<TableViewCell> weak = cell;
+    View::animate(
+        kFadeDuration,
+        [weak] {
+            if (auto c = weak.lock()) c->setAlpha(0);
+        },
+        [table, weak](bool) {
+            auto t = std::static_pointer_cast<TableView>(table.lock());
+            auto c = weak.lock();
+            if (t && c) t->fadedOut(c);
+        });
+}
+
+void TableView::fadedOut(const std::shared_ptr<TableViewCell>& cell) {
+    auto it = std::find(fadingOut_.begin(), fadingOut_.end(), cell);
+    if (it == fadingOut_.end()) return;  // dropped by a reload meanwhile
+    fadingOut_.erase(it);
+    recycle(cell);
+}
+
 void TableView::layoutVisible() {
     if (layingOut_) return;
     layingOut_ = true;
@@ -449,6 +472,10 @@ void TableView::reloadData() {
     auto keep = weak_from_this().lock();
     for (auto& [ip, cell] : visible_) recycle(cell);
     visible_.clear();
+    // Taken out first: recycling stops a fade, whose end then finds nothing to do.
+    auto fading = std::move(fadingOut_);
+    fadingOut_.clear();
+    for (auto& cell : fading) recycle(cell);
     for (auto* views : {&headerViews_, &footerViews_}) {
         for (auto& [s, view] : *views) {
             if (view->superviewPtr() == this) view->removeFromSuperview();
@@ -479,8 +506,9 @@ void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& paths, Tabl
     if (updateDepth_ == 0) applyUpdates();
 }
 
-void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation) {
+void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& paths, TableViewRowAnimation animation) {
     pending_.deletes.insert(pending_.deletes.end(), paths.begin(), paths.end());
+    if (animation != TableViewRowAnimation::none) pending_.fadeDeletes = true;
     if (updateDepth_ == 0) applyUpdates();
 }
 
@@ -553,10 +581,19 @@ void TableView::applyUpdates() {
 
     hideDeleteConfirmation();
     clearTouch();
+    const std::set<IndexPath> reloaded(update.reloads.begin(), update.reloads.end());
+    std::set<IndexPath> fading;
+    if (update.fadeDeletes) {
+        for (const auto& p : update.deletes) {
+            if (!reloaded.count(p)) fading.insert(p);
+        }
+    }
     std::map<IndexPath, std::shared_ptr<TableViewCell>> moved;
     for (auto& [ip, cell] : visible_) {
         if (auto to = remap(ip)) {
             moved[*to] = cell;
+        } else if (fading.count(ip)) {
+            fadeOut(cell);
         } else {
             recycle(cell);
         }

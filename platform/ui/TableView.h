@@ -130,7 +130,9 @@ public:
     // Changes of rows the data source has already made. Deleted and reloaded rows are given as they
     // were before the change, inserted rows as they are after it; between beginUpdates and
     // endUpdates the changes apply together. Cells of the other rows stay with their rows. When the
-    // counts the data source now answers do not agree with the changes, the table reloads.
+    // counts the data source now answers do not agree with the changes, the table reloads. With an
+    // animation, inserted and reloaded rows fade in, and the cell of a deleted row fades out where
+    // it stood (it is no longer any row's cell, and goes to the reuse queue once faded).
     void beginUpdates();
     void endUpdates();
     void insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
@@ -197,6 +199,7 @@ private:
     struct PendingUpdate {
         std::vector<IndexPath> inserts, deletes, reloads;
         bool animated = false;
+        bool fadeDeletes = false;
     };
 
     void setup();
@@ -209,6 +212,8 @@ private:
     void placeSectionViews(const gfx::Rect& visible);
     std::shared_ptr<View> makeSectionView(int section, bool footer);
     void recycle(const std::shared_ptr<TableViewCell>& cell);
+    void fadeOut(const std::shared_ptr<TableViewCell>& cell);
+    void fadedOut(const std::shared_ptr<TableViewCell>& cell);
     void configureSeparator(TableViewCell& cell);
     void applyUpdates();
     void clearTouch();
@@ -240,6 +245,7 @@ private:
     std::map<int, std::shared_ptr<View>> headerViews_;
     std::map<int, std::shared_ptr<View>> footerViews_;
     std::vector<IndexPath> fadeIn_;  // rows inserted with animation whose cells are still to come
+    std::vector<std::shared_ptr<TableViewCell>> fadingOut_;  // cells of deleted rows, fading
     bool layingOut_ = false;
 
     std::optional<IndexPath> selected_;

@@ -1,7 +1,8 @@
 #pragma once
 // "商品列表": the firm's products on which a project can be launched, 15 a page from
 // "morve.app.api.productlist", each as a card (CrowdListTableViewCell). Asks for no login. Every
-// appearance reloads page 1; a pull-up asks for the next page. The list follows the one paged list
+// appearance reloads page 1; a pull-up asks for the next page (page 1 again after a pull-down
+// that failed, whose rows then replace the list). The list follows the one paged list
 // (net/PagedList.h); a refusal or a transport failure keeps the rows and shows nothing. A row
 // opens the product's detail (CrowdDetailViewController), once per tap.
 
@@ -26,7 +27,7 @@ public:
     ~CrowdListViewController() override;
 
     const std::vector<CrowdBeganListModel>& dataList() const { return list_.rows(); }
-    // The last page that brought rows (0 before any).
+    // The last page that brought rows since the last pull-down went out (0 before any).
     int page() const { return list_.page(); }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
 

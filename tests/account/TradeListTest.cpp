@@ -1,6 +1,7 @@
 // The trades list in the whole program against the sandbox gateway on loopback: 30 orders, a
 // pull-up for the last 2, the rows as they show, a refusal's own message, a new appearance that
-// asks for page 1 again, and a pull-down that is refused, not answered or answered empty.
+// asks for page 1 again, and a pull-down that is refused, not answered or answered empty (after
+// which a pull-up asks for page 1 again).
 #include "account/trades/MyTradeTableViewCell.h"
 #include "account/trades/MyTradeViewController.h"
 #include "program/fixture/ScreenFixture.h"
@@ -138,6 +139,7 @@ TEST_F(TradeListTest, APullDownThatFailsKeepsTheRowsAndAnEmptyOneEmptiesThem) {
         f.gateway().clearSwitches();
         EXPECT_EQ(screen->dataList().size(), c.rows);
         EXPECT_EQ(table.numberOfRowsInSection(0), static_cast<int>(c.rows));
+        EXPECT_EQ(screen->pageIndex(), 1) << "the pull-down started the pages again";
         EXPECT_EQ(header->state(), ui::RefreshState::idle);
         EXPECT_EQ(footer->state(), c.footer);
         std::vector<std::string> toasts;
@@ -148,7 +150,11 @@ TEST_F(TradeListTest, APullDownThatFailsKeepsTheRowsAndAnEmptyOneEmptiesThem) {
             EXPECT_TRUE(toasts.empty());
         }
 
-        // The next pull-down brings the first page back.
+        // The next pull-up asks for page 1, whose rows take the place of those shown.
+        footer->beginRefreshing();
+        ASSERT_TRUE(waitForRows(*screen, 30));
+        EXPECT_EQ(screen->pageIndex(), 2);
+        // And so does the next pull-down.
         header->beginRefreshing();
         ASSERT_TRUE(waitForRows(*screen, 30));
         EXPECT_EQ(screen->pageIndex(), 2);

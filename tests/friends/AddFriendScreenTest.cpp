@@ -89,18 +89,20 @@ TEST_F(AddFriendScreenTest, ASearchListsTheUsersFoundAndTheUserHimselfWithoutABu
 }
 
 // A pull-down of a search that is refused or not answered says so and keeps the rows; one that
-// finds nobody empties them quietly. Either way both controls stop.
+// finds nobody empties them quietly. Either way both controls stop, and the pages started again
+// with the pull-down: a page answered moves the number on, rows or none.
 TEST_F(AddFriendScreenTest, APullDownThatFailsKeepsTheResultsAndAnEmptyOneClearsThem) {
     struct Case {
         const char* what;
         sandbox::TestSwitch reply;
         const char* toast;  // null: none, and the rows go
+        int pageIndex;      // the page the next pull-up asks for
     };
     const Case cases[] = {
-        {"refused", sandbox::TestSwitch::refuse("查询过于频繁"), "查询过于频繁"},
+        {"refused", sandbox::TestSwitch::refuse("查询过于频繁"), "查询过于频繁", 1},
         // Until cleared: the transport tries a dropped kept-alive connection again on a new one.
-        {"no reply", sandbox::TestSwitch::drop(), AddFriendViewController::searchFailureMessage},
-        {"nobody found", sandbox::TestSwitch::emptyList(), nullptr},
+        {"no reply", sandbox::TestSwitch::drop(), AddFriendViewController::searchFailureMessage, 1},
+        {"nobody found", sandbox::TestSwitch::emptyList(), nullptr, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -118,6 +120,7 @@ TEST_F(AddFriendScreenTest, APullDownThatFailsKeepsTheResultsAndAnEmptyOneClears
 
         EXPECT_EQ(header->state(), ui::RefreshState::idle);
         EXPECT_EQ(screen->searchStr(), "1380000000") << "the next pull-down asks for the same text";
+        EXPECT_EQ(screen->pageIndex(), c.pageIndex);
         if (c.toast) {
             EXPECT_TRUE(f.waitForText(c.toast));
             EXPECT_EQ(shownIds(), before);

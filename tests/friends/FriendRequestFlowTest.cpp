@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -215,6 +216,55 @@ TEST_F(FriendRequestFlowTest, RefusalsAndLostRepliesShowTheirMessagesAndKeepTheR
     f.h().runUntilIdle();
     ASSERT_TRUE(f.waitUntil([&] { return screen->lists().canAct(Kind::friends, screen->friendList()[0]); }, 20, true));
     EXPECT_EQ(screen->friendList()[0].friend_userid, first);
+}
+
+// A refused delete keeps the friend's row and shows the gateway's message; a delete the gateway
+// makes takes out that one row, which fades out where it stood, and the rows around it keep their
+// cells (no reload of the table).
+TEST_F(FriendRequestFlowTest, ADeletedFriendsRowAloneFadesOutAndARefusedOneStays) {
+    ASSERT_TRUE(f.logIn(fixture::verifiedUser()));
+    f.showTabBar();
+    auto screen = std::make_shared<MyFriendViewController>();
+    f.push(screen);
+    ASSERT_TRUE(f.waitUntil([&] {
+        return screen->friendList().size() > 3 && !screen->lists().loading(Kind::friends) &&
+               !screen->lists().loading(Kind::requests);
+    }));
+    auto table = screen->leftView()->tableView();
+    constexpr int row = 1;
+    const auto before = idsOf(Kind::friends, screen->friendList());
+
+    f.gateway().setSwitch(zt::services::delmyfriend, sandbox::TestSwitch::refuse("该好友不能删除"));
+    screen->leftView()->deleteFriendNetWork({0, row}, *table);
+    ASSERT_TRUE(f.waitForText("该好友不能删除"));
+    EXPECT_EQ(idsOf(Kind::friends, screen->friendList()), before);
+    EXPECT_EQ(table->numberOfRowsInSection(0), static_cast<int>(before.size()));
+    f.gateway().clearSwitch(zt::services::delmyfriend);
+
+    screen->leftView()->deleteFriendNetWork({0, row}, *table);
+    // The cells on screen while the delete is under way.
+    std::map<int, std::shared_ptr<ui::TableViewCell>> cells;
+    for (const auto& ip : table->indexPathsForVisibleRows()) cells[ip.row] = table->cellForRowAtIndexPath(ip);
+    ASSERT_TRUE(cells.count(row) && cells.count(row + 1));
+    ASSERT_TRUE(f.waitUntil([&] { return screen->friendList().size() == before.size() - 1; }));
+
+    auto after = before;
+    after.erase(after.begin() + row);
+    EXPECT_EQ(idsOf(Kind::friends, screen->friendList()), after);
+    EXPECT_EQ(table->numberOfRowsInSection(0), static_cast<int>(after.size()));
+    for (const auto& [shown, cell] : cells) {
+        if (shown == row) continue;
+        const int now = shown < row ? shown : shown - 1;
+        EXPECT_EQ(table->cellForRowAtIndexPath({0, now}).get(), cell.get()) << "row " << shown;
+    }
+    const auto gone = cells.at(row);
+    EXPECT_FALSE(table->indexPathForCell(*gone).has_value());
+    EXPECT_EQ(gone->superviewPtr(), table.get()) << "fading where it stood";
+    EXPECT_EQ(gone->alpha(), 0);
+    EXPECT_GT(gone->presentation().alpha, 0);
+    f.h().advance(1);
+    EXPECT_EQ(gone->superviewPtr(), nullptr);
+    EXPECT_FALSE(f.showsText(MyFriendViewController::networkFailureMessage));
 }
 
 // A pull-down of either list that is refused or not answered keeps its rows and tells nothing; one

@@ -111,7 +111,7 @@ TEST_F(MyFriendListsTest, FailuresKeepTheRowsAndEachListPagesOnItsOwn) {
     lists.loadMore(Kind::requests);
     ASSERT_EQ(asked.size(), 4u);
     EXPECT_EQ(asked[2].kind, Kind::friends);
-    EXPECT_EQ(asked[2].page, 2);
+    EXPECT_EQ(asked[2].page, 1) << "the refused pull-down started the pages again";
     EXPECT_EQ(asked[3].kind, Kind::requests);
     EXPECT_EQ(asked[3].page, 1);
     asked[3].reply.rows({person("r", "5", "5")});
@@ -121,6 +121,40 @@ TEST_F(MyFriendListsTest, FailuresKeepTheRowsAndEachListPagesOnItsOwn) {
     lists.reset();
     EXPECT_TRUE(lists.friendList().empty());
     EXPECT_TRUE(lists.askFriendList().empty());
+}
+
+// Each list's page number moves on with every page the gateway answers, with rows or none, so a
+// pull-up past the last page asks for the page after it; a pull-down starts the numbering again as
+// it goes out, so after one that fails the next pull-up asks for page 1, which replaces the rows.
+TEST_F(MyFriendListsTest, EveryAnsweredPageMovesTheNumberOnAndAPullDownStartsItAgain) {
+    for (Kind kind : {Kind::friends, Kind::requests}) {
+        SCOPED_TRACE(kind == Kind::friends ? "friends" : "requests");
+        asked.clear();
+        load(kind, {person("a", "1", "0")});
+        EXPECT_EQ(lists.pageIndex(kind), 2);
+        lists.loadMore(kind);
+        asked.back().reply.rows({});
+        EXPECT_EQ(lists.pageIndex(kind), 3) << "an empty page moves the number on too";
+        lists.loadMore(kind);
+        asked.back().reply.rows({});
+        lists.loadMore(kind);
+        asked.back().reply.rows({person("b", "2", "0")});
+        std::vector<int> pages;
+        for (const auto& a : asked) pages.push_back(a.page);
+        EXPECT_EQ(pages, (std::vector<int>{1, 2, 3, 4}));
+        EXPECT_EQ(users(lists.rows(kind)), (std::vector<std::string>{"a", "b"}));
+
+        lists.reload(kind);
+        EXPECT_EQ(lists.pageIndex(kind), 1);
+        asked.back().reply.failed();
+        EXPECT_EQ(users(lists.rows(kind)), (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(lists.pageIndex(kind), 1);
+        lists.loadMore(kind);
+        EXPECT_EQ(asked.back().page, 1);
+        asked.back().reply.rows({person("c", "3", "0")});
+        EXPECT_EQ(users(lists.rows(kind)), (std::vector<std::string>{"c"}));
+        EXPECT_EQ(lists.pageIndex(kind), 2);
+    }
 }
 
 }  // namespace

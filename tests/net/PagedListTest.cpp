@@ -49,6 +49,7 @@ struct Case {
     std::vector<int> pagesAsked;
     std::vector<std::string> rows;
     int page;
+    int next;  // the page the next pull-up asks for
     std::vector<std::string> changes;
     List::AfterEmptyPage afterEmpty = List::AfterEmptyPage::askSame;
 };
@@ -84,6 +85,7 @@ TEST_P(PagedListScenario, FollowsThePagingRules) {
     EXPECT_EQ(pages, c.pagesAsked);
     EXPECT_EQ(list.rows(), c.rows);
     EXPECT_EQ(list.page(), c.page);
+    EXPECT_EQ(list.nextPage(), c.next);
     EXPECT_EQ(changes, c.changes);
 }
 
@@ -94,42 +96,49 @@ INSTANTIATE_TEST_SUITE_P(
                            {1, 2, 3},
                            {"a", "b", "c", "d"},
                            3,
+                           4,
                            {"=HF", "+2F", "+3F"}},
                       Case{"PullDownMakesAPullUpInFlightStale",
                            {down(), answer(0, {"a"}), up(), down(), answer(2, {"x"}), answer(1, {"b"})},
                            {1, 2, 1},
                            {"x"},
                            1,
+                           2,
                            {"=HF", "=HF"}},
                       Case{"PullUpWhileARequestIsInFlightIsIgnored",
                            {down(), up(), up(), answer(0, {"a"}), up(), up(), answer(1, {"b"})},
                            {1, 2},
                            {"a", "b"},
                            2,
+                           3,
                            {"=HF", "+1F"}},
                       Case{"OnlyTheLatestPullDownCounts",
                            {down(), down(), answer(0, {"old"}), answer(1, {"new"})},
                            {1, 1},
                            {"new"},
                            1,
+                           2,
                            {"=HF"}},
                       Case{"EmptyPageOneReplacesTheRows",
                            {down(), answer(0, {"a"}), down(), answer(1, {})},
                            {1, 1},
                            {},
                            0,
+                           1,
                            {"=HF", "=HFN"}},
                       Case{"PullUpAfterAnEmptyPageAsksForTheSamePageAgain",
                            {down(), answer(0, {"a"}), up(), answer(1, {}), up(), answer(2, {}), up(), answer(3, {"b"})},
                            {1, 2, 2, 2},
                            {"a", "b"},
                            2,
+                           3,
                            {"=HF", ".FN", ".FN", "+1F"}},
                       Case{"AListThatMovesOnAsksForThePageAfterAnEmptyOne",
                            {down(), answer(0, {"a"}), up(), answer(1, {}), up(), answer(2, {}), up(), answer(3, {"d"})},
                            {1, 2, 3, 4},
                            {"a", "d"},
                            4,
+                           5,
                            {"=HF", ".FN", ".FN", "+1F"},
                            List::AfterEmptyPage::askNext},
                       Case{"AfterAnEmptyPageOneAListThatMovesOnAsksForPageTwo",
@@ -137,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                            {1, 2},
                            {"b"},
                            2,
+                           3,
                            {"=HFN", "+0F"},
                            List::AfterEmptyPage::askNext},
                       Case{"RefusalKeepsTheRowsAndThePage",
@@ -144,14 +154,41 @@ INSTANTIATE_TEST_SUITE_P(
                            {1, 2, 2},
                            {"a", "b"},
                            2,
+                           3,
                            {"=HF", ".F!服务繁忙", "+1F"}},
                       Case{"TransportFailureOfAPullDownKeepsTheRows",
                            {down(), answer(0, {"a"}), down(), fail(1)},
                            {1, 1},
                            {"a"},
+                           0,
                            1,
                            {"=HF", ".HF!"}},
-                      Case{"FirstPullUpAsksForPageOne", {up(), answer(0, {"a"})}, {1}, {"a"}, 1, {"=F"}}),
+                      // A pull-down starts the pages again as it goes out: after one that fails,
+                      // the pull-up asks for page 1, and its rows replace the rows still shown.
+                      Case{"PullUpAfterAFailedPullDownAsksForPageOneAndReplacesTheRows",
+                           {down(), answer(0, {"a"}), up(), answer(1, {"b"}), down(), fail(2), up(), answer(3, {"x"})},
+                           {1, 2, 1, 1},
+                           {"x"},
+                           1,
+                           2,
+                           {"=HF", "+1F", ".HF!", "=F"}},
+                      Case{"AfterARefusedPullDownAnEmptyPageOneEmptiesTheList",
+                           {down(), answer(0, {"a"}), up(), answer(1, {"b"}), down(), refuse(2), up(), answer(3, {})},
+                           {1, 2, 1, 1},
+                           {},
+                           0,
+                           1,
+                           {"=HF", "+1F", ".HF!服务繁忙", "=FN"}},
+                      Case{"AListThatMovesOnAsksForPageOneAfterAFailedPullDown",
+                           {down(), answer(0, {"a"}), up(), answer(1, {}), up(), answer(2, {"c"}), down(), fail(3),
+                            up(), answer(4, {"x"}), up()},
+                           {1, 2, 3, 1, 1, 2},
+                           {"x"},
+                           1,
+                           2,
+                           {"=HF", ".FN", "+1F", ".HF!", "=F"},
+                           List::AfterEmptyPage::askNext},
+                      Case{"FirstPullUpAsksForPageOne", {up(), answer(0, {"a"})}, {1}, {"a"}, 1, 2, {"=F"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PagedList, ReplyOutlivingItsListDoesNothing) {

@@ -84,8 +84,9 @@ struct PullDownCase {
     ui::RefreshState footer;   // the pull-up control after it
 };
 
-// A pull-down over page 1 that is refused or not answered keeps the rows, the page and the pull-up
-// control as they were and shows nothing; an empty page 1 empties the list (no end marker).
+// A pull-down over page 1 that is refused or not answered keeps the rows and the pull-up control as
+// they were and shows nothing; an empty page 1 empties the list (no end marker). Either way the
+// pages start again: the next pull-up asks for page 1, whose rows replace those shown.
 TEST(CatalogueScreenTest, APullDownOverRowsThatFailsOrComesEmpty) {
     const PullDownCase cases[] = {
         {"refused", sandbox::TestSwitch::refuse("暂停服务"), 15, ui::RefreshState::idle},
@@ -103,7 +104,7 @@ TEST(CatalogueScreenTest, APullDownOverRowsThatFailsOrComesEmpty) {
 
         ASSERT_TRUE(t.pullDown());
         EXPECT_EQ(list->dataList().size(), c.rows);
-        EXPECT_EQ(list->page(), c.rows ? 1 : 0);
+        EXPECT_EQ(list->page(), 0) << "the pages start again";
         EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), static_cast<int>(c.rows));
         t.f.window().layoutIfNeeded();
         EXPECT_EQ(t.f.showsText(firstName), c.rows > 0);
@@ -111,6 +112,12 @@ TEST(CatalogueScreenTest, APullDownOverRowsThatFailsOrComesEmpty) {
         EXPECT_EQ(ui::RefreshFooter::attachedTo(*list->tableView())->state(), c.footer);
         EXPECT_FALSE(t.f.showsText("暂停服务"));
         EXPECT_FALSE(t.f.showsText("网络连接失败！"));
+
+        t.f.gateway().clearSwitches();
+        ASSERT_TRUE(t.pullUp());
+        ASSERT_EQ(list->dataList().size(), 15u) << "page 1 in place of the rows, not page 2 under them";
+        EXPECT_EQ(list->dataList().front().name, firstName);
+        EXPECT_EQ(list->page(), 1);
     }
 }
 

@@ -262,6 +262,28 @@ TEST(HomeScreenTest, FailuresKeepTheRowsSilently) {
     }
 }
 
+// A pull-down that fails starts the pages again all the same: the rows stay until the next pull-up,
+// which asks for page 1 and puts its rows in their place (not page 3 under rows never refreshed).
+TEST(HomeScreenTest, APullUpAfterAFailedPullDownReplacesTheRowsWithPageOne) {
+    const TestSwitch failures[] = {TestSwitch::refuse("系统维护中", "请稍后再试").forNext(1), TestSwitch::drop()};
+    for (const auto& failure : failures) {
+        HomeHarness t;
+        auto home = t.showHome();
+        ASSERT_TRUE(t.pullUp());
+        const auto both = ids(home->crowdProjects());
+        ASSERT_EQ(both.size(), 30u);
+        t.f.gateway().setSwitch(svc::chiphome, failure);
+        ASSERT_TRUE(t.pullDown());
+        t.f.gateway().clearSwitches();
+        EXPECT_EQ(ids(home->crowdProjects()), both);
+        EXPECT_EQ(home->page(), 0);
+
+        ASSERT_TRUE(t.pullUp());
+        EXPECT_EQ(ids(home->crowdProjects()), std::vector<std::string>(both.begin(), both.begin() + 15));
+        EXPECT_EQ(home->page(), 1);
+    }
+}
+
 TEST(HomeScreenTest, AnEmptyFirstPageEmptiesTheList) {
     HomeHarness t;
     auto home = t.showHome();

@@ -450,6 +450,52 @@ TEST_F(TableViewTest, RowUpdatesKeepCellsWithTheirRows) {
     expectCellsMatchRows(*table);
 }
 
+// A row deleted with an animation fades out where it stood: its cell is at once no row's cell (the
+// rows below move up with their own cells) and leaves the table, ready for reuse, once faded. Without
+// an animation it leaves at once; a reload drops a cell still fading.
+TEST_F(TableViewTest, ADeletedRowFadesOutWhereItStood) {
+    rows->fill(10);
+    auto table = makeTable();
+    std::vector<std::shared_ptr<TableViewCell>> cells;
+    for (int r = 0; r < 10; ++r) cells.push_back(table->cellForRowAtIndexPath({0, r}));
+    const gfx::Rect place = cells[2]->frame();
+
+    rows->sections[0].erase(rows->sections[0].begin() + 2);
+    table->deleteRowsAtIndexPaths({{0, 2}}, ui::TableViewRowAnimation::fade);
+    expectCellsMatchRows(*table);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 1}), cells[1]);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 2}), cells[3]);
+    const auto fading = cells[2];
+    EXPECT_FALSE(table->indexPathForCell(*fading).has_value());
+    EXPECT_EQ(fading->superviewPtr(), table.get());
+    EXPECT_EQ(fading->frame(), place);
+    EXPECT_EQ(fading->alpha(), 0);
+    fnd::RunLoop::main().advance(0.1);
+    EXPECT_GT(fading->presentation().alpha, 0);
+    EXPECT_LT(fading->presentation().alpha, 1);
+    fnd::RunLoop::main().advance(1);
+    EXPECT_EQ(fading->superviewPtr(), nullptr);
+    EXPECT_EQ(table->dequeueReusableCellWithIdentifier("row"), fading);
+    EXPECT_EQ(fading->alpha(), 1);
+
+    // Without an animation the cell goes at once.
+    const auto plain = table->cellForRowAtIndexPath({0, 0});
+    rows->sections[0].erase(rows->sections[0].begin());
+    table->deleteRowsAtIndexPaths({{0, 0}}, ui::TableViewRowAnimation::none);
+    EXPECT_EQ(plain->superviewPtr(), nullptr);
+
+    // A reload while a cell fades takes it away at once.
+    const auto dropped = table->cellForRowAtIndexPath({0, 0});
+    rows->sections[0].erase(rows->sections[0].begin());
+    table->deleteRowsAtIndexPaths({{0, 0}}, ui::TableViewRowAnimation::fade);
+    ASSERT_EQ(dropped->superviewPtr(), table.get());
+    table->reloadData();
+    EXPECT_EQ(dropped->superviewPtr(), nullptr);
+    fnd::RunLoop::main().advance(1);
+    expectCellsMatchRows(*table);
+    EXPECT_EQ(cellSubviews(*table), table->numberOfRowsInSection(0));
+}
+
 TEST_F(TableViewTest, ReloadDataAsksAgainAndDropsTheSelection) {
     rows->fill(3);
     auto table = makeTable();
