@@ -74,7 +74,9 @@ void RelaySendToReceive(benchmark::State& state) {
     std::filesystem::remove_all(root);
 }
 struct Inbox : kits::ImTransportListener {
-    void transportDidSend(const std::string&, const std::optional<kits::MessagingError>&) override { ++answered; }
+    void transportDidSend(const std::string&, const std::optional<kits::MessagingError>&, std::optional<std::int64_t>) override {
+        ++answered;
+    }
     void transportDidReceive(kits::ImMessage) override { ++received; }
     void transportDidReceiveOffline(std::vector<kits::ImMessage>) override {}
     void transportDidReceiveReadAck(const kits::ImReadReceipt&) override {}

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_set>
 
 namespace zt {
 
@@ -63,8 +64,10 @@ void ChatRowFeed::load(std::int64_t timestamp, std::optional<kits::ImMessage> an
         for (const auto& message : loaded) formatted.push_back(formatOne(message, client, delegate));
         double tagDate = 0;
         auto rows = ChatRows::rowsFor(formatted, tagDate, timeText);
-        fnd::RunLoop::main().post([weak, generation, append, loaded = std::move(loaded), rows = std::move(rows), tagDate]() mutable {
-            if (const auto self = weak.lock()) self->applyLoad(generation, append, std::move(loaded), std::move(rows), tagDate);
+        fnd::RunLoop::main().post([weak, generation, append, loaded = std::move(loaded), formatted = std::move(formatted),
+                                   rows = std::move(rows), tagDate]() mutable {
+            if (const auto self = weak.lock())
+                self->applyLoad(generation, append, std::move(loaded), std::move(formatted), std::move(rows), tagDate);
         });
     });
 }
@@ -72,14 +75,30 @@ void ChatRowFeed::load(std::int64_t timestamp, std::optional<kits::ImMessage> an
 bool ChatRowFeed::loadOlder(std::size_t count, const Delegate& delegate) {
     rows_.emptyTagDate();
     if (rows_.messages().empty() || !rows_.messages().front()) return false;
-    const auto& oldest = rows_.messages().front();
-    load(oldest->timestamp, *oldest, count, true, delegate);
+    // With no page loaded, every message shown came while the screen was open.
+    const kits::ImMessage oldest = pageStart_ ? *pageStart_ : *rows_.messages().front();
+    load(oldest.timestamp, oldest, count, true, delegate);
     return true;
 }
 
 void ChatRowFeed::applyLoad(std::uint64_t generation, bool append, std::vector<kits::ImMessageRef> messages,
-                            std::vector<ChatRow> rows, double tagDate) {
+                            std::vector<FormattedMessage> formatted, std::vector<ChatRow> rows, double tagDate) {
     if (generation != generation_) return;
+    if (!messages.empty() && messages.front()) pageStart_ = *messages.front();
+    if (append) {
+        // A message shown already: one of ours that the relay's time stamp moved into this page.
+        std::unordered_set<std::string> shown;
+        for (const auto& message : rows_.messages())
+            if (message) shown.insert(message->messageId);
+        const auto isShown = [&](const kits::ImMessageRef& message) { return message && shown.count(message->messageId) > 0; };
+        if (std::any_of(messages.begin(), messages.end(), isShown)) {
+            std::erase_if(messages, isShown);
+            std::erase_if(formatted, [&](const FormattedMessage& f) { return f.model && shown.count(f.model->messageId()) > 0; });
+            double pageTagDate = 0;
+            rows = ChatRows::rowsFor(formatted, pageTagDate, rows_.timeText());
+        }
+        if (messages.empty()) return;
+    }
     const auto loaded = messages;
     std::size_t before = 0;
     if (append) {
@@ -190,6 +209,7 @@ double ChatRowFeed::heightOfModel(const std::shared_ptr<MessageModel>& model,
 
 void ChatRowFeed::clear() {
     ++generation_;
+    pageStart_.reset();
     rows_.clear();
     if (const auto t = table.lock()) t->reloadAllRows();
 }

@@ -74,8 +74,10 @@ public:
     // append, else in their place. The table reloads and scrolls the page's last row to the top.
     void load(std::int64_t timestamp, std::optional<kits::ImMessage> anchor, std::size_t count, bool append,
               const Delegate& delegate);
-    // The page before the oldest message shown, formatted from an empty tag date; false when there
-    // is no message to page from.
+    // The page before the oldest message loaded, formatted from an empty tag date; false when there
+    // is no message to page from. Paging goes on from that message as it was loaded, and a message
+    // of the page that is shown already is left out: the time stamp of a message of ours moves when
+    // the relay takes it, which may carry it into the next page or, resent, out of the front.
     bool loadOlder(std::size_t count, const Delegate& delegate);
     // The message now, its rows once formatted on the queue: inserted at the end, and the table
     // scrolls to the last row, animated.
@@ -100,12 +102,14 @@ public:
 
 private:
     void applyLoad(std::uint64_t generation, bool append, std::vector<kits::ImMessageRef> messages,
-                   std::vector<ChatRow> rows, double tagDate);
+                   std::vector<FormattedMessage> formatted, std::vector<ChatRow> rows, double tagDate);
     void placeAdded(const kits::ImMessageRef& message, FormattedMessage formatted);
 
     std::shared_ptr<kits::ImClient> client_;
     std::shared_ptr<kits::ImConversation> conversation_;
     ChatRows rows_;
+    // The oldest message of the pages loaded, as the store gave it: where the next older page starts.
+    std::optional<kits::ImMessage> pageStart_;
     std::uint64_t generation_ = 0;
     struct MeasuredHeight {
         std::weak_ptr<MessageModel> model;

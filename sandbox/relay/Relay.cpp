@@ -82,7 +82,7 @@ HttpResponse json(int status, const Json& body) {
 }
 HttpResponse error(int status, std::string text) { return json(status, Json{{"error", std::move(text)}}); }
 
-std::int64_t nowMs() { return static_cast<std::int64_t>(std::llround(fnd::now() * 1000)); }
+std::int64_t millisecondsOf(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 1000)); }
 
 // True when no array or object in the text lies deeper than `limit`. It looks at brackets outside
 // strings only, so that a hostile body is measured before anything recursive touches it.
@@ -221,6 +221,7 @@ struct Relay::State {
     bool temporaryFiles = false;
 
     std::mutex mutex;  // guards everything below, the store included
+    std::shared_ptr<const fnd::Clock> clock;  // the time messages are stamped with; null: the process clock
     std::unique_ptr<Database> db;
     std::map<std::string, Session> sessions;     // by token
     std::map<std::string, std::string> ended;    // tokens ended by a newer log-in, by token: the user
@@ -639,12 +640,15 @@ struct Relay::State {
                      {"from", robot},
                      {"to", to},
                      {"chatType", 0},
-                     {"timestamp", nowMs()},
+                     {"timestamp", messageTime()},
                      {"bodies", Json::array({Json{{"type", 1}, {"text", title}}})},
                      {"ext", Json{{"em_robot_message", "1"}, {"msgtype", Json{{"choice", menu}}}}}};
         Json event{{"type", "message"}, {"message", std::move(message)}};
         if (hasRoom(to, dumped(event).size())) queue(to, event);
     }
+
+    // Needs the lock. The relay's time now, in ms: the time stamp of a message it takes.
+    std::int64_t messageTime() const { return millisecondsOf(clock ? clock->now() : fnd::now()); }
 
     HttpResponse queueFull() { return error(429, "the receiver has too many messages waiting; send it again later"); }
 
@@ -680,7 +684,7 @@ struct Relay::State {
                 bodies.push_back(std::move(*clean));
             }
             const std::string id = "m" + randomFrom(kHex, 32);
-            const std::int64_t timestamp = nowMs();
+            const std::int64_t timestamp = messageTime();
             Json message{{"id", id}, {"from", from}, {"to", to}, {"timestamp", timestamp}, {"bodies", bodies}};
             const auto chatType = form->find("chatType");
             message["chatType"] = chatType != form->end() && chatType->is_number_integer() ? chatType->get<std::int64_t>() : 0;
@@ -1117,6 +1121,11 @@ bool Relay::setSwitch(std::string_view name, TestSwitch s) {
     if (std::find(std::begin(kSwitchNames), std::end(kSwitchNames), name) == std::end(kSwitchNames)) return false;
     state_->switches.set(std::string(name), std::move(s));
     return true;
+}
+
+void Relay::setClock(std::shared_ptr<const fnd::Clock> clock) {
+    std::lock_guard lock(state_->mutex);
+    state_->clock = std::move(clock);
 }
 
 void Relay::clearSwitches() {

@@ -61,6 +61,10 @@
 #include <string>
 #include <string_view>
 
+namespace fnd {
+class Clock;
+}
+
 namespace sandbox {
 
 inline constexpr int kRelayForbiddenCode = 1014;
@@ -102,6 +106,9 @@ public:
     bool setSwitch(std::string_view name, TestSwitch s);  // false for a name the relay does not know
     void clearSwitches();
     std::map<std::string, TestSwitch> switches() const;  // those still in force
+    // The relay's own clock, which stamps the messages it takes; null (the start): the process
+    // clock. Tests set one to run the relay's time apart from a device's.
+    void setClock(std::shared_ptr<const fnd::Clock> clock);
 
 private:
     struct State;

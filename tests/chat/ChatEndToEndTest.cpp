@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -199,6 +200,106 @@ TEST_F(ChatEndToEndTest, TwoUsersChatWithEveryKindAndTheUnreadBadgeClearsWhenThe
     row = std::dynamic_pointer_cast<zt::MessageListCell>(bobList->tableView()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(row);
     EXPECT_TRUE(row->messageNumView->isHidden());
+}
+
+// The chat follows the relay's clock, not the phone's. With the program's clock five minutes
+// ahead of the relay's, and then behind it, Bob asks, Ann answers from her chat screen, Bob
+// confirms, and Ann sends a robot a place, a minute apart on the relay's clock. Opened anew from
+// Ann's store, her chat shows the three in the order they were written, her list has Bob's
+// confirmation as the latest of his conversation and the robot's conversation above it, and her
+// answer carries the relay's time stamp, as Bob's copy of it does.
+class ChatOrderEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        relay_ = RelayKit::gateway();
+        ASSERT_TRUE(relay_->start());
+    }
+    void TearDown() override {
+        fnd::RunLoop::main().runUntilIdle();
+        relay_.reset();
+    }
+
+    RelayKit logIn(const std::string& phone, const std::string& folder) {
+        RelayKit user = RelayKit::create(*relay_, f_.folder / folder);
+        user.logIn(phone, [this](const std::function<bool()>& done) { return f_.waitUntil(done, 10); });
+        return user;
+    }
+    static kits::ImMessageRef send(const RelayKit& from, const std::string& to, kits::ImMessageBody body) {
+        auto message = std::make_shared<kits::ImMessage>();
+        message->to = to;
+        message->bodies.push_back(std::move(body));
+        return from.client->asyncSendMessage(message);
+    }
+    static std::vector<kits::ImMessageRef> messagesOf(const RelayKit& user, const std::string& chatter) {
+        return user.client->conversationForChatter(chatter, kits::ImConversationType::chat)
+            ->loadMessagesBefore(kits::kImMaxTimestamp + 1, 20);
+    }
+    static std::string textOf(const kits::ImMessageRef& message) {
+        return message && !message->bodies.empty() ? message->bodies.front().text : std::string();
+    }
+    bool delivered(const kits::ImMessageRef& message) {
+        return f_.waitUntil([&] { return message->deliveryState == kits::ImDeliveryState::delivered; }, 10);
+    }
+
+    fixture::ScreenFixture f_{fixture::Options{.gateway = false}};
+    std::unique_ptr<sandbox::Gateway> relay_;
+};
+
+TEST_F(ChatOrderEndToEndTest, TheChatAndTheListFollowTheRelaysClockWithThePhonesAheadOrBehind) {
+    const std::string robot = sandbox::kRobots[0].username;
+    struct Case {
+        const char* name;
+        double phoneAhead;  // seconds the program's clock is ahead of the relay's
+    };
+    for (const Case c : {Case{"ahead", 300}, Case{"behind", -300}}) {
+        SCOPED_TRACE(c.name);
+        relay_->relay()->setClock(std::make_shared<zt::testing::OffsetClock>(-c.phoneAhead));
+        const std::string annFolder = std::string("ann-") + c.name;
+        RelayKit ann = logIn(kAnn, annFolder);
+        RelayKit bob = logIn(kBob, std::string("bob-") + c.name);
+
+        send(bob, kAnn, kits::ImClient::textBody("在吗"));
+        ASSERT_TRUE(f_.waitUntil([&] { return messagesOf(ann, kBob).size() == 1; }, 10));
+        f_.h().advance(60);
+        auto annChat = std::make_shared<ChatViewController>(kBob, kits::ImConversationType::chat, ann.client);
+        f_.showAlone(annChat);
+        annChat->sendTextMessage("明天见");
+        ASSERT_TRUE(f_.waitUntil([&] { return annChat->dataSource().messages().size() == 2; }, 5));
+        ASSERT_TRUE(delivered(annChat->dataSource().messages().back()));
+        f_.h().advance(60);
+        send(bob, kAnn, kits::ImClient::textBody("收到"));
+        ASSERT_TRUE(f_.waitUntil([&] { return messagesOf(ann, kBob).size() == 3; }, 10));
+        f_.h().advance(60);
+        // A place: a robot answers only texts, so Ann's message stays the latest of that conversation.
+        ASSERT_TRUE(delivered(send(ann, robot, kits::ImClient::locationBody(39.9087, 116.4605, "北京市 国贸"))));
+        const auto bobs = messagesOf(bob, kAnn);
+        const auto bobsCopy = std::find_if(bobs.begin(), bobs.end(), [](const auto& m) { return textOf(m) == "明天见"; });
+        ASSERT_NE(bobsCopy, bobs.end());
+
+        // Opened anew from Ann's store.
+        f_.showAlone(std::make_shared<ui::ViewController>());
+        annChat.reset();
+        ASSERT_TRUE(ann.client->logoffWithUnbindDeviceToken(false).succeeded());
+        RelayKit reopened = logIn(kAnn, annFolder);
+        const auto chat = std::make_shared<ChatViewController>(kBob, kits::ImConversationType::chat, reopened.client);
+        f_.showAlone(chat);
+        ASSERT_TRUE(f_.waitUntil([&] { return chat->dataSource().messages().size() == 3; }, 5));
+        std::vector<std::string> shown;
+        for (const auto& row : chat->dataSource().rows())
+            if (!row.isTimeRow()) shown.push_back(row.model->content);
+        EXPECT_EQ(shown, (std::vector<std::string>{"在吗", "明天见", "收到"}));
+        EXPECT_EQ(chat->dataSource().messages()[1]->timestamp, (*bobsCopy)->timestamp);
+
+        auto list = std::make_shared<zt::MessageListController>(reopened.client);
+        f_.showAlone(list);
+        std::vector<std::string> chatters;
+        for (const auto& conversation : list->dataSource()) chatters.push_back(conversation->chatter());
+        EXPECT_EQ(chatters, (std::vector<std::string>{robot, kBob}));
+        const auto row = std::dynamic_pointer_cast<zt::MessageListCell>(list->tableView()->cellForRowAtIndexPath({0, 1}));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->abstractString, "收到");
+        f_.showAlone(std::make_shared<ui::ViewController>());
+    }
 }
 
 }  // namespace

@@ -212,6 +212,53 @@ TEST_F(ChatRowFeedTest, DeletingFadesOutItsRowsAndAnEmptyingDropsAnOlderPageStil
     EXPECT_EQ(table_->calls, (std::vector<std::string>{"delete 10 11", "all", "insert 0 1", "scroll 1 bottom"}));
 }
 
+// A message of ours takes the relay's time stamp when the relay takes it, which moves it in the
+// store's order: resent from the front of the rows it moves past every row shown, and sent now by a
+// device whose clock is ahead it may move into the page before the rows. Paging neither skips
+// what lies before the rows nor shows such a message twice; opened anew, the chat is in the
+// relay's order.
+TEST_F(ChatRowFeedTest, PagingNeitherSkipsNorRepeatsMessagesWhoseTimeStampsTheRelayMoved) {
+    storeTexts(25);  // s0 .. s24 a minute apart; s5, ours, failed
+    auto failed = client_->store()->message("s5").value();
+    failed->deliveryState = kits::ImDeliveryState::failed;
+    ASSERT_TRUE(client_->store()->updateMessage(*failed));
+    feed_->load(kits::kImMaxTimestamp + 1, std::nullopt, 20, false, nullptr);
+    ASSERT_TRUE(settle([&] { return feed_->rows().messages().size() == 20; }));
+    const auto front = feed_->rows().messages().front();
+    ASSERT_EQ(front->messageId, "s5");
+
+    const std::int64_t s2 = 1700000000000 - 23 * 61000;
+    client_->asyncResendMessage(front);
+    transport_->deliver("s5", 1700000000000 + 60000);
+    auto sent = std::make_shared<kits::ImMessage>();
+    sent->to = "ann";
+    sent->bodies.push_back(kits::ImClient::textBody("明天见"));
+    client_->asyncSendMessage(sent);
+    feed_->add(sent, nullptr);
+    ASSERT_TRUE(settle([&] { return feed_->rows().rowOfMessageId(sent->messageId).has_value(); }));
+    transport_->deliver(sent->messageId, s2 + 1000);
+
+    ASSERT_TRUE(feed_->loadOlder(20, nullptr));
+    ASSERT_TRUE(settle([&] { return feed_->rows().messages().size() > 21; }));
+    const auto ids = [&] {
+        std::vector<std::string> shown;
+        for (const auto& m : feed_->rows().messages()) shown.push_back(m->messageId);
+        return shown;
+    };
+    std::vector<std::string> expected = {"s0", "s1", "s2", "s3", "s4"};
+    for (int i = 5; i < 25; ++i) expected.push_back("s" + std::to_string(i));
+    expected.push_back(sent->messageId);
+    EXPECT_EQ(ids(), expected);
+
+    // Opened anew: the relay's order.
+    feed_->load(kits::kImMaxTimestamp + 1, std::nullopt, 40, false, nullptr);
+    ASSERT_TRUE(settle([&] { return feed_->rows().messages().front()->messageId == "s0" && ids() != expected; }));
+    expected = {"s0", "s1", "s2", sent->messageId, "s3", "s4"};
+    for (int i = 6; i < 25; ++i) expected.push_back("s" + std::to_string(i));
+    expected.push_back("s5");
+    EXPECT_EQ(ids(), expected);
+}
+
 class ChatVoiceTest : public zt::testing::LoggedInKit {};
 
 TEST_F(ChatVoiceTest, RecordingNamesAndARecordingTooShortToSend) {

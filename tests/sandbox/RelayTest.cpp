@@ -491,7 +491,7 @@ TEST_F(RelayTest, ARobotAnswersATextWithItsMenu) {
 }
 
 struct CallListener : kits::ImTransportListener {
-    void transportDidSend(const std::string&, const std::optional<kits::MessagingError>&) override {}
+    void transportDidSend(const std::string&, const std::optional<kits::MessagingError>&, std::optional<std::int64_t>) override {}
     void transportDidReceive(kits::ImMessage) override {}
     void transportDidReceiveOffline(std::vector<kits::ImMessage>) override {}
     void transportDidReceiveReadAck(const kits::ImReadReceipt&) override {}

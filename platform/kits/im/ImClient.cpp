@@ -406,7 +406,8 @@ ImMessageRef ImClient::adopt(ImMessage wire) const {
     return m;
 }
 
-void ImClient::transportDidSend(const std::string& messageId, const std::optional<MessagingError>& error) {
+void ImClient::transportDidSend(const std::string& messageId, const std::optional<MessagingError>& error,
+                                std::optional<std::int64_t> timestamp) {
     ImMessageRef message;
     if (const auto it = inFlight_.find(messageId); it != inFlight_.end()) {
         message = it->second;
@@ -416,7 +417,14 @@ void ImClient::transportDidSend(const std::string& messageId, const std::optiona
     }
     if (!message) return;
     message->deliveryState = error ? ImDeliveryState::failed : ImDeliveryState::delivered;
-    if (store_) store_->updateMessage(*message);
+    // A message the relay took takes the relay's time, as the receiver's copy has it, so that both
+    // sides order the conversation alike whatever either device's clock says. One not taken keeps
+    // the time of this device.
+    std::optional<std::int64_t> relayTime;
+    if (!error && timestamp) relayTime = clampImTimestamp(*timestamp);
+    if (relayTime) message->timestamp = *relayTime;
+    // Only what the answer changed is written: what others wrote to the row meanwhile stays.
+    if (store_) store_->updateDelivery(messageId, message->deliveryState, relayTime);
     for (const auto& d : liveDelegates()) d->didSendMessage(message, error);
     if (error)
         for (const auto& d : liveDelegates()) d->didRefuseMessage(messageId, message->conversationChatter, *error);

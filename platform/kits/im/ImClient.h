@@ -8,10 +8,13 @@
 // conversation's messages, marking them read and sending read acks (the transport is then called
 // from the main thread).
 //
-// Time stamps come from the process clock (ms); time stamps of other parties are clamped to 1970 to
-// 9999. Paths in a message from the relay are dropped: every local file is named by the kit. A
-// message from the relay whose extension dictionary nests deeper than kImMaxExtDepth is refused
-// (logged, neither stored nor reported).
+// A message made here is stamped with the process clock (ms) until the relay takes it; then it
+// takes the relay's time stamp, in memory and in the store, the one its receiver sees, so that a
+// conversation is in the relay's order on both sides. A message not taken (sending, failed) keeps
+// the time of this device. Time stamps of other parties are clamped to 1970 to 9999. Paths in a
+// message from the relay are dropped: every local file is named by the kit. A message from the
+// relay whose extension dictionary nests deeper than kImMaxExtDepth is refused (logged, neither
+// stored nor reported).
 
 #include "platform/gfx/Picture.h"
 #include "platform/kits/MessagingKit.h"
@@ -80,10 +83,12 @@ public:
     // --- Sending ---
     // Gives the message its identifier (when it has none), sender, conversation and time stamp,
     // stores it in the delivering state and hands it to the relay. The answer comes as
-    // didSendMessage. Without a login, or with an extension dictionary nested deeper than
-    // kImMaxExtDepth, the message fails at once (reported on the next pass).
+    // didSendMessage, the message then delivered with the relay's time stamp, or failed. Without a
+    // login, or with an extension dictionary nested deeper than kImMaxExtDepth, the message fails at
+    // once (reported on the next pass).
     ImMessageRef asyncSendMessage(const ImMessageRef& message);
-    // Sends a pending or failed message again, in the delivering state.
+    // Sends a pending or failed message again, in the delivering state; taken, it has the time stamp
+    // of the relay's answer.
     ImMessageRef asyncResendMessage(const ImMessageRef& message);
     // Tells the sender that the message was read; marks it read-acked.
     void sendReadAck(const ImMessageRef& message);
@@ -108,7 +113,8 @@ public:
     const std::filesystem::path& root() const { return root_; }
 
     // --- ImTransportListener ---
-    void transportDidSend(const std::string& messageId, const std::optional<MessagingError>& error) override;
+    void transportDidSend(const std::string& messageId, const std::optional<MessagingError>& error,
+                          std::optional<std::int64_t> timestamp) override;
     void transportDidReceive(ImMessage message) override;
     void transportDidReceiveOffline(std::vector<ImMessage> messages) override;
     void transportDidReceiveReadAck(const ImReadReceipt& receipt) override;

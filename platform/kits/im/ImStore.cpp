@@ -264,6 +264,20 @@ bool ImStore::updateMessageExt(const ImMessage& m) {
     });
 }
 
+bool ImStore::updateDelivery(const std::string& messageId, int deliveryState, std::optional<std::int64_t> timestamp) {
+    std::lock_guard lock(mutex_);
+    return guarded(false, [&] {
+        auto s = db_->prepare("UPDATE messages SET delivery=:delivery, ts=coalesce(:ts, ts) WHERE id=:id");
+        s.bind(":delivery", deliveryState).bind(":id", messageId);
+        if (timestamp)
+            s.bind(":ts", *timestamp);
+        else
+            s.bindNull(":ts");
+        s.run();
+        return db_->changes() == 1;
+    });
+}
+
 bool ImStore::run(std::string_view sql, std::string_view name, const std::string& value) {
     std::lock_guard lock(mutex_);
     return guarded(false, [&] {

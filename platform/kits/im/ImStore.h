@@ -5,6 +5,9 @@
 //
 // Messages of a conversation are ordered by time stamp, then by the order they were stored in
 // (`sequence`), so messages with equal time stamps keep one order and page without loss or repeat.
+// A sent message's time stamp changes when the relay takes it (updateDelivery): one who pages
+// keeps the position of the oldest message as it loaded it, and drops a message that moved into
+// the next page when it shows it already.
 // Attachment files are named in the store by their kit-made names only; a body whose name is not
 // one of the kit's reads back without a local path.
 //
@@ -52,6 +55,9 @@ public:
     // Writes only the extension dictionary: the read and delivery state that other calls changed
     // meanwhile stay as stored.
     bool updateMessageExt(const ImMessage& message);
+    // Writes the relay's answer to a send in one statement: the delivery state and, when given, the
+    // time stamp; the rest of the row stays as stored. False when no message has that identifier.
+    bool updateDelivery(const std::string& messageId, int deliveryState, std::optional<std::int64_t> timestamp);
     // The three writes above refuse (false, nothing written) a message whose extension dictionary
     // nests deeper than kImMaxExtDepth; reading skips such a dictionary in an older store.
 

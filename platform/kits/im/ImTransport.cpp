@@ -22,7 +22,8 @@ void ImTransport::endCall(const std::string&, int, CallCompletion completion) { 
 
 void DetachedImTransport::send(const ImMessage& message, const std::vector<std::string>&) {
     fnd::RunLoop::main().post([listener = listener_, id = message.messageId] {
-        if (auto l = listener.lock()) l->transportDidSend(id, MessagingError{MessagingErrorCode::noConnection, "no connection"});
+        if (auto l = listener.lock())
+            l->transportDidSend(id, MessagingError{MessagingErrorCode::noConnection, "no connection"}, std::nullopt);
     });
 }
 

@@ -18,8 +18,10 @@ namespace kits {
 class ImTransportListener {
 public:
     virtual ~ImTransportListener() = default;
-    // The relay took the message (no error) or refused it or could not be reached.
-    virtual void transportDidSend(const std::string& messageId, const std::optional<MessagingError>& error) = 0;
+    // The relay took the message (no error) or refused it or could not be reached. timestamp: the
+    // relay's time stamp of the message it took (ms since 1970), when it gave one.
+    virtual void transportDidSend(const std::string& messageId, const std::optional<MessagingError>& error,
+                                  std::optional<std::int64_t> timestamp) = 0;
     virtual void transportDidReceive(ImMessage message) = 0;
     // What arrived while the device was away, in the order the relay kept it.
     virtual void transportDidReceiveOffline(std::vector<ImMessage> messages) = 0;

@@ -310,7 +310,7 @@ bool RelayImTransport::handleEvents(const std::string& body) {
 
 void RelayImTransport::failSend(const std::string& messageId, int code, std::string description) {
     fnd::RunLoop::main().post([listener = listener_, messageId, error = MessagingError{code, std::move(description)}] {
-        if (auto l = listener.lock()) l->transportDidSend(messageId, error);
+        if (auto l = listener.lock()) l->transportDidSend(messageId, error, std::nullopt);
     });
 }
 
@@ -351,8 +351,9 @@ void RelayImTransport::sendNext() {
     upload(outbox_.front(), 0);
 }
 
-void RelayImTransport::finishSend(std::uint64_t session, const std::string& messageId, std::optional<MessagingError> error) {
-    if (auto l = listener_.lock()) l->transportDidSend(messageId, error);
+void RelayImTransport::finishSend(std::uint64_t session, const std::string& messageId, std::optional<MessagingError> error,
+                                  std::optional<std::int64_t> timestamp) {
+    if (auto l = listener_.lock()) l->transportDidSend(messageId, error, error ? std::nullopt : timestamp);
     if (session != session_) return;  // the outbox was emptied by a disconnect meanwhile
     sending_ = false;
     if (!outbox_.empty()) outbox_.pop_front();
@@ -423,7 +424,12 @@ void RelayImTransport::post(const ImMessage& message) {
         } else if (outcome.response->status != 200 || !json->contains("id")) {
             error = MessagingError{MessagingErrorCode::noConnection, describe(outcome)};
         }
-        self->finishSend(session, id, error);
+        // The relay's time of the message: the one both parties order the conversation by.
+        std::optional<std::int64_t> timestamp;
+        if (json && !error) {
+            if (const auto stamp = valueOr<std::int64_t>(*json, "timestamp", 0); stamp > 0) timestamp = stamp;
+        }
+        self->finishSend(session, id, error, timestamp);
         if (outcome.response && outcome.response->status == 401 && !endedByNewerLogIn(outcome) && self->session_ == session)
             self->recover();
     });

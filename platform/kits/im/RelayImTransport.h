@@ -15,7 +15,8 @@
 // known is simply polled again.
 //
 // Messages go one at a time, in the order given. Sending uploads the message's files first (each at most Config::maxAttachmentBytes, refused before
-// anything is sent when larger), names them by the relay's ids, then posts the message. Fetching
+// anything is sent when larger), names them by the relay's ids, then posts the message; the relay's
+// answer gives its time stamp of the message, which the kit keeps. Fetching
 // asks only for names of the relay's own form: a name from a message is never used as a path.
 
 #include "platform/kits/HttpClient.h"
@@ -75,7 +76,8 @@ private:
     // True when the relay has more waiting than this answer held.
     bool handleEvents(const std::string& body);
     void sendNext();
-    void finishSend(std::uint64_t session, const std::string& messageId, std::optional<MessagingError> error);
+    void finishSend(std::uint64_t session, const std::string& messageId, std::optional<MessagingError> error,
+                    std::optional<std::int64_t> timestamp = std::nullopt);
     void upload(std::shared_ptr<ImMessage> message, std::size_t slot);
     void post(const ImMessage& message);
     void failSend(const std::string& messageId, int code, std::string description);

@@ -9,7 +9,7 @@ void ScriptedImTransport::send(const ImMessage& message, const std::vector<std::
     sentAttachments.push_back(attachmentPaths);
     if (!deliveryDelay) return;
     fnd::RunLoop::main().after(*deliveryDelay, [listener = listener_, id = message.messageId, error = sendError] {
-        if (auto l = listener.lock()) l->transportDidSend(id, error);
+        if (auto l = listener.lock()) l->transportDidSend(id, error, std::nullopt);
     });
     if (!readAckDelay || sendError) return;
     fnd::RunLoop::main().after(*deliveryDelay + *readAckDelay,
@@ -31,12 +31,12 @@ void ScriptedImTransport::fetch(const std::string& remotePath, FetchCompletion c
     });
 }
 
-void ScriptedImTransport::deliver(const std::string& messageId) {
-    if (auto l = listener_.lock()) l->transportDidSend(messageId, std::nullopt);
+void ScriptedImTransport::deliver(const std::string& messageId, std::optional<std::int64_t> timestamp) {
+    if (auto l = listener_.lock()) l->transportDidSend(messageId, std::nullopt, timestamp);
 }
 
 void ScriptedImTransport::fail(const std::string& messageId, MessagingError error) {
-    if (auto l = listener_.lock()) l->transportDidSend(messageId, error);
+    if (auto l = listener_.lock()) l->transportDidSend(messageId, error, std::nullopt);
 }
 
 void ScriptedImTransport::receive(ImMessage message) {

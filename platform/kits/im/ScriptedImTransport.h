@@ -30,7 +30,8 @@ public:
     void endCall(const std::string& callId, int reason, CallCompletion completion) override;
 
     // --- What the relay does, when the test says so ---
-    void deliver(const std::string& messageId);
+    // Taken, with the relay's time stamp for it when one is given.
+    void deliver(const std::string& messageId, std::optional<std::int64_t> timestamp = std::nullopt);
     void fail(const std::string& messageId, MessagingError error);
     void receive(ImMessage message);
     void receiveOffline(std::vector<ImMessage> messages);
@@ -39,7 +40,8 @@ public:
     // The other party's call step.
     void receiveCallSignal(const ImCallSignal& signal);
 
-    // Answers every send after this many seconds: delivered, or failed with sendError when set.
+    // Answers every send after this many seconds: delivered (without a time stamp of the relay), or
+    // failed with sendError when set.
     std::optional<double> deliveryDelay;
     std::optional<MessagingError> sendError;
     // The other party reads each delivered message this many seconds after its delivery.

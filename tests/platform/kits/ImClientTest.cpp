@@ -128,6 +128,60 @@ TEST_F(ImClientTest, ARefusedMessageFailsAndIsReportedWithItsChatterThenResendsD
     EXPECT_EQ(client_->store()->message(message->messageId).value()->deliveryState, kits::ImDeliveryState::delivered);
 }
 
+// The relay answers a send with its own time stamp of the message, the one the receiver gets: the
+// sent message takes it, in memory and in the store; until then, and when the relay did not take
+// it, the message keeps this device's time.
+TEST_F(ImClientTest, AMessageTheRelayTookHasTheRelaysTimeAndOneItDidNotTakeKeepsThisDevicesTime) {
+    const std::int64_t phone = 1700000000000;  // the manual clock
+    struct Case {
+        const char* name;
+        bool taken;
+        std::optional<std::int64_t> relayTime;
+        std::int64_t expected;
+    };
+    for (const Case c : {Case{"the relay 5 minutes behind", true, phone - 300000, phone - 300000},
+                         Case{"the relay 5 minutes ahead", true, phone + 300000, phone + 300000},
+                         Case{"taken without a time stamp", true, std::nullopt, phone},
+                         Case{"a time stamp past the year 9999", true, INT64_MAX, kits::kImMaxTimestamp},
+                         Case{"refused", false, std::nullopt, phone}}) {
+        const auto message = sendText("ann", c.name);
+        const auto id = message->messageId;
+        EXPECT_EQ(message->timestamp, phone) << c.name;
+        EXPECT_EQ(client_->store()->message(id).value()->timestamp, phone) << c.name;
+        if (c.taken)
+            transport_->deliver(id, c.relayTime);
+        else
+            transport_->fail(id, {kits::MessagingErrorCode::forbiddenWords, "forbidden"});
+        EXPECT_EQ(message->timestamp, c.expected) << c.name;
+        const auto stored = client_->store()->message(id).value();
+        EXPECT_EQ(stored->timestamp, c.expected) << c.name;
+        EXPECT_EQ(stored->deliveryState, c.taken ? kits::ImDeliveryState::delivered : kits::ImDeliveryState::failed)
+            << c.name;
+    }
+}
+
+TEST_F(ImClientTest, AResentMessageTakesTheTimeOfTheAnswerThatTookItAndKeepsWhatWasWrittenMeanwhile) {
+    const auto message = sendText("ann", "明天见");
+    const auto id = message->messageId;
+    transport_->fail(id, {kits::MessagingErrorCode::noConnection, "no connection"});
+    clock_->advanceBy(120);
+    client_->asyncResendMessage(message);
+    EXPECT_EQ(client_->store()->message(id).value()->timestamp, 1700000000000) << "sending: still the first time";
+
+    // While it goes, another copy of it (a chat screen opened meanwhile) writes its extension.
+    const auto copy = client_->store()->message(id).value();
+    copy->ext = nlohmann::json{{"isPlayed", true}};
+    ASSERT_TRUE(client_->updateMessageExt(*copy));
+
+    transport_->deliver(id, 1700000115000);
+    EXPECT_EQ(message->timestamp, 1700000115000);
+    const auto stored = client_->store()->message(id).value();
+    EXPECT_EQ(stored->timestamp, 1700000115000);
+    EXPECT_EQ(stored->deliveryState, kits::ImDeliveryState::delivered);
+    ASSERT_TRUE(stored->ext);
+    EXPECT_EQ(*stored->ext, (nlohmann::json{{"isPlayed", true}}));
+}
+
 TEST_F(ImClientTest, ReceivedMessagesAreStoredOnceWithSaneTimeStampsAndNoForeignPaths) {
     auto wire = incoming("r1", "ann", INT64_MAX);
     kits::ImMessageBody picture;

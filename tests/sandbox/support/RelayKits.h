@@ -4,6 +4,7 @@
 // kit of that relay, and its login, which is over once the kit has caught up with the relay. The
 // waiting is the caller's: a test that runs other threads waits its own way.
 
+#include "platform/foundation/Clock.h"
 #include "platform/kits/im/ImClient.h"
 #include "platform/kits/im/RelayImTransport.h"
 #include "sandbox/Gateway.h"
@@ -17,6 +18,17 @@
 #include <string>
 
 namespace zt::testing {
+
+// A clock `offset` seconds ahead of the process clock (behind when negative), for a relay whose
+// time is not the devices'.
+class OffsetClock : public fnd::Clock {
+public:
+    explicit OffsetClock(double offset) : offset_(offset) {}
+    double now() const override { return fnd::now() + offset_; }
+
+private:
+    double offset_;
+};
 
 struct RelayKit {
     static constexpr const char* ann = "13800000001";
