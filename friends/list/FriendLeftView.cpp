@@ -28,7 +28,6 @@ void FriendLeftView::friendDeleted(const FriendModel& friendRecord) {
     auto screen = friendCtr.lock();
     if (!screen) return;
     auto& table = *tableView();
-    table.numberOfRowsInSection(0);  // the rows as they were, for the table to take one out
     const std::string key = FriendLists::keyOf(kind_, friendRecord);
     const auto& shown = screen->lists().friendList();
     std::vector<ui::IndexPath> rows;

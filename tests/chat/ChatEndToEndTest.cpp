@@ -40,11 +40,32 @@ using zt::testing::RelayKit;
 constexpr const char* kAnn = RelayKit::ann;
 constexpr const char* kBob = RelayKit::bob;
 
-class ChatEndToEndTest : public ::testing::Test {
+// The relay on loopback in this process, and users logged in to it, each with a kit of his own.
+class RelayUsersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         relay_ = RelayKit::gateway();
         ASSERT_TRUE(relay_->start());
+    }
+    void TearDown() override {
+        fnd::RunLoop::main().runUntilIdle();
+        relay_.reset();
+    }
+
+    RelayKit logIn(const std::string& phone, const std::string& folder) {
+        RelayKit user = RelayKit::create(*relay_, f_.folder / folder);
+        user.logIn(phone, [this](const std::function<bool()>& done) { return f_.waitUntil(done, 10); });
+        return user;
+    }
+
+    fixture::ScreenFixture f_{fixture::Options{.gateway = false}};
+    std::unique_ptr<sandbox::Gateway> relay_;
+};
+
+class ChatEndToEndTest : public RelayUsersTest {
+protected:
+    void SetUp() override {
+        RelayUsersTest::SetUp();
         ann_ = logIn(kAnn, "ann");
         bob_ = logIn(kBob, "bob");
         input_ = std::make_shared<kits::ScriptedAudioInput>();
@@ -61,14 +82,7 @@ protected:
         zt::ChatDeviceHelper::shared().setPlayer(nullptr);
         ann_ = {};
         bob_ = {};
-        fnd::RunLoop::main().runUntilIdle();
-        relay_.reset();
-    }
-
-    RelayKit logIn(const std::string& phone, const std::string& folder) {
-        RelayKit user = RelayKit::create(*relay_, f_.folder / folder);
-        user.logIn(phone, [this](const std::function<bool()>& done) { return f_.waitUntil(done, 10); });
-        return user;
+        RelayUsersTest::TearDown();
     }
 
     static std::int64_t statusOf(const ChatViewController& chat, const kits::ImMessageRef& message) {
@@ -79,8 +93,6 @@ protected:
         return f_.waitUntil([&] { return statusOf(chat, message) == kits::ImDeliveryState::delivered; }, 10);
     }
 
-    fixture::ScreenFixture f_{fixture::Options{.gateway = false}};
-    std::unique_ptr<sandbox::Gateway> relay_;
     RelayKit ann_, bob_;
     std::shared_ptr<kits::ScriptedAudioInput> input_;
     std::shared_ptr<kits::ScriptedAudioOutput> output_;
@@ -208,22 +220,8 @@ TEST_F(ChatEndToEndTest, TwoUsersChatWithEveryKindAndTheUnreadBadgeClearsWhenThe
 // Ann's store, her chat shows the three in the order they were written, her list has Bob's
 // confirmation as the latest of his conversation and the robot's conversation above it, and her
 // answer carries the relay's time stamp, as Bob's copy of it does.
-class ChatOrderEndToEndTest : public ::testing::Test {
+class ChatOrderEndToEndTest : public RelayUsersTest {
 protected:
-    void SetUp() override {
-        relay_ = RelayKit::gateway();
-        ASSERT_TRUE(relay_->start());
-    }
-    void TearDown() override {
-        fnd::RunLoop::main().runUntilIdle();
-        relay_.reset();
-    }
-
-    RelayKit logIn(const std::string& phone, const std::string& folder) {
-        RelayKit user = RelayKit::create(*relay_, f_.folder / folder);
-        user.logIn(phone, [this](const std::function<bool()>& done) { return f_.waitUntil(done, 10); });
-        return user;
-    }
     static kits::ImMessageRef send(const RelayKit& from, const std::string& to, kits::ImMessageBody body) {
         auto message = std::make_shared<kits::ImMessage>();
         message->to = to;
@@ -240,9 +238,6 @@ protected:
     bool delivered(const kits::ImMessageRef& message) {
         return f_.waitUntil([&] { return message->deliveryState == kits::ImDeliveryState::delivered; }, 10);
     }
-
-    fixture::ScreenFixture f_{fixture::Options{.gateway = false}};
-    std::unique_ptr<sandbox::Gateway> relay_;
 };
 
 TEST_F(ChatOrderEndToEndTest, TheChatAndTheListFollowTheRelaysClockWithThePhonesAheadOrBehind) {

@@ -63,6 +63,13 @@ protected:
     kits::ImMessageRef text(const std::string& id, const std::string& words, double minutesAgo,
                             const std::string& from = "ann", const std::string& chatter = "ann",
                             std::int64_t type = kits::ImConversationType::chat) {
+        return stored(id, kits::ImClient::textBody(words), minutesAgo, from, chatter, type);
+    }
+
+    // A delivered message of one body, stored as text() stores it.
+    kits::ImMessageRef stored(const std::string& id, kits::ImMessageBody body, double minutesAgo,
+                              const std::string& from = "ann", const std::string& chatter = "ann",
+                              std::int64_t type = kits::ImConversationType::chat) {
         auto m = std::make_shared<kits::ImMessage>();
         m->messageId = id;
         m->from = from;
@@ -71,7 +78,7 @@ protected:
         m->conversationType = type;
         m->timestamp = now_ - static_cast<std::int64_t>(minutesAgo * 60000);
         m->deliveryState = kits::ImDeliveryState::delivered;
-        m->bodies.push_back(kits::ImClient::textBody(words));
+        m->bodies.push_back(std::move(body));
         client_->store()->insertMessages({m});
         return m;
     }
@@ -291,18 +298,11 @@ TEST_F(ChatScreenTest, AVoiceNotFetchedYetIsFetchedOnATapAndPlaysOnceItIsHere) {
     transport_->files["voice/v1.amr"] = std::vector<std::uint8_t>(amr.begin(), amr.end());
     transport_->fetchDelay = 1;
 
-    auto voice = std::make_shared<kits::ImMessage>();
-    voice->messageId = "v1";
-    voice->from = "ann";
-    voice->to = "me";
-    voice->conversationChatter = "ann";
-    voice->timestamp = now_;
-    voice->deliveryState = kits::ImDeliveryState::delivered;
-    voice->bodies.push_back({});
-    voice->bodies.back().type = kits::ImBodyType::voice;
-    voice->bodies.back().duration = 1;
-    voice->bodies.back().remotePath = "voice/v1.amr";
-    client_->store()->insertMessages({voice});
+    kits::ImMessageBody body;
+    body.type = kits::ImBodyType::voice;
+    body.duration = 1;
+    body.remotePath = "voice/v1.amr";
+    const auto voice = stored("v1", std::move(body), 0);
     ASSERT_EQ(voice->bodies.front().attachmentDownloadState, kits::ImDownloadState::notStarted);
     const auto model = zt::MessageModelManager::modelWithMessage(voice, client_);
 
