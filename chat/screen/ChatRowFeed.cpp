@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <numeric>
 #include <unordered_set>
+#include <utility>
 
 namespace zt {
 
@@ -52,18 +53,22 @@ std::shared_ptr<MessageModel> ChatRowFeed::buildModel(const kits::ImMessageRef& 
 void ChatRowFeed::load(std::int64_t timestamp, std::optional<kits::ImMessage> anchor, std::size_t count, bool append,
                        const Delegate& delegate) {
     if (!conversation_) return;
-    if (!append) ++generation_;
+    if (!append) {
+        ++generation_;
+        freshPageUnderWay_ = true;
+        addedDuringLoad_.clear();
+    }
     const auto generation = generation_;
     const std::weak_ptr<ChatRowFeed> weak = weak_from_this();
     messageQueue_->async([weak, conversation = conversation_, client = client_, delegate,
                           timeText = rows_.timeText(), timestamp, anchor = std::move(anchor), count, append, generation] {
         auto loaded = anchor ? conversation->loadMessagesBefore(*anchor, count) : conversation->loadMessagesBefore(timestamp, count);
-        if (loaded.empty()) return;
         std::vector<FormattedMessage> formatted;
         formatted.reserve(loaded.size());
         for (const auto& message : loaded) formatted.push_back(formatOne(message, client, delegate));
         double tagDate = 0;
         auto rows = ChatRows::rowsFor(formatted, tagDate, timeText);
+        // An empty page changes no row, but it ends the load.
         fnd::RunLoop::main().post([weak, generation, append, loaded = std::move(loaded), formatted = std::move(formatted),
                                    rows = std::move(rows), tagDate]() mutable {
             if (const auto self = weak.lock())
@@ -84,7 +89,12 @@ bool ChatRowFeed::loadOlder(std::size_t count, const Delegate& delegate) {
 void ChatRowFeed::applyLoad(std::uint64_t generation, bool append, std::vector<kits::ImMessageRef> messages,
                             std::vector<FormattedMessage> formatted, std::vector<ChatRow> rows, double tagDate) {
     if (generation != generation_) return;
-    if (!messages.empty() && messages.front()) pageStart_ = *messages.front();
+    if (!append) {
+        freshPageUnderWay_ = false;
+        if (messages.empty()) addedDuringLoad_.clear();
+    }
+    if (messages.empty()) return;
+    pageStart_ = *messages.front();
     if (append) {
         // A message shown already: one of ours that the relay's time stamp moved into this page.
         std::unordered_set<std::string> shown;
@@ -99,13 +109,48 @@ void ChatRowFeed::applyLoad(std::uint64_t generation, bool append, std::vector<k
         }
         if (messages.empty()) return;
     }
-    const auto loaded = messages;
     std::size_t before = 0;
     if (append) {
+        const auto loaded = messages;
         before = rows_.prependPage(std::move(messages), std::move(rows));
-    } else {
-        rows_.replace(std::move(messages), std::move(rows), tagDate);
+        tellLoaded(before, loaded);
+        return;
     }
+    keepAddedDuringLoad(messages, formatted);
+    const auto loaded = messages;
+    std::vector<FormattedMessage> kept;
+    for (std::size_t i = formatted.size(); i < messages.size(); ++i) {
+        if (const auto model = rows_.modelOfMessageId(messages[i]->messageId))
+            kept.push_back({ChatRows::dateOfMessage(*messages[i]), model});
+    }
+    const auto pageSize = formatted.size();
+    rows_.replace(std::move(messages), std::move(rows), tagDate);
+    for (const auto& one : kept) rows_.appendFormatted(one);
+    tellLoaded(0, {loaded.begin(), loaded.begin() + static_cast<std::ptrdiff_t>(pageSize)});
+}
+
+void ChatRowFeed::keepAddedDuringLoad(std::vector<kits::ImMessageRef>& page, std::vector<FormattedMessage>& formatted) {
+    const auto added = std::exchange(addedDuringLoad_, {});
+    std::unordered_map<std::string, std::size_t> inPage;
+    for (std::size_t i = 0; i < page.size(); ++i)
+        if (page[i]) inPage.emplace(page[i]->messageId, i);
+    const auto& shown = rows_.messages();
+    for (const auto& message : added) {
+        // Deleted meanwhile.
+        if (std::find(shown.begin(), shown.end(), message) == shown.end()) continue;
+        const auto found = inPage.find(message->messageId);
+        if (found == inPage.end()) {
+            page.push_back(message);
+            continue;
+        }
+        // Stored before the page was read: the page shows it, as the live message.
+        page[found->second] = message;
+        if (found->second < formatted.size() && formatted[found->second].model)
+            adoptLive(*formatted[found->second].model, message);
+    }
+}
+
+void ChatRowFeed::tellLoaded(std::size_t before, const std::vector<kits::ImMessageRef>& loaded) {
     if (const auto t = table.lock()) {
         t->reloadAllRows();
         if (rows_.size() > before) t->scrollToRow(rows_.size() - before - 1, true, false);
@@ -116,6 +161,7 @@ void ChatRowFeed::applyLoad(std::uint64_t generation, bool append, std::vector<k
 void ChatRowFeed::add(const kits::ImMessageRef& message, const Delegate& delegate) {
     if (!message) return;
     rows_.appendMessage(message);
+    if (freshPageUnderWay_) addedDuringLoad_.push_back(message);
     const auto snapshot = std::make_shared<kits::ImMessage>(*message);
     const std::weak_ptr<ChatRowFeed> weak = weak_from_this();
     messageQueue_->async([weak, snapshot, message, client = client_, delegate] {
@@ -132,6 +178,8 @@ void ChatRowFeed::placeAdded(const kits::ImMessageRef& message, FormattedMessage
     if (std::find(shown.begin(), shown.end(), message) == shown.end()) return;
     if (rows_.rowOfMessageId(message->messageId)) return;
     adoptLive(*formatted.model, message);
+    // The relay's time stamp, when its answer came while the rows were formatted.
+    formatted.date = ChatRows::dateOfMessage(*message);
     const std::size_t added = rows_.appendFormatted(formatted);
     const auto t = table.lock();
     if (!t || rows_.empty()) return;
@@ -142,7 +190,6 @@ void ChatRowFeed::placeAdded(const kits::ImMessageRef& message, FormattedMessage
 }
 
 void ChatRowFeed::reloadAll(const Delegate& delegate) {
-    ++generation_;
     std::vector<FormattedMessage> formatted;
     formatted.reserve(rows_.messages().size());
     for (const auto& message : rows_.messages()) {
@@ -209,6 +256,8 @@ double ChatRowFeed::heightOfModel(const std::shared_ptr<MessageModel>& model,
 
 void ChatRowFeed::clear() {
     ++generation_;
+    freshPageUnderWay_ = false;
+    addedDuringLoad_.clear();
     pageStart_.reset();
     rows_.clear();
     if (const auto t = table.lock()) t->reloadAllRows();

@@ -6,8 +6,9 @@
 // left to a fresh load, a full reformatting and an emptying.
 //
 // Threads: the queue only reads the store and builds row models from snapshots of the messages;
-// every change of the rows happens on the main loop. A fresh load, reload or emptying makes a new
-// generation, so a page still under way then is dropped.
+// every change of the rows happens on the main loop. A fresh load or an emptying makes a new
+// generation, so a page still under way then is dropped. A fresh page keeps the messages added
+// while it loaded: it may have been read before they were stored.
 
 #include "chat/screen/ChatRows.h"
 #include "chat/screen/ChatViewControllerDelegate.h"
@@ -61,6 +62,8 @@ public:
     std::function<void(const std::vector<kits::ImMessageRef>& loaded)> onLoaded;
 
     const ChatRows& rows() const { return rows_; }
+    // The queue that reads and formats; tests hold it to order a page against a message.
+    fnd::SerialQueue& messageQueue() { return *messageQueue_; }
     void emptyTagDate() { rows_.emptyTagDate(); }
 
     // A row model of the message with the opener's names and head pictures. Any thread.
@@ -71,7 +74,8 @@ public:
 
     // At most `count` messages before the time stamp (or before the anchor message itself, so that
     // messages sharing its stamp are neither skipped nor shown twice): in front of the rows with
-    // append, else in their place. The table reloads and scrolls the page's last row to the top.
+    // append, else in their place, followed by the messages added since the load was asked for that
+    // the page does not hold. The table reloads and scrolls the page's last row to the top.
     void load(std::int64_t timestamp, std::optional<kits::ImMessage> anchor, std::size_t count, bool append,
               const Delegate& delegate);
     // The page before the oldest message loaded, formatted from an empty tag date; false when there
@@ -83,11 +87,14 @@ public:
     // scrolls to the last row, animated.
     void add(const kits::ImMessageRef& message, const Delegate& delegate);
     // Every message formatted anew on the main loop (the tag date emptied first); the table reloads.
+    // A page under way still comes.
     void reloadAll(const Delegate& delegate);
     // A new model of the message built on the queue, then its one row redrawn.
     void reloadMessage(const kits::ImMessageRef& message, const Delegate& delegate);
     // A new model of the message built now, in place of its row's, and that row redrawn.
     void rebuildMessageRow(const kits::ImMessageRef& message, const Delegate& delegate);
+    // The relay took the message with its time stamp: see ChatRows::followStampOf.
+    void followStampOf(const kits::ImMessage& message) { rows_.followStampOf(message); }
     // The message's row redrawn as it is (its state changed in place); false when no row shows it.
     bool redrawRowOfMessageId(const std::string& messageId);
     // The message's row (and its time row when no message is left under it) taken out, faded.
@@ -103,6 +110,10 @@ public:
 private:
     void applyLoad(std::uint64_t generation, bool append, std::vector<kits::ImMessageRef> messages,
                    std::vector<FormattedMessage> formatted, std::vector<ChatRow> rows, double tagDate);
+    // Puts the messages added during a fresh load that its page lacks after the page's messages.
+    void keepAddedDuringLoad(std::vector<kits::ImMessageRef>& page, std::vector<FormattedMessage>& formatted);
+    // The table reloads and scrolls the row before the `before` rows last to the top.
+    void tellLoaded(std::size_t before, const std::vector<kits::ImMessageRef>& loaded);
     void placeAdded(const kits::ImMessageRef& message, FormattedMessage formatted);
 
     std::shared_ptr<kits::ImClient> client_;
@@ -111,6 +122,9 @@ private:
     // The oldest message of the pages loaded, as the store gave it: where the next older page starts.
     std::optional<kits::ImMessage> pageStart_;
     std::uint64_t generation_ = 0;
+    // While a fresh page is under way: the messages added since it was asked for, oldest first.
+    bool freshPageUnderWay_ = false;
+    std::vector<kits::ImMessageRef> addedDuringLoad_;
     struct MeasuredHeight {
         std::weak_ptr<MessageModel> model;
         double height = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace zt {
 
@@ -45,7 +46,16 @@ std::size_t ChatRows::prependPage(std::vector<kits::ImMessageRef> older, std::ve
     const std::size_t before = rows_.size();
     messages_.insert(messages_.begin(), std::make_move_iterator(older.begin()), std::make_move_iterator(older.end()));
     rows_.insert(rows_.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    if (!messages_.empty() && messages_.back()) tagDate_ = dateOfMessage(*messages_.back());
+    // A message added now whose rows are still being formatted stands for no time row yet.
+    std::unordered_set<std::string> placed;
+    for (const auto& row : rows_)
+        if (row.model) placed.insert(row.model->messageId());
+    for (auto it = messages_.rbegin(); it != messages_.rend(); ++it) {
+        if (*it && placed.count((*it)->messageId) > 0) {
+            tagDate_ = dateOfMessage(**it);
+            break;
+        }
+    }
     return before;
 }
 
@@ -61,6 +71,13 @@ void ChatRows::clear() {
     messages_.clear();
     rows_.clear();
     tagDate_ = 0;
+}
+
+void ChatRows::followStampOf(const kits::ImMessage& message) {
+    const auto lastTimeRow = std::find_if(rows_.rbegin(), rows_.rend(), [](const ChatRow& row) { return row.isTimeRow(); });
+    if (lastTimeRow == rows_.rend() || lastTimeRow == rows_.rbegin()) return;
+    const auto& opened = *std::prev(lastTimeRow);
+    if (opened.model && opened.model->messageId() == message.messageId) tagDate_ = dateOfMessage(message);
 }
 
 std::optional<std::size_t> ChatRows::rowOfMessageId(const std::string& messageId) const {

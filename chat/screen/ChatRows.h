@@ -60,7 +60,8 @@ public:
     void replace(std::vector<kits::ImMessageRef> messages, std::vector<ChatRow> rows, double tagDate);
     // A page of older messages and their rows (formatted from an empty tag date) in front. The
     // previously first row goes when it is a time row whose text a time row of the page already
-    // shows. The tag date becomes the newest message's date. Answers the row count before (N0).
+    // shows. The tag date becomes the newest message's date (of those with rows already). Answers
+    // the row count before (N0).
     std::size_t prependPage(std::vector<kits::ImMessageRef> older, std::vector<ChatRow> rows);
     // The message now, its rows once formatted (see appendFormatted).
     void appendMessage(kits::ImMessageRef message);
@@ -68,6 +69,10 @@ public:
     // answers how many rows were added.
     std::size_t appendFormatted(const FormattedMessage& formatted);
     void clear();
+    // The relay gave the message its time stamp. When the message opened the last time row, the tag
+    // date takes that stamp, so that what comes next is placed by the relay's time; the time row
+    // shown keeps its text.
+    void followStampOf(const kits::ImMessage& message);
 
     // The row of the message with that identifier (the first one), or none.
     std::optional<std::size_t> rowOfMessageId(const std::string& messageId) const;

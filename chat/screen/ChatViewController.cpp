@@ -809,7 +809,11 @@ void ChatViewController::didSendMessage(const kits::ImMessageRef& message, const
     if (!message) return;
     const auto model = rows_->rows().modelOfMessageId(message->messageId);
     if (!model) return;
-    if (model->message && model->message != message) model->message->deliveryState = message->deliveryState;
+    if (model->message && model->message != message) {
+        model->message->deliveryState = message->deliveryState;
+        model->message->timestamp = message->timestamp;
+    }
+    rows_->followStampOf(*message);
     rows_->redrawRowOfMessageId(message->messageId);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SerialQueue.h"
 #include "platform/kits/AudioInput.h"
 #include "platform/kits/AudioRecorder.h"
 #include "platform/kits/AudioSession.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -210,6 +212,86 @@ TEST_F(ChatRowFeedTest, DeletingFadesOutItsRowsAndAnEmptyingDropsAnOlderPageStil
     EXPECT_EQ(feed_->rows().size(), 2u);
     EXPECT_EQ(feed_->rows().messages().size(), 1u);
     EXPECT_EQ(table_->calls, (std::vector<std::string>{"delete 10 11", "all", "insert 0 1", "scroll 1 bottom"}));
+}
+
+// The feed's queue held until released (at the latest when the guard goes, so that a failed
+// assertion never leaves it blocked).
+class HeldQueue {
+public:
+    explicit HeldQueue(fnd::SerialQueue& queue) {
+        queue.async([released = released_.get_future().share()] { released.wait(); });
+    }
+    ~HeldQueue() { release(); }
+    void release() {
+        if (held_) released_.set_value();
+        held_ = false;
+    }
+
+private:
+    std::promise<void> released_;
+    bool held_ = true;
+};
+
+// A message sent and one received while a page loads: stored by the kit, then added to the rows.
+// The page may have been read before they were stored (it lacks them) or after (it holds them);
+// either way each shows once, after the page, as the live message the kit goes on changing.
+TEST_F(ChatRowFeedTest, APageKeepsEveryMessageSentOrReceivedWhileItLoadedOnceAndInOrder) {
+    enum class Flow { readBeforeStored, storedBeforeRead, olderPage, fullReloadWhileLoading };
+    for (const auto flow : {Flow::readBeforeStored, Flow::storedBeforeRead, Flow::olderPage, Flow::fullReloadWhileLoading}) {
+        SCOPED_TRACE(static_cast<int>(flow));
+        TearDown();
+        SetUp();
+        const int stored = flow == Flow::olderPage ? 25 : 3;
+        storeTexts(stored);
+        if (flow == Flow::olderPage) {
+            feed_->load(kits::kImMaxTimestamp + 1, std::nullopt, 20, false, nullptr);
+            ASSERT_TRUE(settle([&] { return feed_->rows().messages().size() == 20; }));
+        }
+        auto sent = outgoing("sent", 1700000000000);
+        auto received = outgoing("received", 1700000001000);
+        received->from = "ann";
+        received->to = "me";
+        const auto arrive = [&] {
+            for (const auto& message : {sent, received}) {
+                client_->store()->insertMessages({std::make_shared<kits::ImMessage>(*message)});
+                feed_->add(message, nullptr);
+            }
+        };
+        {
+            HeldQueue held(feed_->messageQueue());
+            if (flow == Flow::olderPage) {
+                ASSERT_TRUE(feed_->loadOlder(20, nullptr));
+            } else {
+                feed_->load(kits::kImMaxTimestamp + 1, std::nullopt, 20, false, nullptr);
+            }
+            if (flow == Flow::fullReloadWhileLoading) feed_->reloadAll(nullptr);
+            if (flow != Flow::storedBeforeRead) {
+                // The page is read now; its rows wait for the main loop.
+                held.release();
+                feed_->messageQueue().sync([] {});
+            }
+            arrive();
+        }
+        ASSERT_TRUE(settle([&] {
+            return feed_->rows().rowOfMessageId("received").has_value() && feed_->rows().messages().size() >= std::size_t(stored);
+        }));
+        fnd::RunLoop::main().runUntilIdle();
+
+        std::vector<std::string> expected;
+        for (int i = 0; i < stored; ++i) expected.push_back("s" + std::to_string(i));
+        expected.insert(expected.end(), {"sent", "received"});
+        std::vector<std::string> shown, rowIds;
+        for (const auto& m : feed_->rows().messages()) shown.push_back(m->messageId);
+        for (const auto& row : feed_->rows().rows())
+            rowIds.push_back(row.isTimeRow() ? "time" : row.model->messageId());
+        EXPECT_EQ(shown, expected);
+        // A minute after the last text, the sent message opens a time row; the reply a second later shares it.
+        std::vector<std::string> tail(rowIds.end() - 4, rowIds.end());
+        EXPECT_EQ(tail, (std::vector<std::string>{"s" + std::to_string(stored - 1), "time", "sent", "received"}));
+        EXPECT_EQ(rowIds.size(), 2 * expected.size() - 1);
+        EXPECT_EQ(feed_->rows().messages()[std::size_t(stored)].get(), sent.get());
+        EXPECT_EQ(feed_->rows().modelOfMessageId("received")->message.get(), received.get());
+    }
 }
 
 // A message of ours takes the relay's time stamp when the relay takes it, which moves it in the

@@ -210,6 +210,38 @@ TEST_F(ChatScreenTest, ASendInATwoHundredMessageChatAsksTheTableOnlyForTheRowsIt
     table->setDataSource(std::weak_ptr<ui::TableViewDataSource>(chat));
 }
 
+// With the phone's clock off, the relay's answer moves a sent message's time stamp. A reply seconds
+// after it is placed by the relay's time: under the sent message's time row, not under one of its
+// own that would read minutes before (or after) the row above it.
+TEST_F(ChatScreenTest, AReplySecondsAfterTheRelayTookAMessageSharesItsTimeRowWhateverThePhonesClock) {
+    for (const int phoneAheadMinutes : {5, -5}) {
+        SCOPED_TRACE(phoneAheadMinutes);
+        client_->conversationForChatter("ann", kits::ImConversationType::chat)->removeAllMessages();
+        text("old", "an hour ago", 60);
+        const auto chat = open(2);
+        chat->sendTextMessage("明天见");
+        const std::string id = transport_->sent.back().messageId;
+        ASSERT_TRUE(f_.waitUntil([&] { return chat->dataSource().size() == 4; }, 5));
+        const std::int64_t relayTime = now_ - phoneAheadMinutes * 60000;
+        transport_->deliver(id, relayTime);
+        ASSERT_TRUE(f_.waitUntil([&] { return chat->dataSource().modelOfMessageId(id)->status() == kits::ImDeliveryState::delivered; }, 5));
+
+        kits::ImMessage reply;
+        reply.messageId = "reply" + std::to_string(phoneAheadMinutes);
+        reply.from = "ann";
+        reply.to = "me";
+        reply.timestamp = relayTime + 10000;
+        reply.bodies.push_back(kits::ImClient::textBody("好"));
+        transport_->receive(reply);
+        ASSERT_TRUE(f_.waitUntil([&] { return chat->dataSource().rowOfMessageId(reply.messageId).has_value(); }, 5));
+        const auto& rows = chat->dataSource().rows();
+        ASSERT_EQ(rows.size(), 5u);
+        EXPECT_TRUE(rows[2].isTimeRow());
+        EXPECT_EQ(rows[3].model->messageId(), id);
+        EXPECT_EQ(rows[4].model->messageId(), reply.messageId);
+    }
+}
+
 TEST_F(ChatScreenTest, OnlyWebLinksOpenThroughTheApplicationOnce) {
     const auto chat = open(0);
     std::vector<std::vector<std::string>> launched;
