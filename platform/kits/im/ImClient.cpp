@@ -349,8 +349,10 @@ void ImClient::fetch(const ImMessageRef& message, bool thumbnail, FetchCompletio
         });
         return;
     }
+    // Only the body's download state and file are written, here and at the end: the message may be
+    // marked read or read-acked meanwhile.
     (thumbnail ? body->thumbnailDownloadState : body->attachmentDownloadState) = ImDownloadState::downloading;
-    store_->updateMessage(*message);
+    store_->updateDownload(message->messageId, thumbnail, ImDownloadState::downloading);
     const auto extension = thumbnail || body->type == ImBodyType::image ? "jpg"
                            : body->type == ImBodyType::voice           ? "amr"
                            : body->type == ImBodyType::video           ? "mp4"
@@ -373,7 +375,7 @@ void ImClient::fetch(const ImMessageRef& message, bool thumbnail, FetchCompletio
             error = MessagingError{MessagingErrorCode::fileMissing, "nothing fetched"};
         }
         if (error) state = ImDownloadState::failed;
-        store->updateMessage(*message);
+        store->updateDownload(message->messageId, thumbnail, state, thumbnail ? b.thumbnailLocalPath : b.localPath);
         if (self)
             for (const auto& d : self->liveDelegates()) d->attachmentStateDidChange(message, error);
         if (completion) completion(message, error);

@@ -1,6 +1,7 @@
 #include "platform/kits/im/ImStore.h"
 
 #include "platform/foundation/JsonDepth.h"
+#include "platform/foundation/JsonInteger.h"
 #include "platform/foundation/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -78,6 +79,8 @@ T read(const nlohmann::json& object, const char* key, T fallback) {
     if (it == object.end()) return fallback;
     if constexpr (std::is_same_v<T, std::string>) {
         return it->is_string() ? it->template get<std::string>() : fallback;
+    } else if constexpr (std::is_integral_v<T>) {
+        return fnd::jsonInteger<T>(*it).value_or(fallback);
     } else {
         return it->is_number() ? it->template get<T>() : fallback;
     }
@@ -273,6 +276,28 @@ bool ImStore::updateDelivery(const std::string& messageId, int deliveryState, st
             s.bind(":ts", *timestamp);
         else
             s.bindNull(":ts");
+        s.run();
+        return db_->changes() == 1;
+    });
+}
+
+bool ImStore::updateDownload(const std::string& messageId, bool thumbnail, int state, const std::string& localPath) {
+    const auto file = folder_.nameOfPath(localPath);
+    // The keys are the body encoding's own (encodeBodies); only the values are bound.
+    static constexpr const char* kSql[2][2] = {
+        {"UPDATE messages SET bodies=json_set(bodies, '$[0].state', :state) WHERE id=:id AND json_valid(bodies) "
+         "AND json_array_length(bodies) > 0",
+         "UPDATE messages SET bodies=json_set(bodies, '$[0].state', :state, '$[0].file', :file) WHERE id=:id AND "
+         "json_valid(bodies) AND json_array_length(bodies) > 0"},
+        {"UPDATE messages SET bodies=json_set(bodies, '$[0].thumbState', :state) WHERE id=:id AND json_valid(bodies) "
+         "AND json_array_length(bodies) > 0",
+         "UPDATE messages SET bodies=json_set(bodies, '$[0].thumbState', :state, '$[0].thumbFile', :file) WHERE id=:id "
+         "AND json_valid(bodies) AND json_array_length(bodies) > 0"}};
+    std::lock_guard lock(mutex_);
+    return guarded(false, [&] {
+        auto s = db_->prepare(kSql[thumbnail ? 1 : 0][file.empty() ? 0 : 1]);
+        s.bind(":state", state).bind(":id", messageId);
+        if (!file.empty()) s.bind(":file", file);
         s.run();
         return db_->changes() == 1;
     });

@@ -58,7 +58,11 @@ public:
     // Writes the relay's answer to a send in one statement: the delivery state and, when given, the
     // time stamp; the rest of the row stays as stored. False when no message has that identifier.
     bool updateDelivery(const std::string& messageId, int deliveryState, std::optional<std::int64_t> timestamp);
-    // The three writes above refuse (false, nothing written) a message whose extension dictionary
+    // Writes what a fetch changes of the first body in one statement: the download state of its
+    // attachment (or thumbnail) and, when given, the file it landed in. The read state and the rest
+    // of the row stay as stored. False when no message with a body has that identifier.
+    bool updateDownload(const std::string& messageId, bool thumbnail, int state, const std::string& localPath = {});
+    // The three writes before updateDownload refuse (false, nothing written) a message whose extension dictionary
     // nests deeper than kImMaxExtDepth; reading skips such a dictionary in an older store.
 
     // Every message still pending or delivering becomes failed (resendable); the number changed.

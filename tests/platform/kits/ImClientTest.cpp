@@ -305,6 +305,63 @@ TEST_F(ImClientTest, AFetchedAttachmentLandsUnderAKitMadeName) {
     EXPECT_EQ(events_->lines.back(), "attachment v1 error");
 }
 
+// A picture, voice or video received while its chat is open is read (and read-acked) while its
+// attachment or thumbnail is fetched: the fetch writes only what it changes of the body, so the
+// message stays read and acked in memory, in the store and after the store is opened again.
+TEST_F(ImClientTest, AMessageReadWhileItsFetchRunsStaysRead) {
+    for (const bool thumbnail : {false, true}) {
+        SCOPED_TRACE(thumbnail ? "thumbnail" : "attachment");
+        const std::string id = thumbnail ? "p2" : "p1";
+        auto wire = incoming(id, "ann", 1700000000000);
+        wire.bodies[0].type = kits::ImBodyType::image;
+        wire.bodies[0].remotePath = "relay/" + id;
+        wire.bodies[0].thumbnailRemotePath = "relay/" + id + "-thumb";
+        transport_->files[wire.bodies[0].remotePath] = {1, 2, 3};
+        transport_->files[wire.bodies[0].thumbnailRemotePath] = {4, 5};
+        transport_->fetchDelay = 1;
+        transport_->receive(wire);
+        const auto message = events_->received.back();
+        const auto conversation = client_->conversationForChatter("ann", kits::ImConversationType::chat);
+
+        std::optional<std::optional<kits::MessagingError>> outcome;
+        const auto done = [&](const auto&, const auto& error) { outcome = error; };
+        thumbnail ? client_->asyncFetchMessageThumbnail(message, done) : client_->asyncFetchMessage(message, done);
+        EXPECT_TRUE(conversation->markMessageWithIdAsRead(id));
+        client_->sendReadAck(message);
+        fnd::RunLoop::main().advance(1);
+        ASSERT_TRUE(outcome);
+        ASSERT_FALSE(*outcome);
+
+        const auto& body = message->bodies[0];
+        const auto& path = thumbnail ? body.thumbnailLocalPath : body.localPath;
+        EXPECT_EQ(thumbnail ? body.thumbnailDownloadState : body.attachmentDownloadState, kits::ImDownloadState::downloaded);
+        EXPECT_TRUE(message->isReadAcked);
+        const auto stored = client_->store()->message(id).value();
+        EXPECT_TRUE(stored->isRead);
+        EXPECT_TRUE(stored->isReadAcked);
+        EXPECT_EQ(thumbnail ? stored->bodies[0].thumbnailLocalPath : stored->bodies[0].localPath, path);
+        EXPECT_EQ(thumbnail ? stored->bodies[0].thumbnailDownloadState : stored->bodies[0].attachmentDownloadState,
+                  kits::ImDownloadState::downloaded);
+        EXPECT_EQ(stored->bodies[0].remotePath, wire.bodies[0].remotePath);
+        EXPECT_EQ(conversation->unreadMessagesCount(), 0);
+    }
+
+    // Opened again: both read, acked and with their files.
+    fnd::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(client_->logoffWithUnbindDeviceToken(false).succeeded());
+    ASSERT_FALSE(client_->loginWithUsername("me"));
+    for (const std::string id : {"p1", "p2"}) {
+        SCOPED_TRACE(id);
+        const auto stored = client_->store()->message(id).value();
+        EXPECT_TRUE(stored->isRead);
+        EXPECT_TRUE(stored->isReadAcked);
+        const auto& path = id == "p1" ? stored->bodies[0].localPath : stored->bodies[0].thumbnailLocalPath;
+        ASSERT_FALSE(path.empty());
+        EXPECT_TRUE(fs::exists(path));
+    }
+    EXPECT_EQ(client_->conversationForChatter("ann", kits::ImConversationType::chat)->unreadMessagesCount(), 0);
+}
+
 TEST_F(ImClientTest, WithoutALoginSendingFailsOnTheNextPassAndLogOffAnswersNotLoggedIn) {
     EXPECT_TRUE(client_->logoffWithUnbindDeviceToken(false).succeeded());
     EXPECT_FALSE(transport_->connectedAs);
