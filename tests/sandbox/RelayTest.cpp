@@ -1093,6 +1093,78 @@ TEST(RelayPeerTest, AKitDropsAMessageNestedTooDeeplyAndTakesTheNext) {
     fs::remove_all(root);
 }
 
+// Numbers that are not integers in range (a float out of range, an integer past int64, a
+// fraction) read as absent wherever the kit takes an integer from the relay: the log-in's cursor,
+// an event's sequence, a message's time stamp and chat type, a body's type and duration, and a
+// send's answer. Converting them was undefined; now each takes the value it has when missing.
+TEST(RelayPeerTest, NumbersOutOfRangeFromARelayReadAsAbsent) {
+    const std::vector<std::string> bad = {"1e300", "-1e300", "18446744073709551615", "-9223372036854775809", "2.5"};
+    std::string events;
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        const auto& n = bad[i];
+        // A sequence that reads as absent is one seen before; the message with a good one is taken.
+        events += fmt::format(R"({{"seq": {0}, "type": "message", "message": {{"id": "skipped{1}", "from": "13800000002",
+            "to": "13800000001", "timestamp": 1, "bodies": [{{"type": 1, "text": "x"}}]}}}},)", n, i);
+        events += fmt::format(R"({{"seq": {1}, "type": "message", "message": {{"id": "m{1}", "from": "13800000002",
+            "to": "13800000001", "timestamp": {0}, "chatType": {0}, "bodies": [{{"type": {0}, "text": "t{1}",
+            "duration": {0}}}]}}}},)", n, i + 1);
+    }
+    events.pop_back();
+    std::atomic<int> polls{0};
+    testsupport::LoopbackServer relay;
+    relay.server().Post("/im/login", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"token": "t", "cursor": 1e300, "robots": []})", "application/json");
+    });
+    relay.server().Get("/im/poll", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"events": [)" + (++polls == 1 ? events : std::string()) + R"(], "cursor": 9})",
+                        "application/json");
+    });
+    relay.server().Post("/im/messages", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"id": "r1", "timestamp": 1e300, "code": 1e300})", "application/json");
+    });
+    relay.start(2);
+
+    std::string pattern = (fs::temp_directory_path() / "zitong-relay-numbers-XXXXXX").string();
+    const fs::path root = ::mkdtemp(pattern.data());
+    {
+        kits::RelayImTransport::Config config;
+        config.baseUrl = relay.url("");
+        config.password = kPassword;
+        config.pollWaitSeconds = 1;
+        auto transport = kits::RelayImTransport::create(config);
+        auto client = kits::ImClient::create(transport, root);
+        auto events = std::make_shared<Events>();
+        client->addDelegate(events);
+        ASSERT_FALSE(client->loginWithUsername(kAnn));
+        ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return events->received.size() >= bad.size(); }, 10));
+        std::vector<std::string> taken;
+        for (const auto& m : events->received) {
+            SCOPED_TRACE(m->messageId);
+            taken.push_back(m->messageId);
+            EXPECT_EQ(m->timestamp, 0);
+            EXPECT_EQ(m->conversationType, kits::ImConversationType::chat);
+            EXPECT_EQ(m->conversationChatter, "13800000002");
+            ASSERT_EQ(m->bodies.size(), 1u);
+            EXPECT_EQ(m->bodies[0].type, kits::ImBodyType::text);
+            EXPECT_EQ(m->bodies[0].duration, 0);
+        }
+        EXPECT_EQ(taken, (std::vector<std::string>{"m1", "m2", "m3", "m4", "m5"}));
+
+        auto message = std::make_shared<kits::ImMessage>();
+        message->to = "13800000002";
+        message->bodies.push_back(kits::ImClient::textBody("hi"));
+        client->asyncSendMessage(message);
+        const auto stamped = message->timestamp;
+        ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return events->sent.count(message->messageId) > 0; }, 10));
+        // Taken, without a time of the relay's: it keeps this device's.
+        EXPECT_EQ(events->sent[message->messageId], 0);
+        EXPECT_EQ(message->timestamp, stamped);
+    }
+    fnd::RunLoop::main().runUntilIdle();
+    relay.stop();
+    fs::remove_all(root);
+}
+
 // --- the program killed, or stopped, in the middle of a burst ---
 
 int freePort() {

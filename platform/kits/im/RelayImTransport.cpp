@@ -1,5 +1,6 @@
 #include "platform/kits/im/RelayImTransport.h"
 
+#include "platform/foundation/JsonInteger.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -53,6 +54,8 @@ T valueOr(const Json& object, const char* key, T fallback) {
     if (it == object.end()) return fallback;
     if constexpr (std::is_same_v<T, std::string>) {
         return it->is_string() ? it->get<std::string>() : fallback;
+    } else if constexpr (std::is_integral_v<T>) {
+        return fnd::jsonInteger<T>(*it).value_or(fallback);
     } else {
         return it->is_number() ? it->get<T>() : fallback;
     }
@@ -419,8 +422,8 @@ void RelayImTransport::post(const ImMessage& message) {
         std::optional<MessagingError> error;
         if (!outcome.response || !json) {
             error = MessagingError{MessagingErrorCode::noConnection, describe(outcome)};
-        } else if (json->contains("code") && (*json)["code"].is_number_integer()) {
-            error = MessagingError{(*json)["code"].get<int>(), valueOr<std::string>(*json, "error", "")};
+        } else if (const auto code = json->contains("code") ? fnd::jsonInteger<int>((*json)["code"]) : std::nullopt) {
+            error = MessagingError{*code, valueOr<std::string>(*json, "error", "")};
         } else if (outcome.response->status != 200 || !json->contains("id")) {
             error = MessagingError{MessagingErrorCode::noConnection, describe(outcome)};
         }
