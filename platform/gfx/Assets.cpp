@@ -73,9 +73,14 @@ PictureRef Assets::named(std::string_view name) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     if (auto it = r.cache.find(name); it != r.cache.end()) return it->second;
-    PictureRef picture;
-    if (isSafeName(name)) picture = load(r.directory.empty() ? defaultDirectory() : r.directory, name);
-    if (!picture) fnd::log("gfx: no picture named \"{}\"", name);
+    // Names may come from the gateway (a bank code): escaped in the log, so that one cannot forge
+    // lines, and a refused one is not remembered, so that they cannot grow the cache.
+    if (!isSafeName(name)) {
+        fnd::log("gfx: no picture named {:?}", name);
+        return nullptr;
+    }
+    PictureRef picture = load(r.directory.empty() ? defaultDirectory() : r.directory, name);
+    if (!picture) fnd::log("gfx: no picture named {:?}", name);
     r.cache.emplace(std::string(name), picture);
     return picture;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures by asset name from the assets folder. "name" is looked up as name@2x.png, name.png,
 // name@3x.png and name.jpg, in that order; the scale follows the file name. Found pictures are
-// cached; a missing name gives nullptr and is logged once.
+// cached; a missing name gives nullptr and is logged once. A name that could leave the folder gives
+// nullptr and is logged each time, and never cached.
 
 #include "platform/gfx/Picture.h"
 

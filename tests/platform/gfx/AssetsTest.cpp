@@ -112,6 +112,35 @@ TEST_F(AssetsTest, namesNeverLeaveTheFolder) {
     std::filesystem::remove(outside);
 }
 
+// Names may come from the gateway. Each log line is one line with the name escaped, whatever the
+// name holds; a refused name is logged at every lookup because nothing remembers it, while a
+// missing name that could be a picture is remembered and logged once.
+TEST_F(AssetsTest, aNameFromOutsideIsLoggedEscapedAndARefusedOneIsNotRemembered) {
+    struct Case {
+        std::string name;
+        std::string logged;  // as it stands in the line
+        int lines;           // after two lookups
+    };
+    const std::vector<Case> cases = {
+        {"bank\ngfx: forged line", R"("bank\ngfx: forged line")", 1},
+        {"../bank\r\nforged", R"("../bank\r\nforged")", 2},
+        {std::string("nul\0/x", 6), R"("nul\x00/x")", 2},
+        {".hidden\tname", R"(".hidden\tname")", 2},
+        {"招商银行", "\"招商银行\"", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logged);
+        lines_.clear();
+        EXPECT_EQ(Assets::named(c.name), nullptr);
+        EXPECT_EQ(Assets::named(c.name), nullptr);
+        ASSERT_EQ(int(lines_.size()), c.lines);
+        for (const auto& line : lines_) {
+            EXPECT_EQ(line, "gfx: no picture named " + c.logged);
+            EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+        }
+    }
+}
+
 // The default folder is the source tree's assets folder.
 TEST(ShippedAssets, tabAndNavigationPicturesExist) {
     for (const char* name : {"首页a", "首页", "我的众筹", "我的众筹点击", "朋友担保", "朋友担保点击", "寄售平台", "寄售平台点击"}) {
