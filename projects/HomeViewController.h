@@ -44,8 +44,8 @@ public:
     const std::vector<CrowdInfoModel>& crowdProjects() const { return list_.rows(); }
     // The banner's picture addresses; only grows.
     const std::vector<std::string>& headList() const { return headList_; }
-    // The last page that brought rows since the last pull-down went out (0 before any).
-    int page() const { return list_.page(); }
+    // The page the next pull-up asks for: 1 from the start of a pull-down.
+    int page() const { return list_.nextPage(); }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     const std::shared_ptr<HeaderView>& headerView() const { return headerView_; }
 

@@ -27,8 +27,8 @@ public:
     ~CrowdListViewController() override;
 
     const std::vector<CrowdBeganListModel>& dataList() const { return list_.rows(); }
-    // The last page that brought rows since the last pull-down went out (0 before any).
-    int page() const { return list_.page(); }
+    // The page the next pull-up asks for: 1 from the start of a pull-down.
+    int page() const { return list_.nextPage(); }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
 
     void viewDidLoad() override;

@@ -36,7 +36,7 @@ TEST(CatalogueScreenTest, PagesOneAndTwoThenAnEmptyPageKeepsTheRowsAndThePage) {
     ASSERT_TRUE(list);
     EXPECT_EQ(list->title(), "商品列表");
     ASSERT_EQ(list->dataList().size(), 15u);
-    EXPECT_EQ(list->page(), 1);
+    EXPECT_EQ(list->page(), 2);
     EXPECT_TRUE(t.f.showsText(list->dataList().front().name.value()));
     auto card = std::dynamic_pointer_cast<zt::CrowdListTableViewCell>(
         list->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
@@ -46,10 +46,10 @@ TEST(CatalogueScreenTest, PagesOneAndTwoThenAnEmptyPageKeepsTheRowsAndThePage) {
 
     ASSERT_TRUE(t.pullUp());
     ASSERT_EQ(list->dataList().size(), 18u);
-    EXPECT_EQ(list->page(), 2);
+    EXPECT_EQ(list->page(), 3);
     ASSERT_TRUE(t.pullUp());
     EXPECT_EQ(list->dataList().size(), 18u);
-    EXPECT_EQ(list->page(), 2) << "an empty page does not advance";
+    EXPECT_EQ(list->page(), 3) << "an empty page does not advance";
     EXPECT_EQ(ui::RefreshFooter::attachedTo(*list->tableView())->state(), ui::RefreshState::idle);
     // No end marker: the next pull-up asks the gateway again.
     auto listRequests = [&] {
@@ -73,7 +73,7 @@ TEST(CatalogueScreenTest, ARefusedPageKeepsTheRowsAndShowsNothing) {
     t.f.gateway().setSwitch(zt::services::productlist, sandbox::TestSwitch::refuse("暂停服务"));
     ASSERT_TRUE(t.pullUp());
     EXPECT_EQ(list->dataList().size(), 15u);
-    EXPECT_EQ(list->page(), 1);
+    EXPECT_EQ(list->page(), 2);
     EXPECT_FALSE(t.f.showsText("暂停服务"));
 }
 
@@ -104,7 +104,7 @@ TEST(CatalogueScreenTest, APullDownOverRowsThatFailsOrComesEmpty) {
 
         ASSERT_TRUE(t.pullDown());
         EXPECT_EQ(list->dataList().size(), c.rows);
-        EXPECT_EQ(list->page(), 0) << "the pages start again";
+        EXPECT_EQ(list->page(), 1) << "the pages start again";
         EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), static_cast<int>(c.rows));
         t.f.window().layoutIfNeeded();
         EXPECT_EQ(t.f.showsText(firstName), c.rows > 0);
@@ -117,7 +117,7 @@ TEST(CatalogueScreenTest, APullDownOverRowsThatFailsOrComesEmpty) {
         ASSERT_TRUE(t.pullUp());
         ASSERT_EQ(list->dataList().size(), 15u) << "page 1 in place of the rows, not page 2 under them";
         EXPECT_EQ(list->dataList().front().name, firstName);
-        EXPECT_EQ(list->page(), 1);
+        EXPECT_EQ(list->page(), 2);
     }
 }
 

@@ -45,7 +45,7 @@ TEST(HomeScreenTest, ShowsTheBannerAndTheFirstPageInReplyOrder) {
     EXPECT_EQ(home->title(), "紫桐");
     ASSERT_TRUE(t.f.waitUntil([&] { return home->headList().size() == 4; }));
     ASSERT_EQ(home->crowdProjects().size(), 15u);
-    EXPECT_EQ(home->page(), 1);
+    EXPECT_EQ(home->page(), 2);
     EXPECT_EQ(home->tableView()->tag(), zt::HomeViewController::tableTag);
     EXPECT_EQ(home->headerView()->mainScorllView->pageControl()->numberOfPages(), 4);
     EXPECT_TRUE(t.f.showsText(home->crowdProjects().front().name.value()));
@@ -83,7 +83,7 @@ TEST(HomeScreenTest, PullsAtTheEndKeepAskingTheGateway) {
         ASSERT_TRUE(t.pullUp());
         EXPECT_EQ(home->crowdProjects().size(), expected);
     }
-    EXPECT_EQ(home->page(), 4);
+    EXPECT_EQ(home->page(), 5);
     // No end-of-list marker: every pull-up at the end is a request (for ever higher pages).
     for (int pull = 0; pull < 2; ++pull) {
         const std::size_t before = listRequests(t);
@@ -91,6 +91,7 @@ TEST(HomeScreenTest, PullsAtTheEndKeepAskingTheGateway) {
         EXPECT_EQ(listRequests(t), before + 1);
         EXPECT_EQ(home->crowdProjects().size(), 47u);
         EXPECT_NE(t.footer().state(), ui::RefreshState::noMoreData);
+        EXPECT_EQ(home->page(), 6 + pull) << "an empty page moves the page on";
     }
 
     // No project twice.
@@ -125,7 +126,7 @@ TEST(HomeScreenTest, APullDownDuringASlowPullUpEndsWithExactlyPageOne) {
     t.f.h().advance(3.5);
     t.f.waitUntil([] { return false; }, 1.0);
     EXPECT_EQ(ids(home->crowdProjects()), firstPage);
-    EXPECT_EQ(home->page(), 1);
+    EXPECT_EQ(home->page(), 2);
     ASSERT_TRUE(t.pullUp());
     EXPECT_EQ(home->crowdProjects().size(), 30u) << "the next pull-up asks for page 2";
 }
@@ -256,7 +257,7 @@ TEST(HomeScreenTest, FailuresKeepTheRowsSilently) {
         }
         t.f.gateway().clearSwitches();
         EXPECT_EQ(ids(home->crowdProjects()), before);
-        EXPECT_EQ(home->page(), 1);
+        EXPECT_EQ(home->page(), 2);
         ASSERT_TRUE(t.pullUp());
         EXPECT_EQ(home->crowdProjects().size(), 30u) << "the failed page is asked for again";
     }
@@ -276,11 +277,11 @@ TEST(HomeScreenTest, APullUpAfterAFailedPullDownReplacesTheRowsWithPageOne) {
         ASSERT_TRUE(t.pullDown());
         t.f.gateway().clearSwitches();
         EXPECT_EQ(ids(home->crowdProjects()), both);
-        EXPECT_EQ(home->page(), 0);
+        EXPECT_EQ(home->page(), 1);
 
         ASSERT_TRUE(t.pullUp());
         EXPECT_EQ(ids(home->crowdProjects()), std::vector<std::string>(both.begin(), both.begin() + 15));
-        EXPECT_EQ(home->page(), 1);
+        EXPECT_EQ(home->page(), 2);
     }
 }
 
