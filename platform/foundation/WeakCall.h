@@ -25,8 +25,10 @@ auto weakCall(std::weak_ptr<T> weak, Method method, Bound... bound) {
         if (!self) return;
         if constexpr (std::is_invocable_v<Method, T&, const Bound&..., decltype(args)...>) {
             std::invoke(method, *self, bound..., std::forward<decltype(args)>(args)...);
-        } else {
+        } else if constexpr (std::is_invocable_v<Method, T&, const Bound&...>) {
             std::invoke(method, *self, bound...);
+        } else {
+            static_assert(sizeof...(args) != sizeof...(args), "the member takes neither these arguments nor none");
         }
     };
 }

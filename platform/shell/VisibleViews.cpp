@@ -100,7 +100,8 @@ void walk(const std::shared_ptr<ui::View>& view, const ui::Window& window, const
     if (onScreen && !isControlsOwnLabel(*view)) {
         VisibleView entry;
         entry.view = view;
-        entry.className = demangled(typeid(*view));
+        const ui::View& shownView = *view;
+        entry.className = demangled(typeid(shownView));
         entry.frame = shown;
         entry.text = textOf(*view);
         if (auto* control = dynamic_cast<const ui::Control*>(view.get())) {

@@ -277,7 +277,7 @@ TEST(PagedList, AReplyRefusedByTheGatewayCarriesTheMessageItsCallNames) {
                                      std::pair{zt::Refusal::message, "系统繁忙"}}) {
         gateway.reply({{"status", "FAIL"}, {"message", "系统繁忙"}, {"message_desc", "请稍后再试"}});
         zt::PagedList<ChipRow> list;
-        list.fetchFromGateway([rule] { return zt::GatewayCall(zt::services::chiphome).refusal(rule); },
+        list.fetchFromGateway([rule = rule] { return zt::GatewayCall(zt::services::chiphome).refusal(rule); },
                               &zt::URLDeal::getCrowdListWithJsonInfo,
                               [](const zt::CrowdListModel& reply) { return zt::recordsFromList<ChipRow>(reply.result); });
         std::optional<std::string> refusal;
