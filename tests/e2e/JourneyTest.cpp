@@ -22,6 +22,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TabBar.h"
 #include "program/fixture/ScreenFixture.h"
@@ -103,7 +106,20 @@ protected:
         ASSERT_TRUE(f.h().tap(*view)) << what;
         f.h().runUntilIdle();
     }
-    void settle() { f.h().advance(1); }
+    // The finger's moment, then a wait (on the clock and for the gateway) until no list is moving
+    // or waiting for the page its pull-down asked for: that page's reply springs the list back, and
+    // a list moving under the finger takes a touch only as a stop, so a slow reply would steal it.
+    void settle() {
+        f.h().advance(1);
+        f.waitUntil([&] { return !f.h().find<ui::ScrollView>([](ui::ScrollView& list) { return moving(list); }); }, 10,
+                    true);
+    }
+    static bool moving(const ui::ScrollView& list) {
+        if (list.isScrollAnimating() || list.isDecelerating()) return true;
+        const auto header = ui::RefreshHeader::attachedTo(list);
+        const auto footer = ui::RefreshFooter::attachedTo(list);
+        return (header && header->isRefreshing()) || (footer && footer->isRefreshing());
+    }
     // Drags the screen up, as a finger does, until the text comes into sight.
     void scrollToSee(std::string_view text) {
         const gfx::Size size = f.h().size();
