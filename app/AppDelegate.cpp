@@ -206,6 +206,68 @@ void AppDelegate::didReceiveLocalNotification(ui::Application&, const ui::LocalN
     fnd::NotificationCenter::defaultCenter().post(updateConversionNotification);
 }
 
+void AppDelegate::setupNotifiers() {
+    using App = ui::Application;
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    const auto self = shared_from_this();
+    center.addObserver(self, App::didEnterBackgroundNotification, nullptr, &AppDelegate::appDidEnterBackgroundNotif);
+    center.addObserver(self, App::willEnterForegroundNotification, nullptr, &AppDelegate::appWillEnterForeground);
+    center.addObserver(self, App::didFinishLaunchingNotification, nullptr, &AppDelegate::appDidFinishLaunching);
+    center.addObserver(self, App::didBecomeActiveNotification, nullptr, &AppDelegate::appDidBecomeActiveNotif);
+    center.addObserver(self, App::willResignActiveNotification, nullptr, &AppDelegate::appWillResignActiveNotif);
+    center.addObserver(self, App::didReceiveMemoryWarningNotification, nullptr,
+                       &AppDelegate::appDidReceiveMemoryWarning);
+    center.addObserver(self, App::willTerminateNotification, nullptr, &AppDelegate::appWillTerminateNotif);
+    center.addObserver(self, App::protectedDataWillBecomeUnavailableNotification, nullptr,
+                       &AppDelegate::appProtectedDataWillBecomeUnavailableNotif);
+    center.addObserver(self, App::protectedDataDidBecomeAvailableNotification, nullptr,
+                       &AppDelegate::appProtectedDataDidBecomeAvailableNotif);
+}
+
+void AppDelegate::appDidEnterBackgroundNotif(const fnd::Notification&) {
+    kits::MessagingKit::shared()->applicationDidEnterBackground();
+}
+
+void AppDelegate::appWillEnterForeground(const fnd::Notification&) {
+    kits::MessagingKit::shared()->applicationWillEnterForeground();
+}
+
+void AppDelegate::appDidFinishLaunching(const fnd::Notification&) {
+    kits::MessagingKit::shared()->applicationDidFinishLaunching();
+}
+
+void AppDelegate::appDidBecomeActiveNotif(const fnd::Notification&) {
+    kits::MessagingKit::shared()->applicationDidBecomeActive();
+}
+
+void AppDelegate::appWillResignActiveNotif(const fnd::Notification&) {
+    kits::MessagingKit::shared()->applicationWillResignActive();
+}
+
+void AppDelegate::appDidReceiveMemoryWarning(const fnd::Notification&) {
+    kits::MessagingKit::shared()->applicationDidReceiveMemoryWarning();
+}
+
+void AppDelegate::appWillTerminateNotif(const fnd::Notification&) {
+    kits::MessagingKit::shared()->applicationWillTerminate();
+}
+
+void AppDelegate::appProtectedDataWillBecomeUnavailableNotif(const fnd::Notification&) {
+    kits::MessagingKit::shared()->applicationProtectedDataWillBecomeUnavailable();
+}
+
+void AppDelegate::appProtectedDataDidBecomeAvailableNotif(const fnd::Notification&) {
+    kits::MessagingKit::shared()->applicationProtectedDataDidBecomeAvailable();
+}
+
+void AppDelegate::registerChatNotification() {
+    auto& chatManager = kits::MessagingKit::shared()->chatManager();
+    chatManager.removeDelegate(this);
+    chatManager.addDelegate(std::weak_ptr<kits::ChatManagerDelegate>(weak_from_this()));
+}
+
+void AppDelegate::unRegisterChatNotification() { kits::MessagingKit::shared()->chatManager().removeDelegate(this); }
+
 LayoutScale AppDelegate::layoutScaleForScreenSize(gfx::Size size) {
     if (size.height > unscaledMaximumHeight) {
         return {static_cast<float>(size.width / designWidth), static_cast<float>(size.height / designHeight)};

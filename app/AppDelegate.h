@@ -12,6 +12,11 @@
 // the tab bar), then the share kit. Every way out of the guide ends in loginWithYindao(), which
 // uploads the push token for a logged-in user and puts the tab bar in the window for good.
 //
+// Left unwired: setupNotifiers() (the platform's life-cycle notifications handed on to the
+// messaging kit by the forwarders below) and registerChatNotification() (this delegate as a
+// listener of the kit's chat manager). Nothing calls them: the kit hears the life cycle only
+// through the delegate calls (background, foreground, termination).
+//
 // The kits are the process-wide ones (kits::PushKit::shared() and the like), so tests install
 // recording fakes before the launch. Configured values come from fnd::Settings and FirmSettings.
 //
@@ -25,7 +30,9 @@
 #include "net/LoginModel.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Picture.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/kits/MapKit.h"
+#include "platform/kits/MessagingKit.h"
 #include "platform/ui/ApplicationDelegate.h"
 
 #include <atomic>
@@ -51,6 +58,7 @@ class ZQTabBarController;
 
 class AppDelegate : public ui::ApplicationDelegate,
                     public kits::MapGeneralDelegate,
+                    public kits::ChatManagerDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
 public:
     // The design screen the layouts are written for.
@@ -141,6 +149,25 @@ public:
     void didReceiveRemoteNotification(ui::Application& app, const fnd::UserInfo& userInfo) override;
     // Posts "KNotificationUpdateConversion" (the conversation list refreshes if it is on screen).
     void didReceiveLocalNotification(ui::Application& app, const ui::LocalNotification& notification) override;
+
+    // --- The platform's life-cycle notifications, handed on to the messaging kit ---
+    // Observes the nine notifications below with their forwarders (from any sender).
+    void setupNotifiers();
+    // Each passes its event to the kit's callback of the same name; the kit takes no application.
+    void appDidEnterBackgroundNotif(const fnd::Notification& notif);
+    void appWillEnterForeground(const fnd::Notification& notif);
+    void appDidFinishLaunching(const fnd::Notification& notif);
+    void appDidBecomeActiveNotif(const fnd::Notification& notif);
+    void appWillResignActiveNotif(const fnd::Notification& notif);
+    void appDidReceiveMemoryWarning(const fnd::Notification& notif);
+    void appWillTerminateNotif(const fnd::Notification& notif);
+    void appProtectedDataWillBecomeUnavailableNotif(const fnd::Notification& notif);
+    void appProtectedDataDidBecomeAvailableNotif(const fnd::Notification& notif);
+
+    // --- This delegate as a listener of the messaging kit's chat manager (it answers no event) ---
+    // Removes it first, so that it is listed once.
+    void registerChatNotification();
+    void unRegisterChatNotification();
 
     // The name of the notification a local notification posts.
     static constexpr const char* updateConversionNotification = "KNotificationUpdateConversion";

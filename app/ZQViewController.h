@@ -51,7 +51,8 @@ public:
     // Pushes a new "我的" screen with the bottom bar hidden.
     void pushLogUserWithMyController();
     // Pushes the login screen with the bottom bar hidden, unless this screen is the login screen.
-    void loginUserInfromation();
+    // A screen may answer it its own way.
+    virtual void loginUserInfromation();
 
     // Un-selects the navigation item's title view when it is a control.
     void popMenuDidDismissed(popView& menu) override;

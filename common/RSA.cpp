@@ -10,6 +10,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
+#include <openssl/x509.h>
 
 #include <mutex>
 #include <optional>
@@ -209,6 +210,25 @@ RSA::Bytes RSA::publicKeyBits() const {
     Bytes out(static_cast<std::size_t>(length));
     unsigned char* cursor = out.data();
     if (i2d_PUBKEY(key.get(), &cursor) != length) return {};
+    return out;
+}
+
+std::shared_ptr<EVP_PKEY> RSA::getPrivateKeyRef() const { return state_->key(false); }
+
+RSA::Bytes RSA::privateKeyBits() const {
+    PKey key = keychainKey(false);
+    if (!key) return {};
+    std::unique_ptr<PKCS8_PRIV_KEY_INFO, decltype(&PKCS8_PRIV_KEY_INFO_free)> info(EVP_PKEY2PKCS8(key.get()),
+                                                                                 PKCS8_PRIV_KEY_INFO_free);
+    if (!info) return {};
+    const int length = i2d_PKCS8_PRIV_KEY_INFO(info.get(), nullptr);
+    if (length <= 0) return {};
+    Bytes out(static_cast<std::size_t>(length));
+    unsigned char* cursor = out.data();
+    if (i2d_PKCS8_PRIV_KEY_INFO(info.get(), &cursor) != length) {
+        OPENSSL_cleanse(out.data(), out.size());
+        return {};
+    }
     return out;
 }
 

@@ -8,9 +8,10 @@
 // message recovery (PKCS#1 v1.5 signature padding, at most B - 11 bytes), which the public key
 // "decrypts". Every failure answers empty data.
 //
-// The private key leaves the keychain layer only inside the operations that need it, is never
-// handed out and never logged. Key generation runs on the instance's own queue; its completion runs
-// on the main run loop. Encryption and decryption run on the caller's thread.
+// The private key leaves the keychain layer only inside the operations that need it and through
+// getPrivateKeyRef and privateKeyBits, which the program never calls; it is never logged. Key
+// generation runs on the instance's own queue; its completion runs on the main run loop.
+// Encryption and decryption run on the caller's thread.
 
 #include <openssl/types.h>
 
@@ -40,10 +41,14 @@ public:
     // Created once, also under concurrent first calls.
     static RSA& shareInstance();
 
-    // The key of the last generation, else the one in the keychain; none when there is none.
+    // The key of the last generation, else the one in the keychain (not kept); none when there is
+    // none.
     std::shared_ptr<EVP_PKEY> getPublicKeyRef() const;
+    std::shared_ptr<EVP_PKEY> getPrivateKeyRef() const;
     // The public key as DER (SubjectPublicKeyInfo), read from the keychain; empty when none is kept.
     Bytes publicKeyBits() const;
+    // The private key as DER (PKCS#8 PrivateKeyInfo), read from the keychain; empty when none is kept.
+    Bytes privateKeyBits() const;
 
     // Generates a new pair on the instance's queue, replacing the kept one; the completion (kept
     // until the next call) then runs on the main run loop.

@@ -1,5 +1,8 @@
 #include "common/ViewWKZR.h"
 
+#include "platform/ui/Animation.h"
+#include "platform/ui/InterfaceFiles.h"
+
 #include <cmath>
 
 namespace zt {
@@ -27,6 +30,16 @@ std::int64_t ViewWKZR::getWidth(const ui::View& view) { return truncated(view.wi
 std::int64_t ViewWKZR::getHeight(const ui::View& view) { return truncated(view.height()); }
 std::int64_t ViewWKZR::getFrameX(const ui::View& view) { return truncated(view.x()); }
 std::int64_t ViewWKZR::GetFrameY(const ui::View& view) { return truncated(view.y()); }
+
+void ViewWKZR::animationTransitionOfTypeSubType(ui::View& view, std::string_view type, std::string_view) {
+    ui::Animation::addTransition(view, {std::string(type), ui::TransitionSide::fromRight, double(0.6f)});
+}
+
+std::shared_ptr<ui::View> ViewWKZR::loadXibForName(const std::optional<std::string>& name) {
+    if (!name) return nullptr;
+    auto file = ui::InterfaceFiles::load(*name);
+    return file ? file->view : nullptr;
+}
 
 void ViewWKZR::addTap(ui::View& view, int taps, int touches, TapAction action) {
     auto recognizer = ui::GestureRecognizer::make<ui::TapGestureRecognizer>(std::move(action));

@@ -1,5 +1,6 @@
 #pragma once
-// Frame setters in single precision, whole-number frame getters and tap shortcuts on a view.
+// Frame setters in single precision, whole-number frame getters, a transition, tap shortcuts on a
+// view, and a loader of interface files.
 //
 // The setters take 32-bit values, so a frame set through them holds the float's value (10.7 becomes
 // 10.69999980926513671875). The getters truncate toward zero.
@@ -10,6 +11,9 @@
 #include <concepts>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace zt {
 
@@ -26,6 +30,10 @@ public:
     static std::int64_t getHeight(const ui::View& view);
     static std::int64_t getFrameX(const ui::View& view);
     static std::int64_t GetFrameY(const ui::View& view);
+
+    // A transition of the named kind on the view's picture, always from the right (the subtype is
+    // not read), lasting 0.6 s as a float holds it, at the default pacing.
+    static void animationTransitionOfTypeSubType(ui::View& view, std::string_view type, std::string_view subType);
 
     // Tap recognisers calling `method` on `target`: two taps of one finger, one tap of two
     // fingers, one tap of one finger. The target is held weakly; once it is gone nothing is called.
@@ -47,6 +55,9 @@ public:
                                                   void (Base::*method)(ui::TapGestureRecognizer&)) {
         addTap(view, 1, 1, bind(target, method));
     }
+
+    // The view the named interface file builds; none for no name, or when the file makes none.
+    static std::shared_ptr<ui::View> loadXibForName(const std::optional<std::string>& name);
 
 private:
     using TapAction = std::function<void(ui::TapGestureRecognizer&)>;

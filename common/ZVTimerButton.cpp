@@ -1,11 +1,16 @@
 #include "common/ZVTimerButton.h"
 
+#include "platform/foundation/Format.h"
+
 #include <utility>
 
 namespace zt {
 
 ZVTimerButton::ZVTimerButton(const gfx::Rect& frame, std::string titleIn, std::int64_t countDownTimeIn)
-    : ui::Button(ui::ButtonType::custom, frame), title(std::move(titleIn)), countDownTime(countDownTimeIn) {
+    : ui::Button(ui::ButtonType::custom, frame),
+      title(std::move(titleIn)),
+      countDownTime(countDownTimeIn),
+      countDownTimeCopy_(countDownTimeIn) {
     initData();
     setTitle(title, ui::ControlState::normal);
     addAction(ui::ControlEvent::touchUpInside,
@@ -28,6 +33,8 @@ void ZVTimerButton::resetTime() {
     if (countdown_) countdown_->endAtNextTick();
 }
 
+void ZVTimerButton::countDownTimeWithNSTimer() { selfHasBeenSelected(); }
+
 void ZVTimerButton::countDownTimeWithGCD() {
     if (!countdown_) {
         countdown_ = std::make_unique<ui::Countdown>(sharedAs<ui::Button>(), countDownFormat, gfx::Color::red());
@@ -41,6 +48,21 @@ void ZVTimerButton::countDownTimeWithGCD() {
         });
     }
     countdown_->start(countDownTime);
+}
+
+void ZVTimerButton::timeFireMethord() {
+    if (countDownTimeCopy_ == 1) {
+        if (timer_) timer_->invalidate();
+        countDownTimeCopy_ = countDownTime;
+        setTitle(title, ui::ControlState::normal);
+        setTitleColor(titleColor, ui::ControlState::normal);
+        setEnabled(true);
+        return;
+    }
+    --countDownTimeCopy_;
+    setTitle(fnd::format(tickFormat, countDownTimeCopy_), ui::ControlState::normal);
+    setTitleColor(gfx::Color::red(), ui::ControlState::normal);
+    setEnabled(false);
 }
 
 bool ZVTimerButton::isCounting() const { return countdown_ && countdown_->isRunning(); }

@@ -3,6 +3,7 @@
 // ("05秒后重新发送" ... "01秒后重新发送"), then shows its title again and takes taps. The owner starts
 // the count; a tap by itself does nothing. The count runs on ui::Countdown and stops with the button.
 
+#include "platform/foundation/Timer.h"
 #include "platform/gfx/Color.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Countdown.h"
@@ -16,6 +17,8 @@ namespace zt {
 class ZVTimerButton : public ui::Button {
 public:
     static constexpr const char* countDownFormat = "%.2d秒后重新发送";
+    // The title of a tick of the timer below, with the whole count.
+    static constexpr const char* tickFormat = "%ld秒后重新发送";
 
     // Shows the title (black) and keeps the length of a count.
     ZVTimerButton(const gfx::Rect& frame, std::string title, std::int64_t countDownTime);
@@ -37,12 +40,21 @@ public:
     void start();
     // The next tick ends the count.
     void resetTime();
+    // Only taps the button, which does nothing.
+    void countDownTimeWithNSTimer();
     void countDownTimeWithGCD();
+    // One tick of timer_, on the count copied at creation: it counts down in red with the button
+    // disabled; the tick that finds 1 stops the timer, takes the count again from countDownTime and
+    // shows the title in titleColor, enabled.
+    void timeFireMethord();
 
     bool isCounting() const;
 
 private:
     std::unique_ptr<ui::Countdown> countdown_;
+    std::int64_t countDownTimeCopy_ = 0;
+    // Nothing schedules it.
+    std::shared_ptr<fnd::Timer> timer_;
 };
 
 }  // namespace zt

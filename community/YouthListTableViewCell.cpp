@@ -139,4 +139,10 @@ void YouthListTableViewCell::pictureArrived(const gfx::PictureRef& picture) {
     if (auto d = delegate()) d->reloadCellHeight(indexPath, YouthLayout::wholePoints(contImageView_->height()));
 }
 
+void YouthListTableViewCell::headClick(ui::Control&) {}
+
+void YouthListTableViewCell::commentClick(ui::Control&) {}
+
+void YouthListTableViewCell::restAllViewFrame(double) {}
+
 }  // namespace zt

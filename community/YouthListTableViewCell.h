@@ -10,6 +10,7 @@
 // dropped by the image view, so a reused row never sizes itself to another post's picture.
 
 #include "community/core/YouthListModel.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/Label.h"
@@ -68,6 +69,12 @@ public:
     // Fills the row from its post; nothing else.
     void layoutSubviews() override;
     void initData();
+
+    // The avatar and the comment count have no action: these are wired to no control and do nothing.
+    void headClick(ui::Control& sender);
+    void commentClick(ui::Control& sender);
+    // Does nothing; nothing calls it.
+    void restAllViewFrame(double value);
 
 private:
     void initView();

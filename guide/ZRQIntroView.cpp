@@ -75,6 +75,36 @@ void ZRQIntroView::createViewOne() { createPage(0, "yindao1"); }
 void ZRQIntroView::createViewTwo() { createPage(1, "yindao2"); }
 void ZRQIntroView::createViewThree() { createPage(2, "yindao3"); }
 
+void ZRQIntroView::createViewFour() {
+    const double w = bounds().size.width;
+    const double h = bounds().size.height;
+    auto page = ui::View::create(gfx::Rect{3 * w, 0, w, h});
+
+    auto title = ui::View::create<ui::Label>(gfx::Rect{0.1 * w, 0.1 * h, 0.8 * w, 60});
+    title->setText("Punctual");
+    title->setFont(gfx::Font::named("HelveticaNeue", 40));
+    title->setTextColor(gfx::Color::white());
+    title->setTextAlignment(gfx::TextAlignment::center);
+    page->addSubview(title);
+
+    const double side = 0.8 * w;
+    auto picture = ui::View::create<ui::ImageView>(gfx::Rect{0.1 * w, title->frame().maxY(), side, side});
+    picture->setContentMode(gfx::ContentMode::aspectFit);
+    picture->setPicture(gfx::Assets::named("Intro_Screen_Two"));
+    picture->setPicture(gfx::Assets::named("Intro_Screen_Four"));
+    page->addSubview(picture);
+
+    auto description = ui::View::create<ui::Label>(gfx::Rect{0.1 * w, 0.7 * h, 0.8 * w, 60});
+    description->setText("Description for Fourth Screen.");
+    description->setFont(gfx::Font::named("HelveticaNeue-Thin", 18));
+    description->setTextColor(gfx::Color::white());
+    description->setTextAlignment(gfx::TextAlignment::center);
+    description->setNumberOfLines(0);
+    page->addSubview(description);
+
+    scrollView_->addSubview(page);
+}
+
 void ZRQIntroView::onFinishedIntroButtonPressed() {
     if (auto d = delegate.lock()) d->onDoneButtonPressed();
 }

@@ -47,6 +47,8 @@ public:
     void createViewOne();
     void createViewTwo();
     void createViewThree();
+    // A fourth page at 3 x W, past the end of the guide's scrolling; nothing builds it.
+    void createViewFour();
 
 private:
     void build();

@@ -1,10 +1,12 @@
 #pragma once
-// ToolOperation's helpers that measure text or read the platform's version. They need the drawing
-// and view libraries, so they stand apart from the request helpers of net/ToolOperation.h, which
-// the gateway protocol uses without any drawing. Main thread only, like all text layout.
+// ToolOperation's helpers that measure text, make a picture or read the platform's version. They
+// need the drawing and view libraries, so they stand apart from the request helpers of
+// net/ToolOperation.h, which the gateway protocol uses without any drawing. Main thread only, like
+// all text layout.
 
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/Picture.h"
 
 #include <string_view>
 
@@ -20,6 +22,11 @@ public:
     static gfx::Size getSizeWithStrWidthFont(std::string_view text, double width, int fontSize);
     // The platform's version text read as a number ("9.3.1" gives 9.3).
     static float getSystemVersion();
+
+    // The picture (PNG or JPEG) that the Base64 text holds; none when the text is no strict
+    // Base64 (padded, nothing outside the alphabet) or the bytes are no picture. Uses no state:
+    // any instance answers alike.
+    gfx::PictureRef getDataFromBase64ImageString(std::string_view base64) const;
 };
 
 // The leading decimal number of a version text ("9.3.1" gives 9.3, no number gives 0).

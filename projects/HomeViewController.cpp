@@ -12,6 +12,8 @@
 #include "projects/home/HeaderView.h"
 #include "projects/home/HomeTableViewCell.h"
 
+#include <cmath>
+
 namespace zt {
 
 HomeViewController::HomeViewController() {
@@ -148,6 +150,21 @@ void HomeViewController::openProject(const CrowdInfoModel& record) {
     if (!detail || !navigation) return;
     detail->hidesBottomBarWhenPushed = true;
     navigation->pushViewController(detail, true);
+}
+
+void HomeViewController::rollHeaderIV() {
+    if (!headerScrollView_) return;
+    const double width = ui::Screen::main().size().width;
+    headerScrollView_->setContentOffset({rollHeaderOffset(headerScrollView_->contentOffset().x, width), 0}, true);
+}
+
+double HomeViewController::rollHeaderOffset(double offsetX, double pageWidth) {
+    if (!(pageWidth > 0)) return 0;
+    constexpr int pages = 3;
+    const double page = std::round(offsetX / pageWidth);
+    // The third page (or anything past it) goes back to the start.
+    if (!(page >= 0 && page < pages - 1)) return 0;
+    return (page + 1) * pageWidth;
 }
 
 }  // namespace zt

@@ -14,11 +14,14 @@
 //   page 1, which replaces the rows.
 // - A row opens the project detail (routes::detailsViewController) with its record, tab bar hidden.
 // - The banner slides only while the tab is on screen.
+// - rollHeaderIV pages a scroll view that the screen never creates, so it moves nothing; nothing
+//   calls it.
 
 #include "app/ZQViewController.h"
 #include "net/CrowdInfoModel.h"
 #include "net/CrowdListModel.h"
 #include "net/PagedList.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 
 #include <memory>
@@ -74,6 +77,12 @@ public:
     // Pushes the project detail for the record, tab bar hidden.
     void openProject(const CrowdInfoModel& record);
 
+    // One screen width on, animated; from the third page back to the first. Nothing calls it, and
+    // without the scroll view (the screen makes none) nothing moves.
+    void rollHeaderIV();
+    // Where rollHeaderIV takes a pager showing `offsetX` in pages `pageWidth` wide.
+    static double rollHeaderOffset(double offsetX, double pageWidth);
+
 private:
     void crowdFundingListChanged(const PagedList<CrowdInfoModel>::Change& change);
 
@@ -82,6 +91,8 @@ private:
     GatewayTicket headTicket_;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<HeaderView> headerView_;
+    // The pager rollHeaderIV moves; never made.
+    std::shared_ptr<ui::ScrollView> headerScrollView_;
 };
 
 }  // namespace zt

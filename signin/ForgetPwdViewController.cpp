@@ -7,6 +7,7 @@
 #include "net/URLDeal.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/WeakCall.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "signin/AccountForm.h"
@@ -61,6 +62,10 @@ void ForgetPwdViewController::verificationAction() {
 void ForgetPwdViewController::backBarButtonItemAction() {
     view()->endEditing(true);
     dismissViewController(true);
+}
+
+void ForgetPwdViewController::loginUserInfromation() {
+    if (auto navigation = navigationController()) navigation->popViewController(true);
 }
 
 void ForgetPwdViewController::forgetThePasswordWithBtn() {

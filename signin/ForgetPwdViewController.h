@@ -41,6 +41,8 @@ public:
     void forgetThePasswordWithBtn();
     void getForgetPasswordWithNetWorkRequest();
     void forgetPassWordWithModel(const ForgetModel& model, const std::string& phone, const std::string& password);
+    // Never sent: pops the navigation container.
+    void loginUserInfromation() override;
 
     const std::shared_ptr<ForgetPwd>& forPwdView() const { return forPwdView_; }
     const std::shared_ptr<ui::ScrollView>& scrollView() const { return formScroll(); }

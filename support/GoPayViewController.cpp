@@ -5,6 +5,8 @@
 #include "app/Session.h"
 #include "common/KQActionManager.h"
 #include "net/URLDeal.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dates.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/NavigationController.h"
@@ -14,6 +16,8 @@
 #include "support/pay/OrderRequests.h"
 #include "support/pay/SurePayView.h"
 #include "support/spurt/ShareCount.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -343,6 +347,26 @@ void GoPayViewController::setState(PayState state) {
 void GoPayViewController::finishAtRoot() {
     setState(PayState::done);
     if (auto navigation = navigationController()) navigation->popToRootViewController(true);
+}
+
+GoPayViewController::SampleOrder GoPayViewController::createOrder() const {
+    const std::string dtOrder = fnd::Dates::format(fnd::now(), "yyyyMMddHHmmss");
+    const nlohmann::json riskItem = {{"user_info_dt_register", "20131030122130"}};
+    return {
+        {"sign_type", "MD5"},
+        {"busi_partner", "101001"},
+        {"dt_order", dtOrder},
+        {"money_order", "0.01"},
+        {"no_order", sampleOrderPrefix + dtOrder},
+        {"name_goods", "订单名"},
+        {"info_order", dtOrder},
+        {"valid_order", "10080"},
+        {"notify_url", sampleNotifyUrl},
+        {"risk_item", riskItem.dump()},
+        {"user_id", sampleUserId},
+        {"id_no", sampleIdNumber},
+        {"acct_name", "测试号"},
+    };
 }
 
 }  // namespace zt

@@ -32,6 +32,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fnd {
 class Timer;
@@ -48,6 +50,13 @@ public:
     static constexpr const char* rulesText = "请先同意“助力规则”和“交易规则”！";
     static constexpr const char* loadingText = "正在加载";
     static constexpr const char* quotaNetworkText = "网络连接失败！";
+
+    // A trader information of the kit's kind, entries in the order they were written.
+    using SampleOrder = std::vector<std::pair<std::string, std::string>>;
+    static constexpr const char* sampleOrderPrefix = "ZT";
+    static constexpr const char* sampleNotifyUrl = "http://example.com/notify";
+    static constexpr const char* sampleUserId = "10000001";
+    static constexpr const char* sampleIdNumber = "110105199003071239";
 
     // The project, the amount of the chosen shares ("%.2f") and their count, as the support
     // confirmation passes them.
@@ -86,6 +95,9 @@ public:
     void queryOrderStatus();
     void checkOrderStatus();
     void cancelOrder();
+    // A made-up order of one cent, stamped with the present time, for trying the kit by hand;
+    // nothing calls it.
+    SampleOrder createOrder() const;
 
 private:
     void setState(PayState state);

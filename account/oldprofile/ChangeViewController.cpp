@@ -15,6 +15,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zt {
@@ -127,12 +128,35 @@ bool ChangeViewController::isCameraAvailable() {
     return ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerSourceType::camera);
 }
 
+bool ChangeViewController::isRearCameraAvailable() {
+    return ui::ImagePickerController::isCameraDeviceAvailable(ui::ImagePickerCameraDevice::rear);
+}
+
+bool ChangeViewController::isFrontCameraAvailable() {
+    return ui::ImagePickerController::isCameraDeviceAvailable(ui::ImagePickerCameraDevice::front);
+}
+
 bool ChangeViewController::isPhotoLibraryAvailable() {
     return ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerSourceType::photoLibrary);
 }
 
-// The picker takes only still pictures: a camera it can use takes them.
-bool ChangeViewController::doesCameraSupportTakingPhotos() { return isCameraAvailable(); }
+bool ChangeViewController::doesCameraSupportTakingPhotos() {
+    return cameraSupportsMediaSourceType(ui::ImagePickerMediaType::image, ui::ImagePickerSourceType::camera);
+}
+
+bool ChangeViewController::canUserPickVideosFromPhotoLibrary() {
+    return cameraSupportsMediaSourceType(ui::ImagePickerMediaType::movie, ui::ImagePickerSourceType::photoLibrary);
+}
+
+bool ChangeViewController::canUserPickPhotosFromPhotoLibrary() {
+    return cameraSupportsMediaSourceType(ui::ImagePickerMediaType::image, ui::ImagePickerSourceType::photoLibrary);
+}
+
+bool ChangeViewController::cameraSupportsMediaSourceType(ui::ImagePickerMediaType paramMediaType,
+                                                         ui::ImagePickerSourceType paramSourceType) {
+    const auto offered = ui::ImagePickerController::availableMediaTypesForSourceType(paramSourceType);
+    return std::find(offered.begin(), offered.end(), paramMediaType) != offered.end();
+}
 
 void ChangeViewController::clickedButtonAtIndex(ui::ActionSheet&, int buttonIndex) {
     if (buttonIndex == 0) {
@@ -145,6 +169,8 @@ void ChangeViewController::clickedButtonAtIndex(ui::ActionSheet&, int buttonInde
 void ChangeViewController::presentPicker(ui::ImagePickerSourceType source) {
     auto picker = std::make_shared<ui::ImagePickerController>();
     picker->setSourceType(source);
+    if (source == ui::ImagePickerSourceType::camera && isFrontCameraAvailable())
+        picker->setCameraDevice(ui::ImagePickerCameraDevice::front);
     picker->setDelegate(std::static_pointer_cast<ui::ImagePickerControllerDelegate>(sharedAs<ChangeViewController>()));
     presentViewController(picker, true, [] { fnd::log("Picker View Controller is presented"); });
 }

@@ -67,8 +67,15 @@ public:
     static gfx::Rect cropFrame(gfx::Size screen);
 
     static bool isCameraAvailable();
+    static bool isRearCameraAvailable();
+    static bool isFrontCameraAvailable();
     static bool isPhotoLibraryAvailable();
     static bool doesCameraSupportTakingPhotos();
+    static bool canUserPickVideosFromPhotoLibrary();
+    static bool canUserPickPhotosFromPhotoLibrary();
+    // Whether the source offers that kind of media (nothing for a source that is not available).
+    static bool cameraSupportsMediaSourceType(ui::ImagePickerMediaType paramMediaType,
+                                              ui::ImagePickerSourceType paramSourceType);
 
     void uploadUserInfromationWithBtn();
 

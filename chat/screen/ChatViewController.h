@@ -13,6 +13,9 @@
 //
 // Movies and calls go through one seam (ChatMovieSupport, startCall), filled at construction with
 // the kit views' movie messages and the shared call service (a 30 s ring); tests may replace them.
+//
+// Left unwired: setupBarButtonItem() (nothing calls it, so the navigation container's own back
+// button shows). The group events act only in a group chat, which nothing opens (isChatGroup).
 
 #include "chat/ResponderRouter.h"
 #include "chat/location/LocationViewController.h"
@@ -141,6 +144,10 @@ public:
     void insertCallMessage(const fnd::Notification& notification);
     void handleCallNotification(const fnd::Notification& notification);
     void back();
+    // The bar's own buttons: back on the left; on the right the group's members in a group chat,
+    // else emptying the conversation.
+    void setupBarButtonItem();
+    void showRoomContact();
 
     // --- Table ---
     int tableViewNumberOfRowsInSection(ui::TableView& tableView, int section) override;
@@ -205,6 +212,11 @@ public:
     void attachmentStateDidChange(const kits::ImMessageRef& message,
                                   const std::optional<kits::MessagingError>& error) override;
     void attachmentFetchProgress(const kits::ImMessageRef& message, double progress) override;
+    void didLeaveGroup(const kits::ImGroup& group, int reason, const std::optional<kits::MessagingError>& error) override;
+    void groupDidUpdateInfo(const kits::ImGroup& group, const std::optional<kits::MessagingError>& error) override;
+    // Logged out by the service: a movie being recorded for this chat is stopped.
+    void didLoginFromOtherDevice() override;
+    void wasRemovedFromServer() override;
     // The call service's report, which the calls part hears from the view's loading on: reason 0
     // stops a voice message that plays.
     void callSessionStatusChanged(const kits::CallSessionRef& session, int reason,
@@ -228,6 +240,7 @@ private:
     void ackLoaded(const std::vector<kits::ImMessageRef>& messages);
     void showPicker(ui::ImagePickerSourceType source);
     void postCallOut(int type);
+    void stopMovieCapture();
 
     std::string chatter_;
     std::int64_t conversationType_ = 0;

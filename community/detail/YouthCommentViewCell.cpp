@@ -108,4 +108,16 @@ void YouthCommentViewCell::lastLayoutView() {
     imagelistView_->setHeight(last ? last->frame().maxY() : 0);
 }
 
+void YouthCommentViewCell::resetScrollViewFrame(ui::ImageView& changed) {
+    const int k = changed.tag() - firstPictureTag;
+    for (int i = k + 1; i < pictureCount_; ++i) {
+        auto above = picture(i - 1);
+        auto below = picture(i);
+        if (!above || !below) continue;
+        below->setY(above->frame().maxY() + pictureGap);
+    }
+    lastLayoutView();
+    if (auto d = delegate()) d->refreshCommentCellCell(indexPath, *this);
+}
+
 }  // namespace zt

@@ -3,6 +3,9 @@
 // the comment's text under them and its pictures one under the other. The pictures take the
 // sizes the comment carries, not those of the pictures that arrive, so the detail knows every
 // row's height before any picture is there. Every layout pass fills the row anew from its comment.
+//
+// resetScrollViewFrame re-lays the strip below a picture whose height changed and tells the
+// delegate; nothing calls it, since the pictures keep the sizes the comment gave.
 
 #include "community/core/YouthCommentModel.h"
 #include "platform/ui/ImageView.h"
@@ -16,6 +19,19 @@
 #include <string>
 
 namespace zt {
+
+class YouthCommentViewCell;
+
+// Held weakly by the row.
+class refreshCellDelegate {
+public:
+    virtual ~refreshCellDelegate() = default;
+    // Optional: the row at indexPath has re-laid its pictures.
+    virtual void refreshCommentCellCell(const ui::IndexPath& indexPath, YouthCommentViewCell& cell) {
+        (void)indexPath;
+        (void)cell;
+    }
+};
 
 class YouthCommentViewCell : public ui::TableViewCell {
 public:
@@ -32,6 +48,8 @@ public:
     // Set by the detail each time it hands the row a comment; the next layout pass shows it.
     YouthCommentModel model;
     ui::IndexPath indexPath;
+    std::shared_ptr<refreshCellDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<refreshCellDelegate> delegate) { delegate_ = std::move(delegate); }
 
     const std::shared_ptr<ui::ImageView>& headImageView() const { return headImageView_; }
     const std::shared_ptr<ui::Label>& titleLabel() const { return titleLabel_; }
@@ -46,9 +64,14 @@ public:
     void updateDataWithModel();
     // The strip ends under its last picture.
     void lastLayoutView();
+    // After `changed` took another height: moves the pictures below it, ends the strip under the
+    // last one and tells the delegate.
+    void resetScrollViewFrame(ui::ImageView& changed);
 
 private:
     void initView();
+
+    std::weak_ptr<refreshCellDelegate> delegate_;
 
     std::shared_ptr<ui::ImageView> headImageView_;
     std::shared_ptr<ui::Label> titleLabel_;

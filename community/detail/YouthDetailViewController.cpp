@@ -80,6 +80,7 @@ std::shared_ptr<ui::TableViewCell> YouthDetailViewController::tableViewCellForRo
     auto cell = tableView.dequeueReusableCell<YouthCommentViewCell>(cellIdentifier);
     if (!cell) cell = std::make_shared<YouthCommentViewCell>(cellIdentifier);
     cell->indexPath = indexPath;
+    cell->setDelegate(std::static_pointer_cast<refreshCellDelegate>(sharedAs<YouthDetailViewController>()));
     cell->model = dataList.at(static_cast<std::size_t>(indexPath.row));
     cell->setNeedsLayout();
     return cell;

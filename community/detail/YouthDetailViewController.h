@@ -2,11 +2,14 @@
 // A post of the community feed with its comments: the post header (YouthDetailHeaderView) as the
 // table's header, one comment row (YouthCommentViewCell) per sample comment below it. The feed
 // hands it the very record it lists. Each appearance appends ten more sample comments. The bar is
-// made transparent and the table starts at the screen's top edge, under it.
+// made transparent and the table starts at the screen's top edge, under it. Each comment row has
+// the screen as its delegate; the screen leaves the row's report unanswered, since no row re-lays
+// its pictures.
 
 #include "app/ZQViewController.h"
 #include "community/core/YouthCommentModel.h"
 #include "community/core/YouthListModel.h"
+#include "community/detail/YouthCommentViewCell.h"
 #include "community/detail/YouthDetailHeaderView.h"
 #include "platform/ui/TableView.h"
 
@@ -18,7 +21,8 @@ namespace zt {
 class YouthDetailViewController : public ZQViewController,
                                   public ui::TableViewDataSource,
                                   public ui::TableViewDelegate,
-                                  public refreshDetailDelegate {
+                                  public refreshDetailDelegate,
+                                  public refreshCellDelegate {
 public:
     static constexpr const char* cellIdentifier = "cellIdel";
     static constexpr const char* barImage = "透明栏";

@@ -32,6 +32,13 @@ void YouthItemCell::initView() {
     deleteBtn_->setCornerRadius(15);
     deleteBtn_->setClipsToBounds(true);
     deleteBtn_->setHidden(true);
+    // Made in the constructor, before the cell can be held weakly: the button finds its cell
+    // through its superview, which it only knows weakly.
+    deleteBtn_->addAction(ui::ControlEvent::touchUpInside, [](ui::Control& sender) {
+        if (auto cell = std::dynamic_pointer_cast<YouthItemCell>(sender.superview())) {
+            cell->deleCell(static_cast<ui::Button&>(sender));
+        }
+    });
     addSubview(deleteBtn_);
 
     setClipsToBounds(true);
@@ -47,6 +54,8 @@ void YouthItemCell::layoutSubviews() {
     titleLabel_->setFrame({0, h - band, w, band});
     deleteBtn_->setFrame({w - 30, 0, 30, 30});
 }
+
+void YouthItemCell::deleCell(ui::Button&) {}
 
 void YouthItemCell::updateWithModel(std::shared_ptr<YouthItemModel> item) {
     model_ = std::move(item);

@@ -32,6 +32,9 @@ public:
 
     void layoutSubviews() override;
 
+    // The delete button's action; the button never shows and deletes nothing.
+    void deleCell(ui::Button& sender);
+
 private:
     void initView();
 

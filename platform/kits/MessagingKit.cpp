@@ -43,6 +43,10 @@ void ChatManagerDelegate::didReceiveOfflineMessages(const std::vector<ImMessageR
 void ChatManagerDelegate::didReceiveReadReceipt(const ImReadReceipt&) {}
 void ChatManagerDelegate::attachmentStateDidChange(const ImMessageRef&, const std::optional<MessagingError>&) {}
 void ChatManagerDelegate::attachmentFetchProgress(const ImMessageRef&, double) {}
+void ChatManagerDelegate::didLeaveGroup(const ImGroup&, int, const std::optional<MessagingError>&) {}
+void ChatManagerDelegate::groupDidUpdateInfo(const ImGroup&, const std::optional<MessagingError>&) {}
+void ChatManagerDelegate::didLoginFromOtherDevice() {}
+void ChatManagerDelegate::wasRemovedFromServer() {}
 
 ChatManager& StandInMessagingKit::chatManager() {
     if (!client_) client_ = ImClient::shared();

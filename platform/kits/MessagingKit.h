@@ -33,6 +33,12 @@ struct MessagingError {
     std::string description;
 };
 
+// A group as the kit reports it: its identifier (the chatter of its conversation) and its subject.
+struct ImGroup {
+    std::string groupId;
+    std::string groupSubject;
+};
+
 // Who was logged in to the messaging service.
 struct MessagingLoginInfo {
     std::string username;
@@ -64,6 +70,14 @@ public:
     // An attachment or thumbnail fetch ended; the message's download states tell which.
     virtual void attachmentStateDidChange(const ImMessageRef& message, const std::optional<MessagingError>& error);
     virtual void attachmentFetchProgress(const ImMessageRef& message, double progress);
+    // This account is no longer in the group; reason is the service's own code of why.
+    virtual void didLeaveGroup(const ImGroup& group, int reason, const std::optional<MessagingError>& error);
+    // The group's information (its subject among it) changed, or could not be read (error).
+    virtual void groupDidUpdateInfo(const ImGroup& group, const std::optional<MessagingError>& error);
+    // The account logged in on another device, which logs it out here.
+    virtual void didLoginFromOtherDevice();
+    // The service removed the account; it is logged out.
+    virtual void wasRemovedFromServer();
 };
 
 class ChatManager {

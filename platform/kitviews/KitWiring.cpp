@@ -17,8 +17,10 @@ namespace kitviews {
 
 void installKitsIntoViews() {
     installKitSheets();
-    ui::ImagePickerController::setMovieRecorder(
-        [](const std::filesystem::path& output) { return kits::CameraStandIn::recordMovie(output); });
+    // The stand-in writes its short clip at once, before anyone could ask it to stop.
+    ui::ImagePickerController::setMovieRecorder([](const std::filesystem::path& output, const std::atomic<bool>&) {
+        return kits::CameraStandIn::recordMovie(output);
+    });
     // The loader is looked up at each load, so that a test may put one of its own in place.
     ui::ImageView::setDefaultImageLoader([](const std::string& url, std::function<void(gfx::PictureRef)> done) {
         kits::ImageLoader::shared()->load(url, std::move(done));

@@ -131,6 +131,8 @@ public:
         std::weak_ptr<const void> valueOwner;
         std::function<void(double)> setter;
         double fromValue = 0, toValue = 0;
+        // Set on the track that draws a transition.
+        std::optional<LayerTransition> transition;
     };
 
     bool enabled = true;
@@ -166,6 +168,41 @@ public:
         removeTrack(&view, keyOf(detail::ViewProperty::alpha));
         addViewTrack(group, view, detail::ViewProperty::alpha, 0.0, view.alpha());
         start(group);
+    }
+
+    void addTransition(View& view, const LayerTransition& transition) {
+        if (!enabled || withoutAnimation > 0 || transition.duration <= 0) return;
+        AnimationOptions options;
+        options.curve = transition.curve.value_or(AnimationCurve::linear);
+        auto group = makeGroup(transition.duration, options, {});
+        const bool slides = transition.type == "push" || transition.type == "moveIn";
+        const auto property = slides ? detail::ViewProperty::transform : detail::ViewProperty::alpha;
+        removeTrack(&view, keyOf(property));
+        if (slides) {
+            const gfx::Size size = view.bounds().size;
+            gfx::Point offset;
+            switch (transition.side) {
+                case TransitionSide::fromRight: offset.x = size.width; break;
+                case TransitionSide::fromLeft: offset.x = -size.width; break;
+                case TransitionSide::fromTop: offset.y = -size.height; break;
+                case TransitionSide::fromBottom: offset.y = size.height; break;
+            }
+            const gfx::AffineTransform model = view.transform();
+            addViewTrack(group, view, property, model.concat(gfx::AffineTransform::translation(offset.x, offset.y)),
+                         model);
+        } else {
+            addViewTrack(group, view, property, 0.0, view.alpha());
+        }
+        tracks_.back().transition = transition;
+        start(group);
+    }
+
+    std::vector<LayerTransition> transitionsOf(const View& view) const {
+        std::vector<LayerTransition> out;
+        for (const auto& t : tracks_) {
+            if (t.view == &view && t.transition) out.push_back(*t.transition);
+        }
+        return out;
     }
 
     void performWithoutAnimation(const std::function<void()>& changes) {
@@ -423,6 +460,14 @@ void Animation::animate(double duration, const AnimationOptions& options, const 
 void Animation::transition(View& view, double duration, const std::function<void()>& changes,
                            Completion completion) {
     AnimationEngine::instance().transition(view, duration, changes, std::move(completion));
+}
+
+void Animation::addTransition(View& view, const LayerTransition& transition) {
+    AnimationEngine::instance().addTransition(view, transition);
+}
+
+std::vector<LayerTransition> Animation::transitionsOf(const View& view) {
+    return AnimationEngine::instance().transitionsOf(view);
 }
 
 void Animation::animateValue(const std::weak_ptr<const void>& owner, std::string_view key, double from, double to,

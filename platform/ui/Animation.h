@@ -19,8 +19,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Geometry.h"
@@ -36,6 +38,18 @@ struct AnimationOptions {
     AnimationCurve curve = AnimationCurve::easeInOut;
 };
 
+// The side a transition's picture comes in from.
+enum class TransitionSide { fromRight, fromLeft, fromTop, fromBottom };
+
+// A transition of a view's whole picture, of a kind named by text. "push" and "moveIn" slide the
+// picture in from `side` by its own extent; every other kind fades it in.
+struct LayerTransition {
+    std::string type;
+    TransitionSide side = TransitionSide::fromLeft;
+    double duration = 0;
+    std::optional<AnimationCurve> curve;  // none: the default pacing, linear
+};
+
 class Animation {
 public:
     using Completion = std::function<void(bool finished)>;
@@ -47,6 +61,12 @@ public:
     // Applies the changes at once and fades the view in from transparent over the duration.
     static void transition(View& view, double duration, const std::function<void()>& changes,
                            Completion completion = {});
+    // Runs a transition on the view's picture, leaving its model as it is; it ends by itself after
+    // its duration. A later transition of the same picture property (the slide's transform, the
+    // fade's alpha), or a change of that property, ends it. Nothing runs while animations are off.
+    static void addTransition(View& view, const LayerTransition& transition);
+    // The transitions running on the view, in the order they were added.
+    static std::vector<LayerTransition> transitionsOf(const View& view);
 
     // A value outside the views. Inside an animation block the setter is called on each frame with
     // the value between `from` and `to`, and at the end with `to`; outside one (or with animations

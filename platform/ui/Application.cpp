@@ -138,9 +138,10 @@ bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const La
     state_ = ApplicationState::inactive;
     auto d = delegate_;
     if (d && !d->didFinishLaunchingWithOptions(*this, options)) return false;
+    post(didFinishLaunchingNotification);
     state_ = ApplicationState::active;
     if (d) d->didBecomeActive(*this);
-    fnd::NotificationCenter::defaultCenter().post(didBecomeActiveNotification);
+    post(didBecomeActiveNotification);
     return true;
 }
 
@@ -162,9 +163,11 @@ void Application::enterBackground() {
     if (state_ == ApplicationState::active) {
         state_ = ApplicationState::inactive;
         if (d) d->willResignActive(*this);
+        post(willResignActiveNotification);
     }
     state_ = ApplicationState::background;
     if (d) d->didEnterBackground(*this);
+    post(didEnterBackgroundNotification);
 }
 
 void Application::enterForeground() {
@@ -173,20 +176,25 @@ void Application::enterForeground() {
     if (state_ == ApplicationState::background) {
         state_ = ApplicationState::inactive;
         if (d) d->willEnterForeground(*this);
+        post(willEnterForegroundNotification);
     }
     state_ = ApplicationState::active;
     if (d) d->didBecomeActive(*this);
-    fnd::NotificationCenter::defaultCenter().post(didBecomeActiveNotification);
+    post(didBecomeActiveNotification);
 }
 
 void Application::terminate() {
     if (auto d = delegate_) d->willTerminate(*this);
+    post(willTerminateNotification);
 }
 
 void Application::simulateMemoryWarning() {
     auto root = rootViewController();
     for (auto vc = root; vc; vc = vc->presentedViewController()) warnAll(*vc);
+    post(didReceiveMemoryWarningNotification);
 }
+
+void Application::post(const char* name) { fnd::NotificationCenter::defaultCenter().post(name, this); }
 
 bool Application::deliverOpenURL(const std::string& url, const std::string& sourceApplication,
                                  const fnd::UserInfo& annotation) {

@@ -40,9 +40,21 @@ public:
 
     static Application& shared();
 
-    // Posted on the default notification centre each time the program becomes active, after the
-    // delegate heard it.
+    // The life cycle, each posted on the default notification centre (sender: the application)
+    // right after the delegate heard the same event.
     static constexpr const char* didBecomeActiveNotification = "ui.ApplicationDidBecomeActive";
+    static constexpr const char* didFinishLaunchingNotification = "ui.ApplicationDidFinishLaunching";
+    static constexpr const char* willResignActiveNotification = "ui.ApplicationWillResignActive";
+    static constexpr const char* didEnterBackgroundNotification = "ui.ApplicationDidEnterBackground";
+    static constexpr const char* willEnterForegroundNotification = "ui.ApplicationWillEnterForeground";
+    static constexpr const char* willTerminateNotification = "ui.ApplicationWillTerminate";
+    // Posted by simulateMemoryWarning() after the screens heard it.
+    static constexpr const char* didReceiveMemoryWarningNotification = "ui.ApplicationDidReceiveMemoryWarning";
+    // The desktop never locks the user's files away, so the platform itself posts neither.
+    static constexpr const char* protectedDataWillBecomeUnavailableNotification =
+        "ui.ApplicationProtectedDataWillBecomeUnavailable";
+    static constexpr const char* protectedDataDidBecomeAvailableNotification =
+        "ui.ApplicationProtectedDataDidBecomeAvailable";
 
     // The application keeps its delegate for the whole run.
     void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -94,6 +106,7 @@ public:
 
 private:
     Application() = default;
+    void post(const char* name);
 
     std::shared_ptr<ApplicationDelegate> delegate_;
     ApplicationState state_ = ApplicationState::inactive;

@@ -35,6 +35,11 @@ ImagePickerController::Availability& availability() {
     return answer;
 }
 
+ImagePickerController::CameraDeviceAvailability& cameraDeviceAvailability() {
+    static ImagePickerController::CameraDeviceAvailability answer;
+    return answer;
+}
+
 ImagePickerController::MovieRecorder& movieRecorder() {
     static ImagePickerController::MovieRecorder recorder;
     return recorder;
@@ -266,6 +271,22 @@ bool ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType source) 
 
 void ImagePickerController::setAvailability(Availability answer) { availability() = std::move(answer); }
 
+std::vector<ImagePickerMediaType> ImagePickerController::availableMediaTypesForSourceType(ImagePickerSourceType source) {
+    if (!isSourceTypeAvailable(source)) return {};
+    if (source == ImagePickerSourceType::camera && movieRecorder())
+        return {ImagePickerMediaType::image, ImagePickerMediaType::movie};
+    return {ImagePickerMediaType::image};
+}
+
+bool ImagePickerController::isCameraDeviceAvailable(ImagePickerCameraDevice device) {
+    if (const auto& answer = cameraDeviceAvailability()) return answer(device);
+    return false;
+}
+
+void ImagePickerController::setCameraDeviceAvailability(CameraDeviceAvailability answer) {
+    cameraDeviceAvailability() = std::move(answer);
+}
+
 void ImagePickerController::setMovieRecorder(MovieRecorder recorder) { movieRecorder() = std::move(recorder); }
 
 std::filesystem::path ImagePickerController::temporaryFolder() { return fnd::Paths::caches() / "picker"; }
@@ -300,18 +321,24 @@ void ImagePickerController::recordMovie() {
         path = folder / fmt::format("movie-{}-{}.mov", static_cast<long long>(fnd::now() * 1000), ++counter);
     } while (std::filesystem::exists(path));
     choosing_ = true;
+    stopCapture_ = std::make_shared<std::atomic<bool>>(false);
     if (!recording_) recording_ = std::make_unique<fnd::SerialQueue>("camera");
     std::weak_ptr<ImagePickerController> weak = sharedAs<ImagePickerController>();
-    recording_->async([weak, path, recorder = movieRecorder()] {
-        const auto failure = recorder(path);
+    recording_->async([weak, path, recorder = movieRecorder(), stop = stopCapture_] {
+        const auto failure = recorder(path, *stop);
         fnd::RunLoop::main().post([weak, path, failure] {
             if (auto self = weak.lock()) self->recorded(path, failure);
         });
     });
 }
 
+void ImagePickerController::stopVideoCapture() {
+    if (stopCapture_) *stopCapture_ = true;
+}
+
 void ImagePickerController::recorded(const std::filesystem::path& path, const std::optional<std::string>& error) {
     choosing_ = false;
+    stopCapture_.reset();
     if (error) {
         fnd::log("image picker: the movie could not be recorded: {}", *error);
         return;
@@ -324,7 +351,11 @@ void ImagePickerController::recorded(const std::filesystem::path& path, const st
 
 ImagePickerController::ImagePickerController() : NavigationController(std::make_shared<PhotoGridViewController>()) {}
 
-ImagePickerController::~ImagePickerController() = default;
+ImagePickerController::~ImagePickerController() {
+    // The recording's queue is finished before the picker goes: a recording that waits to be
+    // stopped would never let it go.
+    stopVideoCapture();
+}
 
 void ImagePickerController::setSourceType(ImagePickerSourceType source) {
     if (!isSourceTypeAvailable(source)) {
@@ -333,6 +364,14 @@ void ImagePickerController::setSourceType(ImagePickerSourceType source) {
         return;
     }
     sourceType_ = source;
+}
+
+void ImagePickerController::setCameraDevice(ImagePickerCameraDevice device) {
+    if (!isCameraDeviceAvailable(device)) {
+        fnd::log("image picker: the {} camera is not available here", device == ImagePickerCameraDevice::front ? "front" : "rear");
+        return;
+    }
+    cameraDevice_ = device;
 }
 
 std::shared_ptr<PhotoLibrary> ImagePickerController::library() {

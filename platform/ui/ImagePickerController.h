@@ -10,17 +10,21 @@
 // The desktop has no camera: isSourceTypeAvailable() answers false for it unless a test installs
 // another answer. A picker asked for a source that is not available keeps the one it has (logged).
 // With the camera source (available only in tests) the picker shows its library all the same.
+// Likewise no camera device (rear or front) is available unless a test says so; the picker uses
+// the rear one unless told to use another that is available.
 //
 // Movies: with the camera source and the movie among its media types the picker offers "录像",
 // which records a movie (the camera stand-in installed with setMovieRecorder(), off the main loop)
 // into the picker's temporary folder and hands it over as a picked movie. That file is the picker's
 // own copy: the receiver may delete it (isTemporaryMovie() tells such a file from any other).
+// stopVideoCapture() asks a recording under way to end; what was recorded is handed over as usual.
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Picture.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PhotoLibrary.h"
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,6 +42,7 @@ class ImagePickerController;
 
 enum class ImagePickerSourceType { photoLibrary, camera };
 enum class ImagePickerMediaType { image, movie };
+enum class ImagePickerCameraDevice { rear, front };
 
 // A picked picture, or a picked movie (mediaType movie: only `path`, the movie's file).
 struct PickedPicture {
@@ -60,12 +65,21 @@ public:
 class ImagePickerController : public NavigationController {
 public:
     using Availability = std::function<bool(ImagePickerSourceType source)>;
-    // Writes a movie to the path; nothing when it did, else the reason. Runs off the main loop.
-    using MovieRecorder = std::function<std::optional<std::string>(const std::filesystem::path& output)>;
+    using CameraDeviceAvailability = std::function<bool(ImagePickerCameraDevice device)>;
+    // Writes a movie to the path; nothing when it did, else the reason. Runs off the main loop;
+    // `stop` turns true when the recording is to end where it is.
+    using MovieRecorder = std::function<std::optional<std::string>(const std::filesystem::path& output,
+                                                                   const std::atomic<bool>& stop)>;
 
     static bool isSourceTypeAvailable(ImagePickerSourceType source);
     // Empty restores the desktop's answer: the photo library yes, the camera no.
     static void setAvailability(Availability availability);
+    // What a source offers: nothing when it is not available; the library holds pictures only; the
+    // camera takes pictures, and movies once a recorder is installed.
+    static std::vector<ImagePickerMediaType> availableMediaTypesForSourceType(ImagePickerSourceType source);
+    static bool isCameraDeviceAvailable(ImagePickerCameraDevice device);
+    // Empty restores the desktop's answer: no camera device.
+    static void setCameraDeviceAvailability(CameraDeviceAvailability availability);
     // The camera's movie recording; without one "录像" is not offered.
     static void setMovieRecorder(MovieRecorder recorder);
     // Where recorded movies are put (in the program's own cache folder, 0700; made on demand).
@@ -85,6 +99,10 @@ public:
     bool canRecordMovie() const;
     bool allowsEditing() const { return allowsEditing_; }
     void setAllowsEditing(bool allows) { allowsEditing_ = allows; }
+    // The camera the picker takes pictures with: the rear one unless set. A device that is not
+    // available is not taken (logged).
+    ImagePickerCameraDevice cameraDevice() const { return cameraDevice_; }
+    void setCameraDevice(ImagePickerCameraDevice device);
 
     // The pictures shown; PhotoLibrary::create() of the default folder unless one is set before
     // the picker is shown.
@@ -100,6 +118,9 @@ public:
     // "录像": records a movie and, once written, finishes with it; a failure is logged and the picker
     // stays. Taps meanwhile are ignored.
     void recordMovie();
+    // Ends the recording under way, if any.
+    void stopVideoCapture();
+    bool isCapturingVideo() const { return static_cast<bool>(stopCapture_); }
     void cancel();
     void finish(const PickedPicture& picked);
 
@@ -112,7 +133,10 @@ private:
     ImagePickerSourceType sourceType_ = ImagePickerSourceType::photoLibrary;
     std::vector<ImagePickerMediaType> mediaTypes_{ImagePickerMediaType::image};
     bool allowsEditing_ = false;
+    ImagePickerCameraDevice cameraDevice_ = ImagePickerCameraDevice::rear;
     bool choosing_ = false;
+    // The stop signal of the recording under way; none while nothing records.
+    std::shared_ptr<std::atomic<bool>> stopCapture_;
     std::unique_ptr<fnd::SerialQueue> recording_;
     std::shared_ptr<PhotoLibrary> library_;
     std::weak_ptr<ImagePickerControllerDelegate> delegate_;

@@ -2,6 +2,7 @@
 
 #include "app/Gates.h"
 #include "app/Routes.h"
+#include "app/ZQNavigationController.h"
 #include "common/KQActionManager.h"
 #include "net/Services.h"
 #include "net/URLDeal.h"
@@ -225,6 +226,12 @@ void detailsViewController::commitRealAuten() {
 }
 
 void detailsViewController::closeRealAuthen() { toast(skippedMessage); }
+
+void detailsViewController::tapImage(ui::TapGestureRecognizer&) {
+    auto viewer = routes::PictureInfoViewController.make();
+    if (!viewer) return;
+    presentViewController(std::make_shared<ZQNavigationController>(viewer), true);
+}
 
 void detailsViewController::pushOnTop(const std::shared_ptr<ui::ViewController>& screen) {
     if (!screen || !isOnTop()) return;

@@ -29,6 +29,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "projects/detail/BuyObj.h"
 #include "projects/detail/RecordsTicker.h"
 
@@ -99,6 +100,10 @@ public:
     void mySupport();
     void friendHelp();
     void pushToNextController();
+
+    // Presents the picture viewer as the root of a stack of its own, animated. No picture of the
+    // screen is tappable, so nothing calls it.
+    void tapImage(ui::TapGestureRecognizer& recognizer);
 
     // The answers of the gates.
     void loginSuccess();

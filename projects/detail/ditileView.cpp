@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/Session.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Assets.h"
 #include "platform/ui/Screen.h"
@@ -39,6 +40,25 @@ std::shared_ptr<ui::View> circle(gfx::Size size, gfx::Point centre, double borde
     v->setBorderWidth(border);
     v->setBorderColor(color);
     return v;
+}
+
+// The WeChat panel's figures grow with the screen's width.
+double byWidth(double W, double at414, double at375, double otherwise) {
+    if (W == 414) return at414;
+    if (W == 375) return at375;
+    return otherwise;
+}
+
+std::shared_ptr<ui::Button> shareButton(const gfx::Rect& frame, gfx::Color background, const std::string& title,
+                                        gfx::Color titleColor, double fontSize) {
+    auto button = ui::View::create<ui::Button>(ui::ButtonType::custom, frame);
+    button->setBackgroundColor(background);
+    button->setTitle(title, ui::ControlState::normal);
+    button->setTitleColor(titleColor, ui::ControlState::normal);
+    button->setTitleColor(ditileView::gold(), ui::ControlState::highlighted);
+    button->titleLabel()->setFont(gfx::Font::system(fontSize));
+    button->setCornerRadius(8);
+    return button;
 }
 
 }  // namespace
@@ -246,6 +266,164 @@ void ditileView::fill(const DetailFigures& f, const std::shared_ptr<detailsViewC
     } else {
         headerImageView->setImageWithURL(f.coverURL, placeholder);
     }
+}
+
+void ditileView::setUploadWechatType(int type) {
+    uploadWechatType_ = type;
+    const double W = ui::Screen::main().size().width;
+    if (uploadWechatType_ == 2) {
+        fnd::log("^^^^^^^^^^^^^微信号");
+        QRCodeView()->setHidden(true);
+        wechatNumView()->setHidden(false);
+        shareBackIV()->setFrame({5, bottom(*wechatNumView()) + 45, W - 15, 225});
+    } else if (uploadWechatType_ == 1) {
+        fnd::log("^^^^^^^^^^^^^二维码");
+        wechatNumView()->setHidden(true);
+        QRCodeView()->setHidden(false);
+        shareBackIV()->setFrame({5, bottom(*QRCodeView()) + 35, W - 15, 225});
+    } else {
+        return;
+    }
+    weDoBtn->setFrame({W / 2 - 143 * W / 320, bottom(*shareBackIV()) + 60, 143 * W / 160, 11 * W / 80});
+}
+
+const std::shared_ptr<ui::View>& ditileView::wechatNumView() {
+    if (!wechatNumView_) {
+        const double W = ui::Screen::main().size().width;
+        wechatNumView_ = ui::View::create<ui::View>(
+            gfx::Rect{15, bottom(*QRCodeLineView) + 10, W - 30, byWidth(W, 150, 140, 130)});
+    }
+    return wechatNumView_;
+}
+
+const std::shared_ptr<ui::Label>& ditileView::wechatNumHeaderLabel() {
+    if (!wechatNumHeaderLabel_) {
+        wechatNumHeaderLabel_ = label({0, 0, wechatNumView()->width(), 50}, gfx::Font::system(16), lightGrey(),
+                                      gfx::TextAlignment::left);
+        wechatNumHeaderLabel_->setText("您可以添加下方众筹发起人微信，和小伙伴们一起交流吧!!!");
+        wechatNumHeaderLabel_->setNumberOfLines(0);
+    }
+    return wechatNumHeaderLabel_;
+}
+
+const std::shared_ptr<ui::ImageView>& ditileView::wechatNumBackIV() {
+    if (!wechatNumBackIV_) {
+        const double W = ui::Screen::main().size().width;
+        wechatNumBackIV_ = ui::View::create<ui::ImageView>(gfx::Rect{
+            0, bottom(*wechatNumHeaderLabel()) + 10, wechatNumView()->width(), byWidth(W, 90, 80, 70)});
+        wechatNumBackIV_->setPicture(gfx::Assets::named("项目详情微信号"));
+        wechatNumBackIV_->setUserInteractionEnabled(true);
+    }
+    return wechatNumBackIV_;
+}
+
+const std::shared_ptr<ui::Button>& ditileView::wechatNumBtn() {
+    if (!wechatNumBtn_) {
+        const double W = ui::Screen::main().size().width;
+        wechatNumBtn_ = ui::View::create<ui::Button>(
+            ui::ButtonType::custom, gfx::Rect{70, 5, wechatNumView()->width() - 70, byWidth(W, 90, 80, 70)});
+        wechatNumBtn_->setTitleColor(gfx::Color::black(), ui::ControlState::normal);
+    }
+    return wechatNumBtn_;
+}
+
+const std::shared_ptr<ui::View>& ditileView::QRCodeView() {
+    if (!QRCodeView_) {
+        const double W = ui::Screen::main().size().width;
+        QRCodeView_ = ui::View::create<ui::View>(
+            gfx::Rect{15, bottom(*QRCodeLineView) + 10, W - 30, W == 320 ? 310.0 : 350.0});
+    }
+    return QRCodeView_;
+}
+
+const std::shared_ptr<ui::Label>& ditileView::QRCodeHeaderLabel() {
+    if (!QRCodeHeaderLabel_) {
+        QRCodeHeaderLabel_ = label({0, 20, QRCodeView()->width(), 50}, gfx::Font::system(16), lightGrey(),
+                                   gfx::TextAlignment::left);
+        QRCodeHeaderLabel_->setText("扫描下方二维码，加入此众筹微信群和小伙伴们一起交流吧！！！");
+        QRCodeHeaderLabel_->setNumberOfLines(0);
+        QRCodeHeaderLabel_->setLineSpacing(8);
+    }
+    return QRCodeHeaderLabel_;
+}
+
+const std::shared_ptr<ui::ImageView>& ditileView::QRCodeIV() {
+    if (!QRCodeIV_) {
+        const double side = QRCodeView()->width() / 2 - 35;
+        QRCodeIV_ = ui::View::create<ui::ImageView>(gfx::Rect{0, bottom(*QRCodeHeaderLabel()) + 30, side, side});
+    }
+    return QRCodeIV_;
+}
+
+const std::shared_ptr<ui::Button>& ditileView::saveQRCodeBtn() {
+    if (!saveQRCodeBtn_) {
+        saveQRCodeBtn_ = shareButton({0, bottom(*QRCodeIV()) + 30, QRCodeView()->width(), 45},
+                                     gfx::Color::rgb(236, 236, 236), "保存图片二维码图片", gfx::Color::rgb(170, 170, 170),
+                                     15);
+    }
+    return saveQRCodeBtn_;
+}
+
+const std::shared_ptr<ui::Label>& ditileView::QRCodeFooterLabel() {
+    if (!QRCodeFooterLabel_) {
+        const double side = QRCodeView()->width() / 2 - 35;
+        QRCodeFooterLabel_ = label({QRCodeIV()->frame().maxX() + 10, bottom(*QRCodeHeaderLabel()) + 30,
+                                    QRCodeView()->width() - side - 10, side},
+                                   gfx::Font::system(14.5), lightGrey(), gfx::TextAlignment::left);
+        QRCodeFooterLabel_->setText(
+            "您可以点击保存二维码图片，保存二维码到个人相册，打开微信扫一扫页面，点击页面右上方按钮，选择“从相册选取二维码”。");
+        QRCodeFooterLabel_->setNumberOfLines(0);
+        QRCodeFooterLabel_->setLineSpacing(8);
+    }
+    return QRCodeFooterLabel_;
+}
+
+const std::shared_ptr<ui::ImageView>& ditileView::shareBackIV() {
+    if (!shareBackIV_) {
+        const double W = ui::Screen::main().size().width;
+        shareBackIV_ = ui::View::create<ui::ImageView>(gfx::Rect{5, bottom(*QRCodeView()) + 35, W - 15, 225});
+        shareBackIV_->setPicture(gfx::Assets::named("分享背景"));
+        shareBackIV_->setUserInteractionEnabled(true);
+    }
+    return shareBackIV_;
+}
+
+const std::shared_ptr<ui::View>& ditileView::linkTFView() {
+    if (!linkTFView_) {
+        linkTFView_ = plain({30, 100, shareBackIV()->width() - 135, 35}, gfx::Color::white());
+        linkTFView_->setCornerRadius(8);
+    }
+    return linkTFView_;
+}
+
+const std::shared_ptr<ui::Button>& ditileView::linkCopyBtn() {
+    if (!linkCopyBtn_) {
+        const double W = ui::Screen::main().size().width;
+        linkCopyBtn_ = shareButton({shareBackIV()->width() - (W == 320 ? 80.0 : 100.0), 100, 70, 35},
+                                   gfx::Color::rgb(249, 249, 249), "复制链接", gfx::Color::black(), 14);
+    }
+    return linkCopyBtn_;
+}
+
+const std::shared_ptr<ui::Label>& ditileView::shareStarLabel() {
+    if (!shareStarLabel_) {
+        shareStarLabel_ = label({25, bottom(*linkTFView()) + 20, 20, 25}, gfx::Font::system(15), lightGrey(),
+                                gfx::TextAlignment::left);
+        shareStarLabel_->setText("★");
+    }
+    return shareStarLabel_;
+}
+
+const std::shared_ptr<ui::Label>& ditileView::shareIntroduceLabel() {
+    if (!shareIntroduceLabel_) {
+        shareIntroduceLabel_ = label({shareStarLabel()->frame().maxX(), bottom(*linkTFView()) + 15,
+                                      shareBackIV()->width() - shareStarLabel()->width() - 45, 60},
+                                     gfx::Font::system(14), lightGrey(), gfx::TextAlignment::left);
+        shareIntroduceLabel_->setText("您可以复制众筹项目链接地址，分享给小伙伴，我们有巨多奖励等你拿哟！");
+        shareIntroduceLabel_->setNumberOfLines(0);
+        shareIntroduceLabel_->setLineSpacing(8);
+    }
+    return shareIntroduceLabel_;
 }
 
 void ditileView::pushToNextController() {

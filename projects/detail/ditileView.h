@@ -96,6 +96,27 @@ public:
     // The ring now in oneRView.
     std::shared_ptr<ui::CircularProgressView> progressRing() const;
 
+    // The share panels (WeChat number, QR code, copy link), each part made on first read. Nothing
+    // puts them together or into the header, so none is ever seen.
+    // 2 shows the WeChat number panel, 1 the QR code panel, each with the link panel and the
+    // support button below it; any other value is only kept.
+    void setUploadWechatType(int type);
+    int uploadWechatType() const { return uploadWechatType_; }
+    const std::shared_ptr<ui::View>& wechatNumView();
+    const std::shared_ptr<ui::Label>& wechatNumHeaderLabel();
+    const std::shared_ptr<ui::ImageView>& wechatNumBackIV();
+    const std::shared_ptr<ui::Button>& wechatNumBtn();
+    const std::shared_ptr<ui::View>& QRCodeView();
+    const std::shared_ptr<ui::Label>& QRCodeHeaderLabel();
+    const std::shared_ptr<ui::ImageView>& QRCodeIV();
+    const std::shared_ptr<ui::Button>& saveQRCodeBtn();
+    const std::shared_ptr<ui::Label>& QRCodeFooterLabel();
+    const std::shared_ptr<ui::ImageView>& shareBackIV();
+    const std::shared_ptr<ui::View>& linkTFView();
+    const std::shared_ptr<ui::Button>& linkCopyBtn();
+    const std::shared_ptr<ui::Label>& shareStarLabel();
+    const std::shared_ptr<ui::Label>& shareIntroduceLabel();
+
 private:
     void wireActions();
     std::shared_ptr<ui::Button> entryButton(const std::string& title, const gfx::Rect& frame);
@@ -106,6 +127,22 @@ private:
     std::shared_ptr<ui::View> lineViewOne_;
     std::shared_ptr<ui::View> lineViewThree_;
     std::shared_ptr<ui::View> lineViewFour_;
+
+    int uploadWechatType_ = 0;
+    std::shared_ptr<ui::View> wechatNumView_;
+    std::shared_ptr<ui::Label> wechatNumHeaderLabel_;
+    std::shared_ptr<ui::ImageView> wechatNumBackIV_;
+    std::shared_ptr<ui::Button> wechatNumBtn_;
+    std::shared_ptr<ui::View> QRCodeView_;
+    std::shared_ptr<ui::Label> QRCodeHeaderLabel_;
+    std::shared_ptr<ui::ImageView> QRCodeIV_;
+    std::shared_ptr<ui::Button> saveQRCodeBtn_;
+    std::shared_ptr<ui::Label> QRCodeFooterLabel_;
+    std::shared_ptr<ui::ImageView> shareBackIV_;
+    std::shared_ptr<ui::View> linkTFView_;
+    std::shared_ptr<ui::Button> linkCopyBtn_;
+    std::shared_ptr<ui::Label> shareStarLabel_;
+    std::shared_ptr<ui::Label> shareIntroduceLabel_;
 };
 
 }  // namespace zt

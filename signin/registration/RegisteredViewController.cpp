@@ -2,6 +2,7 @@
 
 #include "app/BarButtonItemExtension.h"
 #include "common/FormScroll.h"
+#include "common/Validate.h"
 #include "net/Services.h"
 #include "net/ToolOperation.h"
 #include "net/URLDeal.h"
@@ -62,6 +63,14 @@ void RegisteredViewController::backBarButtonItemAction() {
 }
 
 void RegisteredViewController::closeRegistration() { dismissViewController(true); }
+
+void RegisteredViewController::timerBtnClickAction() {
+    if (Validate::validatePhoneNum(registeredView_->nameText->text())) getSMSCodeNetworkRequest();
+}
+
+void RegisteredViewController::loginUserInfromation() {
+    if (auto navigation = navigationController()) navigation->popViewController(true);
+}
 
 void RegisteredViewController::getTermsBtn() {
     if (auto navigation = navigationController()) {

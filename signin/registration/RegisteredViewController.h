@@ -41,6 +41,10 @@ public:
     void registNetworkRequestResultHandleWithModel(const RegisteredModel& model);
     void closeRealAuthen() override;
     void commitRealAuten() override;
+    // Neither is wired to anything. A code request for a number that passes Validate, without the
+    // countdown, and the navigation container popped.
+    void timerBtnClickAction();
+    void loginUserInfromation() override;
 
     // The parts of the screen, once its view has loaded.
     const std::shared_ptr<registeredView>& registeredForm() const { return registeredView_; }

@@ -37,6 +37,16 @@ std::shared_ptr<ui::Label> SureSpurtView::titleLabel(const char* text, double y)
     return label;
 }
 
+std::shared_ptr<ui::Label> SureSpurtView::figureLabel(const ui::Label& title) {
+    const auto s = supportlayout::scale();
+    const auto frame = title.frame();
+    auto label = ui::View::create<ui::Label>(gfx::Rect{frame.maxX() + 5, frame.midY() - 10, 142 * s.x, 20 * s.y});
+    label->setFont(gfx::Font::system(18));
+    label->setTextColor(gfx::Color::black());
+    addSubview(label);
+    return label;
+}
+
 const std::shared_ptr<ui::ImageView>& SureSpurtView::headerImageView() {
     if (!headerImageView_) {
         headerImageView_ = ui::View::create<ui::ImageView>(designRect(19, 19, 282, 166));
@@ -55,14 +65,7 @@ const std::shared_ptr<ui::Label>& SureSpurtView::nameTitleLabel() {
 }
 
 const std::shared_ptr<ui::Label>& SureSpurtView::nameLabel() {
-    if (!nameLabel_) {
-        const auto s = supportlayout::scale();
-        const auto title = nameTitleLabel()->frame();
-        nameLabel_ = ui::View::create<ui::Label>(gfx::Rect{title.maxX() + 5, title.midY() - 10, 142 * s.x, 20 * s.y});
-        nameLabel_->setFont(gfx::Font::system(18));
-        nameLabel_->setTextColor(gfx::Color::black());
-        addSubview(nameLabel_);
-    }
+    if (!nameLabel_) nameLabel_ = figureLabel(*nameTitleLabel());
     return nameLabel_;
 }
 
@@ -167,6 +170,26 @@ const std::shared_ptr<ui::Button>& SureSpurtView::goPayBtn() {
         addSubview(goPayBtn_);
     }
     return goPayBtn_;
+}
+
+const std::shared_ptr<ui::Label>& SureSpurtView::yearTitleLabel() {
+    if (!yearTitleLabel_) yearTitleLabel_ = titleLabel("年化收益:", moneyTitleLabel()->frame().maxY() + 10);
+    return yearTitleLabel_;
+}
+
+const std::shared_ptr<ui::Label>& SureSpurtView::yearLabel() {
+    if (!yearLabel_) yearLabel_ = figureLabel(*yearTitleLabel());
+    return yearLabel_;
+}
+
+const std::shared_ptr<ui::Label>& SureSpurtView::timeLimitTitleLabel() {
+    if (!timeLimitTitleLabel_) timeLimitTitleLabel_ = titleLabel("期限:", yearTitleLabel()->frame().maxY() + 10);
+    return timeLimitTitleLabel_;
+}
+
+const std::shared_ptr<ui::Label>& SureSpurtView::timeLimitLabel() {
+    if (!timeLimitLabel_) timeLimitLabel_ = figureLabel(*timeLimitTitleLabel());
+    return timeLimitLabel_;
 }
 
 void SureSpurtView::setModel(const CrowdDetailInfoModel& model) {

@@ -48,6 +48,12 @@ public:
     const std::shared_ptr<ui::Label>& moneyLabel();
     const std::shared_ptr<ui::View>& lineView();
     const std::shared_ptr<ui::Button>& goPayBtn();
+    // The yield and the term: made on first read like the rest, as two more rows under the amount,
+    // but nothing reads them, so the screen never shows them.
+    const std::shared_ptr<ui::Label>& yearTitleLabel();
+    const std::shared_ptr<ui::Label>& yearLabel();
+    const std::shared_ptr<ui::Label>& timeLimitTitleLabel();
+    const std::shared_ptr<ui::Label>& timeLimitLabel();
 
     void addClick();
     void minClick();
@@ -63,6 +69,8 @@ public:
 private:
     void updateMoney();
     std::shared_ptr<ui::Label> titleLabel(const char* text, double y);
+    // A black figure right of its title label, like the name and the amount.
+    std::shared_ptr<ui::Label> figureLabel(const ui::Label& title);
 
     std::optional<CrowdDetailInfoModel> model_;
     std::optional<ShareCount> shares_;
@@ -77,6 +85,10 @@ private:
     std::shared_ptr<ui::Label> moneyLabel_;
     std::shared_ptr<ui::View> lineView_;
     std::shared_ptr<ui::Button> goPayBtn_;
+    std::shared_ptr<ui::Label> yearTitleLabel_;
+    std::shared_ptr<ui::Label> yearLabel_;
+    std::shared_ptr<ui::Label> timeLimitTitleLabel_;
+    std::shared_ptr<ui::Label> timeLimitLabel_;
 };
 
 }  // namespace zt

@@ -2,6 +2,7 @@
 // profile reply copies, the head-photo key, and the field editor's checks.
 #include "account/usercenter/AlterField.h"
 #include "account/usercenter/HeadPhotoUpload.h"
+#include "account/usercenter/UpLoadHeaderImageModel.h"
 #include "account/usercenter/UserProfile.h"
 #include "platform/foundation/Dates.h"
 
@@ -91,6 +92,22 @@ TEST(UserCenterRules, HeadPhotoKeyIsPrefixTimeAndUserId) {
     EXPECT_EQ(zt::HeadPhotoUpload::objectKey(t, "37"), "dev/headphoto/2016-03-0114-05-0937");
     // One second: one key.
     EXPECT_EQ(zt::HeadPhotoUpload::objectKey(t + 0.4, "37"), zt::HeadPhotoUpload::objectKey(t, "37"));
+}
+
+TEST(UserCenterRules, UploadReplyRecordTakesItsThreeKeysOnly) {
+    zt::UpLoadHeaderImageModel record;
+    zt::fillByKey(record, nlohmann::json::parse(
+                              R"({"status":"SUCCESS","message":7,"message_desc":"上传成功","headphoto":"x","user_id":"37"})"));
+    EXPECT_EQ(record.status, std::optional<std::string>("SUCCESS"));
+    EXPECT_EQ(record.message, std::optional<std::string>("7"));
+    EXPECT_EQ(record.message_desc, std::optional<std::string>("上传成功"));
+    EXPECT_EQ(zt::UpLoadHeaderImageModel::fields().size(), 3u) << "nothing else of the reply is kept";
+
+    zt::UpLoadHeaderImageModel refused;
+    zt::fillByKey(refused, nlohmann::json::parse(R"({"status":"FAIL","message_desc":null})"));
+    EXPECT_EQ(refused.status, std::optional<std::string>("FAIL"));
+    EXPECT_FALSE(refused.message);
+    EXPECT_FALSE(refused.message_desc);
 }
 
 TEST(UserCenterRules, FieldEditorChecksAndTrims) {

@@ -235,6 +235,58 @@ TEST_F(AppDelegateLaunchTest, LifeCycleEventsReachTheMessagingKit) {
     EXPECT_EQ(static_cast<unsigned>(ui::InterfaceOrientationMask::portrait), 2u);
 }
 
+TEST_F(AppDelegateLaunchTest, OnceSetUpEachLifeCycleNotificationReachesTheMessagingKitOnce) {
+    ASSERT_TRUE(env.launch());
+    auto& app = ui::Application::shared();
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    struct Case {
+        const char* notification;
+        const char* kitCall;
+    };
+    const std::vector<Case> cases = {
+        {ui::Application::didEnterBackgroundNotification, "applicationDidEnterBackground"},
+        {ui::Application::willEnterForegroundNotification, "applicationWillEnterForeground"},
+        {ui::Application::didFinishLaunchingNotification, "applicationDidFinishLaunching"},
+        {ui::Application::didBecomeActiveNotification, "applicationDidBecomeActive"},
+        {ui::Application::willResignActiveNotification, "applicationWillResignActive"},
+        {ui::Application::didReceiveMemoryWarningNotification, "applicationDidReceiveMemoryWarning"},
+        {ui::Application::willTerminateNotification, "applicationWillTerminate"},
+        {ui::Application::protectedDataWillBecomeUnavailableNotification,
+         "applicationProtectedDataWillBecomeUnavailable"},
+        {ui::Application::protectedDataDidBecomeAvailableNotification, "applicationProtectedDataDidBecomeAvailable"},
+    };
+
+    // Nothing sets them up: the launch left the notifications unheard.
+    env.messaging->calls.clear();
+    for (const auto& c : cases) center.post(c.notification, &app);
+    EXPECT_TRUE(env.messaging->calls.empty());
+
+    env.app->setupNotifiers();
+    for (const auto& c : cases) {
+        env.messaging->calls.clear();
+        center.post(c.notification, &app);
+        EXPECT_EQ(env.messaging->calls, std::vector<std::string>{c.kitCall}) << c.notification;
+    }
+    // The platform's own post reaches it too: a memory warning, which no delegate call hands on.
+    env.messaging->calls.clear();
+    app.simulateMemoryWarning();
+    EXPECT_EQ(env.messaging->calls, std::vector<std::string>{"applicationDidReceiveMemoryWarning"});
+}
+
+TEST_F(AppDelegateLaunchTest, TheChatManagerListsTheDelegateOnceUntilItIsTakenOff) {
+    ASSERT_TRUE(env.launch());
+    EXPECT_TRUE(env.messaging->delegates.empty()) << "the launch does not register it";
+    env.messaging->calls.clear();
+    env.app->registerChatNotification();
+    env.app->registerChatNotification();
+    ASSERT_EQ(env.messaging->delegates.size(), 1u);
+    EXPECT_EQ(env.messaging->delegates.front().lock().get(), static_cast<kits::ChatManagerDelegate*>(env.app.get()));
+    env.app->unRegisterChatNotification();
+    EXPECT_TRUE(env.messaging->delegates.empty());
+    EXPECT_EQ(env.messaging->calls,
+              (std::vector<std::string>{"removeDelegate", "addDelegate", "removeDelegate", "addDelegate", "removeDelegate"}));
+}
+
 TEST_F(AppDelegateLaunchTest, ReceivedNotifications) {
     ASSERT_TRUE(env.launch());
     auto& app = ui::Application::shared();

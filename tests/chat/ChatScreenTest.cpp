@@ -1,7 +1,8 @@
 // The chat screens headless over a scripted relay: the long-press menu acting on the message found
 // by its identifier, resending, what a send asks of the table, links, call requests, read acks, a
-// picker that goes with its chat, a voice fetched on a tap, the conversation list and the location
-// screen with answers that come after later fixes.
+// picker that goes with its chat, a voice fetched on a tap, the bar buttons nothing puts up, the
+// service's group and log-out reports, the conversation list and the location screen with answers
+// that come after later fixes.
 #include "chat/list/MessageListCell.h"
 #include "chat/list/MessageListController.h"
 #include "chat/MessageModelManager.h"
@@ -12,6 +13,7 @@
 #include "chat/views/ChatBarMoreView.h"
 #include "chat/views/ChatRouterEvents.h"
 #include "chat/views/MessageCell.h"
+#include "chat/YKMessageTextView.h"
 
 #include "app/AppDelegate.h"
 #include "program/fixture/CountingRows.h"
@@ -28,6 +30,7 @@
 #include "platform/kits/im/ImClient.h"
 #include "platform/kits/im/ImConversation.h"
 #include "platform/kits/im/ScriptedImTransport.h"
+#include "platform/gfx/Assets.h"
 #include "platform/kitviews/KitWiring.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -36,10 +39,15 @@
 #include "platform/ui/EditMenu.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -318,6 +326,158 @@ TEST_F(ChatScreenTest, AChatThatGoesWhileItsPickerIsUpTakesThePickerAway) {
     EXPECT_FALSE(picker->presentingViewController());
     EXPECT_FALSE(picker->view()->window()) << "nothing of the picker is left on the screen";
     EXPECT_FALSE(nav->view()->isHidden());
+}
+
+TEST_F(ChatScreenTest, TheBarButtonsNobodyPutsUpGoBackOrOnlySayThereIsNothingToEmpty) {
+    const auto root = std::make_shared<ui::ViewController>();
+    f_.showAlone(root);
+    const auto nav = std::dynamic_pointer_cast<ui::NavigationController>(ui::rootViewController(f_.window()));
+    ASSERT_TRUE(nav);
+    const auto push = [&](bool group) {
+        auto chat = std::make_shared<ChatViewController>(group ? "g1" : "ann", group ? 1 : 0, client_);
+        chat->isChatGroup = group;
+        nav->pushViewController(chat, false);
+        f_.h().runUntilIdle();
+        return chat;
+    };
+    const auto buttonOf = [](const std::shared_ptr<ui::BarButtonItem>& item) {
+        return item ? std::dynamic_pointer_cast<ui::Button>(item->customView()) : nullptr;
+    };
+
+    auto chat = push(false);
+    EXPECT_FALSE(chat->navigationItem()->leftBarButtonItem()) << "the container's own back button shows";
+    EXPECT_FALSE(chat->navigationItem()->rightBarButtonItem());
+    chat->setupBarButtonItem();
+    const auto back = buttonOf(chat->navigationItem()->leftBarButtonItem());
+    const auto empty = buttonOf(chat->navigationItem()->rightBarButtonItem());
+    ASSERT_TRUE(back && empty);
+    ASSERT_TRUE(back->currentImage() && empty->currentImage());
+    EXPECT_EQ(back->frame().size, (gfx::Size{44, 44}));
+    EXPECT_EQ(back->currentImage(), gfx::Assets::named("back"));
+    EXPECT_EQ(empty->frame().size, (gfx::Size{44, 44}));
+    EXPECT_EQ(empty->currentImage(), gfx::Assets::named("delete"));
+
+    // Nothing to empty: it says so. With a message it empties nothing and says nothing.
+    empty->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+    EXPECT_TRUE(f_.showsText("没有消息"));
+    f_.h().advance(3);
+    ASSERT_FALSE(f_.showsText("没有消息"));
+    chat->sendTextMessage("hello");
+    ASSERT_TRUE(f_.waitUntil([&] { return chat->dataSource().size() == 2; }, 5));
+    empty->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+    EXPECT_FALSE(f_.showsText("没有消息"));
+    EXPECT_EQ(chat->dataSource().messages().size(), 1u);
+    back->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+    f_.h().advance(1);
+    EXPECT_EQ(nav->viewControllers(), std::vector<std::shared_ptr<ui::ViewController>>{root});
+    EXPECT_EQ(client_->conversations().size(), 1u) << "a conversation with messages stays";
+
+    // A group chat: its members' button, which only closes the keyboard.
+    chat = push(true);
+    chat->setupBarButtonItem();
+    const auto members = buttonOf(chat->navigationItem()->rightBarButtonItem());
+    ASSERT_TRUE(members && members->currentImage());
+    EXPECT_EQ(members->frame().size, (gfx::Size{60, 44}));
+    EXPECT_EQ(members->currentImage(), gfx::Assets::named("group_detail"));
+    const auto field = chat->chatToolBar()->inputTextView();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    members->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(nav->topViewController(), chat);
+    // Leaving an empty chat drops its conversation.
+    buttonOf(chat->navigationItem()->leftBarButtonItem())->sendActionsForControlEvents(ui::ControlEvent::touchUpInside);
+    f_.h().advance(1);
+    EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_EQ(client_->conversations().size(), 1u);
+}
+
+TEST_F(ChatScreenTest, AGroupChatTakesItsGroupsNewSubjectAndGoesAtOnceWhenTheGroupIsLeft) {
+    const auto root = std::make_shared<ui::ViewController>();
+    f_.showAlone(root);
+    const auto nav = std::dynamic_pointer_cast<ui::NavigationController>(ui::rootViewController(f_.window()));
+    ASSERT_TRUE(nav);
+    auto chat = std::make_shared<ChatViewController>("g1", kits::ImConversationType::groupChat, client_);
+    nav->pushViewController(chat, false);
+    nav->pushViewController(std::make_shared<ui::ViewController>(), false);
+    f_.h().runUntilIdle();
+    // As the kit reports them: to the listener, on the main thread.
+    kits::ChatManagerDelegate& kit = *chat;
+
+    struct Case {
+        bool isChatGroup;
+        const char* groupId;
+        bool failed;
+        const char* title;
+    };
+    for (const Case c : {Case{true, "g2", false, "我的众筹"},   // another group's news
+                         Case{true, "g1", true, "我的众筹"},    // the information could not be read
+                         Case{false, "g1", false, "我的众筹"},  // not opened as a group chat
+                         Case{true, "g1", false, "周末看房团"}}) {
+        chat->isChatGroup = c.isChatGroup;
+        kit.groupDidUpdateInfo({c.groupId, "周末看房团"},
+                               c.failed ? std::optional<kits::MessagingError>{{2, "no connection"}} : std::nullopt);
+        EXPECT_EQ(chat->title(), c.title) << c.groupId << " " << c.isChatGroup << " " << c.failed;
+    }
+
+    for (const Case c : {Case{true, "g2", false, ""}, Case{false, "g1", false, ""}}) {
+        chat->isChatGroup = c.isChatGroup;
+        kit.didLeaveGroup({c.groupId, ""}, 0, std::nullopt);
+        EXPECT_EQ(nav->viewControllers().size(), 3u) << c.groupId;
+    }
+    chat->isChatGroup = true;
+    const std::weak_ptr<ChatViewController> gone = chat;
+    chat.reset();
+    kit.didLeaveGroup({"g1", ""}, 1, kits::MessagingError{2, "no connection"});
+    // Both pops without animation: gone before the loop runs again.
+    EXPECT_EQ(nav->viewControllers(), std::vector<std::shared_ptr<ui::ViewController>>{root});
+    f_.h().runUntilIdle();
+    EXPECT_TRUE(gone.expired());
+}
+
+TEST_F(ChatScreenTest, LoggedOutByTheServiceTheChatStopsAMovieOnlyWhenItsPickerPutsMoviesFirst) {
+    ui::ImagePickerController::setAvailability([](ui::ImagePickerSourceType) { return true; });
+    // A camera that records until it is told to stop; the test sees the stop signal it was given.
+    struct Camera {
+        std::atomic<const std::atomic<bool>*> stop{nullptr};
+    };
+    const auto camera = std::make_shared<Camera>();
+    ui::ImagePickerController::setMovieRecorder([camera](const std::filesystem::path&, const std::atomic<bool>& stop) {
+        camera->stop = &stop;
+        while (!stop) std::this_thread::yield();
+        return std::optional<std::string>{"stopped"};
+    });
+    const auto chat = open(0);
+    auto& more = dynamic_cast<zt::ChatBarMoreView&>(*chat->chatToolBar()->moreView());
+    // Before the picker is made there is nothing to stop.
+    static_cast<kits::ChatManagerDelegate&>(*chat).didLoginFromOtherDevice();
+    chat->moreViewTakePicAction(more);
+    f_.h().advance(ui::ViewController::modalTransitionDuration);
+    const auto picker = chat->imagePicker();
+    ASSERT_EQ(picker->mediaTypes(),
+              (std::vector<ui::ImagePickerMediaType>{ui::ImagePickerMediaType::image, ui::ImagePickerMediaType::movie}));
+
+    const std::vector<std::pair<const char*, std::function<void(kits::ChatManagerDelegate&)>>> events = {
+        {"logged in on another device", [](kits::ChatManagerDelegate& kit) { kit.didLoginFromOtherDevice(); }},
+        {"removed from the server", [](kits::ChatManagerDelegate& kit) { kit.wasRemovedFromServer(); }},
+    };
+    for (const auto& [name, deliver] : events) {
+        camera->stop = nullptr;
+        picker->setMediaTypes({ui::ImagePickerMediaType::image, ui::ImagePickerMediaType::movie});
+        ASSERT_TRUE(f_.tapText("录像")) << name;
+        ASSERT_TRUE(f_.waitUntil([&] { return camera->stop.load() != nullptr; }, 10)) << name;
+        // The chat's own camera settings put pictures first: the recording goes on.
+        deliver(*chat);
+        EXPECT_FALSE(camera->stop.load()->load()) << name;
+        EXPECT_TRUE(picker->isCapturingVideo()) << name;
+
+        picker->setMediaTypes({ui::ImagePickerMediaType::movie, ui::ImagePickerMediaType::image});
+        deliver(*chat);
+        EXPECT_TRUE(camera->stop.load()->load()) << name;
+        ASSERT_TRUE(f_.waitUntil([&] { return !picker->isCapturingVideo(); }, 10)) << name;
+    }
+    EXPECT_TRUE(chat->dataSource().empty());
+    kitviews::installKitsIntoViews();
+    ui::ImagePickerController::setAvailability(nullptr);
 }
 
 TEST_F(ChatScreenTest, AVoiceNotFetchedYetIsFetchedOnATapAndPlaysOnceItIsHere) {

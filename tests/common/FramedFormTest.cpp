@@ -4,6 +4,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
+#include "tests/platform/ui/support/UiTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,7 +49,10 @@ TEST(FramedForm, LiftsOnlyAFieldTheKeyboardWouldCover) {
     }
 }
 
-TEST(FramedForm, LiftThenDropBackToTheTop) {
+// The lift animates: on a manual clock, so that no frame timer outlives the test.
+using FramedFormLift = testsupport::ManualClockTest;
+
+TEST_F(FramedFormLift, LiftThenDropBackToTheTop) {
     Form f(61);
     FramedForm::lift(f.form, *f.field, 1);
     EXPECT_DOUBLE_EQ(f.form->y(), -95);

@@ -5,6 +5,7 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <openssl/evp.h>
+#include <openssl/rsa.h>
 #include <openssl/x509.h>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,38 @@ TEST_F(RSATest, TheKeptPairIs2048BitsInTheKeychain) {
                                                                EVP_PKEY_free);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(EVP_PKEY_eq(parsed.get(), key.get()), 1);
+}
+
+TEST_F(RSATest, ThePrivateKeyIsTheOtherHalfOfThePairFromMemoryOrTheKeychain) {
+    const zt::RSA later;  // nothing generated: both answers come from the keychain
+    for (const zt::RSA* holder : {static_cast<const zt::RSA*>(rsa.get()), &later}) {
+        auto key = holder->getPrivateKeyRef();
+        ASSERT_TRUE(key);
+        EXPECT_EQ(EVP_PKEY_eq(key.get(), rsa->getPublicKeyRef().get()), 1);
+
+        const Bytes der = holder->privateKeyBits();
+        const unsigned char* cursor = der.data();
+        std::unique_ptr<PKCS8_PRIV_KEY_INFO, decltype(&PKCS8_PRIV_KEY_INFO_free)> info(
+            d2i_PKCS8_PRIV_KEY_INFO(nullptr, &cursor, long(der.size())), PKCS8_PRIV_KEY_INFO_free);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(cursor, der.data() + der.size());
+        std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> parsed(EVP_PKCS82PKEY(info.get()), EVP_PKEY_free);
+        ASSERT_TRUE(parsed);
+        EXPECT_EQ(EVP_PKEY_eq(parsed.get(), key.get()), 1);
+        // The key it hands out decrypts what the pair's public key encrypted.
+        const Bytes plain = bytes(24, 3);
+        const Bytes cipher = rsa->RSA_EncryptUsingPublicKeyWithData(plain);
+        std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new(key.get(), nullptr),
+                                                                         EVP_PKEY_CTX_free);
+        ASSERT_EQ(EVP_PKEY_decrypt_init(ctx.get()), 1);
+        ASSERT_GT(EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING), 0);
+        ASSERT_GT(EVP_PKEY_CTX_set_rsa_oaep_md(ctx.get(), EVP_sha256()), 0);
+        Bytes out(256);
+        std::size_t length = out.size();
+        ASSERT_EQ(EVP_PKEY_decrypt(ctx.get(), out.data(), &length, cipher.data(), cipher.size()), 1);
+        out.resize(length);
+        EXPECT_EQ(out, plain);
+    }
 }
 
 TEST_F(RSATest, RoundTripsUpToOneBlockInEitherDirection) {
@@ -146,6 +179,8 @@ TEST_F(RSATest, DeletingRemovesBothKeysAndQuietlyWhenNoneIsKept) {
     EXPECT_FALSE(keychain->read(zt::RSA::keychainService, zt::RSA::publicTag));
     EXPECT_TRUE(doomed.publicKeyBits().empty());
     EXPECT_FALSE(doomed.getPublicKeyRef());
+    EXPECT_TRUE(doomed.privateKeyBits().empty());
+    EXPECT_FALSE(doomed.getPrivateKeyRef());
     EXPECT_TRUE(doomed.RSA_EncryptUsingPublicKeyWithData(bytes(8)).empty());
     EXPECT_EQ(doomed.maxPlainLength(true), 0u);
 

@@ -1,8 +1,12 @@
 #include "common/ViewFrame.h"
 #include "common/ViewWKZR.h"
 
+#include "platform/ui/Animation.h"
+#include "platform/ui/InterfaceFiles.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+
+#include "tests/platform/ui/support/UiTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +116,46 @@ TEST(ViewWKZR, OneFingerTapReachesTheTargetWhileItLives) {
     EXPECT_TRUE(weak.expired());  // the recogniser does not keep its target
     window->sendTouches(ui::TouchPhase::began, {{50, 50}});
     window->sendTouches(ui::TouchPhase::ended, {{50, 50}});
+}
+
+class ViewWKZRTransition : public testsupport::ManualClockTest {};
+
+TEST_F(ViewWKZRTransition, ComesFromTheRightWhateverTheSubtypeForAFloatsWorthOf0_6Seconds) {
+    ui::View view(gfx::Rect{0, 0, 100, 40});
+    ViewWKZR::animationTransitionOfTypeSubType(view, "push", "fromLeft");
+    const auto running = ui::Animation::transitionsOf(view);
+    ASSERT_EQ(running.size(), 1u);
+    EXPECT_EQ(running.front().type, "push");
+    EXPECT_EQ(running.front().side, ui::TransitionSide::fromRight);
+    EXPECT_EQ(running.front().duration, 0.6000000238418579);
+    EXPECT_FALSE(running.front().curve);
+    EXPECT_EQ(view.presentation().frame().origin.x, 100);  // the picture starts a width to the right
+    EXPECT_EQ(view.frame(), (gfx::Rect{0, 0, 100, 40}));
+
+    loop().advance(0.59);
+    EXPECT_EQ(ui::Animation::transitionsOf(view).size(), 1u);
+    loop().advance(0.02);
+    EXPECT_TRUE(ui::Animation::transitionsOf(view).empty());
+    EXPECT_EQ(view.presentation().frame().origin.x, 0);
+}
+
+TEST(ViewWKZR, LoadXibForNameAnswersTheViewTheFileBuilds) {
+    int builds = 0;
+    auto built = std::make_shared<ui::View>(gfx::Rect{0, 0, 50, 60});
+    ui::InterfaceFiles::registerBuilder("", [&] {
+        ++builds;
+        return ui::InterfaceFile{built, {}};
+    });
+    ui::InterfaceFiles::registerBuilder("ViewWKZRPanel", [&] { return ui::InterfaceFile{built, {}}; });
+    ui::InterfaceFiles::registerBuilder("ViewWKZREmpty", [] { return ui::InterfaceFile{}; });
+
+    EXPECT_EQ(ViewWKZR::loadXibForName(std::nullopt), nullptr);
+    EXPECT_EQ(builds, 0);  // no name reaches no file, not even one named ""
+    EXPECT_EQ(ViewWKZR::loadXibForName("ViewWKZRPanel"), built);
+    EXPECT_EQ(ViewWKZR::loadXibForName("ViewWKZREmpty"), nullptr);
+    EXPECT_EQ(ViewWKZR::loadXibForName("ViewWKZRNeverRegistered"), nullptr);
+
+    for (const char* name : {"", "ViewWKZRPanel", "ViewWKZREmpty"}) ui::InterfaceFiles::registerBuilder(name, nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using zt::ZVTimerButton;
@@ -79,4 +80,26 @@ TEST_F(TimerButton, ATapDoesNotStartItAndTheCountGoesWithTheButton) {
     EXPECT_FALSE(fnd::RunLoop::main().nextTimerDate());
 }
 
+// The tick of the timer nothing schedules, driven by hand: the whole count, without leading zeros,
+// from the copy taken at creation, and back to the length of now at the end.
+TEST_F(TimerButton, TimerTicksCountTheCopyDownAndStartAgainFromTheLengthOfNow) {
+    auto tick = [&] {
+        button->timeFireMethord();
+        return std::make_pair(title(), button->isEnabled());
+    };
+    const auto first = tick();
+    EXPECT_EQ(first, std::make_pair(std::string("4秒后重新发送"), false));
+    EXPECT_EQ(colour(), gfx::Color::red());
+    for (const char* expected : {"3秒后重新发送", "2秒后重新发送", "1秒后重新发送"}) {
+        EXPECT_EQ(tick(), std::make_pair(std::string(expected), false));
+    }
+    button->countDownTime = 12;
+    button->titleColor = gfx::Color::blue();
+    EXPECT_EQ(tick(), std::make_pair(std::string("重新发送"), true));
+    EXPECT_EQ(colour(), gfx::Color::blue());
+    EXPECT_EQ(tick(), std::make_pair(std::string("11秒后重新发送"), false));
+    EXPECT_FALSE(button->isCounting());  // the countdown of start() is another thing
+}
+
 }  // namespace
+

@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -179,6 +181,46 @@ TEST_F(DetailScreen, CommentRowsTakeTheSizesTheyCarry) {
     settle();
     EXPECT_EQ(row(0)->picture(0)->frame(), (gfx::Rect{0, 5, 255.5, 383.25}));
     EXPECT_EQ(row(0)->picture(0)->picture()->size(), (gfx::Size{100, 100}));
+}
+
+TEST_F(DetailScreen, ARowReLaysItsStripBelowAChangedPictureAndReportsIt) {
+    show(samplePost());
+    table().scrollToRowAtIndexPath(IndexPath::forRow(1, 0), ui::TableViewScrollPosition::top, false);
+    settle();
+    auto comment = row(1);
+    ASSERT_TRUE(comment);
+    // The screen is each row's delegate, set with the row's place.
+    EXPECT_EQ(comment->delegate(), std::static_pointer_cast<zt::refreshCellDelegate>(detail));
+    EXPECT_EQ(comment->indexPath, IndexPath::forRow(1, 0));
+
+    struct Recorder : zt::refreshCellDelegate {
+        std::vector<std::pair<IndexPath, zt::YouthCommentViewCell*>> reports;
+        void refreshCommentCellCell(const IndexPath& indexPath, zt::YouthCommentViewCell& cell) override {
+            reports.emplace_back(indexPath, &cell);
+        }
+    };
+    auto recorder = std::make_shared<Recorder>();
+    comment->setDelegate(recorder);
+    ASSERT_EQ(comment->pictureCount(), 3);
+    // The second picture grows by 100: the third follows it, the first stays.
+    auto second = comment->picture(1);
+    second->setHeight(611);
+    comment->resetScrollViewFrame(*second);
+    EXPECT_EQ(comment->picture(0)->frame(), (gfx::Rect{0, 5, 255.5, 383.25}));
+    EXPECT_EQ(comment->picture(1)->frame(), (gfx::Rect{0, 393.25, 255.5, 611}));
+    EXPECT_EQ(comment->picture(2)->frame(), (gfx::Rect{0, 1009.25, 255.5, 127.75}));
+    EXPECT_DOUBLE_EQ(comment->imagelistView()->height(), 1137);
+    ASSERT_EQ(recorder->reports.size(), 1u);
+    EXPECT_EQ(recorder->reports[0].first, IndexPath::forRow(1, 0));
+    EXPECT_EQ(recorder->reports[0].second, comment.get());
+
+    // The last picture has none below it: only the strip's end moves.
+    auto third = comment->picture(2);
+    third->setHeight(27.75);
+    comment->resetScrollViewFrame(*third);
+    EXPECT_EQ(comment->picture(2)->frame(), (gfx::Rect{0, 1009.25, 255.5, 27.75}));
+    EXPECT_DOUBLE_EQ(comment->imagelistView()->height(), 1037);
+    EXPECT_EQ(recorder->reports.size(), 2u);
 }
 
 TEST_F(DetailScreen, ACommentWithoutPicturesHidesTheStripOfTheRowItReuses) {

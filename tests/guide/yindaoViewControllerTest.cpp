@@ -13,6 +13,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
 
@@ -247,6 +248,46 @@ TEST_P(GuidePicturesTest, PagesSitSideBySideWithTheButtonOnTheThird) {
     EXPECT_EQ(pages, 3);
     EXPECT_EQ(intro->doneButton()->frame(), (gfx::Rect{2.15 * w, 0.8 * h, 0.7 * w, 40}));
     EXPECT_EQ(intro->doneButton()->superview(), intro->scrollView());
+}
+
+// Nothing builds the fourth page; built by hand it lies past the guide's three pages, which stay.
+TEST_F(YindaoTest, TheFourthPageLiesBeyondTheGuidesThreePages) {
+    ASSERT_TRUE(env.launch());
+    auto intro = guide()->introView;
+    const double w = 375, h = 667;
+    const std::size_t before = intro->scrollView()->subviews().size();
+    intro->createViewFour();
+
+    ASSERT_EQ(intro->scrollView()->subviews().size(), before + 1);
+    const auto page = intro->scrollView()->subviews().back();
+    EXPECT_EQ(page->frame(), (gfx::Rect{3 * w, 0, w, h}));
+    EXPECT_EQ(intro->scrollView()->contentSize(), (gfx::Size{3 * w, h}));
+    EXPECT_EQ(intro->pageControl()->numberOfPages(), 3);
+
+    ASSERT_EQ(page->subviews().size(), 3u);
+    auto title = std::dynamic_pointer_cast<ui::Label>(page->subviews()[0]);
+    auto picture = std::dynamic_pointer_cast<ui::ImageView>(page->subviews()[1]);
+    auto description = std::dynamic_pointer_cast<ui::Label>(page->subviews()[2]);
+    ASSERT_TRUE(title && picture && description);
+    struct Text {
+        std::shared_ptr<ui::Label> label;
+        std::string text;
+        std::string font;
+        double pointSize;
+        double top;
+    };
+    for (const Text& t : {Text{title, "Punctual", "HelveticaNeue", 40, 0.1 * h},
+                          Text{description, "Description for Fourth Screen.", "HelveticaNeue-Thin", 18, 0.7 * h}}) {
+        EXPECT_EQ(t.label->text(), t.text);
+        EXPECT_EQ(t.label->font().family, t.font) << t.text;
+        EXPECT_EQ(t.label->font().size, t.pointSize) << t.text;
+        EXPECT_EQ(t.label->textColor(), gfx::Color::white()) << t.text;
+        EXPECT_EQ(t.label->textAlignment(), gfx::TextAlignment::center) << t.text;
+        EXPECT_DOUBLE_EQ(t.label->y(), t.top) << t.text;
+        EXPECT_DOUBLE_EQ(t.label->center().x, w / 2) << t.text;
+    }
+    EXPECT_DOUBLE_EQ(picture->width(), 0.8 * w);
+    EXPECT_DOUBLE_EQ(picture->center().x, w / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GuidePicturesTest,

@@ -3,10 +3,12 @@
 // refusals and transport failures through the sandbox's switches, the ticker on the manual clock,
 // and the entries of a project that is not open or a user who is logged in.
 #include "app/Routes.h"
+#include "app/ZQNavigationController.h"
 #include "app/ZQViewController.h"
 #include "net/Services.h"
 #include "platform/gfx/Assets.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "projects/detail/ditileView.h"
 #include "projects/detail/userPayInformationCell.h"
 #include "tests/projects/support/DetailHarness.h"
@@ -456,6 +458,29 @@ TEST(DetailScreenTest, ALoggedInTapPushesOneScreenWithTheDetailRecord) {
     t.tap(*d->headerView()->findFriendBtn);
     ASSERT_EQ(shared.size(), 2u);
     EXPECT_EQ(shared[1].projectId, d->CrowdInfomodel()->projectId);
+}
+
+TEST(DetailScreenTest, TapImagePresentsThePictureViewerInAStackOfItsOwn) {
+    DetailHarness t;
+    struct Viewer : zt::ZQViewController {
+        std::optional<bool> animated;
+        void viewWillAppear(bool a) override {
+            zt::ZQViewController::viewWillAppear(a);
+            animated = a;
+        }
+    };
+    auto viewer = std::make_shared<Viewer>();
+    auto route = zt::routes::PictureInfoViewController.replaceForScope([&] { return viewer; });
+    auto d = t.show(t.openRow(0));
+    ui::TapGestureRecognizer tap;
+    d->tapImage(tap);
+    t.f.h().advance(1);
+    auto stack = std::dynamic_pointer_cast<zt::ZQNavigationController>(d->presentedViewController());
+    ASSERT_TRUE(stack);
+    ASSERT_EQ(stack->viewControllers().size(), 1u);
+    EXPECT_EQ(stack->viewControllers().front(), viewer);
+    EXPECT_EQ(viewer->animated, std::optional<bool>(true));
+    EXPECT_EQ(d->navigationController()->topViewController(), d) << "presented, not pushed";
 }
 
 }  // namespace

@@ -233,6 +233,29 @@ TEST(HomeScreenTest, TheBannerSlidesEveryTwoSecondsWrapsAndRestsOffScreen) {
     EXPECT_EQ(t.bannerShown(), (hidden + 1) % 4);
 }
 
+TEST(HomeScreenTest, RollHeaderIVPagesThreeWidthsAndLeavesTheBannerAlone) {
+    const double w = 375;
+    const struct {
+        double offset, next;
+    } cases[] = {{0, w}, {w, 2 * w}, {2 * w, 0}, {3 * w, 0}, {w + 0.4, 2 * w}, {-w, 0}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(zt::HomeViewController::rollHeaderOffset(c.offset, w), c.next) << c.offset;
+    }
+    EXPECT_DOUBLE_EQ(zt::HomeViewController::rollHeaderOffset(w, 0), 0);
+
+    // The screen makes no pager of its own for it: the banner does not move.
+    HomeHarness t;
+    auto home = t.showHome();
+    ASSERT_TRUE(t.f.waitUntil([&] { return home->headerView()->mainScorllView != nullptr; }));
+    ASSERT_TRUE(t.settle());
+    home->headerView()->setAutoScrollHeld(true);
+    auto banner = home->headerView()->mainScorllView->scrollView();
+    const auto before = banner->contentOffset();
+    home->rollHeaderIV();
+    t.f.h().advance(1);
+    EXPECT_EQ(banner->contentOffset(), before);
+}
+
 TEST(HomeScreenTest, FailuresKeepTheRowsSilently) {
     struct Case {
         const char* what;

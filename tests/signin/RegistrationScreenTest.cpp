@@ -11,8 +11,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/WebView.h"
 #include "sandbox/TestSwitch.h"
+#include "signin/ForgetPwdViewController.h"
 #include "signin/registration/RegisteredViewController.h"
 #include "signin/registration/UserReadController.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -122,6 +127,48 @@ TEST_F(RegistrationScreenTest, InvalidNumberStartsNothing) {
     EXPECT_EQ(toastsIn(*screen->scrollview()), (std::vector<Toast>{{"", "请输入正确有效的手机号"}}));
     EXPECT_FALSE(screen->countdown()->isRunning());
     EXPECT_EQ(codeTitle(), "获取验证码");
+}
+
+// Wired to nothing: a code for a number that passes, with no countdown and none of its checks.
+TEST_F(RegistrationScreenTest, TimerBtnClickActionAsksForACodeWithoutTheCountdown) {
+    form().nameText->setText("12345678901");
+    screen->timerBtnClickAction();
+    f->waitUntil([] { return false; }, 0.3);
+    EXPECT_EQ(received(zt::services::getverifymessage), 0u);
+    EXPECT_TRUE(toastsIn(*screen->scrollview()).empty());
+    EXPECT_TRUE(toastsIn(*screen->view()).empty());
+
+    const std::string phone = "13900000015";
+    form().nameText->setText(phone);
+    screen->timerBtnClickAction();
+    ASSERT_FALSE(waitForSmsCode(phone).empty());
+    EXPECT_FALSE(screen->countdown()->isRunning());
+    EXPECT_EQ(codeTitle(), "获取验证码");
+
+    // A running countdown does not hold it back.
+    ASSERT_TRUE(f->h().tap(*screen->countdownButton()));
+    screen->timerBtnClickAction();
+    EXPECT_TRUE(f->waitUntil([&] { return received(zt::services::getverifymessage) == 3; }));
+}
+
+// Each form's own answer, also when asked as a base screen: its container pops it.
+TEST_F(RegistrationScreenTest, EachFormsLoginUserInfromationPopsItsNavigationContainer) {
+    const std::pair<const char*, std::function<std::shared_ptr<zt::ZQViewController>()>> forms[] = {
+        {"registration", [] { return std::make_shared<RegisteredViewController>(); }},
+        {"reset", [] { return std::make_shared<zt::ForgetPwdViewController>(); }},
+    };
+    auto navigation = screen->navigationController();
+    ASSERT_TRUE(navigation);
+    for (const auto& [what, make] : forms) {
+        auto form = make();
+        navigation->pushViewController(form, false);
+        f->h().runUntilIdle();
+        ASSERT_EQ(navigation->topViewController(), form) << what;
+
+        form->loginUserInfromation();
+        finishTransition();
+        EXPECT_EQ(navigation->viewControllers(), (std::vector<std::shared_ptr<ui::ViewController>>{screen})) << what;
+    }
 }
 
 TEST_F(RegistrationScreenTest, PhoneAndCodeFieldsTakeDigitsOnly) {

@@ -3,6 +3,9 @@
 // order query's replies, and the pay request as the gateway gets it.
 #include "net/Money.h"
 #include "net/FirmSettings.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dates.h"
+#include "support/GoPayViewController.h"
 #include "support/pay/HelpCredit.h"
 #include "support/pay/OrderOutcome.h"
 #include "support/pay/OrderRequests.h"
@@ -11,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -327,6 +333,32 @@ TEST(OrderRequestsTest, PayCarriesCreditFieldsOnlyWithCredit) {
     EXPECT_TRUE(zt::OrderRequests::query("SN1").signatureSource().empty()) << "the query is not signed";
     EXPECT_TRUE(zt::OrderRequests::quota("10000001", "3").signatureSource().empty());
     zt::FirmSettings::setCurrent(zt::FirmSettings{});
+}
+
+TEST(SampleOrderTest, EntriesInTheirOrderStampedWithTheProcessClock) {
+    const double now = fnd::Dates::fromComponents({2016, 3, 1, 14, 5, 9});
+    fnd::setClock(std::make_shared<fnd::ManualClock>(now));
+    const auto screen = std::make_shared<zt::GoPayViewController>(zt::CrowdDetailInfoModel{}, "0.00", "1");
+    const auto order = screen->createOrder();
+    fnd::setClock(nullptr);
+
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"sign_type", "MD5"},
+        {"busi_partner", "101001"},
+        {"dt_order", "20160301140509"},
+        {"money_order", "0.01"},
+        {"no_order", std::string(zt::GoPayViewController::sampleOrderPrefix) + "20160301140509"},
+        {"name_goods", "订单名"},
+        {"info_order", "20160301140509"},
+        {"valid_order", "10080"},
+        {"notify_url", zt::GoPayViewController::sampleNotifyUrl},
+        {"risk_item", R"({"user_info_dt_register":"20131030122130"})"},
+        {"user_id", zt::GoPayViewController::sampleUserId},
+        {"id_no", zt::GoPayViewController::sampleIdNumber},
+        {"acct_name", "测试号"},
+    };
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(std::string(zt::GoPayViewController::sampleOrderPrefix).size(), 2u);
 }
 
 }  // namespace

@@ -64,6 +64,40 @@ TEST(SupportScreenTest, FirstFillThenStepperCorrectionsAndToasts) {
     }
 }
 
+TEST(SupportScreenTest, TheYieldAndTermLabelsAreMadeOnlyWhenRead) {
+    PaymentHarness t;
+    auto screen = t.showSupport(t.openProject());
+    auto& view = *screen->sureView();
+    EXPECT_FALSE(t.f.showsText("年化收益:"));
+    EXPECT_FALSE(t.f.showsText("期限:"));
+    const std::size_t shown = view.subviews().size();
+
+    const struct {
+        const char* what;
+        const std::shared_ptr<ui::Label>& (zt::SureSpurtView::*read)();
+        std::string text;
+    } cases[] = {
+        {"yearTitleLabel", &zt::SureSpurtView::yearTitleLabel, "年化收益:"},
+        {"yearLabel", &zt::SureSpurtView::yearLabel, ""},
+        {"timeLimitTitleLabel", &zt::SureSpurtView::timeLimitTitleLabel, "期限:"},
+        {"timeLimitLabel", &zt::SureSpurtView::timeLimitLabel, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto label = (view.*c.read)();
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), c.text);
+        EXPECT_EQ(label->superview().get(), &view);
+        EXPECT_EQ((view.*c.read)(), label) << "made once";
+    }
+    EXPECT_EQ(view.subviews().size(), shown + 4);
+    // Two more rows under the amount, each figure right of its title.
+    EXPECT_GT(view.yearTitleLabel()->y(), view.moneyTitleLabel()->frame().maxY());
+    EXPECT_GT(view.timeLimitTitleLabel()->y(), view.yearTitleLabel()->frame().maxY());
+    EXPECT_GT(view.yearLabel()->x(), view.yearTitleLabel()->frame().maxX());
+    EXPECT_GT(view.timeLimitLabel()->x(), view.timeLimitTitleLabel()->frame().maxX());
+}
+
 TEST(SupportScreenTest, GoPayEndsTheEditingFirstAndPushesOnce) {
     PaymentHarness t;
     auto project = t.openProject();

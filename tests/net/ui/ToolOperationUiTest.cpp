@@ -1,5 +1,8 @@
-// ToolOperation's helpers that need the drawing library: text measuring and the system version.
+// ToolOperation's helpers that need the drawing library: text measuring, pictures from Base64 and
+// the system version.
+#include "net/ToolOperation.h"
 #include "net/ToolOperationUi.h"
+#include "platform/gfx/Painter.h"
 
 #include <gtest/gtest.h>
 
@@ -47,4 +50,36 @@ TEST(ToolOperationText, SizeInABoxIsLimitedByBothSides) {
     EXPECT_LE(boxed.height, 60);
     EXPECT_GT(boxed.height, 0);
     EXPECT_LE(boxed.width, 120);
+}
+
+TEST(ToolOperationPicture, Base64OfAPictureGivesThePictureAndAnythingElseNone) {
+    const auto drawn =
+        gfx::Picture::draw({3, 2}, 1, [](gfx::Painter& p) { p.fillRect({0, 0, 3, 2}, gfx::Color::red()); });
+    const std::string png = zt::ToolOperation::base64EncodedStringFrom(drawn->encodePNG());
+    const std::string jpeg = zt::ToolOperation::base64EncodedStringFrom(drawn->encodeJPEG(0.8));
+    ASSERT_EQ(png.size() % 4, 0u);
+
+    for (const std::string& text : {png, jpeg}) {
+        const auto picture = ToolOperationUi{}.getDataFromBase64ImageString(text);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->size(), (gfx::Size{3, 2}));
+    }
+
+    std::string unpadded = png;
+    while (unpadded.back() == '=') unpadded.pop_back();
+    const struct {
+        const char* what;
+        std::string text;
+    } none[] = {
+        {"empty", ""},
+        {"bytes that are no picture", zt::ToolOperation::base64StringFromText("not a picture")},
+        {"a line break inside", png.substr(0, 8) + "\n" + png.substr(8)},
+        {"a character outside the alphabet", "*" + png.substr(1)},
+        {"a picture cut short", png.substr(0, png.size() / 2 / 4 * 4)},
+        {"padding in the middle", png.substr(0, 6) + "==" + png.substr(8)},
+    };
+    for (const auto& c : none) EXPECT_FALSE(ToolOperationUi{}.getDataFromBase64ImageString(c.text)) << c.what;
+    if (unpadded.size() != png.size()) {
+        EXPECT_FALSE(ToolOperationUi{}.getDataFromBase64ImageString(unpadded)) << "padding left out";
+    }
 }

@@ -198,3 +198,43 @@ TEST_F(Animations, transitionFadesTheViewIn) {
     EXPECT_EQ(view->presentation().alpha, 1);
     EXPECT_EQ(log, std::vector<std::string>{"swap:true"});
 }
+
+TEST_F(Animations, transitionsSlideInFromTheirSideOrFadeAndEndOnTheirOwn) {
+    struct Case {
+        std::string type;
+        TransitionSide side;
+        Point startOffset;  // where the picture starts, against the model
+    };
+    const Case cases[] = {
+        {"push", TransitionSide::fromRight, {10, 0}},  {"moveIn", TransitionSide::fromLeft, {-10, 0}},
+        {"push", TransitionSide::fromTop, {0, -10}},   {"moveIn", TransitionSide::fromBottom, {0, 10}},
+        {"fade", TransitionSide::fromRight, {0, 0}},   {"cube", TransitionSide::fromRight, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Animation::addTransition(*view, {c.type, c.side, 0.5});
+        ASSERT_EQ(Animation::transitionsOf(*view).size(), 1u);
+        EXPECT_EQ(Animation::transitionsOf(*view).front().type, c.type);
+        EXPECT_EQ(view->presentation().frame().origin, c.startOffset);
+        const bool slides = c.startOffset != Point{0, 0};
+        EXPECT_EQ(view->presentation().alpha, slides ? 1 : 0);
+
+        loop().advance(0.25);  // linear pacing unless told otherwise: half way at half time (to the clock's grain)
+        EXPECT_NEAR(view->presentation().frame().origin.x, c.startOffset.x / 2, 1e-4);
+        EXPECT_NEAR(view->presentation().frame().origin.y, c.startOffset.y / 2, 1e-4);
+        if (!slides) {
+            EXPECT_NEAR(view->presentation().alpha, 0.5, 1e-5);
+        }
+
+        loop().advance(0.25);
+        EXPECT_TRUE(Animation::transitionsOf(*view).empty());
+        EXPECT_EQ(view->presentation().frame(), view->frame());
+        EXPECT_EQ(view->presentation().alpha, 1);
+        EXPECT_FALSE(Animation::isRunning());
+    }
+    // The model never moved, and with animations off nothing runs.
+    EXPECT_EQ(view->frame(), (Rect{0, 0, 10, 10}));
+    Animation::setEnabled(false);
+    Animation::addTransition(*view, {"push", TransitionSide::fromRight, 0.5});
+    EXPECT_TRUE(Animation::transitionsOf(*view).empty());
+}

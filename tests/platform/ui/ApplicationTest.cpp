@@ -1,4 +1,5 @@
 // The application: launch and life cycle calls, memory warnings, and opening URLs outside.
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/shell/Headless.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -45,6 +46,9 @@ protected:
 };
 
 TEST_F(App, runLaunchesHandsOverToTheLoopAndTerminates) {
+    // Each step of the life cycle is also posted, from the application, after the delegate heard it.
+    auto posted = fnd::NotificationCenter::defaultCenter().addObserver(
+        "", &app, [this](const fnd::Notification& note) { delegate->calls.push_back(note.name); });
     int loops = 0;
     app.setLoopRunner([&] {
         ++loops;
@@ -56,8 +60,14 @@ TEST_F(App, runLaunchesHandsOverToTheLoopAndTerminates) {
     });
     EXPECT_EQ(app.run(delegate), 7);
     EXPECT_EQ(loops, 1);
-    EXPECT_EQ(delegate->calls, (Lines{"launch", "didBecomeActive", "willResignActive", "didEnterBackground",
-                                      "willEnterForeground", "didBecomeActive", "willTerminate"}));
+    EXPECT_EQ(delegate->calls,
+              (Lines{"launch", Application::didFinishLaunchingNotification,
+                     "didBecomeActive", Application::didBecomeActiveNotification,
+                     "willResignActive", Application::willResignActiveNotification,
+                     "didEnterBackground", Application::didEnterBackgroundNotification,
+                     "willEnterForeground", Application::willEnterForegroundNotification,
+                     "didBecomeActive", Application::didBecomeActiveNotification,
+                     "willTerminate", Application::willTerminateNotification}));
 }
 
 TEST_F(App, aFailedLaunchRunsNoLoop) {
@@ -131,7 +141,14 @@ TEST_F(App, memoryWarningsReachShownAndPresentedScreens) {
     EXPECT_EQ(app.rootViewController(), nav);
     root->presentViewController(modal, false);
     headless.runUntilIdle();
+    int posted = 0;
+    auto observation = fnd::NotificationCenter::defaultCenter().addObserver(
+        Application::didReceiveMemoryWarningNotification, &app, [&](const fnd::Notification&) {
+            EXPECT_EQ(modal->warnings, 1) << "the screens hear it first";
+            ++posted;
+        });
     app.simulateMemoryWarning();
+    EXPECT_EQ(posted, 1);
     EXPECT_EQ(root->warnings, 1);
     EXPECT_EQ(modal->warnings, 1);
     app.setRootViewController(nullptr);

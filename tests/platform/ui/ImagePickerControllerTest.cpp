@@ -16,10 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -80,6 +82,8 @@ protected:
     void TearDown() override {
         ui::ViewController::finishModalTransitions();
         ImagePickerController::setAvailability({});
+        ImagePickerController::setCameraDeviceAvailability({});
+        ImagePickerController::setMovieRecorder({});
     }
 
     void present() {
@@ -214,10 +218,63 @@ TEST_F(Picker, TheDesktopHasNoCameraUnlessATestSaysSo) {
     picker->setSourceType(ImagePickerSourceType::camera);
     EXPECT_EQ(picker->sourceType(), ImagePickerSourceType::photoLibrary);
 
+    using Media = std::vector<ui::ImagePickerMediaType>;
+    using ui::ImagePickerCameraDevice;
+    using ui::ImagePickerMediaType;
+    EXPECT_EQ(ImagePickerController::availableMediaTypesForSourceType(ImagePickerSourceType::camera), Media{});
+    EXPECT_EQ(ImagePickerController::availableMediaTypesForSourceType(ImagePickerSourceType::photoLibrary),
+              Media{ImagePickerMediaType::image});
+    for (const auto device : {ImagePickerCameraDevice::rear, ImagePickerCameraDevice::front})
+        EXPECT_FALSE(ImagePickerController::isCameraDeviceAvailable(device));
+    picker->setCameraDevice(ImagePickerCameraDevice::front);
+    EXPECT_EQ(picker->cameraDevice(), ImagePickerCameraDevice::rear);
+
     ImagePickerController::setAvailability([](ImagePickerSourceType) { return true; });
     EXPECT_TRUE(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::camera));
     picker->setSourceType(ImagePickerSourceType::camera);
     EXPECT_EQ(picker->sourceType(), ImagePickerSourceType::camera);
+    // The camera records movies only with a recorder; the library never offers any.
+    EXPECT_EQ(ImagePickerController::availableMediaTypesForSourceType(ImagePickerSourceType::camera),
+              Media{ImagePickerMediaType::image});
+    ImagePickerController::setMovieRecorder([](const fs::path&, const std::atomic<bool>&) { return std::nullopt; });
+    EXPECT_EQ(ImagePickerController::availableMediaTypesForSourceType(ImagePickerSourceType::camera),
+              (Media{ImagePickerMediaType::image, ImagePickerMediaType::movie}));
+    EXPECT_EQ(ImagePickerController::availableMediaTypesForSourceType(ImagePickerSourceType::photoLibrary),
+              Media{ImagePickerMediaType::image});
+
+    // A front camera alone: it can be taken, a rear one is still not there.
+    ImagePickerController::setCameraDeviceAvailability(
+        [](ImagePickerCameraDevice device) { return device == ImagePickerCameraDevice::front; });
+    picker->setCameraDevice(ImagePickerCameraDevice::front);
+    EXPECT_EQ(picker->cameraDevice(), ImagePickerCameraDevice::front);
+    picker->setCameraDevice(ImagePickerCameraDevice::rear);
+    EXPECT_EQ(picker->cameraDevice(), ImagePickerCameraDevice::front);
+}
+
+TEST_F(Picker, StoppingAMovieUnderWayHandsOverWhatWasRecorded) {
+    ImagePickerController::setAvailability([](ImagePickerSourceType) { return true; });
+    std::atomic<bool> started{false};
+    // A camera that records until it is told to stop.
+    ImagePickerController::setMovieRecorder([&started](const fs::path&, const std::atomic<bool>& stop) {
+        started = true;
+        while (!stop) std::this_thread::yield();
+        return std::optional<std::string>{};
+    });
+    picker->setSourceType(ImagePickerSourceType::camera);
+    picker->setMediaTypes({ui::ImagePickerMediaType::image, ui::ImagePickerMediaType::movie});
+    present();
+    picker->stopVideoCapture();  // nothing records yet: nothing to stop
+    ASSERT_TRUE(headless.tap(*headless.buttonWithTitle("录像")));
+    ASSERT_TRUE(waitFor([&] { return started.load(); }));
+    EXPECT_TRUE(picker->isCapturingVideo());
+    headless.runUntilIdle();
+    EXPECT_TRUE(outcome->picked.empty());
+
+    picker->stopVideoCapture();
+    ASSERT_TRUE(waitFor([&] { return !outcome->picked.empty(); }));
+    EXPECT_EQ(outcome->picked.front().mediaType, ui::ImagePickerMediaType::movie);
+    EXPECT_EQ(outcome->picked.front().path.parent_path(), ImagePickerController::temporaryFolder());
+    EXPECT_FALSE(picker->isCapturingVideo());
 }
 
 }  // namespace
