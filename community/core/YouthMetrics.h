@@ -40,6 +40,17 @@ struct YouthMetrics {
         if (!picture || !(picture->size().width > 0)) return;
         view.setHeight(view.width() * picture->size().height / picture->size().width);
     }
+
+    // A picture of a strip changed height: each picture after it goes `gap` below the one above.
+    // `picture(i)` is the strip's i-th picture (none for one that is missing).
+    template <class PictureAt>
+    static void restackPicturesAfter(int changed, int count, double gap, const PictureAt& picture) {
+        for (int i = changed + 1; i < count; ++i) {
+            const auto above = picture(i - 1);
+            const auto below = picture(i);
+            if (above && below) below->setY(above->frame().maxY() + gap);
+        }
+    }
 };
 
 }  // namespace zt

@@ -93,13 +93,8 @@ void YouthDetailHeaderView::updateDataWithModel() {
 }
 
 void YouthDetailHeaderView::resetScrollViewFrame(ui::ImageView& changed) {
-    const int k = changed.tag() - firstPictureTag;
-    for (int i = k + 1; i < pictureCount_; ++i) {
-        auto above = picture(i - 1);
-        auto below = picture(i);
-        if (!above || !below) continue;
-        below->setY(above->frame().maxY() + pictureGap);
-    }
+    YouthMetrics::restackPicturesAfter(changed.tag() - firstPictureTag, pictureCount_, pictureGap,
+                                       [this](int i) { return picture(i); });
     lastLayoutView();
     if (auto d = delegate()) d->refreshDetailHead(*this);
 }
