@@ -1047,6 +1047,32 @@ TEST_F(RelayStoreTest, AMessageToAUserWhoDoesNotExistIsRefused) {
     EXPECT_EQ(ann.sendText(sandbox::kRobots[0].username, "robot", "u3"), 200);
 }
 
+// A kit of Ann's, in a folder of its own, talking to a relay that the test plays.
+struct PeerKit {
+    explicit PeerKit(testsupport::LoopbackServer& relay) {
+        std::string pattern = (fs::temp_directory_path() / "zitong-relay-peer-XXXXXX").string();
+        root = ::mkdtemp(pattern.data());
+        kits::RelayImTransport::Config config;
+        config.baseUrl = relay.url("");
+        config.password = kPassword;
+        config.pollWaitSeconds = 1;
+        transport = kits::RelayImTransport::create(config);
+        client = kits::ImClient::create(transport, root);
+        client->addDelegate(events);
+    }
+    ~PeerKit() {
+        client.reset();
+        transport.reset();
+        fnd::RunLoop::main().runUntilIdle();
+        fs::remove_all(root);
+    }
+
+    fs::path root;
+    std::shared_ptr<kits::RelayImTransport> transport;
+    std::shared_ptr<kits::ImClient> client;
+    std::shared_ptr<Events> events = std::make_shared<Events>();
+};
+
 // A relay is a peer like any other: a kit takes from it no extension nested so deeply that copying
 // it would overflow the stack, and the poll still moves on to the messages after it.
 TEST(RelayPeerTest, AKitDropsAMessageNestedTooDeeplyAndTakesTheNext) {
@@ -1067,17 +1093,11 @@ TEST(RelayPeerTest, AKitDropsAMessageNestedTooDeeplyAndTakesTheNext) {
     });
     relay.start(1);
 
-    std::string pattern = (fs::temp_directory_path() / "zitong-relay-peer-XXXXXX").string();
-    const fs::path root = ::mkdtemp(pattern.data());
     {
-        kits::RelayImTransport::Config config;
-        config.baseUrl = relay.url("");
-        config.password = kPassword;
-        config.pollWaitSeconds = 1;
-        auto transport = kits::RelayImTransport::create(config);
-        auto client = kits::ImClient::create(transport, root);
-        auto events = std::make_shared<Events>();
-        client->addDelegate(events);
+        PeerKit kit(relay);
+        const auto& client = kit.client;
+        const auto& transport = kit.transport;
+        const auto& events = kit.events;
         ASSERT_FALSE(client->loginWithUsername(kAnn));
         ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return polls >= 2; }, 10));
         fnd::RunLoop::main().runUntilIdle();
@@ -1088,9 +1108,7 @@ TEST(RelayPeerTest, AKitDropsAMessageNestedTooDeeplyAndTakesTheNext) {
         EXPECT_EQ(texts, std::vector<std::string>{"flat"});
         EXPECT_EQ(transport->cursor(), 2);
     }
-    fnd::RunLoop::main().runUntilIdle();
     relay.stop();
-    fs::remove_all(root);
 }
 
 // Numbers that are not integers in range (a float out of range, an integer past int64, a
@@ -1124,17 +1142,10 @@ TEST(RelayPeerTest, NumbersOutOfRangeFromARelayReadAsAbsent) {
     });
     relay.start(2);
 
-    std::string pattern = (fs::temp_directory_path() / "zitong-relay-numbers-XXXXXX").string();
-    const fs::path root = ::mkdtemp(pattern.data());
     {
-        kits::RelayImTransport::Config config;
-        config.baseUrl = relay.url("");
-        config.password = kPassword;
-        config.pollWaitSeconds = 1;
-        auto transport = kits::RelayImTransport::create(config);
-        auto client = kits::ImClient::create(transport, root);
-        auto events = std::make_shared<Events>();
-        client->addDelegate(events);
+        PeerKit kit(relay);
+        const auto& client = kit.client;
+        const auto& events = kit.events;
         ASSERT_FALSE(client->loginWithUsername(kAnn));
         ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return events->received.size() >= bad.size(); }, 10));
         std::vector<std::string> taken;
@@ -1160,9 +1171,7 @@ TEST(RelayPeerTest, NumbersOutOfRangeFromARelayReadAsAbsent) {
         EXPECT_EQ(events->sent[message->messageId], 0);
         EXPECT_EQ(message->timestamp, stamped);
     }
-    fnd::RunLoop::main().runUntilIdle();
     relay.stop();
-    fs::remove_all(root);
 }
 
 // --- the program killed, or stopped, in the middle of a burst ---
