@@ -116,21 +116,19 @@ void ChatRowFeed::applyLoad(std::uint64_t generation, bool append, std::vector<k
         tellLoaded(before, loaded);
         return;
     }
-    keepAddedDuringLoad(messages, formatted);
+    // Their rows are still being formatted (after this page, on the same queue): placeAdded puts
+    // them after the page's rows.
+    const auto kept = keepAddedDuringLoad(messages, formatted);
     const auto loaded = messages;
-    std::vector<FormattedMessage> kept;
-    for (std::size_t i = formatted.size(); i < messages.size(); ++i) {
-        if (const auto model = rows_.modelOfMessageId(messages[i]->messageId))
-            kept.push_back({ChatRows::dateOfMessage(*messages[i]), model});
-    }
-    const auto pageSize = formatted.size();
+    messages.insert(messages.end(), kept.begin(), kept.end());
     rows_.replace(std::move(messages), std::move(rows), tagDate);
-    for (const auto& one : kept) rows_.appendFormatted(one);
-    tellLoaded(0, {loaded.begin(), loaded.begin() + static_cast<std::ptrdiff_t>(pageSize)});
+    tellLoaded(0, loaded);
 }
 
-void ChatRowFeed::keepAddedDuringLoad(std::vector<kits::ImMessageRef>& page, std::vector<FormattedMessage>& formatted) {
+std::vector<kits::ImMessageRef> ChatRowFeed::keepAddedDuringLoad(std::vector<kits::ImMessageRef>& page,
+                                                                  std::vector<FormattedMessage>& formatted) {
     const auto added = std::exchange(addedDuringLoad_, {});
+    std::vector<kits::ImMessageRef> kept;
     std::unordered_map<std::string, std::size_t> inPage;
     for (std::size_t i = 0; i < page.size(); ++i)
         if (page[i]) inPage.emplace(page[i]->messageId, i);
@@ -140,14 +138,14 @@ void ChatRowFeed::keepAddedDuringLoad(std::vector<kits::ImMessageRef>& page, std
         if (std::find(shown.begin(), shown.end(), message) == shown.end()) continue;
         const auto found = inPage.find(message->messageId);
         if (found == inPage.end()) {
-            page.push_back(message);
+            kept.push_back(message);
             continue;
         }
         // Stored before the page was read: the page shows it, as the live message.
         page[found->second] = message;
-        if (found->second < formatted.size() && formatted[found->second].model)
-            adoptLive(*formatted[found->second].model, message);
+        if (formatted[found->second].model) adoptLive(*formatted[found->second].model, message);
     }
+    return kept;
 }
 
 void ChatRowFeed::tellLoaded(std::size_t before, const std::vector<kits::ImMessageRef>& loaded) {

@@ -110,8 +110,10 @@ public:
 private:
     void applyLoad(std::uint64_t generation, bool append, std::vector<kits::ImMessageRef> messages,
                    std::vector<FormattedMessage> formatted, std::vector<ChatRow> rows, double tagDate);
-    // Puts the messages added during a fresh load that its page lacks after the page's messages.
-    void keepAddedDuringLoad(std::vector<kits::ImMessageRef>& page, std::vector<FormattedMessage>& formatted);
+    // The messages added during a fresh load that its page lacks (still shown, in order); one the
+    // page holds becomes the live message in the page and in its row.
+    std::vector<kits::ImMessageRef> keepAddedDuringLoad(std::vector<kits::ImMessageRef>& page,
+                                                        std::vector<FormattedMessage>& formatted);
     // The table reloads and scrolls the row before the `before` rows last to the top.
     void tellLoaded(std::size_t before, const std::vector<kits::ImMessageRef>& loaded);
     void placeAdded(const kits::ImMessageRef& message, FormattedMessage formatted);
