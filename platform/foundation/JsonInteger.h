@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
+#include <type_traits>
 #include <utility>
 
 namespace fnd {
@@ -39,6 +41,36 @@ std::optional<T> jsonInteger(const nlohmann::json& value) {
         return static_cast<T>(whole);
     }
     return std::nullopt;
+}
+
+// A field of a JSON object from outside, read only when it has the asked type: a text, a boolean,
+// an integer in the type's range (as jsonInteger) or a finite number. Anything else, a missing key
+// or a value that is not an object reads as nothing; nothing here throws or asserts.
+template <typename T>
+std::optional<T> jsonField(const nlohmann::json& object, const char* key) {
+    if (!object.is_object()) return std::nullopt;
+    const auto it = object.find(key);
+    if (it == object.end()) return std::nullopt;
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (it->is_string()) return it->template get_ref<const std::string&>();
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (it->is_boolean()) return it->template get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        return jsonInteger<T>(*it);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (it->is_number()) {
+            const double v = it->template get<double>();
+            if (std::isfinite(v)) return static_cast<T>(v);
+        }
+    } else {
+        static_assert(sizeof(T) == 0, "jsonField reads texts, booleans and numbers");
+    }
+    return std::nullopt;
+}
+
+template <typename T>
+T jsonFieldOr(const nlohmann::json& object, const char* key, T fallback) {
+    return jsonField<T>(object, key).value_or(std::move(fallback));
 }
 
 }  // namespace fnd
