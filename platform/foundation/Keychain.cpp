@@ -1,6 +1,7 @@
 #include "platform/foundation/Keychain.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/JsonDepth.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 
@@ -70,8 +71,9 @@ bool MemoryKeychain::remove(std::string_view service, std::string_view account) 
 namespace {
 
 // The file's items: {"<service>": {"<account>": "<secret>"}}. A missing file is empty; a damaged
-// one is set aside and is empty too. Returns nothing when the file exists but cannot be read at
-// the moment (then nothing must be written over it either: it may hold every stored secret).
+// one (not an object, or nested too deeply to print again) is set aside and is empty too. Returns
+// nothing when the file exists but cannot be read at the moment (then nothing must be written over
+// it either: it may hold every stored secret).
 std::optional<json> loadItems(const fs::path& file) {
     ReadResult read = readWholeFile(file);
     if (read.status == ReadStatus::missing) return json::object();
@@ -80,7 +82,7 @@ std::optional<json> loadItems(const fs::path& file) {
         return std::nullopt;
     }
     if (read.status == ReadStatus::ok) {
-        auto parsed = json::parse(read.contents, nullptr, /*allow_exceptions=*/false);
+        auto parsed = parseJsonWithin(read.contents, FileKeychain::kMaxFileDepth);
         if (!parsed.is_discarded() && parsed.is_object()) return parsed;
     }
     // The contents are secrets: only the fact is logged.

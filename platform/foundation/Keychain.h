@@ -4,6 +4,7 @@
 // Keychain::shared() is the desktop's Secret Service when one answers on the session bus, else a
 // JSON file of mode 0600 in the user's data folder. No operation ever logs a secret.
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -41,10 +42,15 @@ private:
     std::map<std::pair<std::string, std::string>, std::string> items_;
 };
 
-// The file is read at every call, so two instances on the same file agree. A damaged file is
-// set aside (renamed with a ".damaged-<time>" suffix) and counts as empty.
+// The file is read at every call, so two instances on the same file agree. A damaged file (one
+// that does not parse, is not an object or nests deeper than kMaxFileDepth) is set aside (renamed
+// with a ".damaged-<time>" suffix) and counts as empty.
 class FileKeychain : public Keychain {
 public:
+    // The file is {service: {account: secret}}, far within this; a file nested deeper is damaged
+    // (printing it again would recurse once per level).
+    static constexpr std::size_t kMaxFileDepth = 64;
+
     explicit FileKeychain(std::filesystem::path file);
     // "<documents>/keychain.json"
     static std::filesystem::path defaultFile();

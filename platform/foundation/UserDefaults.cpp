@@ -1,5 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include "platform/foundation/JsonDepth.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Ascii.h"
@@ -74,9 +75,9 @@ void UserDefaults::load() {
     if (read.status == ReadStatus::notRegularFile) {
         problem = "is not a regular file";
     } else {
-        auto parsed = nlohmann::json::parse(read.contents, nullptr, /*allow_exceptions=*/false);
+        auto parsed = parseJsonWithin(read.contents, kMaxFileDepth);
         if (parsed.is_discarded()) {
-            problem = read.contents.empty() ? "empty" : "not JSON";
+            problem = read.contents.empty() ? "empty" : "not JSON or nested too deeply";
         } else if (!parsed.is_object()) {
             problem = "not a JSON object";
         } else {

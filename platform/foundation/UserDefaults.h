@@ -2,9 +2,10 @@
 // A small key-value store that survives restarts: one JSON object in "<config folder>/defaults.json".
 //
 // Every change is written through to the file at once (the file is small), atomically and with
-// mode 0600; synchronize() writes again if an earlier write failed. A file that cannot be read or
-// is not a JSON object is renamed to "defaults.json.damaged-<time>" and the store starts empty:
-// start-up never stops on it and the damaged file stays for a person to look at.
+// mode 0600; synchronize() writes again if an earlier write failed. A file that cannot be read, is
+// not a JSON object or nests deeper than kMaxFileDepth is renamed to "defaults.json.damaged-<time>"
+// and the store starts empty: start-up never stops on it and the damaged file stays for a person
+// to look at.
 //
 // Secrets do not belong here: the stored password lives in the keychain (Keychain.h).
 
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -23,6 +25,10 @@ namespace fnd {
 
 class UserDefaults {
 public:
+    // The store holds flat values, far within this; a file nested deeper is damaged (printing it
+    // again would recurse once per level).
+    static constexpr std::size_t kMaxFileDepth = 64;
+
     // The program's store in the user's config folder, opened on first use.
     static UserDefaults& standard();
     // Tests replace the standard store (e.g. with one on a temporary file). A replaced store stays

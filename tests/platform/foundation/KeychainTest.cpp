@@ -4,10 +4,12 @@
 #include "platform/foundation/Paths.h"
 
 #include <gio/gio.h>
+#include "tests/platform/foundation/support/DeepJson.h"
 #include "tests/platform/foundation/support/NoFreeDescriptors.h"
 #include "tests/platform/foundation/support/TempFiles.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <cstdio>
@@ -34,6 +36,10 @@ namespace {
 
 using testsupport::TempDir;
 using testsupport::modeOf;
+using testsupport::nestedArrays;
+using testsupport::nestedObjects;
+using testsupport::slurp;
+using testsupport::spill;
 
 const std::string kSecret = "pa55-w0rd&=\"引号\"";
 
@@ -115,22 +121,70 @@ TEST_F(KeychainTest, FileIsPrivateSurvivesANewInstanceAndHoldsNoOtherFiles) {
     expectNoSecretLogged();
 }
 
+namespace {
+
+// A sound item beside `value`, which nests two levels below the top.
+std::string keychainBeside(const std::string& value) {
+    return "{\"login\": {\"13800000000\": \"s3cret\"}, \"other\": {\"x\": " + value + "}}";
+}
+
+constexpr std::size_t kBound = FileKeychain::kMaxFileDepth;
+
+}  // namespace
+
 TEST_F(KeychainTest, DamagedFileIsSetAsideWithoutLoggingItsContents) {
-    fs::path file = dir.path / "keychain.json";
-    std::ofstream(file) << "{\"login\": {\"13800000000\": \"s3cret";
+    struct Case {
+        const char* name;
+        std::string contents;
+    };
+    const Case cases[] = {
+        {"cut short", "{\"login\": {\"13800000000\": \"s3cret"},
+        // Printing a value this deep at the next store would overflow the stack.
+        {"objects 100,000 deep", keychainBeside(nestedObjects(100'000))},
+        {"arrays 100,000 deep", keychainBeside(nestedArrays(100'000))},
+        {"objects just past the bound", keychainBeside(nestedObjects(kBound - 1))},
+        {"arrays just past the bound", keychainBeside(nestedArrays(kBound - 1))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        fs::path file = caseDir.path / "keychain.json";
+        spill(file, c.contents);
+        logLines.clear();
 
-    FileKeychain k(file);
-    EXPECT_EQ(k.read("login", "13800000000"), std::nullopt);
-    EXPECT_EQ(logLines.size(), 1u);
-    EXPECT_TRUE(k.store("login", "13800000000", kSecret));
-    EXPECT_EQ(k.read("login", "13800000000"), kSecret);
+        FileKeychain k(file);
+        EXPECT_EQ(k.read("login", "13800000000"), std::nullopt);
+        EXPECT_EQ(logLines.size(), 1u);
+        EXPECT_TRUE(k.store("login", "13800000000", kSecret));
+        EXPECT_EQ(k.read("login", "13800000000"), kSecret);
 
-    int damaged = 0;
-    for (const auto& e : fs::directory_iterator(dir.path)) {
-        if (e.path().filename().string().rfind("keychain.json.damaged-", 0) == 0) ++damaged;
+        int damaged = 0;
+        for (const auto& e : fs::directory_iterator(caseDir.path)) {
+            if (e.path().filename().string().rfind("keychain.json.damaged-", 0) != 0) continue;
+            ++damaged;
+            EXPECT_TRUE(slurp(e.path()) == c.contents);  // kept beside, not printed: it holds a secret
+        }
+        EXPECT_EQ(damaged, 1);
     }
-    EXPECT_EQ(damaged, 1);
     expectNoSecretLogged();
+}
+
+TEST_F(KeychainTest, NestedValuesWithinTheBoundAreKeptAndRewrittenIntact) {
+    for (const std::string& contents : {keychainBeside(nestedObjects(kBound - 2)), keychainBeside(nestedArrays(kBound - 2))}) {
+        TempDir caseDir;
+        fs::path file = caseDir.path / "keychain.json";
+        spill(file, contents);
+        logLines.clear();
+
+        FileKeychain k(file);
+        EXPECT_EQ(k.read("login", "13800000000"), "s3cret");
+        EXPECT_TRUE(k.store("payment", "13800000000", kSecret));
+        EXPECT_TRUE(logLines.empty());
+        EXPECT_EQ(std::distance(fs::directory_iterator(caseDir.path), fs::directory_iterator{}), 1);
+        auto expected = nlohmann::json::parse(contents);
+        expected["payment"]["13800000000"] = kSecret;
+        EXPECT_TRUE(nlohmann::json::parse(slurp(file)) == expected);
+    }
 }
 
 TEST_F(KeychainTest, AFileThatCannotBeReadNowKeepsEverySecret) {

@@ -2,10 +2,12 @@
 
 #include "platform/foundation/Log.h"
 
+#include "tests/platform/foundation/support/DeepJson.h"
 #include "tests/platform/foundation/support/NoFreeDescriptors.h"
 #include "tests/platform/foundation/support/TempFiles.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 
@@ -27,6 +29,10 @@ using testsupport::TempDir;
 using testsupport::slurp;
 using testsupport::spill;
 using testsupport::modeOf;
+using testsupport::nestedArrays;
+using testsupport::nestedObjects;
+
+constexpr std::size_t kBound = UserDefaults::kMaxFileDepth;
 
 std::vector<std::string> namesIn(const fs::path& dir) {
     std::vector<std::string> names;
@@ -111,6 +117,11 @@ TEST_F(UserDefaultsTest, DamagedFileIsSetAsideAndDefaultsStartEmpty) {
         {"null", "null"},
         {"empty", ""},
         {"not UTF-8", std::string("{\"username\": \"\xff\xfe\"}")},
+        // Printing a value this deep at the next write would overflow the stack.
+        {"objects 100,000 deep", nestedObjects(100'000)},
+        {"arrays 100,000 deep in an object", "{\"a\":" + nestedArrays(100'000 - 1) + "}"},
+        {"objects just past the bound", nestedObjects(kBound + 1)},
+        {"arrays just past the bound in an object", "{\"a\":" + nestedArrays(kBound) + "}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,6 +145,24 @@ TEST_F(UserDefaultsTest, DamagedFileIsSetAsideAndDefaultsStartEmpty) {
         d.setString("ifyindao", "1");
         EXPECT_EQ(UserDefaults(f).stringForKey("ifyindao"), "1");
         EXPECT_EQ(namesIn(caseDir.path).size(), 2u);
+    }
+}
+
+TEST_F(UserDefaultsTest, NestedValuesWithinTheBoundAreKeptAndRewrittenIntact) {
+    for (const std::string& contents : {nestedObjects(kBound), "{\"a\":" + nestedArrays(kBound - 1) + "}"}) {
+        SCOPED_TRACE(contents);
+        TempDir caseDir;
+        fs::path f = caseDir.path / "defaults.json";
+        spill(f, contents);
+        logLines.clear();
+
+        UserDefaults d(f);
+        d.setString("ifyindao", "1");
+        EXPECT_TRUE(logLines.empty());
+        EXPECT_EQ(namesIn(caseDir.path), std::vector<std::string>{"defaults.json"});
+        auto expected = nlohmann::json::parse(contents);
+        expected["ifyindao"] = "1";
+        EXPECT_EQ(nlohmann::json::parse(slurp(f)), expected);
     }
 }
 
