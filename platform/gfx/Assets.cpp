@@ -20,6 +20,7 @@ struct Registry {
     std::mutex mutex;
     std::string directory;  // empty: the default
     std::map<std::string, PictureRef, std::less<>> cache;  // nullptr for names known to be missing
+    std::size_t missing = 0;                                // nullptr entries in the cache
 };
 
 Registry& registry() {
@@ -80,7 +81,12 @@ PictureRef Assets::named(std::string_view name) {
         return nullptr;
     }
     PictureRef picture = load(r.directory.empty() ? defaultDirectory() : r.directory, name);
-    if (!picture) fnd::log("gfx: no picture named {:?}", name);
+    if (!picture) {
+        fnd::log("gfx: no picture named {:?}", name);
+        // A safe name may still be a bank code from the gateway: only so many are remembered.
+        if (r.missing >= kMissingNamesRemembered) return nullptr;
+        ++r.missing;
+    }
     r.cache.emplace(std::string(name), picture);
     return picture;
 }
@@ -96,12 +102,14 @@ void Assets::setDirectory(const std::string& path) {
     std::lock_guard lock(r.mutex);
     r.directory = path;
     r.cache.clear();
+    r.missing = 0;
 }
 
 void Assets::clearCache() {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     r.cache.clear();
+    r.missing = 0;
 }
 
 }  // namespace gfx

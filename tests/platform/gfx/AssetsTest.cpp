@@ -141,6 +141,29 @@ TEST_F(AssetsTest, aNameFromOutsideIsLoggedEscapedAndARefusedOneIsNotRemembered)
     }
 }
 
+// Every bank code the gateway sends could be a missing name: what is remembered of them is bounded,
+// and past the bound a missing name is logged at each lookup. Pictures that exist stay cached.
+TEST_F(AssetsTest, missingNamesRememberedAreBounded) {
+    const int remembered = int(Assets::kMissingNamesRemembered);
+    const int past = 100;
+    for (int i = 0; i < remembered + past; ++i) {
+        const std::string name = "bank-" + std::to_string(i);
+        EXPECT_EQ(Assets::named(name), nullptr);
+        EXPECT_EQ(Assets::named(name), nullptr);
+    }
+    EXPECT_EQ(linesMentioning("bank-"), remembered + 2 * past);
+
+    lines_.clear();
+    EXPECT_EQ(Assets::named("bank-0"), nullptr);
+    EXPECT_TRUE(lines_.empty());  // still remembered
+
+    write("late.png", {2, 2}, 1, Color::red());
+    auto late = Assets::named("late");
+    ASSERT_TRUE(late);
+    std::filesystem::remove(dir_ / "late.png");
+    EXPECT_EQ(Assets::named("late"), late);
+}
+
 // The default folder is the source tree's assets folder.
 TEST(ShippedAssets, tabAndNavigationPicturesExist) {
     for (const char* name : {"首页a", "首页", "我的众筹", "我的众筹点击", "朋友担保", "朋友担保点击", "寄售平台", "寄售平台点击"}) {
