@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace kits {
@@ -73,18 +74,42 @@ bool bindExt(fnd::Statement& s, const ImMessage& message) {
     return true;
 }
 
-template <typename T>
-T read(const nlohmann::json& object, const char* key, T fallback) {
-    const auto it = object.find(key);
-    if (it == object.end()) return fallback;
-    if constexpr (std::is_same_v<T, std::string>) {
-        return it->is_string() ? it->template get<std::string>() : fallback;
-    } else if constexpr (std::is_integral_v<T>) {
-        return fnd::jsonInteger<T>(*it).value_or(fallback);
-    } else {
-        return it->is_number() ? it->template get<T>() : fallback;
-    }
+// How deeply a stored body list may nest. The store writes three levels (the list, a body, a size);
+// a deeper list is damaged and reads as no bodies, without being built.
+constexpr std::size_t kMaxStoredBodiesDepth = 16;
+
+// A download state the kit knows; anything else reads as not started.
+int downloadState(const nlohmann::json& body, const char* key) {
+    const auto state = fnd::jsonField<int>(body, key);
+    if (!state || *state < ImDownloadState::downloading || *state > ImDownloadState::notStarted)
+        return ImDownloadState::notStarted;
+    return *state;
 }
+
+// A size is a list of two finite numbers; anything else reads as no size.
+ImSize sizeField(const nlohmann::json& body, const char* key) {
+    const auto it = body.find(key);
+    if (it == body.end() || !it->is_array() || it->size() != 2) return {};
+    const auto finite = [](const nlohmann::json& v) { return v.is_number() && std::isfinite(v.get<double>()); };
+    const auto& width = it->front();
+    const auto& height = it->back();
+    if (!finite(width) || !finite(height)) return {};
+    return ImSize{width.get<double>(), height.get<double>()};
+}
+
+// A fetch that was still running when the process ended left "downloading" behind; no fetch will
+// end it, and the chat neither fetches nor lets a tap fetch a body in that state. The store is open
+// in one process at a time, so at opening every such state of a first body is a failed fetch.
+// The keys are the body encoding's own (encodeBodies).
+constexpr const char* kFailInterruptedDownloads = R"sql(
+UPDATE messages SET bodies = CASE
+    WHEN json_extract(bodies, '$[0].state') = :downloading AND json_extract(bodies, '$[0].thumbState') = :downloading
+        THEN json_set(bodies, '$[0].state', :failed, '$[0].thumbState', :failed)
+    WHEN json_extract(bodies, '$[0].state') = :downloading THEN json_set(bodies, '$[0].state', :failed)
+    ELSE json_set(bodies, '$[0].thumbState', :failed) END
+WHERE json_valid(bodies) AND (json_extract(bodies, '$[0].state') = :downloading OR
+                              json_extract(bodies, '$[0].thumbState') = :downloading)
+)sql";
 
 }  // namespace
 
@@ -125,6 +150,16 @@ std::unique_ptr<ImStore> ImStore::open(const std::filesystem::path& file, ImAtta
         return nullptr;
     }
     if (version < kSchemaVersion && !store->exec("PRAGMA user_version=1")) return nullptr;
+    // The store stays usable when this fails: the states stay as they were.
+    guarded(false, [&] {
+        store->db_->prepare(kFailInterruptedDownloads)
+            .bind(":downloading", ImDownloadState::downloading)
+            .bind(":failed", ImDownloadState::failed)
+            .run();
+        if (const auto changed = store->db_->changes(); changed > 0)
+            fnd::log("message store: {} messages with a fetch cut short by an earlier session marked failed", changed);
+        return true;
+    });
     return store;
 }
 
@@ -168,32 +203,26 @@ std::string ImStore::encodeBodies(const std::vector<ImMessageBody>& bodies) cons
 
 std::vector<ImMessageBody> ImStore::decodeBodies(const std::string& text) const {
     std::vector<ImMessageBody> bodies;
-    const auto list = nlohmann::json::parse(text, nullptr, false);
+    const auto list = fnd::parseJsonWithin(text, kMaxStoredBodiesDepth);
     if (!list.is_array()) return bodies;
     for (const auto& b : list) {
         if (!b.is_object()) continue;
         ImMessageBody body;
-        body.type = read<int>(b, "type", 0);
-        body.text = read<std::string>(b, "text", {});
-        body.displayName = read<std::string>(b, "name", {});
-        body.localPath = folder_.pathOfName(read<std::string>(b, "file", {}));
-        body.remotePath = read<std::string>(b, "remote", {});
-        body.thumbnailLocalPath = folder_.pathOfName(read<std::string>(b, "thumbFile", {}));
-        body.thumbnailRemotePath = read<std::string>(b, "thumbRemote", {});
-        body.attachmentDownloadState = read<int>(b, "state", ImDownloadState::notStarted);
-        body.thumbnailDownloadState = read<int>(b, "thumbState", ImDownloadState::notStarted);
-        const auto size = [&](const char* key) {
-            const auto it = b.find(key);
-            if (it == b.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-                return ImSize{};
-            return ImSize{(*it)[0].get<double>(), (*it)[1].get<double>()};
-        };
-        body.size = size("size");
-        body.thumbnailSize = size("thumbSize");
-        body.duration = read<int>(b, "duration", 0);
-        body.latitude = read<double>(b, "lat", 0);
-        body.longitude = read<double>(b, "lon", 0);
-        body.address = read<std::string>(b, "address", {});
+        body.type = fnd::jsonFieldOr<int>(b, "type", 0);
+        body.text = fnd::jsonFieldOr<std::string>(b, "text", {});
+        body.displayName = fnd::jsonFieldOr<std::string>(b, "name", {});
+        body.localPath = folder_.pathOfName(fnd::jsonFieldOr<std::string>(b, "file", {}));
+        body.remotePath = fnd::jsonFieldOr<std::string>(b, "remote", {});
+        body.thumbnailLocalPath = folder_.pathOfName(fnd::jsonFieldOr<std::string>(b, "thumbFile", {}));
+        body.thumbnailRemotePath = fnd::jsonFieldOr<std::string>(b, "thumbRemote", {});
+        body.attachmentDownloadState = downloadState(b, "state");
+        body.thumbnailDownloadState = downloadState(b, "thumbState");
+        body.size = sizeField(b, "size");
+        body.thumbnailSize = sizeField(b, "thumbSize");
+        body.duration = fnd::jsonFieldOr<int>(b, "duration", 0);
+        body.latitude = fnd::jsonFieldOr<double>(b, "lat", 0);
+        body.longitude = fnd::jsonFieldOr<double>(b, "lon", 0);
+        body.address = fnd::jsonFieldOr<std::string>(b, "address", {});
         bodies.push_back(std::move(body));
     }
     return bodies;

@@ -38,7 +38,9 @@ struct ImConversationRecord {
 class ImStore {
 public:
     // Opens (creating when missing, mode 0600) the store at `file`; attachments live in `folder`.
-    // Nothing when the file cannot be opened or set up; the reason is logged.
+    // Nothing when the file cannot be opened or set up; the reason is logged. A first body left
+    // downloading (its attachment or thumbnail) by an earlier process becomes failed: no fetch of
+    // this process runs for it.
     static std::unique_ptr<ImStore> open(const std::filesystem::path& file, ImAttachmentFolder folder);
     ~ImStore();
     ImStore(const ImStore&) = delete;

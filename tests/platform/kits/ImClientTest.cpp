@@ -362,6 +362,76 @@ TEST_F(ImClientTest, AMessageReadWhileItsFetchRunsStaysRead) {
     EXPECT_EQ(client_->conversationForChatter("ann", kits::ImConversationType::chat)->unreadMessagesCount(), 0);
 }
 
+// A fetch still under way when the process ends leaves "downloading" in the store, where no fetch
+// will ever end it: at the next start it reads as failed, so the picture is fetched again.
+TEST_F(ImClientTest, AFetchCutShortByTheEndOfTheSessionFailsAtTheNextStartAndFetchesAgain) {
+    struct Case {
+        const char* id;
+        bool killed;  // the process ends mid-fetch, or the user logs off and in again
+    };
+    std::vector<std::string> fetchedEarlier;
+    for (const Case c : {Case{"logged-off", false}, Case{"killed", true}}) {
+        SCOPED_TRACE(c.id);
+        auto wire = incoming(c.id, "ann", 1700000000000);
+        wire.bodies[0].type = kits::ImBodyType::image;
+        wire.bodies[0].remotePath = std::string("relay/") + c.id;
+        wire.bodies[0].thumbnailRemotePath = std::string("relay/") + c.id + "-thumb";
+        // Held far past the end of the test: never answered in this session.
+        transport_->fetchDelay = 100000;
+        transport_->receive(wire);
+        const auto message = events_->received.back();
+        client_->asyncFetchMessage(message, {});
+        client_->asyncFetchMessageThumbnail(message, {});
+        const auto held = client_->store()->message(c.id).value();
+        ASSERT_EQ(held->bodies.at(0).attachmentDownloadState, kits::ImDownloadState::downloading);
+        ASSERT_EQ(held->bodies.at(0).thumbnailDownloadState, kits::ImDownloadState::downloading);
+
+        if (c.killed) {
+            client_.reset();  // no log-off: the process is gone
+            transport_ = std::make_shared<kits::ScriptedImTransport>();
+            client_ = kits::ImClient::create(transport_, root_);
+            client_->addDelegate(events_);
+        } else {
+            ASSERT_TRUE(client_->logoffWithUnbindDeviceToken(false).succeeded());
+        }
+        ASSERT_FALSE(client_->loginWithUsername("me"));
+        const auto stored = client_->store()->message(c.id).value();
+        EXPECT_EQ(stored->bodies.at(0).attachmentDownloadState, kits::ImDownloadState::failed);
+        EXPECT_EQ(stored->bodies.at(0).thumbnailDownloadState, kits::ImDownloadState::failed);
+        EXPECT_EQ(stored->bodies.at(0).remotePath, wire.bodies[0].remotePath);
+        for (const auto& id : fetchedEarlier) {
+            const auto earlier = client_->store()->message(id).value();
+            EXPECT_EQ(earlier->bodies.at(0).attachmentDownloadState, kits::ImDownloadState::downloaded) << id;
+            EXPECT_EQ(earlier->bodies.at(0).thumbnailDownloadState, kits::ImDownloadState::downloaded) << id;
+        }
+
+        // Fetched again as any failed fetch, both files come.
+        transport_->fetchDelay = 1;
+        transport_->files[wire.bodies[0].remotePath] = {1, 2, 3};
+        transport_->files[wire.bodies[0].thumbnailRemotePath] = {4, 5};
+        int answered = 0;
+        const auto done = [&](const auto&, const auto& error) {
+            EXPECT_FALSE(error);
+            ++answered;
+        };
+        client_->asyncFetchMessage(stored, done);
+        client_->asyncFetchMessageThumbnail(stored, done);
+        fnd::RunLoop::main().advance(1);
+        EXPECT_EQ(answered, 2);
+        const auto fetched = client_->store()->message(c.id).value();
+        const auto& body = fetched->bodies.at(0);
+        EXPECT_EQ(body.attachmentDownloadState, kits::ImDownloadState::downloaded);
+        EXPECT_EQ(body.thumbnailDownloadState, kits::ImDownloadState::downloaded);
+        ASSERT_FALSE(body.localPath.empty());
+        ASSERT_FALSE(body.thumbnailLocalPath.empty());
+        EXPECT_EQ(fs::file_size(body.localPath), 3u);
+        EXPECT_EQ(fs::file_size(body.thumbnailLocalPath), 2u);
+        fetchedEarlier.push_back(c.id);
+    }
+    // The held answers come while the folder is still there (they hold nothing of this test).
+    fnd::RunLoop::main().advance(100000);
+}
+
 TEST_F(ImClientTest, WithoutALoginSendingFailsOnTheNextPassAndLogOffAnswersNotLoggedIn) {
     EXPECT_TRUE(client_->logoffWithUnbindDeviceToken(false).succeeded());
     EXPECT_FALSE(transport_->connectedAs);

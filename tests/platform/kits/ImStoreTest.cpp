@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -222,6 +223,94 @@ TEST_F(ImStoreTest, OnlyKitMadeNamesBecomePaths) {
     const auto back = store->latestMessage("ann");
     EXPECT_EQ(back->bodies[0].localPath, "");
     EXPECT_EQ(back->bodies[0].thumbnailLocalPath, made);
+}
+
+// A store file is outside input: whatever its body lists hold, a message reads back, without the
+// fields (or the bodies) that are damaged.
+TEST_F(ImStoreTest, DamagedStoredBodiesReadBackWithoutWhatIsDamaged) {
+    const auto body = [](int type, std::string remote = "relay/1") {
+        kits::ImMessageBody b;
+        b.type = type;
+        b.remotePath = std::move(remote);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        std::string stored;
+        std::optional<kits::ImMessageBody> expected;  // the first body; none when no body reads back
+    };
+    const std::vector<Case> cases = {
+        {"sizes that are not two numbers",
+         R"([{"type":2,"remote":"relay/1","size":["a",1],"thumbSize":[1]}])", body(kits::ImBodyType::image)},
+        {"sizes that are an object or three numbers",
+         R"([{"type":2,"remote":"relay/1","size":{"w":1,"h":2},"thumbSize":[1,2,3]}])", body(kits::ImBodyType::image)},
+        {"a size of a number and null", R"([{"type":3,"remote":"relay/1","size":[1,null]}])",
+         body(kits::ImBodyType::video)},
+        {"a type that is a text", R"([{"type":"2","remote":"relay/1"}])", body(0)},
+        {"download states out of range", R"([{"type":5,"remote":"relay/1","state":7,"thumbState":-1}])",
+         body(kits::ImBodyType::voice)},
+        {"a download state past any integer", R"([{"type":5,"remote":"relay/1","state":1e300,"thumbState":0.5}])",
+         body(kits::ImBodyType::voice)},
+        {"fields of the wrong types",
+         R"([{"type":4,"remote":["relay/1"],"text":{},"duration":"7","lat":"1","lon":[2],"address":5,"file":7}])",
+         body(kits::ImBodyType::location, "")},
+        {"a body list nested 100,000 deep", std::string(100000, '[') + std::string(100000, ']'), std::nullopt},
+        {"a body list that is an object", R"({"type":1,"text":"hi"})", std::nullopt},
+        {"a body list that is a number", "5", std::nullopt},
+        {"a body list that is a text", R"("[{\"type\":1}]")", std::nullopt},
+        {"a body list that is not JSON", R"([{"type":1,)", std::nullopt},
+    };
+    {
+        auto store = open();
+        std::vector<kits::ImMessageRef> messages;
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            messages.push_back(text("d" + std::to_string(i), "ann", std::int64_t(i)));
+        ASSERT_TRUE(store->insertMessages(messages));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        sqlite3_stmt* update = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE messages SET bodies=?1 WHERE id=?2", -1, &update, nullptr), SQLITE_OK);
+        const auto id = "d" + std::to_string(i);
+        sqlite3_bind_text(update, 1, cases[i].stored.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(update, 2, id.c_str(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+        sqlite3_finalize(update);
+    }
+    sqlite3_close(db);
+
+    auto store = open();
+    ASSERT_TRUE(store);
+    const auto all = store->messagesBefore("ann", INT64_MAX, INT64_MAX, 100);
+    ASSERT_EQ(all.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const auto message = store->message("d" + std::to_string(i));
+        ASSERT_TRUE(message);
+        EXPECT_EQ(all[i]->messageId, (*message)->messageId);
+        const auto& bodies = (*message)->bodies;
+        if (!c.expected) {
+            EXPECT_TRUE(bodies.empty());
+            continue;
+        }
+        ASSERT_EQ(bodies.size(), 1u);
+        const auto& got = bodies[0];
+        const auto& want = *c.expected;
+        EXPECT_EQ(got.type, want.type);
+        EXPECT_EQ(got.text, want.text);
+        EXPECT_EQ(got.remotePath, want.remotePath);
+        EXPECT_EQ(got.localPath, "");
+        EXPECT_EQ(got.attachmentDownloadState, kits::ImDownloadState::notStarted);
+        EXPECT_EQ(got.thumbnailDownloadState, kits::ImDownloadState::notStarted);
+        EXPECT_EQ(got.size, kits::ImSize{});
+        EXPECT_EQ(got.thumbnailSize, kits::ImSize{});
+        EXPECT_EQ(got.duration, 0);
+        EXPECT_EQ(got.latitude, 0);
+        EXPECT_EQ(got.longitude, 0);
+        EXPECT_EQ(got.address, "");
+    }
 }
 
 TEST_F(ImStoreTest, AnExtensionTooDeepToReadBackIsNeverWrittenAndIsLeftOutOfAnOlderStore) {
