@@ -97,19 +97,6 @@ ImSize sizeField(const nlohmann::json& body, const char* key) {
     return ImSize{width.get<double>(), height.get<double>()};
 }
 
-// A fetch that was still running when the process ended left "downloading" behind; no fetch will
-// end it, and the chat neither fetches nor lets a tap fetch a body in that state. The store is open
-// in one process at a time, so at opening every such state of a first body is a failed fetch.
-// The keys are the body encoding's own (encodeBodies).
-constexpr const char* kFailInterruptedDownloads = R"sql(
-UPDATE messages SET bodies = CASE
-    WHEN json_extract(bodies, '$[0].state') = :downloading AND json_extract(bodies, '$[0].thumbState') = :downloading
-        THEN json_set(bodies, '$[0].state', :failed, '$[0].thumbState', :failed)
-    WHEN json_extract(bodies, '$[0].state') = :downloading THEN json_set(bodies, '$[0].state', :failed)
-    ELSE json_set(bodies, '$[0].thumbState', :failed) END
-WHERE json_valid(bodies) AND (json_extract(bodies, '$[0].state') = :downloading OR
-                              json_extract(bodies, '$[0].thumbState') = :downloading)
-)sql";
 
 }  // namespace
 
@@ -150,16 +137,6 @@ std::unique_ptr<ImStore> ImStore::open(const std::filesystem::path& file, ImAtta
         return nullptr;
     }
     if (version < kSchemaVersion && !store->exec("PRAGMA user_version=1")) return nullptr;
-    // The store stays usable when this fails: the states stay as they were.
-    guarded(false, [&] {
-        store->db_->prepare(kFailInterruptedDownloads)
-            .bind(":downloading", ImDownloadState::downloading)
-            .bind(":failed", ImDownloadState::failed)
-            .run();
-        if (const auto changed = store->db_->changes(); changed > 0)
-            fnd::log("message store: {} messages with a fetch cut short by an earlier session marked failed", changed);
-        return true;
-    });
     return store;
 }
 
@@ -323,6 +300,11 @@ bool ImStore::updateDownload(const std::string& messageId, bool thumbnail, int s
          "UPDATE messages SET bodies=json_set(bodies, '$[0].thumbState', :state, '$[0].thumbFile', :file) WHERE id=:id "
          "AND json_valid(bodies) AND json_array_length(bodies) > 0"}};
     std::lock_guard lock(mutex_);
+    auto& fetching = fetching_[thumbnail ? 1 : 0];
+    if (state == ImDownloadState::downloading)
+        fetching.insert(messageId);
+    else
+        fetching.erase(messageId);
     return guarded(false, [&] {
         auto s = db_->prepare(kSql[thumbnail ? 1 : 0][file.empty() ? 0 : 1]);
         s.bind(":state", state).bind(":id", messageId);
@@ -411,6 +393,15 @@ std::vector<ImMessageRef> ImStore::query(const std::string& sql, const std::func
             m->requireEncryption = s.integer("encrypted") != 0;
             m->deliveryState = int(s.integer("delivery"));
             m->bodies = decodeBodies(s.text("bodies"));
+            // A fetch that was running when an earlier process ended left "downloading" behind; no
+            // fetch will end it, and the chat neither fetches nor lets a tap fetch a body in that state.
+            if (!m->bodies.empty()) {
+                auto& body = m->bodies.front();
+                if (body.attachmentDownloadState == ImDownloadState::downloading && !fetching_[0].count(m->messageId))
+                    body.attachmentDownloadState = ImDownloadState::failed;
+                if (body.thumbnailDownloadState == ImDownloadState::downloading && !fetching_[1].count(m->messageId))
+                    body.thumbnailDownloadState = ImDownloadState::failed;
+            }
             if (!s.isNull("ext")) {
                 // A store written before the depth was bounded may hold a deeper one: the message comes
                 // back without it rather than overflowing the stack of whoever copies it.

@@ -26,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace kits {
@@ -38,9 +39,7 @@ struct ImConversationRecord {
 class ImStore {
 public:
     // Opens (creating when missing, mode 0600) the store at `file`; attachments live in `folder`.
-    // Nothing when the file cannot be opened or set up; the reason is logged. A first body left
-    // downloading (its attachment or thumbnail) by an earlier process becomes failed: no fetch of
-    // this process runs for it.
+    // Nothing when the file cannot be opened or set up; the reason is logged.
     static std::unique_ptr<ImStore> open(const std::filesystem::path& file, ImAttachmentFolder folder);
     ~ImStore();
     ImStore(const ImStore&) = delete;
@@ -62,7 +61,9 @@ public:
     bool updateDelivery(const std::string& messageId, int deliveryState, std::optional<std::int64_t> timestamp);
     // Writes what a fetch changes of the first body in one statement: the download state of its
     // attachment (or thumbnail) and, when given, the file it landed in. The read state and the rest
-    // of the row stay as stored. False when no message with a body has that identifier.
+    // of the row stay as stored. False when no message with a body has that identifier. A first
+    // body stored as downloading reads back as failed unless this store's updateDownload wrote that
+    // state: a fetch cut short by the end of an earlier process never ends it.
     bool updateDownload(const std::string& messageId, bool thumbnail, int state, const std::string& localPath = {});
     // The three writes before updateDownload refuse (false, nothing written) a message whose extension dictionary
     // nests deeper than kImMaxExtDepth; reading skips such a dictionary in an older store.
@@ -106,6 +107,9 @@ private:
     std::unique_ptr<fnd::Database> db_;
     ImAttachmentFolder folder_;
     std::recursive_mutex mutex_;
+    // The messages whose first body's attachment [0] or thumbnail [1] this store was told is being
+    // fetched.
+    std::unordered_set<std::string> fetching_[2];
 };
 
 }  // namespace kits
