@@ -59,9 +59,11 @@ void ChatRowFeed::load(std::int64_t timestamp, std::optional<kits::ImMessage> an
         addedDuringLoad_.clear();
     }
     const auto generation = generation_;
+    ++loadsUnderWay_;
+    const std::size_t deletionMark = deletedDuringLoads_.size();
     const std::weak_ptr<ChatRowFeed> weak = weak_from_this();
-    messageQueue_->async([weak, conversation = conversation_, client = client_, delegate,
-                          timeText = rows_.timeText(), timestamp, anchor = std::move(anchor), count, append, generation] {
+    messageQueue_->async([weak, conversation = conversation_, client = client_, delegate, timeText = rows_.timeText(),
+                          timestamp, anchor = std::move(anchor), count, append, generation, deletionMark] {
         auto loaded = anchor ? conversation->loadMessagesBefore(*anchor, count) : conversation->loadMessagesBefore(timestamp, count);
         std::vector<FormattedMessage> formatted;
         formatted.reserve(loaded.size());
@@ -69,10 +71,10 @@ void ChatRowFeed::load(std::int64_t timestamp, std::optional<kits::ImMessage> an
         double tagDate = 0;
         auto rows = ChatRows::rowsFor(formatted, tagDate, timeText);
         // An empty page changes no row, but it ends the load.
-        fnd::RunLoop::main().post([weak, generation, append, loaded = std::move(loaded), formatted = std::move(formatted),
-                                   rows = std::move(rows), tagDate]() mutable {
+        fnd::RunLoop::main().post([weak, generation, deletionMark, append, loaded = std::move(loaded),
+                                   formatted = std::move(formatted), rows = std::move(rows), tagDate]() mutable {
             if (const auto self = weak.lock())
-                self->applyLoad(generation, append, std::move(loaded), std::move(formatted), std::move(rows), tagDate);
+                self->applyLoad(generation, deletionMark, append, std::move(loaded), std::move(formatted), std::move(rows), tagDate);
         });
     });
 }
@@ -86,9 +88,29 @@ bool ChatRowFeed::loadOlder(std::size_t count, const Delegate& delegate) {
     return true;
 }
 
-void ChatRowFeed::applyLoad(std::uint64_t generation, bool append, std::vector<kits::ImMessageRef> messages,
-                            std::vector<FormattedMessage> formatted, std::vector<ChatRow> rows, double tagDate) {
+bool ChatRowFeed::dropFromPage(std::vector<kits::ImMessageRef>& messages, std::vector<FormattedMessage>& formatted,
+                               std::vector<ChatRow>& rows, double& tagDate, const ChatRows::TimeText& timeText,
+                               const std::function<bool(const std::string& messageId)>& drop) {
+    const auto matches = [&](const kits::ImMessageRef& message) { return message && drop(message->messageId); };
+    if (std::none_of(messages.begin(), messages.end(), matches)) return false;
+    std::erase_if(messages, matches);
+    std::erase_if(formatted, [&](const FormattedMessage& f) { return f.model && drop(f.model->messageId()); });
+    tagDate = 0;
+    rows = ChatRows::rowsFor(formatted, tagDate, timeText);
+    return true;
+}
+
+void ChatRowFeed::applyLoad(std::uint64_t generation, std::size_t deletionMark, bool append,
+                            std::vector<kits::ImMessageRef> messages, std::vector<FormattedMessage> formatted,
+                            std::vector<ChatRow> rows, double tagDate) {
+    std::unordered_set<std::string> deleted(deletedDuringLoads_.begin() + static_cast<std::ptrdiff_t>(deletionMark),
+                                            deletedDuringLoads_.end());
+    if (--loadsUnderWay_ == 0) deletedDuringLoads_.clear();
     if (generation != generation_) return;
+    // Read before they were deleted.
+    if (!deleted.empty())
+        dropFromPage(messages, formatted, rows, tagDate, rows_.timeText(),
+                     [&](const std::string& id) { return deleted.count(id) > 0; });
     if (!append) {
         freshPageUnderWay_ = false;
         if (messages.empty()) addedDuringLoad_.clear();
@@ -100,13 +122,8 @@ void ChatRowFeed::applyLoad(std::uint64_t generation, bool append, std::vector<k
         std::unordered_set<std::string> shown;
         for (const auto& message : rows_.messages())
             if (message) shown.insert(message->messageId);
-        const auto isShown = [&](const kits::ImMessageRef& message) { return message && shown.count(message->messageId) > 0; };
-        if (std::any_of(messages.begin(), messages.end(), isShown)) {
-            std::erase_if(messages, isShown);
-            std::erase_if(formatted, [&](const FormattedMessage& f) { return f.model && shown.count(f.model->messageId()) > 0; });
-            double pageTagDate = 0;
-            rows = ChatRows::rowsFor(formatted, pageTagDate, rows_.timeText());
-        }
+        dropFromPage(messages, formatted, rows, tagDate, rows_.timeText(),
+                     [&](const std::string& id) { return shown.count(id) > 0; });
         if (messages.empty()) return;
     }
     std::size_t before = 0;
@@ -233,6 +250,7 @@ bool ChatRowFeed::redrawRowOfMessageId(const std::string& messageId) {
 }
 
 bool ChatRowFeed::removeMessageWithId(const std::string& messageId) {
+    if (loadsUnderWay_ > 0) deletedDuringLoads_.push_back(messageId);
     const auto removed = rows_.removeMessageWithId(messageId);
     if (removed.empty()) return false;
     if (const auto t = table.lock()) t->deleteRows(removed);

@@ -8,7 +8,8 @@
 // Threads: the queue only reads the store and builds row models from snapshots of the messages;
 // every change of the rows happens on the main loop. A fresh load or an emptying makes a new
 // generation, so a page still under way then is dropped. A fresh page keeps the messages added
-// while it loaded: it may have been read before they were stored.
+// while it loaded, and any page leaves out the messages deleted while it loaded: it may have been
+// read before they were stored, or before they were deleted.
 
 #include "chat/screen/ChatRows.h"
 #include "chat/screen/ChatViewControllerDelegate.h"
@@ -108,8 +109,12 @@ public:
     double heightOfModel(const std::shared_ptr<MessageModel>& model, const std::function<double(const MessageModel&)>& measure);
 
 private:
-    void applyLoad(std::uint64_t generation, bool append, std::vector<kits::ImMessageRef> messages,
+    void applyLoad(std::uint64_t generation, std::size_t deletionMark, bool append, std::vector<kits::ImMessageRef> messages,
                    std::vector<FormattedMessage> formatted, std::vector<ChatRow> rows, double tagDate);
+    // Takes the messages that match out of a page, with their rows; false when none did.
+    static bool dropFromPage(std::vector<kits::ImMessageRef>& messages, std::vector<FormattedMessage>& formatted,
+                             std::vector<ChatRow>& rows, double& tagDate, const ChatRows::TimeText& timeText,
+                             const std::function<bool(const std::string& messageId)>& drop);
     // The messages added during a fresh load that its page lacks (still shown, in order); one the
     // page holds becomes the live message in the page and in its row.
     std::vector<kits::ImMessageRef> keepAddedDuringLoad(std::vector<kits::ImMessageRef>& page,
@@ -127,6 +132,10 @@ private:
     // While a fresh page is under way: the messages added since it was asked for, oldest first.
     bool freshPageUnderWay_ = false;
     std::vector<kits::ImMessageRef> addedDuringLoad_;
+    // While any page is under way: the messages deleted meanwhile, in order. A page asked for when
+    // `deletedDuringLoads_` held k entries leaves out those from the k-th on.
+    std::size_t loadsUnderWay_ = 0;
+    std::vector<std::string> deletedDuringLoads_;
     struct MeasuredHeight {
         std::weak_ptr<MessageModel> model;
         double height = 0;

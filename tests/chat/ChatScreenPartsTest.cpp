@@ -294,6 +294,46 @@ TEST_F(ChatRowFeedTest, APageKeepsEveryMessageSentOrReceivedWhileItLoadedOnceAnd
     }
 }
 
+// A page read before the user deleted one of its messages leaves it out: the store no longer has
+// it, so it must not come back on screen. A fresh page (offline messages came) and an older one.
+TEST_F(ChatRowFeedTest, APageLeavesOutWhatWasDeletedWhileItLoaded) {
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older page" : "fresh page");
+        TearDown();
+        SetUp();
+        storeTexts(25);  // s0 .. s24, each under a time row of its own
+        feed_->load(kits::kImMaxTimestamp + 1, std::nullopt, 20, false, nullptr);
+        ASSERT_TRUE(settle([&] { return feed_->rows().messages().size() == 20; }));
+        {
+            HeldQueue held(feed_->messageQueue());
+            if (older) {
+                ASSERT_TRUE(feed_->loadOlder(20, nullptr));
+            } else {
+                feed_->load(kits::kImMaxTimestamp + 1, std::nullopt, 25, false, nullptr);
+            }
+            // The page is read now; its rows wait for the main loop while the user deletes.
+            held.release();
+            feed_->messageQueue().sync([] {});
+            for (const char* id : {"s3", "s10"}) {
+                ASSERT_TRUE(conversation_->removeMessageWithId(id));
+                feed_->removeMessageWithId(id);
+            }
+        }
+        ASSERT_TRUE(settle([&] { return feed_->rows().messages().size() == 23; }));
+        fnd::RunLoop::main().runUntilIdle();
+        std::vector<std::string> expected, shown, rowIds;
+        for (int i = 0; i < 25; ++i)
+            if (i != 3 && i != 10) expected.push_back("s" + std::to_string(i));
+        for (const auto& m : feed_->rows().messages()) shown.push_back(m->messageId);
+        EXPECT_EQ(shown, expected);
+        for (const auto& row : feed_->rows().rows())
+            if (!row.isTimeRow()) rowIds.push_back(row.model->messageId());
+        EXPECT_EQ(rowIds, expected);
+        // Each message a minute after the one before it keeps its own time row.
+        EXPECT_EQ(feed_->rows().size(), 2 * expected.size());
+    }
+}
+
 // A message of ours takes the relay's time stamp when the relay takes it, which moves it in the
 // store's order: resent from the front of the rows it moves past every row shown, and sent now by a
 // device whose clock is ahead it may move into the page before the rows. Paging neither skips
