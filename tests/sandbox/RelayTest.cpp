@@ -1174,6 +1174,155 @@ TEST(RelayPeerTest, NumbersOutOfRangeFromARelayReadAsAbsent) {
     relay.stop();
 }
 
+// Every field of the relay's replies and events with a value of another type reads as absent, as
+// a missing one does: a log-in without a text token fails as a refused one does, a poll whose
+// "events" is no list or whose "more" is a text takes nothing and still catches up, an event whose
+// fields are of the wrong type is taken without them (or skipped, where the field is what it is),
+// and a send whose upload or answer names no text id fails. Nothing ends the program.
+TEST(RelayPeerTest, RepliesAndEventsOfTheWrongShapeReadAsAbsent) {
+    struct CallSignals : kits::ImCallSignalListener {
+        void callSignalArrived(const kits::ImCallSignal& signal) override { signals.push_back(signal); }
+        std::vector<kits::ImCallSignal> signals;
+    };
+    struct Case {
+        const char* name;
+        std::string login;
+        std::string poll;  // the first poll's reply; later polls find nothing
+        std::string upload = R"({"id": "f_00000000000000000000000000000000"})";
+        std::string post = R"({"id": "r1", "timestamp": 5})";
+        bool withPicture = false;  // the message sent has a file to upload
+        std::function<void(const PeerKit&, const CallSignals&, const kits::ImMessageRef& sent)> check;
+    };
+    const std::string emptyPoll = R"({"events": [], "cursor": 0})";
+    const auto loginFailed = [](const PeerKit& kit, const CallSignals&, const kits::ImMessageRef& sent) {
+        EXPECT_FALSE(kit.transport->isConnected());
+        EXPECT_EQ(kit.events->sent.at(sent->messageId), kits::MessagingErrorCode::noConnection);
+    };
+    const std::string wrongTypedEvents = R"({"events": [
+        {"seq": "1", "type": "message", "message": {"id": "seqText", "from": "b", "bodies": [{"type": 1, "text": "x"}]}},
+        {"seq": 2, "type": 5},
+        {"seq": 3, "type": "message", "message": ["id", "from"]},
+        {"seq": 4, "type": "message", "offline": "yes", "message": {"id": "m4", "from": "b", "bodies": [{"type": 1, "text": "x"}]}},
+        {"seq": 5, "type": "message", "offline": 1, "message": {"id": "m5", "from": "b", "bodies": [{"type": 1, "text": "x"}]}},
+        {"seq": 6, "type": "message", "message": {"id": 6, "from": "b", "bodies": [{"type": 1, "text": "x"}]}},
+        {"seq": 7, "type": "message", "message": {"id": "m7", "from": ["b"], "bodies": [{"type": 1, "text": "x"}]}},
+        {"seq": 8, "type": "message", "message": {"id": "m8", "from": "b", "bodies": "x"}},
+        {"seq": 9, "type": "message", "message": {"id": "m9", "from": "b", "to": 7, "timestamp": "1", "chatType": "1",
+            "bodies": [{"type": "2", "text": 5, "width": "a", "height": [], "duration": "3", "latitude": "x",
+                        "address": 3, "remotePath": {}}], "ext": "x"}},
+        {"seq": 10, "type": "ack", "id": 5, "from": []},
+        {"seq": 11, "type": "call", "callId": 5, "action": {}, "from": 1, "callType": "1", "reason": null, "port": "7"}
+    ], "cursor": 11, "more": "yes"})";
+    const std::vector<Case> cases = {
+        {"no token", R"({"cursor": 0, "robots": []})", emptyPoll, {}, {}, false, loginFailed},
+        {"a token that is no text", R"({"token": 5, "cursor": 0})", emptyPoll, {}, {}, false, loginFailed},
+        {"an empty token", R"({"token": "", "cursor": 0})", emptyPoll, {}, {}, false, loginFailed},
+        {"log-in fields of the wrong type",
+         R"({"token": "t", "cursor": "9", "robots": {"username": "r"}, "time": "now"})",
+         R"({"events": [{"seq": 1, "type": "message", "message": {"id": "m1", "from": "b", "bodies": [{"type": 1, "text": "x"}]}}]})",
+         {}, {}, false,
+         [](const PeerKit& kit, const CallSignals&, const kits::ImMessageRef&) {
+             // The cursor read as absent, 0: the event numbered 1 is new.
+             ASSERT_EQ(kit.events->received.size(), 1u);
+             EXPECT_EQ(kit.events->received[0]->messageId, "m1");
+             EXPECT_TRUE(kit.client->robotList().empty());
+             EXPECT_EQ(kit.client->relayClock().offset(), 0);
+         }},
+        {"events that are no list", R"({"token": "t", "cursor": 0})", R"({"events": {"seq": 1}, "more": "yes"})", {}, {}, false,
+         [](const PeerKit& kit, const CallSignals&, const kits::ImMessageRef&) {
+             EXPECT_TRUE(kit.transport->hasCaughtUp());
+             EXPECT_TRUE(kit.events->received.empty());
+             EXPECT_EQ(kit.transport->cursor(), 0);
+         }},
+        {"event fields of the wrong type", R"({"token": "t", "cursor": 0})", wrongTypedEvents, {}, {}, false,
+         [](const PeerKit& kit, const CallSignals& calls, const kits::ImMessageRef&) {
+             EXPECT_TRUE(kit.transport->hasCaughtUp());
+             EXPECT_EQ(kit.transport->cursor(), 11);
+             EXPECT_TRUE(kit.events->offline.empty());
+             std::vector<std::string> ids;
+             for (const auto& m : kit.events->received) ids.push_back(m->messageId);
+             ASSERT_EQ(ids, (std::vector<std::string>{"m4", "m5", "m9"}));
+             const auto& m9 = *kit.events->received[2];
+             EXPECT_EQ(m9.to, "");
+             EXPECT_EQ(m9.timestamp, 0);
+             EXPECT_EQ(m9.conversationType, kits::ImConversationType::chat);
+             EXPECT_FALSE(m9.ext.has_value());
+             ASSERT_EQ(m9.bodies.size(), 1u);
+             EXPECT_EQ(m9.bodies[0].type, kits::ImBodyType::text);
+             EXPECT_EQ(m9.bodies[0].text, "");
+             EXPECT_EQ(m9.bodies[0].duration, 0);
+             EXPECT_EQ(m9.bodies[0].size.width, 0);
+             EXPECT_EQ(m9.bodies[0].address, "");
+             ASSERT_EQ(kit.events->receipts.size(), 1u);
+             EXPECT_EQ(kit.events->receipts[0].chatId, "");
+             ASSERT_EQ(calls.signals.size(), 1u);
+             EXPECT_EQ(calls.signals[0].callId, "");
+             EXPECT_EQ(calls.signals[0].action, "");
+             EXPECT_EQ(calls.signals[0].mediaPort, 0);
+             EXPECT_EQ(calls.signals[0].callType, 0);
+             EXPECT_EQ(calls.signals[0].from, "");
+         }},
+        {"an upload answer whose id is no text", R"({"token": "t", "cursor": 0})", emptyPoll, R"({"id": 5})", {}, true,
+         [](const PeerKit& kit, const CallSignals&, const kits::ImMessageRef& sent) {
+             EXPECT_EQ(kit.events->sent.at(sent->messageId), kits::MessagingErrorCode::noConnection);
+         }},
+        {"a send answer whose id is no text", R"({"token": "t", "cursor": 0})", emptyPoll, {}, R"({"id": 5, "timestamp": 5})",
+         false,
+         [](const PeerKit& kit, const CallSignals&, const kits::ImMessageRef& sent) {
+             EXPECT_EQ(kit.events->sent.at(sent->messageId), kits::MessagingErrorCode::noConnection);
+         }},
+        {"send answer fields of the wrong type", R"({"token": "t", "cursor": 0})", emptyPoll, {},
+         R"({"id": "r1", "code": "1", "timestamp": "5", "error": 3})", false,
+         [](const PeerKit& kit, const CallSignals&, const kits::ImMessageRef& sent) {
+             EXPECT_EQ(kit.events->sent.at(sent->messageId), 0);
+             EXPECT_NE(sent->timestamp, 5);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> polls{0};
+        testsupport::LoopbackServer relay;
+        relay.server().Post("/im/login", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_content(c.login, "application/json");
+        });
+        relay.server().Get("/im/poll", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_content(++polls == 1 ? c.poll : emptyPoll, "application/json");
+        });
+        relay.server().Post("/im/files", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_content(c.upload, "application/json");
+        });
+        relay.server().Post("/im/messages", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_content(c.post, "application/json");
+        });
+        relay.start(2);
+        {
+            PeerKit kit(relay);
+            const auto calls = std::make_shared<CallSignals>();
+            kit.client->setCallSignalListener(calls);
+            ASSERT_FALSE(kit.client->loginWithUsername(kAnn));
+            ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !kit.transport->isLoggingIn(); }, 10));
+            if (kit.transport->isConnected()) {
+                ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return polls >= 2; }, 10));
+            }
+            auto message = std::make_shared<kits::ImMessage>();
+            message->to = "13800000002";
+            if (c.withPicture) {
+                const auto picture = gfx::Picture::draw({8, 8}, 1.0, [](gfx::Painter& p) {
+                    p.fillRect({{0, 0}, {8, 8}}, gfx::Color::rgb(200, 30, 30));
+                });
+                message->bodies.push_back(kit.client->imageBody(*picture, "p.jpg", nullptr));
+            } else {
+                message->bodies.push_back(kits::ImClient::textBody("hi"));
+            }
+            kit.client->asyncSendMessage(message);
+            ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return kit.events->sent.count(message->messageId) > 0; }, 10));
+            fnd::RunLoop::main().runUntilIdle();
+            c.check(kit, *calls, message);
+        }
+        relay.stop();
+    }
+}
+
 // --- the program killed, or stopped, in the middle of a burst ---
 
 int freePort() {

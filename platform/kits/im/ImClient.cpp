@@ -174,14 +174,14 @@ std::shared_ptr<ImConversation> ImClient::conversationForChatter(const std::stri
     if (!store_) return nullptr;
     store_->ensureConversation(chatter, type);
     const auto record = store_->conversation(chatter);
-    return std::make_shared<ImConversation>(chatter, record ? record->type : type, store_);
+    return std::make_shared<ImConversation>(chatter, record ? record->type : type, store_, relayClock_);
 }
 
 std::vector<std::shared_ptr<ImConversation>> ImClient::conversations() {
     std::vector<std::shared_ptr<ImConversation>> list;
     if (!store_) return list;
     for (const auto& record : store_->conversations())
-        list.push_back(std::make_shared<ImConversation>(record.chatter, record.type, store_));
+        list.push_back(std::make_shared<ImConversation>(record.chatter, record.type, store_, relayClock_));
     return list;
 }
 
@@ -281,7 +281,7 @@ ImMessageRef ImClient::asyncSendMessage(const ImMessageRef& message) {
     auto& m = *message;
     if (m.messageId.empty()) m.messageId = newImMessageId();
     m.conversationChatter = m.to;
-    m.timestamp = imNowMilliseconds();
+    m.timestamp = relayClock_->now();
     m.isRead = true;
     if (!store_) {
         failLater(message, notLoggedInError());
@@ -475,6 +475,10 @@ void ImClient::transportDidUpdateRobots(std::vector<ImRobot> robots) { robots_ =
 
 void ImClient::transportDidReceiveCallSignal(const ImCallSignal& signal) {
     if (auto listener = callListener_.lock()) listener->callSignalArrived(signal);
+}
+
+void ImClient::transportDidReadRelayClock(std::int64_t relayTime, std::int64_t sentAt, std::int64_t answeredAt) {
+    relayClock_->learn(relayTime, sentAt, answeredAt);
 }
 
 }  // namespace kits

@@ -8,10 +8,11 @@
 // conversation's messages, marking them read and sending read acks (the transport is then called
 // from the main thread).
 //
-// A message made here is stamped with the process clock (ms) until the relay takes it; then it
-// takes the relay's time stamp, in memory and in the store, the one its receiver sees, so that a
-// conversation is in the relay's order on both sides. A message not taken (sending, failed) keeps
-// the time of this device. Time stamps of other parties are clamped to 1970 to 9999. Paths in a
+// A message made here is stamped with the relay's clock as this device can tell it (ImRelayClock:
+// this device's time moved by how far the relay's answers show its clock to be) until the relay
+// takes it; then it takes the relay's own time stamp, in memory and in the store, the one its
+// receiver sees, so that a conversation is in the relay's order on both sides. So every date the
+// chat compares is on the relay's clock, whatever this device's clock says. Time stamps of other parties are clamped to 1970 to 9999. Paths in a
 // message from the relay are dropped: every local file is named by the kit. A message from the
 // relay whose extension dictionary nests deeper than kImMaxExtDepth is refused (logged, neither
 // stored nor reported).
@@ -20,6 +21,7 @@
 #include "platform/kits/MessagingKit.h"
 #include "platform/kits/im/ImConversation.h"
 #include "platform/kits/im/ImMessage.h"
+#include "platform/kits/im/ImRelayClock.h"
 #include "platform/kits/im/ImStore.h"
 #include "platform/kits/im/ImTransport.h"
 
@@ -120,6 +122,10 @@ public:
     void transportDidReceiveReadAck(const ImReadReceipt& receipt) override;
     void transportDidUpdateRobots(std::vector<ImRobot> robots) override;
     void transportDidReceiveCallSignal(const ImCallSignal& signal) override;
+    void transportDidReadRelayClock(std::int64_t relayTime, std::int64_t sentAt, std::int64_t answeredAt) override;
+
+    // The relay's clock, as learned from its answers.
+    const ImRelayClock& relayClock() const { return *relayClock_; }
 
 private:
     ImClient(std::shared_ptr<ImTransport> transport, std::filesystem::path root);
@@ -140,6 +146,7 @@ private:
     std::map<std::string, ImMessageRef> inFlight_;
     std::vector<ImRobot> robots_;
     std::weak_ptr<ImCallSignalListener> callListener_;
+    std::shared_ptr<ImRelayClock> relayClock_ = std::make_shared<ImRelayClock>();
 };
 
 }  // namespace kits

@@ -1,13 +1,15 @@
 #include "platform/kits/im/ImConversation.h"
 
+#include "platform/kits/im/ImRelayClock.h"
 #include "platform/kits/im/ImStore.h"
 
 #include <limits>
 
 namespace kits {
 
-ImConversation::ImConversation(std::string chatter, std::int64_t type, std::weak_ptr<ImStore> store)
-    : chatter_(std::move(chatter)), type_(type), store_(std::move(store)) {}
+ImConversation::ImConversation(std::string chatter, std::int64_t type, std::weak_ptr<ImStore> store,
+                               std::shared_ptr<const ImRelayClock> clock)
+    : chatter_(std::move(chatter)), type_(type), store_(std::move(store)), clock_(std::move(clock)) {}
 
 ImMessageRef ImConversation::latestMessage() const {
     const auto store = store_.lock();
@@ -64,9 +66,13 @@ bool ImConversation::appendMessage(const ImMessageRef& message) const {
     message->conversationChatter = chatter_;
     message->conversationType = type_;
     // A message made here (a call's record) has no identifier or time yet: without them it would
-    // share one empty key with the next and sort before every other message.
+    // share one empty key with the next and sort before every other message. Its time is on the
+    // relay's clock, as every other message of the conversation is.
     if (message->messageId.empty()) message->messageId = newImMessageId();
-    message->timestamp = message->timestamp > 0 ? clampImTimestamp(message->timestamp) : imNowMilliseconds();
+    if (message->timestamp > 0)
+        message->timestamp = clampImTimestamp(message->timestamp);
+    else
+        message->timestamp = clock_ ? clock_->now() : imNowMilliseconds();
     return store->insertMessages({message});
 }
 

@@ -12,11 +12,14 @@
 
 namespace kits {
 
+class ImRelayClock;
 class ImStore;
 
 class ImConversation {
 public:
-    ImConversation(std::string chatter, std::int64_t type, std::weak_ptr<ImStore> store);
+    // `clock` dates the messages made here; without one, this device's clock does.
+    ImConversation(std::string chatter, std::int64_t type, std::weak_ptr<ImStore> store,
+                   std::shared_ptr<const ImRelayClock> clock = nullptr);
 
     const std::string& chatter() const { return chatter_; }
     std::int64_t conversationType() const { return type_; }
@@ -44,6 +47,7 @@ private:
     std::string chatter_;
     std::int64_t type_;
     std::weak_ptr<ImStore> store_;
+    std::shared_ptr<const ImRelayClock> clock_;
 };
 
 }  // namespace kits

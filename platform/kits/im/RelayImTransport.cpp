@@ -48,44 +48,31 @@ Json bodyToJson(const ImMessageBody& body) {
     return json;
 }
 
-template <typename T>
-T valueOr(const Json& object, const char* key, T fallback) {
-    const auto it = object.find(key);
-    if (it == object.end()) return fallback;
-    if constexpr (std::is_same_v<T, std::string>) {
-        return it->is_string() ? it->get<std::string>() : fallback;
-    } else if constexpr (std::is_integral_v<T>) {
-        return fnd::jsonInteger<T>(*it).value_or(fallback);
-    } else {
-        return it->is_number() ? it->get<T>() : fallback;
-    }
-}
-
 std::optional<ImMessage> messageFromJson(const Json& json) {
     if (!json.is_object()) return std::nullopt;
     ImMessage message;
-    message.messageId = valueOr<std::string>(json, "id", "");
-    message.from = valueOr<std::string>(json, "from", "");
-    message.to = valueOr<std::string>(json, "to", "");
-    message.timestamp = valueOr<std::int64_t>(json, "timestamp", 0);
-    message.conversationType = valueOr<std::int64_t>(json, "chatType", ImConversationType::chat);
+    message.messageId = fnd::jsonFieldOr<std::string>(json, "id", "");
+    message.from = fnd::jsonFieldOr<std::string>(json, "from", "");
+    message.to = fnd::jsonFieldOr<std::string>(json, "to", "");
+    message.timestamp = fnd::jsonFieldOr<std::int64_t>(json, "timestamp", 0);
+    message.conversationType = fnd::jsonFieldOr<std::int64_t>(json, "chatType", ImConversationType::chat);
     if (message.messageId.empty() || message.from.empty()) return std::nullopt;
     const auto bodies = json.find("bodies");
     if (bodies == json.end() || !bodies->is_array()) return std::nullopt;
     for (const Json& b : *bodies) {
         if (!b.is_object()) continue;
         ImMessageBody body;
-        body.type = valueOr<int>(b, "type", ImBodyType::text);
-        body.text = valueOr<std::string>(b, "text", "");
-        body.displayName = valueOr<std::string>(b, "displayName", "");
-        body.remotePath = valueOr<std::string>(b, "remotePath", "");
-        body.thumbnailRemotePath = valueOr<std::string>(b, "thumbnailRemotePath", "");
-        body.size = {valueOr<double>(b, "width", 0), valueOr<double>(b, "height", 0)};
-        body.thumbnailSize = {valueOr<double>(b, "thumbnailWidth", 0), valueOr<double>(b, "thumbnailHeight", 0)};
-        body.duration = valueOr<int>(b, "duration", 0);
-        body.latitude = valueOr<double>(b, "latitude", 0);
-        body.longitude = valueOr<double>(b, "longitude", 0);
-        body.address = valueOr<std::string>(b, "address", "");
+        body.type = fnd::jsonFieldOr<int>(b, "type", ImBodyType::text);
+        body.text = fnd::jsonFieldOr<std::string>(b, "text", "");
+        body.displayName = fnd::jsonFieldOr<std::string>(b, "displayName", "");
+        body.remotePath = fnd::jsonFieldOr<std::string>(b, "remotePath", "");
+        body.thumbnailRemotePath = fnd::jsonFieldOr<std::string>(b, "thumbnailRemotePath", "");
+        body.size = {fnd::jsonFieldOr<double>(b, "width", 0), fnd::jsonFieldOr<double>(b, "height", 0)};
+        body.thumbnailSize = {fnd::jsonFieldOr<double>(b, "thumbnailWidth", 0), fnd::jsonFieldOr<double>(b, "thumbnailHeight", 0)};
+        body.duration = fnd::jsonFieldOr<int>(b, "duration", 0);
+        body.latitude = fnd::jsonFieldOr<double>(b, "latitude", 0);
+        body.longitude = fnd::jsonFieldOr<double>(b, "longitude", 0);
+        body.address = fnd::jsonFieldOr<std::string>(b, "address", "");
         message.bodies.push_back(std::move(body));
     }
     if (message.bodies.empty()) return std::nullopt;
@@ -98,11 +85,19 @@ std::optional<ImMessage> messageFromJson(const Json& json) {
     return message;
 }
 
-std::optional<Json> jsonOf(const HttpOutcome& outcome) {
-    if (!outcome.response) return std::nullopt;
-    Json parsed = Json::parse(outcome.response->body, nullptr, false);
+// The JSON object of a reply (at most HttpClient's body bound); nothing for a reply that is not one.
+// The parser and the destructor do not recurse, so a deep reply is parsed whole: what is kept of it
+// is checked where it is copied (a message's extension), so that one message nested too deeply is
+// dropped alone and the poll's cursor passes it.
+std::optional<Json> jsonObjectOf(const std::string& text) {
+    Json parsed = Json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
     return parsed;
+}
+
+std::optional<Json> jsonOf(const HttpOutcome& outcome) {
+    if (!outcome.response) return std::nullopt;
+    return jsonObjectOf(outcome.response->body);
 }
 
 HttpRequest jsonPost(std::string url, std::string body) {
@@ -113,15 +108,12 @@ HttpRequest jsonPost(std::string url, std::string body) {
 
 std::string describe(const HttpOutcome& outcome) {
     if (outcome.error) return outcome.error->message;
-    if (const auto json = jsonOf(outcome); json && json->contains("error") && (*json)["error"].is_string())
-        return (*json)["error"].get<std::string>();
+    if (const auto json = jsonOf(outcome))
+        if (auto error = fnd::jsonField<std::string>(*json, "error")) return *std::move(error);
     return fmt::format("relay answered {}", outcome.response ? outcome.response->status : 0);
 }
 
-bool flag(const Json& object, const char* key) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_boolean() && it->get<bool>();
-}
+bool flag(const Json& object, const char* key) { return fnd::jsonFieldOr<bool>(object, key, false); }
 
 // A 401 that says a newer log-in ended the session, as against a relay that no longer knows it.
 bool endedByNewerLogIn(const HttpOutcome& outcome) {
@@ -159,11 +151,13 @@ void RelayImTransport::logIn(std::uint64_t session, bool again) {
     loggingIn_ = true;
     HttpRequest request =
         jsonPost(config_.baseUrl + "/im/login", Json{{"username", username_}, {"password", config_.password}}.dump());
-    http_->send(std::move(request), [weak = weak_from_this(), session, again](HttpOutcome outcome) {
+    const std::int64_t sentAt = imNowMilliseconds();
+    http_->send(std::move(request), [weak = weak_from_this(), session, again, sentAt](HttpOutcome outcome) {
         const auto self = weak.lock();
         if (!self || self->session_ != session) return;
         const auto json = jsonOf(outcome);
-        if (!outcome.response || outcome.response->status != 200 || !json || !(*json)["token"].is_string()) {
+        auto token = json ? fnd::jsonField<std::string>(*json, "token") : std::nullopt;
+        if (!outcome.response || outcome.response->status != 200 || !token || token->empty()) {
             fnd::log("relay transport: log-in failed: {}", describe(outcome));
             // Logging in again after a lost session goes on, less and less often, while the relay is
             // away or busy; a refused password ends it.
@@ -188,12 +182,13 @@ void RelayImTransport::logIn(std::uint64_t session, bool again) {
         }
         self->loggingIn_ = false;
         self->loginFailures_ = 0;
-        self->token_ = (*json)["token"].get<std::string>();
-        self->cursor_ = valueOr<std::int64_t>(*json, "cursor", 0);
+        self->token_ = *std::move(token);
+        self->cursor_ = fnd::jsonFieldOr<std::int64_t>(*json, "cursor", 0);
+        self->readRelayClock(*json, "time", sentAt);
         std::vector<ImRobot> robots;
         if (const auto list = json->find("robots"); list != json->end() && list->is_array()) {
             for (const Json& r : *list) {
-                if (r.is_object()) robots.push_back({valueOr<std::string>(r, "username", ""), valueOr<std::string>(r, "nickname", "")});
+                if (r.is_object()) robots.push_back({fnd::jsonFieldOr<std::string>(r, "username", ""), fnd::jsonFieldOr<std::string>(r, "nickname", "")});
             }
         }
         if (auto l = self->listener_.lock()) l->transportDidUpdateRobots(std::move(robots));
@@ -255,9 +250,16 @@ void RelayImTransport::poll() {
             self->pollFailed();
             return;
         }
+        // A reply that cannot be read is asked for again as a failed poll is: the cursor stays.
+        const auto more = self->handleEvents(outcome.response->body);
+        if (!more) {
+            fnd::log("relay transport: a poll's reply could not be read");
+            self->pollFailed();
+            return;
+        }
         self->pollFailures_ = 0;
         // The offline batch may come in several pages: caught up once the last one is in.
-        if (!self->handleEvents(outcome.response->body)) self->caughtUp_ = true;
+        if (!*more) self->caughtUp_ = true;
         if (self->session_ == session) self->poll();
     });
 }
@@ -277,9 +279,10 @@ void RelayImTransport::pollFailed() {
     });
 }
 
-bool RelayImTransport::handleEvents(const std::string& body) {
-    const Json reply = Json::parse(body, nullptr, false);
-    if (reply.is_discarded() || !reply.is_object()) return false;
+std::optional<bool> RelayImTransport::handleEvents(const std::string& body) {
+    const auto parsed = jsonObjectOf(body);
+    if (!parsed) return std::nullopt;
+    const Json& reply = *parsed;
     const bool more = flag(reply, "more");
     const auto events = reply.find("events");
     if (events == reply.end() || !events->is_array()) return more;
@@ -287,28 +290,34 @@ bool RelayImTransport::handleEvents(const std::string& body) {
     const auto listener = listener_.lock();
     for (const Json& event : *events) {
         if (!event.is_object()) continue;
-        const std::int64_t seq = valueOr<std::int64_t>(event, "seq", 0);
+        const std::int64_t seq = fnd::jsonFieldOr<std::int64_t>(event, "seq", 0);
         if (seq <= cursor_) continue;  // seen before: a poll answered twice
         cursor_ = seq;
-        const std::string type = valueOr<std::string>(event, "type", "");
+        const std::string type = fnd::jsonFieldOr<std::string>(event, "type", "");
         if (type == "message") {
             const auto it = event.find("message");
             auto message = it != event.end() ? messageFromJson(*it) : std::nullopt;
             if (!message) continue;
-            if (event.value("offline", false))
+            if (flag(event, "offline"))
                 batch.push_back(std::move(*message));
             else if (listener)
                 listener->transportDidReceive(std::move(*message));
         } else if (type == "call" && listener) {
-            listener->transportDidReceiveCallSignal({valueOr<std::string>(event, "callId", ""), valueOr<std::string>(event, "action", ""),
-                                                     valueOr<std::string>(event, "from", ""), valueOr<int>(event, "callType", 0),
-                                                     valueOr<int>(event, "reason", 0), valueOr<int>(event, "port", 0)});
+            listener->transportDidReceiveCallSignal({fnd::jsonFieldOr<std::string>(event, "callId", ""), fnd::jsonFieldOr<std::string>(event, "action", ""),
+                                                     fnd::jsonFieldOr<std::string>(event, "from", ""), fnd::jsonFieldOr<int>(event, "callType", 0),
+                                                     fnd::jsonFieldOr<int>(event, "reason", 0), fnd::jsonFieldOr<int>(event, "port", 0)});
         } else if (type == "ack" && listener) {
-            listener->transportDidReceiveReadAck({valueOr<std::string>(event, "id", ""), valueOr<std::string>(event, "from", "")});
+            listener->transportDidReceiveReadAck({fnd::jsonFieldOr<std::string>(event, "id", ""), fnd::jsonFieldOr<std::string>(event, "from", "")});
         }
     }
     if (!batch.empty() && listener) listener->transportDidReceiveOffline(std::move(batch));
     return more;
+}
+
+void RelayImTransport::readRelayClock(const Json& reply, const char* key, std::int64_t sentAt) {
+    const auto relayTime = fnd::jsonField<std::int64_t>(reply, key);
+    if (!relayTime) return;
+    if (const auto l = listener_.lock()) l->transportDidReadRelayClock(*relayTime, sentAt, imNowMilliseconds());
 }
 
 void RelayImTransport::failSend(const std::string& messageId, int code, std::string description) {
@@ -390,7 +399,8 @@ void RelayImTransport::upload(std::shared_ptr<ImMessage> message, std::size_t sl
         const auto self = weak.lock();
         if (!self) return;
         const auto json = jsonOf(outcome);
-        if (!outcome.response || outcome.response->status != 200 || !json || !isRelayFileId(json->value("id", ""))) {
+        auto id = json ? fnd::jsonField<std::string>(*json, "id") : std::nullopt;
+        if (!outcome.response || outcome.response->status != 200 || !id || !isRelayFileId(*id)) {
             const bool tooLarge = outcome.response && outcome.response->status == 413;
             self->finishSend(session, message->messageId,
                              MessagingError{tooLarge ? MessagingErrorCode::fileMissing : MessagingErrorCode::noConnection,
@@ -398,7 +408,7 @@ void RelayImTransport::upload(std::shared_ptr<ImMessage> message, std::size_t sl
             return;
         }
         auto& body = message->bodies[slot / 2];
-        (slot % 2 ? body.thumbnailRemotePath : body.remotePath) = (*json)["id"].get<std::string>();
+        (slot % 2 ? body.thumbnailRemotePath : body.remotePath) = *std::move(id);
         if (self->session_ != session) {
             self->finishSend(session, message->messageId, MessagingError{MessagingErrorCode::noConnection, "disconnected"});
             return;
@@ -415,22 +425,24 @@ void RelayImTransport::post(const ImMessage& message) {
     HttpRequest request = authorized(jsonPost(config_.baseUrl + "/im/messages", json.dump()));
     // Sent once: the relay may have taken a message whose answer was lost.
     request.freshConnection = true;
-    http_->send(std::move(request), [weak = weak_from_this(), id = message.messageId, session = session_](HttpOutcome outcome) {
+    const std::int64_t sentAt = imNowMilliseconds();
+    http_->send(std::move(request), [weak = weak_from_this(), id = message.messageId, session = session_, sentAt](HttpOutcome outcome) {
         const auto self = weak.lock();
         if (!self) return;
         const auto json = jsonOf(outcome);
         std::optional<MessagingError> error;
         if (!outcome.response || !json) {
             error = MessagingError{MessagingErrorCode::noConnection, describe(outcome)};
-        } else if (const auto code = json->contains("code") ? fnd::jsonInteger<int>((*json)["code"]) : std::nullopt) {
-            error = MessagingError{*code, valueOr<std::string>(*json, "error", "")};
-        } else if (outcome.response->status != 200 || !json->contains("id")) {
+        } else if (const auto code = fnd::jsonField<int>(*json, "code")) {
+            error = MessagingError{*code, fnd::jsonFieldOr<std::string>(*json, "error", "")};
+        } else if (outcome.response->status != 200 || !fnd::jsonField<std::string>(*json, "id")) {
             error = MessagingError{MessagingErrorCode::noConnection, describe(outcome)};
         }
         // The relay's time of the message: the one both parties order the conversation by.
         std::optional<std::int64_t> timestamp;
         if (json && !error) {
-            if (const auto stamp = valueOr<std::int64_t>(*json, "timestamp", 0); stamp > 0) timestamp = stamp;
+            if (const auto stamp = fnd::jsonFieldOr<std::int64_t>(*json, "timestamp", 0); stamp > 0) timestamp = stamp;
+            self->readRelayClock(*json, "timestamp", sentAt);
         }
         self->finishSend(session, id, error, timestamp);
         if (outcome.response && outcome.response->status == 401 && !endedByNewerLogIn(outcome) && self->session_ == session)
@@ -472,7 +484,7 @@ void RelayImTransport::callStep(const std::string& callId, Json step, CallComple
             completion(std::nullopt, MessagingError{MessagingErrorCode::noConnection, describe(outcome)});
             return;
         }
-        completion(callId.empty() ? valueOr<std::string>(*json, "callId", "") : callId, std::nullopt);
+        completion(callId.empty() ? fnd::jsonFieldOr<std::string>(*json, "callId", "") : callId, std::nullopt);
     });
 }
 

@@ -73,8 +73,12 @@ private:
     void recover();
     void poll();
     void pollFailed();
-    // True when the relay has more waiting than this answer held.
-    bool handleEvents(const std::string& body);
+    // Whether the relay has more waiting than this answer held; nothing for an answer that is not
+    // a poll's reply.
+    std::optional<bool> handleEvents(const std::string& body);
+    // Tells the listener the relay's time in the reply's field, read in answer to a request sent at
+    // `sentAt` (this device's ms).
+    void readRelayClock(const nlohmann::json& reply, const char* key, std::int64_t sentAt);
     void sendNext();
     void finishSend(std::uint64_t session, const std::string& messageId, std::optional<MessagingError> error,
                     std::optional<std::int64_t> timestamp = std::nullopt);
