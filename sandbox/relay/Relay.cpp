@@ -4,6 +4,7 @@
 #include "sandbox/Passwords.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/JsonInteger.h"
 #include "platform/foundation/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -112,10 +113,7 @@ std::optional<Json> parseObject(const HttpRequest& request) {
     return parsed;
 }
 
-std::string text(const Json& object, const char* key) {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
+std::string text(const Json& object, const char* key) { return fnd::jsonFieldOr<std::string>(object, key, {}); }
 
 std::string dumped(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -123,25 +121,22 @@ std::string dumped(const Json& value) { return value.dump(-1, ' ', false, Json::
 // relay's own ids. Nothing when the body is not one.
 std::optional<Json> cleanBody(const Json& body, const std::function<bool(const std::string&)>& fileExists) {
     if (!body.is_object()) return std::nullopt;
-    const auto type = body.find("type");
-    if (type == body.end() || !type->is_number_integer()) return std::nullopt;
-    const int kind = type->get<int>();
-    if (kind < 1 || kind > 6) return std::nullopt;
-    Json clean{{"type", kind}};
+    const auto kind = fnd::jsonField<int>(body, "type");
+    if (!kind || *kind < 1 || *kind > 6) return std::nullopt;
+    Json clean{{"type", *kind}};
     for (const char* key : {"text", "displayName", "address"}) {
         if (const auto it = body.find(key); it != body.end() && it->is_string()) clean[key] = *it;
     }
     for (const char* key : {"remotePath", "thumbnailRemotePath"}) {
-        const auto it = body.find(key);
-        if (it == body.end() || !it->is_string() || it->get<std::string>().empty()) continue;
-        const std::string id = it->get<std::string>();
+        const std::string id = fnd::jsonFieldOr<std::string>(body, key, {});
+        if (id.empty()) continue;
         if (!std::regex_match(id, kFileId) || !fileExists(id)) return std::nullopt;
         clean[key] = id;
     }
     for (const char* key : {"width", "height", "thumbnailWidth", "thumbnailHeight", "latitude", "longitude"}) {
-        if (const auto it = body.find(key); it != body.end() && it->is_number()) clean[key] = it->get<double>();
+        if (const auto number = fnd::jsonField<double>(body, key)) clean[key] = *number;
     }
-    if (const auto it = body.find("duration"); it != body.end() && it->is_number_integer()) clean["duration"] = *it;
+    if (const auto seconds = fnd::jsonField<int>(body, "duration")) clean["duration"] = *seconds;
     return clean;
 }
 
@@ -349,10 +344,10 @@ struct Relay::State {
             box.held.reset();
             // The usual case: the poll waits for exactly this event, which is at hand.
             if (held.cursor == queued[i].seq - 1 && box.nextSeq - 1 == queued[i].seq && !switches.all().count("im.poll")) {
-                std::string events = eventText(queued[i].seq, held.offlineUpTo, queued[i].body);
-                held.responder->answer(HttpResponse::of(
-                    200, fmt::format("{{\"events\":[{}],\"cursor\":{},\"more\":false}}", events, queued[i].seq), kJson));
-                continue;
+                if (const auto event = eventText(queued[i].seq, held.offlineUpTo, queued[i].body)) {
+                    held.responder->answer(HttpResponse::of(200, pollAnswer(*event, queued[i].seq, false), kJson));
+                    continue;
+                }
             }
             answerPoll(user, box, held, false);
         }
@@ -372,8 +367,16 @@ struct Relay::State {
     }
 
     // One stored event as a poll gives it: the stored object with its number and offline mark first.
-    static std::string eventText(std::int64_t seq, std::int64_t offlineUpTo, const std::string& body) {
-        return fmt::format("{{\"seq\":{},\"offline\":{},", seq, seq <= offlineUpTo) + body.substr(1);
+    // Nothing when the store holds something else there (a damaged row).
+    static std::optional<std::string> eventText(std::int64_t seq, std::int64_t offlineUpTo, const std::string& body) {
+        if (body.empty() || body.front() != '{' || !Json::accept(body)) return std::nullopt;
+        const bool members = body[body.find_first_not_of(" \t\r\n", 1)] != '}';
+        return fmt::format("{{\"seq\":{},\"offline\":{}{}", seq, seq <= offlineUpTo, members ? "," : "") + body.substr(1);
+    }
+
+    // Needs the lock. A poll's answer, with the relay's time at the moment of answering.
+    std::string pollAnswer(const std::string& events, std::int64_t cursor, bool more) const {
+        return fmt::format("{{\"events\":[{}],\"cursor\":{},\"more\":{},\"time\":{}}}", events, cursor, more, messageTime());
     }
 
     // Needs the lock. The box's events up to `cursor` are taken: they no longer count, are no longer
@@ -462,18 +465,29 @@ struct Relay::State {
                 .bind(":cursor", std::max(held.cursor, box.floor))
                 .bind(":limit", static_cast<std::int64_t>(options.limits.pageEvents) + 1);
             std::size_t taken = 0;
+            std::size_t rowsRead = 0;
             while (rows.step()) {
+                ++rowsRead;
                 std::string body = rows.text(1);
                 if (taken > 0 && (taken >= options.limits.pageEvents || events.size() + body.size() > options.limits.pageBytes)) {
                     more = true;
                     break;
                 }
                 const std::int64_t seq = rows.integer(0);
+                const auto event = eventText(seq, held.offlineUpTo, body);
+                // A damaged event is passed over: the cursor goes past it, and it leaves with the rest.
+                if (!event) {
+                    fnd::log("relay: event {} of {} is damaged in the store and skipped", seq, username);
+                    cursor = seq;
+                    continue;
+                }
                 if (taken) events += ',';
-                events += eventText(seq, held.offlineUpTo, body);
+                events += *event;
                 cursor = seq;
                 ++taken;
             }
+            // Rows passed over may have filled the page's read: the rest comes with the next poll.
+            if (!more && rowsRead > options.limits.pageEvents) more = true;
         }
         if (!timedOut && !events.empty()) {
             if (const auto s = switches.take("im.poll")) {
@@ -482,13 +496,12 @@ struct Relay::State {
                     return;
                 }
                 if (s->action == TestSwitch::Action::EmptyList || s->action == TestSwitch::Action::Refuse) {
-                    held.responder->answer(json(200, Json{{"events", Json::array()}, {"cursor", held.cursor}, {"more", false}}));
+                    held.responder->answer(HttpResponse::of(200, pollAnswer("", held.cursor, false), kJson));
                     return;
                 }
             }
         }
-        held.responder->answer(HttpResponse::of(
-            200, fmt::format("{{\"events\":[{}],\"cursor\":{},\"more\":{}}}", events, cursor, more), kJson));
+        held.responder->answer(HttpResponse::of(200, pollAnswer(events, cursor, more), kJson));
     }
 
     // --- log-in ---
@@ -590,7 +603,7 @@ struct Relay::State {
             }
         }
         if (box.held) {
-            box.held->responder->answer(json(200, Json{{"events", Json::array()}, {"cursor", box.held->cursor}, {"more", false}}));
+            box.held->responder->answer(HttpResponse::of(200, pollAnswer("", box.held->cursor, false), kJson));
             box.held.reset();
         }
         sessions[token] = Session{username, box.nextSeq - 1, false};
@@ -598,7 +611,7 @@ struct Relay::State {
         Json robots = Json::array();
         for (const auto& robot : kRobots) robots.push_back({{"username", robot.username}, {"nickname", robot.nickname}});
         fnd::log("relay: {} logged in", username);
-        return json(200, Json{{"token", token}, {"cursor", cursor}, {"robots", std::move(robots)}});
+        return json(200, Json{{"token", token}, {"cursor", cursor}, {"robots", std::move(robots)}, {"time", messageTime()}});
     }
 
     HttpResponse logout(const HttpRequest& request) {
@@ -608,8 +621,8 @@ struct Relay::State {
         // The cursor the session had reached: what it saw is not offered to the next one.
         const auto form = parseObject(request);
         try {
-            if (form && form->contains("cursor") && form->at("cursor").is_number_integer())
-                take(*user, boxes[*user], form->at("cursor").get<std::int64_t>());
+            if (const auto cursor = form ? fnd::jsonField<std::int64_t>(*form, "cursor") : std::nullopt)
+                take(*user, boxes[*user], *cursor);
             const std::string token = request.header("Authorization").substr(7);
             db->prepare("DELETE FROM relay_sessions WHERE token = :token").bind(":token", token).run();
             sessions.erase(token);
@@ -633,7 +646,7 @@ struct Relay::State {
     // Needs the lock and a transaction. A robot answers a text with its menu, when the user's queue
     // has room for it.
     void robotAnswer(const std::string& robot, const std::string& to, const Json& bodies) {
-        if (bodies.empty() || bodies[0].value("type", 0) != 1) return;
+        if (bodies.empty() || fnd::jsonField<int>(bodies.front(), "type") != 1) return;
         const std::string title = "您好，请选择您要咨询的问题：";
         Json menu{{"title", title}, {"list", Json::array({"项目进度查询", "投资收益说明", "联系人工客服"})}};
         Json message{{"id", "m" + randomFrom(kHex, 32)},
@@ -686,8 +699,7 @@ struct Relay::State {
             const std::string id = "m" + randomFrom(kHex, 32);
             const std::int64_t timestamp = messageTime();
             Json message{{"id", id}, {"from", from}, {"to", to}, {"timestamp", timestamp}, {"bodies", bodies}};
-            const auto chatType = form->find("chatType");
-            message["chatType"] = chatType != form->end() && chatType->is_number_integer() ? chatType->get<std::int64_t>() : 0;
+            message["chatType"] = fnd::jsonFieldOr<std::int64_t>(*form, "chatType", 0);
             if (const auto ext = form->find("ext"); ext != form->end() && ext->is_object()) message["ext"] = *ext;
             const Json event{{"type", "message"}, {"message", std::move(message)}};
             Transaction transaction(*db);
@@ -833,10 +845,8 @@ struct Relay::State {
 
     // The media port a party names in its offer or answer; anything but a port number passes as 0.
     static int mediaPort(const Json& form) {
-        const auto it = form.find("port");
-        if (it == form.end() || !it->is_number_integer()) return 0;
-        const auto port = it->get<std::int64_t>();
-        return port > 0 && port <= 65535 ? static_cast<int>(port) : 0;
+        const int port = fnd::jsonFieldOr<int>(form, "port", 0);
+        return port > 0 && port <= 65535 ? port : 0;
     }
 
     // Needs the lock. Queues one call step for the other party; false when its queue is full.
@@ -859,8 +869,7 @@ struct Relay::State {
         const std::string to = text(*form, "to");
         if (!std::regex_match(to, kUsername) || to == *caller) return error(400, "no valid callee");
         if (!exists(to)) return error(404, "no such callee");
-        const auto type = form->find("callType");
-        const int callType = type != form->end() && type->is_number_integer() && type->get<int>() == 1 ? 1 : 0;
+        const int callType = fnd::jsonField<int>(*form, "callType") == 1 ? 1 : 0;
         const std::string id = "c" + randomFrom(kHex, 32);
         try {
             if (!queueCallStep(to, Json{{"type", "call"}, {"action", "offer"}, {"callId", id}, {"from", *caller},
@@ -894,13 +903,12 @@ struct Relay::State {
                     return queueFull();
                 call.answered = true;
             } else if (action == "end") {
-                const auto reason = form->find("reason");
                 // The call ends here even when the other party's queue is full.
                 const Json event{{"type", "call"},
                                  {"action", "end"},
                                  {"callId", it->first},
                                  {"from", *user},
-                                 {"reason", reason != form->end() && reason->is_number_integer() ? reason->get<int>() : 0}};
+                                 {"reason", fnd::jsonFieldOr<int>(*form, "reason", 0)}};
                 calls.erase(it);
                 if (!queueCallStep(other, event)) return queueFull();
             } else {
@@ -950,7 +958,7 @@ struct Relay::State {
         }
         // One poll per user at a time: an earlier one still held is answered empty.
         if (box.held) {
-            box.held->responder->answer(json(200, Json{{"events", Json::array()}, {"cursor", box.held->cursor}, {"more", false}}));
+            box.held->responder->answer(HttpResponse::of(200, pollAnswer("", box.held->cursor, false), kJson));
             box.held.reset();
         }
         Held held{std::move(responder), cursor, session->offlineUpTo,
@@ -1002,9 +1010,10 @@ struct Relay::State {
                 if (box.held && box.held->deadline <= now) {
                     Held held = std::move(*box.held);
                     box.held.reset();
+                    // Nothing may leave this thread: it would end the whole sandbox.
                     try {
                         answerPoll(name, box, held, true);
-                    } catch (const DatabaseError& e) {
+                    } catch (const std::exception& e) {
                         fnd::log("relay: a poll could not be answered: {}", e.what());
                     }
                 }

@@ -2,7 +2,7 @@
 // The sandbox's messaging relay: a loopback peer for the chat kit's live transport, on a port of its
 // own. JSON over HTTP; every path but the log-in needs "Authorization: Bearer <token>".
 //
-//   POST /im/login     {"username", "password"}  -> {"token", "cursor", "robots": [{username, nickname}]}
+//   POST /im/login     {"username", "password"}  -> {"token", "cursor", "robots": [{username, nickname}], "time"}
 //                      401 wrong username or password; 429 too many failed log-ins from the address
 //                      or for the account lately; 503 too many log-ins waiting
 //   POST /im/logout    {"cursor"}: the last event the session saw
@@ -16,7 +16,10 @@
 //   GET  /im/files/<id>
 //   POST /im/calls     {"to", "callType"}  -> {"callId"}: an offer to the callee
 //   POST /im/calls/<id> {"action": "answer"} (the callee) or {"action": "end", "reason"} (either party)
-//   GET  /im/poll?cursor=N&wait=S  -> {"events": [{"seq", "type", "offline", ...}], "cursor": M, "more": B}
+//   GET  /im/poll?cursor=N&wait=S  -> {"events": [{"seq", "type", "offline", ...}], "cursor": M, "more": B, "time"}
+//
+// "time" is the relay's clock (ms since 1970, the clock that stamps messages) as it answers, for a
+// client to learn how far its own clock is from the relay's.
 //
 // A 401 says {"error", "ended": true} when a newer log-in of the user ended the session; any other
 // 401 means the relay does not know the token, and the client logs in again. JSON nested deeper
@@ -38,7 +41,8 @@
 // committed; attachments are files named by their ids. A restart, clean or not, loses nothing that
 // was answered, and tokens stay valid. Events a poll has confirmed leave the store a moment later,
 // in batches: after a crash in that moment they are given again, and a client skips them by their
-// numbers. Calls under way and test switches live in memory.
+// numbers. An event the store gives back damaged (no longer the JSON object it was) is logged and
+// passed over: the poll's cursor goes past it. Calls under way and test switches live in memory.
 //
 // Call events reach the other party through its poll: {"type": "call", "action": "offer" | "answer" |
 // "end", "callId", "from", "callType" (offer), "reason" (end)}.

@@ -189,6 +189,26 @@ Json pay(ServiceContext& ctx, const ServiceRequest& request) {
     // The time and a count could be worked out by anyone: the random part cannot.
     const std::string orderNo = fmt::format("ZT{}{:06}{}", stamp, next.integer("next"), randomDigits(12));
     const std::string serialNo = fmt::format("SN{}{:06}", stamp, next.integer("next"));
+    // The trader information the payment kit is handed, as the processor's merchant writes it; made
+    // before the order is kept, so that nothing that fails comes after.
+    Json trader;
+    trader["oid_partner"] = "201512080000001";
+    trader["sign_type"] = "MD5";
+    trader["busi_partner"] = "101001";
+    trader["no_order"] = orderNo;
+    trader["dt_order"] = stamp;
+    trader["name_goods"] = project.text("name");
+    trader["info_order"] = fmt::format("{}份", *shares);
+    trader["money_order"] = static_cast<double>(payAmount->cents()) / 100.0;
+    trader["notify_url"] = ctx.pictureBase + kPayNotifyPath;
+    trader["valid_order"] = std::to_string(kOrderValidMinutes);
+    trader["user_id"] = userId;
+    trader["id_no"] = user->idcard;
+    trader["acct_name"] = user->name;
+    trader["risk_item"] = Json{{"user_info_dt_register", "20131030122130"}}.dump();
+    // Names are stored as they were sent: bytes that are no UTF-8 go as U+FFFD, as in every reply.
+    const std::string payUrl = trader.dump(-1, ' ', false, Json::error_handler_t::replace);
+
     const std::string when = chinaDateTime(ctx.now);
     ctx.db
         .prepare(
@@ -210,30 +230,13 @@ Json pay(ServiceContext& ctx, const ServiceRequest& request) {
         .run();
     transaction.commit();
 
-    // The trader information the payment kit is handed, as the processor's merchant writes it.
-    Json trader;
-    trader["oid_partner"] = "201512080000001";
-    trader["sign_type"] = "MD5";
-    trader["busi_partner"] = "101001";
-    trader["no_order"] = orderNo;
-    trader["dt_order"] = stamp;
-    trader["name_goods"] = project.text("name");
-    trader["info_order"] = fmt::format("{}份", *shares);
-    trader["money_order"] = static_cast<double>(payAmount->cents()) / 100.0;
-    trader["notify_url"] = ctx.pictureBase + kPayNotifyPath;
-    trader["valid_order"] = std::to_string(kOrderValidMinutes);
-    trader["user_id"] = userId;
-    trader["id_no"] = user->idcard;
-    trader["acct_name"] = user->name;
-    trader["risk_item"] = Json{{"user_info_dt_register", "20131030122130"}}.dump();
-
     Json reply = success("下单成功");
     reply["orderNo"] = orderNo;
     reply["orderSerialNo"] = serialNo;
     reply["trade_result"] = kWaiting;
     reply["trade_type"] = "1";
     reply["platform_order_details"] = "";
-    reply["payUrl"] = trader.dump();
+    reply["payUrl"] = payUrl;
     return reply;
 }
 

@@ -40,11 +40,16 @@
 
 #include <httplib.h>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 namespace {
 
@@ -96,13 +101,13 @@ protected:
     // looked for by see(), which moves the clock while it waits (a toast stays a second).
     void tap(std::string_view text) {
         see(text);
-        settle();
+        ASSERT_NO_FATAL_FAILURE(settle());
         ASSERT_TRUE(f.tapText(text)) << text;
         f.h().runUntilIdle();
     }
     void tapView(const std::shared_ptr<ui::View>& view, std::string_view what) {
         ASSERT_TRUE(view) << what << " not found; shown: " << screenDump();
-        settle();
+        ASSERT_NO_FATAL_FAILURE(settle());
         ASSERT_TRUE(f.h().tap(*view)) << what;
         f.h().runUntilIdle();
     }
@@ -111,14 +116,41 @@ protected:
     // a list moving under the finger takes a touch only as a stop, so a slow reply would steal it.
     void settle() {
         f.h().advance(1);
-        f.waitUntil([&] { return !f.h().find<ui::ScrollView>([](ui::ScrollView& list) { return moving(list); }); }, 10,
-                    true);
+        const bool settled = f.waitUntil(
+            [&] { return !f.h().find<ui::ScrollView>([](ui::ScrollView& list) { return !movements(list).empty(); }); }, 10,
+            true);
+        ASSERT_TRUE(settled) << "lists still moving or waiting after 10 s:" << movingLists() << "\nshown: " << screenDump();
     }
-    static bool moving(const ui::ScrollView& list) {
-        if (list.isScrollAnimating() || list.isDecelerating()) return true;
-        const auto header = ui::RefreshHeader::attachedTo(list);
-        const auto footer = ui::RefreshFooter::attachedTo(list);
-        return (header && header->isRefreshing()) || (footer && footer->isRefreshing());
+    // What keeps the list from taking a touch: empty when nothing does.
+    static std::string movements(const ui::ScrollView& list) {
+        std::string what;
+        if (list.isScrollAnimating()) what += " scrolling to an offset;";
+        if (list.isDecelerating()) what += " decelerating;";
+        if (const auto header = ui::RefreshHeader::attachedTo(list); header && header->isRefreshing())
+            what += " its pull-down waiting for its page;";
+        if (const auto footer = ui::RefreshFooter::attachedTo(list); footer && footer->isRefreshing())
+            what += " its footer waiting for the next page;";
+        return what;
+    }
+    // Each list in the window that is still moving or waiting: its kind, where it is and why.
+    std::string movingLists() {
+        std::ostringstream out;
+        f.h().find<ui::ScrollView>([&](ui::ScrollView& list) {
+            if (const std::string what = movements(list); !what.empty()) {
+                const gfx::Rect r = list.convertRectTo(list.bounds(), nullptr);
+                out << "\n  " << typeName(list) << " at (" << r.origin.x << ", " << r.origin.y << ") " << r.size.width
+                    << "x" << r.size.height << ":" << what;
+            }
+            return false;
+        });
+        return out.str();
+    }
+    static std::string typeName(const ui::View& view) {
+        int status = 0;
+        char* name = abi::__cxa_demangle(typeid(view).name(), nullptr, nullptr, &status);
+        std::string out = status == 0 && name ? name : typeid(view).name();
+        std::free(name);
+        return out;
     }
     // Drags the screen up, as a finger does, until the text comes into sight.
     void scrollToSee(std::string_view text) {

@@ -2,6 +2,7 @@
 // ways, delivery states, read acks, the offline batch, refusals through a test switch, a dropped
 // poll, and what the relay does with what it must not trust (a named sender, a file name, a size).
 
+#include "sandbox/Database.h"
 #include "sandbox/Gateway.h"
 #include "sandbox/support/RelayKits.h"
 #include "tests/sandbox/support/SandboxClient.h"
@@ -986,17 +987,24 @@ TEST_F(RelayStoreTest, FailedLogInsAreBoundedPerAddressAndPerAccount) {
     }
 }
 
-TEST_F(RelayStoreTest, AnUnknownPhoneCostsThePasswordCheckAWrongPasswordCosts) {
+TEST_F(RelayStoreTest, AnUnknownPhoneCostsThePasswordCheckAWrongPasswordCostsAndALogInTellsTheRelaysTime) {
     std::atomic<int> checks{0};
     auto o = options();
     o.duringPasswordWork = [&] { ++checks; };
     start(o);
+    // The relay's clock, apart from the process's.
+    const auto relayClock = std::make_shared<fnd::ManualClock>(1767225600.25);
+    gateway_->relay()->setClock(relayClock);
     Raw raw(port());
     EXPECT_EQ(raw.logIn(kAnn, "wrong"), 401);
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(raw.logIn("13999999999", "wrong"), 401);
     EXPECT_EQ(checks, 2) << "the unknown phone went through a password check too";
     EXPECT_EQ(raw.logIn(kAnn), 200);
+    EXPECT_EQ(Json::parse(raw.lastBody).value("time", Json()), 1767225600250) << raw.lastBody;
+    // A poll tells it as it answers.
+    relayClock->advanceBy(90.5);
+    EXPECT_EQ(raw.poll(0).value("time", Json()), 1767225690750);
 }
 
 TEST_F(RelayStoreTest, DeeplyNestedJsonIsRefusedBeforeItIsParsed) {
@@ -1045,6 +1053,86 @@ TEST_F(RelayStoreTest, AMessageToAUserWhoDoesNotExistIsRefused) {
     EXPECT_EQ(ann.post("/im/calls", Json{{"to", "13999999999"}}.dump()), 404);
     EXPECT_EQ(ann.sendText(kBob, "bob", "u2"), 200);
     EXPECT_EQ(ann.sendText(sandbox::kRobots[0].username, "robot", "u3"), 200);
+}
+
+TEST_F(RelayStoreTest, AnEventDamagedInTheStoreIsPassedOverAndThePollGoesOn) {
+    start(options(true));
+    Raw ann(port());
+    ASSERT_EQ(ann.logIn(kAnn), 200);
+    // Every second event is damaged afterwards, each in its own way.
+    const std::vector<std::string> damages = {"", "{", "[1]", "x", "{\"type\":"};
+    for (std::size_t i = 0; i <= damages.size(); ++i) {
+        ASSERT_EQ(ann.sendText(kBob, "kept " + std::to_string(i), "k" + std::to_string(i)), 200);
+        if (i < damages.size()) {
+            ASSERT_EQ(ann.sendText(kBob, "damaged", "d" + std::to_string(i)), 200);
+        }
+    }
+    {
+        sandbox::Database store((root_ / "data-relay.sqlite").string());
+        for (std::size_t i = 0; i < damages.size(); ++i) {
+            store.prepare("UPDATE relay_events SET body = :body WHERE user = :user AND seq = :seq")
+                .bind(":body", damages[i])
+                .bind(":user", kBob)
+                .bind(":seq", static_cast<std::int64_t>(2 * i + 2))
+                .run();
+        }
+    }
+    Raw bob(port());
+    ASSERT_EQ(bob.logIn(kBob), 200);
+    const Json page = bob.poll(0);
+    ASSERT_TRUE(page.contains("events")) << "the poll was answered";
+    std::vector<Json> events(page["events"].begin(), page["events"].end());
+    EXPECT_EQ(textsOf(events), (std::vector<std::string>{"kept 0", "kept 1", "kept 2", "kept 3", "kept 4", "kept 5"}));
+    EXPECT_EQ(page.value("cursor", 0), static_cast<std::int64_t>(2 * damages.size() + 1));
+
+    // Past them, the queue goes on as usual.
+    std::int64_t cursor = page.value("cursor", 0);
+    ASSERT_EQ(ann.sendText(kBob, "after", "a"), 200);
+    EXPECT_EQ(textsOf(bob.drain(cursor)), (std::vector<std::string>{"after"}));
+}
+
+TEST_F(RelayStoreTest, AnIntegerOfARequestOutOfItsRangeReadsAsAbsent) {
+    start(options());
+    Raw ann(port());
+    Raw bob(port());
+    ASSERT_EQ(ann.logIn(kAnn), 200);
+    ASSERT_EQ(bob.logIn(kBob), 200);
+    std::int64_t cursor = 0;
+    bob.drain(cursor);
+    // The same value as a body's type, a call's type and media port, and the reason it ended.
+    const struct {
+        const char* what;
+        Json value;
+        int sent;  // the message's status
+        int read;  // callType, port and reason as the callee gets them
+    } cases[] = {
+        {"in range", 1, 200, 1},
+        {"2^32 + 1", std::int64_t{4294967297}, 400, 0},
+        {"-(2^32 - 1)", std::int64_t{-4294967295}, 400, 0},
+        {"2^64 - 1", std::uint64_t{18446744073709551615u}, 400, 0},
+        {"1e300", 1e300, 400, 0},
+        {"2.5", 2.5, 400, 0},
+        {"a text", "1", 400, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Json message{{"to", kBob}, {"clientId", c.what}, {"bodies", Json::array({Json{{"type", c.value}, {"text", "x"}}})}};
+        EXPECT_EQ(ann.post("/im/messages", message.dump()), c.sent) << ann.lastBody;
+        ASSERT_EQ(ann.post("/im/calls", Json{{"to", kBob}, {"callType", c.value}, {"port", c.value}}.dump()), 200) << ann.lastBody;
+        const std::string callId = Json::parse(ann.lastBody).value("callId", "");
+        ASSERT_EQ(ann.post("/im/calls/" + callId, Json{{"action", "end"}, {"reason", c.value}}.dump()), 200) << ann.lastBody;
+
+        const auto events = bob.drain(cursor);
+        EXPECT_EQ(textsOf(events).size(), c.sent == 200 ? 1u : 0u);
+        std::map<std::string, Json> steps;
+        for (const Json& event : events) {
+            if (event.value("type", "") == "call") steps[event.value("action", "")] = event;
+        }
+        ASSERT_EQ(steps.size(), 2u);
+        EXPECT_EQ(steps["offer"].value("callType", -1), c.read);
+        EXPECT_EQ(steps["offer"].value("port", -1), c.read);
+        EXPECT_EQ(steps["end"].value("reason", -1), c.read);
+    }
 }
 
 // A kit of Ann's, in a folder of its own, talking to a relay that the test plays.

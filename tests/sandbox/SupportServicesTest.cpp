@@ -1,6 +1,7 @@
 // The support module of the sandbox over loopback: what a pay request must satisfy, and an order's
 // way through the processor's notification, the query and the cancel.
 
+#include "sandbox/Database.h"
 #include "sandbox/Gateway.h"
 #include "sandbox/services/SupportServices.h"
 #include "tests/sandbox/support/SandboxClient.h"
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <httplib.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 using sandbox_test::Reply;
 using sandbox_test::SandboxClient;
@@ -25,7 +29,9 @@ class SupportServicesTest : public testing::Test {
 protected:
     void SetUp() override {
         SandboxClient::useTestSettings();
-        gateway_ = std::make_unique<sandbox::Gateway>(SandboxClient::testOptions());
+        auto options = SandboxClient::testOptions();
+        options.database = database_;
+        gateway_ = std::make_unique<sandbox::Gateway>(options);
         ASSERT_TRUE(gateway_->start());
         client_ = std::make_unique<SandboxClient>(gateway_->endpoint());
         const Reply list = client_->call(std::string(svc::chiphome),
@@ -85,6 +91,7 @@ protected:
                              Signing::Signed);
     }
 
+    std::string database_ = ":memory:";
     std::unique_ptr<sandbox::Gateway> gateway_;
     std::unique_ptr<SandboxClient> client_;
     nlohmann::json open_;
@@ -167,6 +174,66 @@ TEST_F(SupportServicesTest, AnOrderSettlesOnceAndOnlyUnpaidOrdersCancel) {
     EXPECT_EQ(query(processing), "2") << "settles at the planned query";
 
     EXPECT_EQ(client_->call(std::string(svc::queryorder), {{"order_serial_no", "SN0"}}).desc(), "订单不存在");
+}
+
+// The same on a data file of its own, which the test changes beside the gateway.
+class SupportServicesOnDiskTest : public SupportServicesTest {
+protected:
+    SupportServicesOnDiskTest() {
+        database_ = (std::filesystem::temp_directory_path() / ("zitong-support-" + std::to_string(getpid()) + ".sqlite"))
+                        .string();
+        removeData();
+    }
+    ~SupportServicesOnDiskTest() override {
+        gateway_.reset();
+        removeData();
+    }
+    void removeData() const {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(database_ + suffix);
+    }
+    std::int64_t count(const char* sql) const {
+        sandbox::Database db(database_);
+        auto row = db.prepare(sql);
+        row.step();
+        return row.integer(0);
+    }
+};
+
+TEST_F(SupportServicesOnDiskTest, AnOrderWithNamesThatAreNoUtf8IsMadeAndAnsweredOrNotKeptAtAll) {
+    const std::string projectId = open_.value("projectId", "");
+    const std::string noCredit = zt::Money::fromCents(std::stoll(open_.value("price", "0")) * 300).format();
+    const std::string broken = std::string("\xE6\x9D\x8E") + "\xFF";  // "李" and a byte no UTF-8 text has
+    const struct {
+        const char* what;
+        const char* sql;
+        const char* traderKey;
+    } cases[] = {
+        {"the verified real name", "UPDATE users SET username = :broken WHERE user_id = '10000001'", "acct_name"},
+        {"the project's name", "UPDATE projects SET name = :broken WHERE project_id = :project", "name_goods"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            sandbox::Database db(database_);
+            auto change = db.prepare(c.sql);
+            change.bind(":broken", broken);
+            if (std::string(c.sql).find(":project") != std::string::npos) change.bind(":project", projectId);
+            change.run();
+        }
+        // A retry after an answer must not leave one order more than the answers made.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const std::int64_t before = count("SELECT COUNT(*) FROM orders");
+            const Reply order = pay({{"credit_amt", ""}, {"credit_num", ""}, {"pay_amt", noCredit}});
+            EXPECT_EQ(order.status(), "SUCCESS") << order.desc();
+            EXPECT_EQ(count("SELECT COUNT(*) FROM orders"), before + (order.status() == "SUCCESS" ? 1 : 0))
+                << "an order kept for an answer of failure holds its shares for days";
+            if (order.status() != "SUCCESS") continue;
+            const auto trader = nlohmann::json::parse(order.text("payUrl"), nullptr, false);
+            ASSERT_TRUE(trader.is_object()) << order.text("payUrl");
+            EXPECT_EQ(trader.value(c.traderKey, ""), "\xE6\x9D\x8E\xEF\xBF\xBD") << "the byte goes as U+FFFD";
+            EXPECT_EQ(trader.value("no_order", ""), order.text("orderNo"));
+        }
+    }
 }
 
 }  // namespace
