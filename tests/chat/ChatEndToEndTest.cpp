@@ -24,6 +24,7 @@
 #include "sandbox/support/RelayKits.h"
 #include "sandbox/TestSwitch.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -293,6 +294,67 @@ TEST_F(ChatOrderEndToEndTest, TheChatAndTheListFollowTheRelaysClockWithThePhones
         const auto row = std::dynamic_pointer_cast<zt::MessageListCell>(list->tableView()->cellForRowAtIndexPath({0, 1}));
         ASSERT_TRUE(row);
         EXPECT_EQ(row->abstractString, "收到");
+        f_.showAlone(std::make_shared<ui::ViewController>());
+    }
+}
+
+// Every date the time rows compare is on the relay's clock, whatever the phone's says: with the
+// phone's clock 5 minutes ahead, 5 minutes behind or an hour ahead, Ann's messages seconds apart,
+// and Bob's replies seconds after them, share one time row, and a message more than a minute after
+// the one that opened the run opens the next; in the open chat and opened anew from her store.
+TEST_F(ChatOrderEndToEndTest, TimeRowsKeepTheMinuteRuleOnTheRelaysClockWhateverThePhonesClock) {
+    for (const double phoneAhead : {300.0, -300.0, 3600.0}) {
+        SCOPED_TRACE(phoneAhead);
+        relay_->relay()->setClock(std::make_shared<zt::testing::OffsetClock>(-phoneAhead));
+        const std::string annFolder = fmt::format("ann-rows{}", phoneAhead);
+        RelayKit ann = logIn(kAnn, annFolder);
+        RelayKit bob = logIn(kBob, fmt::format("bob-rows{}", phoneAhead));
+        const auto arrived = [&](std::size_t count) {
+            return f_.waitUntil([&] { return messagesOf(ann, kBob).size() == count; }, 10);
+        };
+
+        ASSERT_TRUE(delivered(send(bob, kAnn, kits::ImClient::textBody("r0"))));
+        ASSERT_TRUE(arrived(1));
+        f_.h().advance(5);
+        auto annChat = std::make_shared<ChatViewController>(kBob, kits::ImConversationType::chat, ann.client);
+        f_.showAlone(annChat);
+        ASSERT_TRUE(f_.waitUntil([&] { return annChat->dataSource().messages().size() == 1; }, 5));
+        // Each of Ann's messages is placed before the relay has answered for it.
+        annChat->sendTextMessage("m1");
+        ASSERT_TRUE(delivered(annChat->dataSource().messages().back()));
+        f_.h().advance(38);
+        annChat->sendTextMessage("m2");
+        ASSERT_TRUE(delivered(annChat->dataSource().messages().back()));
+        f_.h().advance(10);
+        ASSERT_TRUE(delivered(send(bob, kAnn, kits::ImClient::textBody("r1"))));
+        ASSERT_TRUE(arrived(4));
+        f_.h().advance(30);
+        annChat->sendTextMessage("m3");
+        ASSERT_TRUE(delivered(annChat->dataSource().messages().back()));
+        f_.h().advance(5);
+        ASSERT_TRUE(delivered(send(bob, kAnn, kits::ImClient::textBody("r2"))));
+        ASSERT_TRUE(arrived(6));
+        const std::vector<std::string> expected{"time", "r0", "m1", "m2", "r1", "time", "m3", "r2"};
+        const auto rowsOf = [](const ChatViewController& chat) {
+            std::vector<std::string> rows;
+            for (const auto& row : chat.dataSource().rows()) rows.push_back(row.isTimeRow() ? "time" : row.model->content);
+            return rows;
+        };
+        const auto placed = [](const ChatViewController& chat) {
+            const auto& rows = chat.dataSource().rows();
+            return std::count_if(rows.begin(), rows.end(), [](const auto& row) { return !row.isTimeRow(); }) == 6;
+        };
+        ASSERT_TRUE(f_.waitUntil([&] { return placed(*annChat); }, 5));
+        EXPECT_EQ(rowsOf(*annChat), expected);
+
+        f_.showAlone(std::make_shared<ui::ViewController>());
+        annChat.reset();
+        ASSERT_TRUE(ann.client->logoffWithUnbindDeviceToken(false).succeeded());
+        RelayKit reopened = logIn(kAnn, annFolder);
+        const auto chat = std::make_shared<ChatViewController>(kBob, kits::ImConversationType::chat, reopened.client);
+        f_.showAlone(chat);
+        ASSERT_TRUE(f_.waitUntil([&] { return placed(*chat); }, 5));
+        EXPECT_EQ(rowsOf(*chat), expected);
         f_.showAlone(std::make_shared<ui::ViewController>());
     }
 }
