@@ -8,8 +8,7 @@
 namespace zt {
 
 ConversationOrder::Key ConversationOrder::keyOf(const kits::ImConversation& conversation) {
-    const auto latest = conversation.latestMessage();
-    return {latest ? latest->timestamp : 0, conversation.chatter()};
+    return {conversation.latestTimestamp(), conversation.chatter()};
 }
 
 bool ConversationOrder::before(const Key& a, const Key& b) {
@@ -18,7 +17,7 @@ bool ConversationOrder::before(const Key& a, const Key& b) {
 }
 
 void ConversationOrder::sort(std::vector<std::shared_ptr<kits::ImConversation>>& conversations) {
-    // Each key is read once: the latest message is a store query.
+    // Each key is read once: outside a listing, the latest time stamp is a store query.
     std::vector<std::pair<Key, std::shared_ptr<kits::ImConversation>>> keyed;
     keyed.reserve(conversations.size());
     for (auto& conversation : conversations) {

@@ -3,6 +3,10 @@
 #include "chat/list/ConversationOrder.h"
 #include "chat/screen/ChatReadAckRule.h"
 #include "chat/screen/ChatRows.h"
+#include "tests/chat/support/LoggedInKit.h"
+#include "platform/kits/im/ImClient.h"
+#include "platform/kits/im/ImConversation.h"
+#include "platform/kits/im/ImStore.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +224,38 @@ TEST(ConversationOrder, NewestFirstAndEqualTimesByChatterWhateverTheOrderGiven) 
     }
     // A strict weak ordering: nothing goes before itself, and of two equal keys neither goes first.
     for (const auto& k : expected) EXPECT_FALSE(zt::ConversationOrder::before(k, k));
+}
+
+// The list reads every conversation's latest time stamp in one statement: it must be the newest
+// message's, also where messages share a time stamp or were stored out of order, and 0 for a
+// conversation without messages.
+using ConversationListing = zt::testing::LoggedInKit;
+
+TEST_F(ConversationListing, IsInTheOrderOfTheLatestMessagesWithEqualTimesByChatter) {
+    const std::vector<std::pair<std::string, std::int64_t>> stored = {
+        {"bob", 3000}, {"cat", 5000}, {"bob", 2000}, {"amy", 3000}, {"cat", 1000}, {"eve", 4000}, {"eve", 4000}};
+    std::vector<kits::ImMessageRef> messages;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        auto m = std::make_shared<kits::ImMessage>();
+        m->messageId = "l" + std::to_string(i);
+        m->conversationChatter = m->from = stored[i].first;
+        m->to = "me";
+        m->timestamp = stored[i].second;
+        m->bodies.push_back(kits::ImClient::textBody("x"));
+        messages.push_back(m);
+    }
+    ASSERT_TRUE(client_->store()->insertMessages(messages));
+    client_->conversationForChatter("dan", kits::ImConversationType::chat);
+
+    auto listed = client_->conversations();
+    zt::ConversationOrder::sort(listed);
+    std::vector<std::string> order;
+    for (const auto& conversation : listed) {
+        order.push_back(conversation->chatter());
+        const auto latest = conversation->latestMessage();
+        EXPECT_EQ(conversation->latestTimestamp(), latest ? latest->timestamp : 0) << conversation->chatter();
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"cat", "eve", "amy", "bob", "dan"}));
 }
 
 }  // namespace

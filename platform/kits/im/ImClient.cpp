@@ -180,8 +180,10 @@ std::shared_ptr<ImConversation> ImClient::conversationForChatter(const std::stri
 std::vector<std::shared_ptr<ImConversation>> ImClient::conversations() {
     std::vector<std::shared_ptr<ImConversation>> list;
     if (!store_) return list;
-    for (const auto& record : store_->conversations())
+    for (const auto& record : store_->conversations()) {
         list.push_back(std::make_shared<ImConversation>(record.chatter, record.type, store_, relayClock_));
+        list.back()->setListedLatestTimestamp(record.latestTimestamp);
+    }
     return list;
 }
 

@@ -69,6 +69,7 @@ public:
     // The conversation with the chatter, created when it does not exist yet; nothing when no one is
     // logged in.
     std::shared_ptr<ImConversation> conversationForChatter(const std::string& chatter, std::int64_t type);
+    // Every conversation, each with the time stamp of its newest message as it is now.
     std::vector<std::shared_ptr<ImConversation>> conversations();
     // deleteMessages false keeps the messages in the store.
     bool removeConversationByChatter(const std::string& chatter, bool deleteMessages);

@@ -16,6 +16,12 @@ ImMessageRef ImConversation::latestMessage() const {
     return store ? store->latestMessage(chatter_) : nullptr;
 }
 
+std::int64_t ImConversation::latestTimestamp() const {
+    if (listedLatestTimestamp_) return *listedLatestTimestamp_;
+    const auto store = store_.lock();
+    return store ? store->latestTimestamp(chatter_) : 0;
+}
+
 std::int64_t ImConversation::unreadMessagesCount() const {
     const auto store = store_.lock();
     return store ? store->unreadCount(chatter_) : 0;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ public:
 
     // The newest message, or none for an empty conversation.
     ImMessageRef latestMessage() const;
+    // Its time stamp, 0 for an empty conversation; for a conversation of ImClient::conversations(),
+    // as it was when they were listed (read for all of them in one statement).
+    std::int64_t latestTimestamp() const;
+    void setListedLatestTimestamp(std::int64_t timestamp) { listedLatestTimestamp_ = timestamp; }
     std::int64_t unreadMessagesCount() const;
     std::int64_t messagesCount() const;
 
@@ -48,6 +53,7 @@ private:
     std::int64_t type_;
     std::weak_ptr<ImStore> store_;
     std::shared_ptr<const ImRelayClock> clock_;
+    std::optional<std::int64_t> listedLatestTimestamp_;
 };
 
 }  // namespace kits

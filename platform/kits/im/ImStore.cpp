@@ -3,6 +3,7 @@
 #include "platform/foundation/JsonDepth.h"
 #include "platform/foundation/JsonInteger.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SerialQueue.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <vector>
 
 namespace kits {
 
@@ -41,11 +44,34 @@ CREATE TABLE IF NOT EXISTS messages(
     ext TEXT);
 CREATE INDEX IF NOT EXISTS messages_by_time ON messages(chatter, ts, seq);
 CREATE INDEX IF NOT EXISTS messages_unread ON messages(chatter) WHERE is_read = 0;
+CREATE INDEX IF NOT EXISTS messages_unsent ON messages(delivery) WHERE delivery IN (0, 1);
+CREATE TABLE IF NOT EXISTS pending_work(
+    chatter TEXT PRIMARY KEY,
+    read_up_to INTEGER NOT NULL,
+    gone_up_to INTEGER NOT NULL);
 )sql";
+// The partial indexes above and the statements that use them write the states as numbers: a
+// bound parameter would keep SQLite from using such an index.
+static_assert(ImDeliveryState::pending == 0 && ImDeliveryState::delivering == 1 && ImDeliveryState::failed == 3);
 
 constexpr const char* kColumns =
     "seq, id, chatter, conv_type, sender, receiver, group_sender, ts, is_read, is_acked, encrypted, delivery, "
     "bodies, ext";
+
+// Kept statements go back to before their first step when it goes, so that none holds on to the
+// state of its last run.
+class ResetAfterUse {
+public:
+    ResetAfterUse(std::initializer_list<fnd::Statement*> statements) : statements_(statements) {}
+    ~ResetAfterUse() {
+        for (auto* statement : statements_) statement->reset();
+    }
+    ResetAfterUse(const ResetAfterUse&) = delete;
+    ResetAfterUse& operator=(const ResetAfterUse&) = delete;
+
+private:
+    std::vector<fnd::Statement*> statements_;
+};
 
 // A failed statement is logged and answers `fallback`.
 template <typename Result, typename Work>
@@ -137,13 +163,124 @@ std::unique_ptr<ImStore> ImStore::open(const std::filesystem::path& file, ImAtta
         return nullptr;
     }
     if (version < kSchemaVersion && !store->exec("PRAGMA user_version=1")) return nullptr;
+    if (!store->loadPending()) return nullptr;
     return store;
 }
 
 ImStore::ImStore(std::unique_ptr<fnd::Database> db, ImAttachmentFolder folder)
-    : db_(std::move(db)), folder_(std::move(folder)) {}
+    : db_(std::move(db)), folder_(std::move(folder)), work_(std::make_unique<fnd::SerialQueue>("im.store")) {}
 
-ImStore::~ImStore() = default;
+ImStore::~ImStore() {
+    // A step under way ends and queues no other; the rest is in the file for the next opening.
+    {
+        std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    work_.reset();
+    std::lock_guard lock(mutex_);
+    statements_.clear();
+}
+
+fnd::Statement& ImStore::keptStatement(const std::string& sql) {
+    auto& kept = statements_[sql];
+    if (!kept) kept = std::make_unique<fnd::Statement>(db_->handle(), sql);
+    return *kept;
+}
+
+template <typename Work>
+auto ImStore::withStatement(const std::string& sql, Work&& work) -> decltype(work(std::declval<fnd::Statement&>())) {
+    auto& statement = keptStatement(sql);
+    const ResetAfterUse reset{&statement};
+    return work(statement);
+}
+
+ImStore::Pending ImStore::pendingOf(const std::string& chatter) const {
+    const auto found = pending_.find(chatter);
+    return found == pending_.end() ? Pending{} : found->second;
+}
+
+void ImStore::recordPending(const std::string& chatter, const Pending& pending) {
+    if (pending.readUpTo == 0 && pending.goneUpTo == 0) {
+        withStatement("DELETE FROM pending_work WHERE chatter=:chatter",
+                      [&](fnd::Statement& s) { s.bind(":chatter", chatter).run(); });
+        pending_.erase(chatter);
+        return;
+    }
+    withStatement(
+        "INSERT INTO pending_work(chatter, read_up_to, gone_up_to) VALUES(:chatter, :read, :gone) "
+        "ON CONFLICT(chatter) DO UPDATE SET read_up_to=excluded.read_up_to, gone_up_to=excluded.gone_up_to",
+        [&](fnd::Statement& s) {
+            s.bind(":chatter", chatter).bind(":read", pending.readUpTo).bind(":gone", pending.goneUpTo).run();
+        });
+    pending_[chatter] = pending;
+}
+
+bool ImStore::loadPending() {
+    std::lock_guard lock(mutex_);
+    const bool read = guarded(false, [&] {
+        auto s = db_->prepare("SELECT chatter, read_up_to, gone_up_to FROM pending_work");
+        while (s.step()) pending_[s.text("chatter")] = {s.integer("read_up_to"), s.integer("gone_up_to")};
+        return true;
+    });
+    if (read && !pending_.empty()) scheduleWork();
+    return read;
+}
+
+void ImStore::scheduleWork() {
+    if (scheduled_ || closing_) return;
+    scheduled_ = true;
+    work_->async([this] { doWorkStep(); });
+}
+
+void ImStore::doWorkStep() {
+    if (workStepHookForTesting) workStepHookForTesting();
+    if (closing_) return;
+    std::lock_guard lock(mutex_);
+    scheduled_ = false;
+    if (pending_.empty()) return;
+    const auto [chatter, pending] = *pending_.begin();
+    const bool stepped = guarded(false, [&] {
+        fnd::Transaction transaction(*db_);
+        Pending left = pending;
+        if (pending.goneUpTo > 0) {
+            withStatement(
+                "DELETE FROM messages WHERE seq IN (SELECT seq FROM messages WHERE chatter=:chatter AND "
+                "seq <= :upTo LIMIT :step)",
+                [&](fnd::Statement& s) {
+                    s.bind(":chatter", chatter).bind(":upTo", pending.goneUpTo).bind(":step", kStepRows).run();
+                });
+            if (db_->changes() < kStepRows) {
+                left.goneUpTo = 0;
+                if (left.readUpTo <= pending.goneUpTo) left.readUpTo = 0;  // gone as well
+            }
+        } else {
+            withStatement(
+                "UPDATE messages SET is_read=1 WHERE seq IN (SELECT seq FROM messages WHERE chatter=:chatter "
+                "AND is_read=0 AND seq <= :upTo LIMIT :step)",
+                [&](fnd::Statement& s) {
+                    s.bind(":chatter", chatter).bind(":upTo", pending.readUpTo).bind(":step", kStepRows).run();
+                });
+            if (db_->changes() < kStepRows) left.readUpTo = 0;
+        }
+        if (left.readUpTo != pending.readUpTo || left.goneUpTo != pending.goneUpTo) recordPending(chatter, left);
+        transaction.commit();
+        return true;
+    });
+    // A step that failed is tried again at the next opening; the reads still answer as if it were done.
+    if (!stepped) {
+        fnd::log("message store: work left for the next opening");
+        return;
+    }
+    if (!pending_.empty()) scheduleWork();
+}
+
+void ImStore::finishPendingWork() {
+    for (;;) {
+        work_->sync([] {});
+        std::lock_guard lock(mutex_);
+        if (!scheduled_ || closing_) return;
+    }
+}
 
 bool ImStore::exec(const char* sql) {
     return guarded(false, [&] {
@@ -210,11 +347,13 @@ bool ImStore::insertMessages(const std::vector<ImMessageRef>& messages) {
     std::vector<std::pair<ImMessage*, std::int64_t>> sequences;
     const bool ok = guarded(false, [&] {
         fnd::Transaction transaction(*db_);
-        auto conversation = db_->prepare("INSERT OR IGNORE INTO conversations(chatter, type) VALUES(:chatter, :type)");
-        auto insert = db_->prepare(
+        auto& conversation =
+            keptStatement("INSERT OR IGNORE INTO conversations(chatter, type) VALUES(:chatter, :type)");
+        auto& insert = keptStatement(
             "INSERT OR IGNORE INTO messages(id, chatter, conv_type, sender, receiver, group_sender, ts, is_read, "
             "is_acked, encrypted, delivery, bodies, ext) VALUES(:id, :chatter, :conv_type, :sender, :receiver, "
             ":group_sender, :ts, :is_read, :is_acked, :encrypted, :delivery, :bodies, :ext)");
+        const ResetAfterUse reset{&conversation, &insert};
         std::size_t written = 0;
         for (const auto& message : messages) {
             if (!message) continue;
@@ -250,40 +389,45 @@ bool ImStore::insertMessages(const std::vector<ImMessageRef>& messages) {
 bool ImStore::updateMessage(const ImMessage& m) {
     std::lock_guard lock(mutex_);
     return guarded(false, [&] {
-        auto s = db_->prepare(
+        return withStatement(
             "UPDATE messages SET is_read=:is_read, is_acked=:is_acked, delivery=:delivery, bodies=:bodies, ext=:ext, "
-            "ts=:ts WHERE id=:id");
-        s.bind(":is_read", m.isRead ? 1 : 0)
-            .bind(":is_acked", m.isReadAcked ? 1 : 0)
-            .bind(":delivery", m.deliveryState)
-            .bind(":bodies", encodeBodies(m.bodies));
-        if (!bindExt(s, m)) return false;
-        s.bind(":ts", m.timestamp).bind(":id", m.messageId).run();
-        return db_->changes() == 1;
+            "ts=:ts WHERE id=:id",
+            [&](fnd::Statement& s) {
+                s.bind(":is_read", m.isRead ? 1 : 0)
+                    .bind(":is_acked", m.isReadAcked ? 1 : 0)
+                    .bind(":delivery", m.deliveryState)
+                    .bind(":bodies", encodeBodies(m.bodies));
+                if (!bindExt(s, m)) return false;
+                s.bind(":ts", m.timestamp).bind(":id", m.messageId).run();
+                return db_->changes() == 1;
+            });
     });
 }
 
 bool ImStore::updateMessageExt(const ImMessage& m) {
     std::lock_guard lock(mutex_);
     return guarded(false, [&] {
-        auto s = db_->prepare("UPDATE messages SET ext=:ext WHERE id=:id");
-        if (!bindExt(s, m)) return false;
-        s.bind(":id", m.messageId).run();
-        return db_->changes() == 1;
+        return withStatement("UPDATE messages SET ext=:ext WHERE id=:id", [&](fnd::Statement& s) {
+            if (!bindExt(s, m)) return false;
+            s.bind(":id", m.messageId).run();
+            return db_->changes() == 1;
+        });
     });
 }
 
 bool ImStore::updateDelivery(const std::string& messageId, int deliveryState, std::optional<std::int64_t> timestamp) {
     std::lock_guard lock(mutex_);
     return guarded(false, [&] {
-        auto s = db_->prepare("UPDATE messages SET delivery=:delivery, ts=coalesce(:ts, ts) WHERE id=:id");
-        s.bind(":delivery", deliveryState).bind(":id", messageId);
-        if (timestamp)
-            s.bind(":ts", *timestamp);
-        else
-            s.bindNull(":ts");
-        s.run();
-        return db_->changes() == 1;
+        return withStatement("UPDATE messages SET delivery=:delivery, ts=coalesce(:ts, ts) WHERE id=:id",
+                             [&](fnd::Statement& s) {
+                                 s.bind(":delivery", deliveryState).bind(":id", messageId);
+                                 if (timestamp)
+                                     s.bind(":ts", *timestamp);
+                                 else
+                                     s.bindNull(":ts");
+                                 s.run();
+                                 return db_->changes() == 1;
+                             });
     });
 }
 
@@ -306,18 +450,19 @@ bool ImStore::updateDownload(const std::string& messageId, bool thumbnail, int s
     else
         fetching.erase(messageId);
     return guarded(false, [&] {
-        auto s = db_->prepare(kSql[thumbnail ? 1 : 0][file.empty() ? 0 : 1]);
-        s.bind(":state", state).bind(":id", messageId);
-        if (!file.empty()) s.bind(":file", file);
-        s.run();
-        return db_->changes() == 1;
+        return withStatement(kSql[thumbnail ? 1 : 0][file.empty() ? 0 : 1], [&](fnd::Statement& s) {
+            s.bind(":state", state).bind(":id", messageId);
+            if (!file.empty()) s.bind(":file", file);
+            s.run();
+            return db_->changes() == 1;
+        });
     });
 }
 
 bool ImStore::run(std::string_view sql, std::string_view name, const std::string& value) {
     std::lock_guard lock(mutex_);
     return guarded(false, [&] {
-        db_->prepare(sql).bind(name, value).run();
+        withStatement(std::string(sql), [&](fnd::Statement& s) { s.bind(name, value).run(); });
         return true;
     });
 }
@@ -327,16 +472,37 @@ bool ImStore::removeMessage(const std::string& messageId) {
 }
 
 bool ImStore::removeMessagesOfConversation(const std::string& chatter) {
-    return run("DELETE FROM messages WHERE chatter=:chatter", ":chatter", chatter);
+    std::lock_guard lock(mutex_);
+    return guarded(false, [&] {
+        fnd::Transaction transaction(*db_);
+        startRemovingMessages(chatter);
+        transaction.commit();
+        return true;
+    });
+}
+
+void ImStore::startRemovingMessages(const std::string& chatter) {
+    Pending pending = pendingOf(chatter);
+    withStatement(
+        "DELETE FROM messages WHERE seq IN (SELECT seq FROM messages WHERE chatter=:chatter AND seq > :gone "
+        "LIMIT :step)",
+        [&](fnd::Statement& s) {
+            s.bind(":chatter", chatter).bind(":gone", pending.goneUpTo).bind(":step", kStepRows).run();
+        });
+    if (db_->changes() == kStepRows) {
+        // Every message of the conversation stored now has a sequence up to the greatest one.
+        pending.goneUpTo = withStatement("SELECT max(seq) FROM messages",
+                                         [](fnd::Statement& s) { return s.step() ? s.integer(0) : 0; });
+        recordPending(chatter, pending);
+        scheduleWork();
+    }
 }
 
 void ImStore::ensureConversation(const std::string& chatter, std::int64_t type) {
     std::lock_guard lock(mutex_);
     guarded(false, [&] {
-        db_->prepare("INSERT OR IGNORE INTO conversations(chatter, type) VALUES(:chatter, :type)")
-            .bind(":chatter", chatter)
-            .bind(":type", type)
-            .run();
+        withStatement("INSERT OR IGNORE INTO conversations(chatter, type) VALUES(:chatter, :type)",
+                      [&](fnd::Statement& s) { s.bind(":chatter", chatter).bind(":type", type).run(); });
         return true;
     });
 }
@@ -345,8 +511,15 @@ std::vector<ImConversationRecord> ImStore::conversations() {
     std::lock_guard lock(mutex_);
     return guarded(std::vector<ImConversationRecord>{}, [&] {
         std::vector<ImConversationRecord> list;
-        auto s = db_->prepare("SELECT chatter, type FROM conversations ORDER BY rowid");
-        while (s.step()) list.push_back({s.text("chatter"), s.integer("type")});
+        // The newest message of each through the (chatter, ts, seq) index: one seek a conversation.
+        withStatement(
+            "SELECT c.chatter AS chatter, c.type AS type, coalesce((SELECT m.ts FROM messages m WHERE "
+            "m.chatter = c.chatter AND m.seq > coalesce(p.gone_up_to, 0) ORDER BY m.ts DESC, m.seq DESC "
+            "LIMIT 1), 0) AS latest FROM conversations c LEFT JOIN pending_work p ON p.chatter = c.chatter "
+            "ORDER BY c.rowid",
+            [&](fnd::Statement& s) {
+                while (s.step()) list.push_back({s.text("chatter"), s.integer("type"), s.integer("latest")});
+            });
         return list;
     });
 }
@@ -354,10 +527,12 @@ std::vector<ImConversationRecord> ImStore::conversations() {
 std::optional<ImConversationRecord> ImStore::conversation(const std::string& chatter) {
     std::lock_guard lock(mutex_);
     return guarded(std::optional<ImConversationRecord>{}, [&]() -> std::optional<ImConversationRecord> {
-        auto s = db_->prepare("SELECT chatter, type FROM conversations WHERE chatter=:chatter");
-        s.bind(":chatter", chatter);
-        if (!s.step()) return std::nullopt;
-        return ImConversationRecord{s.text("chatter"), s.integer("type")};
+        return withStatement("SELECT chatter, type FROM conversations WHERE chatter=:chatter",
+                             [&](fnd::Statement& s) -> std::optional<ImConversationRecord> {
+                                 s.bind(":chatter", chatter);
+                                 if (!s.step()) return std::nullopt;
+                                 return ImConversationRecord{s.text("chatter"), s.integer("type")};
+                             });
     });
 }
 
@@ -365,8 +540,9 @@ bool ImStore::removeConversation(const std::string& chatter, bool deleteMessages
     std::lock_guard lock(mutex_);
     return guarded(false, [&] {
         fnd::Transaction transaction(*db_);
-        db_->prepare("DELETE FROM conversations WHERE chatter=:chatter").bind(":chatter", chatter).run();
-        if (deleteMessages) db_->prepare("DELETE FROM messages WHERE chatter=:chatter").bind(":chatter", chatter).run();
+        withStatement("DELETE FROM conversations WHERE chatter=:chatter",
+                      [&](fnd::Statement& s) { s.bind(":chatter", chatter).run(); });
+        if (deleteMessages) startRemovingMessages(chatter);
         transaction.commit();
         return true;
     });
@@ -376,88 +552,114 @@ std::vector<ImMessageRef> ImStore::query(const std::string& sql, const std::func
     std::lock_guard lock(mutex_);
     return guarded(std::vector<ImMessageRef>{}, [&] {
         std::vector<ImMessageRef> list;
-        auto s = db_->prepare(sql);
-        bind(s);
-        while (s.step()) {
-            auto m = std::make_shared<ImMessage>();
-            m->sequence = s.integer("seq");
-            m->messageId = s.text("id");
-            m->conversationChatter = s.text("chatter");
-            m->conversationType = s.integer("conv_type");
-            m->from = s.text("sender");
-            m->to = s.text("receiver");
-            m->groupSenderName = s.text("group_sender");
-            m->timestamp = s.integer("ts");
-            m->isRead = s.integer("is_read") != 0;
-            m->isReadAcked = s.integer("is_acked") != 0;
-            m->requireEncryption = s.integer("encrypted") != 0;
-            m->deliveryState = int(s.integer("delivery"));
-            m->bodies = decodeBodies(s.text("bodies"));
-            // A fetch that was running when an earlier process ended left "downloading" behind; no
-            // fetch will end it, and the chat neither fetches nor lets a tap fetch a body in that state.
-            if (!m->bodies.empty()) {
-                auto& body = m->bodies.front();
-                if (body.attachmentDownloadState == ImDownloadState::downloading && !fetching_[0].count(m->messageId))
-                    body.attachmentDownloadState = ImDownloadState::failed;
-                if (body.thumbnailDownloadState == ImDownloadState::downloading && !fetching_[1].count(m->messageId))
-                    body.thumbnailDownloadState = ImDownloadState::failed;
+        withStatement(sql, [&](fnd::Statement& s) {
+            bind(s);
+            while (s.step()) {
+                auto m = std::make_shared<ImMessage>();
+                m->sequence = s.integer("seq");
+                m->messageId = s.text("id");
+                m->conversationChatter = s.text("chatter");
+                m->conversationType = s.integer("conv_type");
+                m->from = s.text("sender");
+                m->to = s.text("receiver");
+                m->groupSenderName = s.text("group_sender");
+                m->timestamp = s.integer("ts");
+                // A backlog marked read on the store's queue reads as read already.
+                m->isRead = s.integer("is_read") != 0 || m->sequence <= pendingOf(m->conversationChatter).readUpTo;
+                m->isReadAcked = s.integer("is_acked") != 0;
+                m->requireEncryption = s.integer("encrypted") != 0;
+                m->deliveryState = int(s.integer("delivery"));
+                m->bodies = decodeBodies(s.text("bodies"));
+                // A fetch that was running when an earlier process ended left "downloading" behind; no
+                // fetch will end it, and the chat neither fetches nor lets a tap fetch a body in that state.
+                if (!m->bodies.empty()) {
+                    auto& body = m->bodies.front();
+                    if (body.attachmentDownloadState == ImDownloadState::downloading &&
+                        !fetching_[0].count(m->messageId))
+                        body.attachmentDownloadState = ImDownloadState::failed;
+                    if (body.thumbnailDownloadState == ImDownloadState::downloading &&
+                        !fetching_[1].count(m->messageId))
+                        body.thumbnailDownloadState = ImDownloadState::failed;
+                }
+                if (!s.isNull("ext")) {
+                    // A store written before the depth was bounded may hold a deeper one: the message comes
+                    // back without it rather than overflowing the stack of whoever copies it.
+                    auto ext = fnd::parseJsonWithin(s.text("ext"), kImMaxExtDepth);
+                    if (ext.is_object())
+                        m->ext = std::move(ext);
+                    else if (ext.is_discarded())
+                        fnd::log("message store: the extension of {} is unreadable or nests too deeply; left out",
+                                 m->messageId);
+                }
+                list.push_back(std::move(m));
             }
-            if (!s.isNull("ext")) {
-                // A store written before the depth was bounded may hold a deeper one: the message comes
-                // back without it rather than overflowing the stack of whoever copies it.
-                auto ext = fnd::parseJsonWithin(s.text("ext"), kImMaxExtDepth);
-                if (ext.is_object())
-                    m->ext = std::move(ext);
-                else if (ext.is_discarded())
-                    fnd::log("message store: the extension of {} is unreadable or nests too deeply; left out",
-                             m->messageId);
-            }
-            list.push_back(std::move(m));
-        }
+        });
         return list;
     });
 }
 
 std::optional<ImMessageRef> ImStore::message(const std::string& messageId) {
-    const auto sql = std::string("SELECT ") + kColumns + " FROM messages WHERE id=:id";
+    static const auto sql = std::string("SELECT ") + kColumns + " FROM messages WHERE id=:id";
+    std::lock_guard lock(mutex_);
     auto list = query(sql, [&](fnd::Statement& s) { s.bind(":id", messageId); });
-    if (list.empty()) return std::nullopt;
+    // Gone already, for every reader, while the store's queue deletes it.
+    if (list.empty() || list.front()->sequence <= pendingOf(list.front()->conversationChatter).goneUpTo)
+        return std::nullopt;
     return list.front();
 }
 
 ImMessageRef ImStore::latestMessage(const std::string& chatter) {
-    const auto sql = std::string("SELECT ") + kColumns +
-                     " FROM messages WHERE chatter=:chatter ORDER BY ts DESC, seq DESC LIMIT 1";
-    auto list = query(sql, [&](fnd::Statement& s) { s.bind(":chatter", chatter); });
+    static const auto sql = std::string("SELECT ") + kColumns +
+                            " FROM messages WHERE chatter=:chatter AND seq > :gone ORDER BY ts DESC, seq DESC LIMIT 1";
+    std::lock_guard lock(mutex_);
+    auto list =
+        query(sql, [&](fnd::Statement& s) { s.bind(":chatter", chatter).bind(":gone", pendingOf(chatter).goneUpTo); });
     return list.empty() ? nullptr : list.front();
 }
 
-std::int64_t ImStore::count(std::string_view sql, const std::string& chatter) {
+std::int64_t ImStore::latestTimestamp(const std::string& chatter) {
+    std::lock_guard lock(mutex_);
+    return count(
+        "SELECT coalesce((SELECT ts FROM messages WHERE chatter=:chatter AND seq > :after ORDER BY ts DESC, "
+        "seq DESC LIMIT 1), 0)",
+        chatter, pendingOf(chatter).goneUpTo);
+}
+
+std::int64_t ImStore::count(const std::string& sql, const std::string& chatter, std::int64_t after) {
     std::lock_guard lock(mutex_);
     return guarded(std::int64_t{0}, [&] {
-        auto s = db_->prepare(sql);
-        s.bind(":chatter", chatter);
-        return s.step() ? s.integer(0) : 0;
+        return withStatement(sql, [&](fnd::Statement& s) {
+            s.bind(":chatter", chatter).bind(":after", after);
+            return s.step() ? s.integer(0) : 0;
+        });
     });
 }
 
 std::int64_t ImStore::unreadCount(const std::string& chatter) {
-    return count("SELECT count(*) FROM messages WHERE chatter=:chatter AND is_read=0", chatter);
+    std::lock_guard lock(mutex_);
+    const auto pending = pendingOf(chatter);
+    return count("SELECT count(*) FROM messages WHERE chatter=:chatter AND is_read=0 AND seq > :after", chatter,
+                 std::max(pending.readUpTo, pending.goneUpTo));
 }
 
 std::int64_t ImStore::messageCount(const std::string& chatter) {
-    return count("SELECT count(*) FROM messages WHERE chatter=:chatter", chatter);
+    std::lock_guard lock(mutex_);
+    return count("SELECT count(*) FROM messages WHERE chatter=:chatter AND seq > :after", chatter,
+                 pendingOf(chatter).goneUpTo);
 }
 
 std::vector<ImMessageRef> ImStore::messagesBefore(const std::string& chatter, std::int64_t timestamp,
                                                   std::int64_t sequence, std::size_t count) {
     if (count == 0) return {};
     const auto limit = std::int64_t(std::min<std::size_t>(count, std::size_t(std::numeric_limits<int>::max())));
-    const auto sql = std::string("SELECT ") + kColumns +
-                     " FROM messages WHERE chatter=:chatter AND (ts < :ts OR (ts = :ts AND seq < :seq)) "
-                     "ORDER BY ts DESC, seq DESC LIMIT :limit";
+    static const auto sql =
+        std::string("SELECT ") + kColumns +
+        " FROM messages WHERE chatter=:chatter AND (ts < :ts OR (ts = :ts AND seq < :seq)) AND seq > :gone "
+        "ORDER BY ts DESC, seq DESC LIMIT :limit";
+    std::lock_guard lock(mutex_);
     auto list = query(sql, [&](fnd::Statement& s) {
         s.bind(":chatter", chatter).bind(":ts", timestamp).bind(":seq", sequence).bind(":limit", limit);
+        s.bind(":gone", pendingOf(chatter).goneUpTo);
     });
     std::reverse(list.begin(), list.end());
     return list;
@@ -466,17 +668,34 @@ std::vector<ImMessageRef> ImStore::messagesBefore(const std::string& chatter, st
 std::int64_t ImStore::failUnsentMessages() {
     std::lock_guard lock(mutex_);
     return guarded(std::int64_t{0}, [&] {
-        db_->prepare("UPDATE messages SET delivery=:failed WHERE delivery IN (:pending, :delivering)")
-            .bind(":failed", ImDeliveryState::failed)
-            .bind(":pending", ImDeliveryState::pending)
-            .bind(":delivering", ImDeliveryState::delivering)
-            .run();
+        // Through the index of the rows still unsent: it costs what there is to mark.
+        withStatement("UPDATE messages SET delivery=3 WHERE delivery IN (0, 1)", [](fnd::Statement& s) { s.run(); });
         return std::int64_t(db_->changes());
     });
 }
 
 bool ImStore::markAllRead(const std::string& chatter) {
-    return run("UPDATE messages SET is_read=1 WHERE chatter=:chatter AND is_read=0", ":chatter", chatter);
+    std::lock_guard lock(mutex_);
+    return guarded(false, [&] {
+        Pending pending = pendingOf(chatter);
+        const auto after = std::max(pending.readUpTo, pending.goneUpTo);
+        fnd::Transaction transaction(*db_);
+        withStatement(
+            "UPDATE messages SET is_read=1 WHERE seq IN (SELECT seq FROM messages WHERE chatter=:chatter AND "
+            "is_read=0 AND seq > :after LIMIT :step)",
+            [&](fnd::Statement& s) {
+                s.bind(":chatter", chatter).bind(":after", after).bind(":step", kStepRows).run();
+            });
+        if (db_->changes() == kStepRows) {
+            // Every message of the conversation stored now has a sequence up to the greatest one.
+            pending.readUpTo = withStatement("SELECT max(seq) FROM messages",
+                                             [](fnd::Statement& s) { return s.step() ? s.integer(0) : 0; });
+            recordPending(chatter, pending);
+            scheduleWork();
+        }
+        transaction.commit();
+        return true;
+    });
 }
 
 bool ImStore::markRead(const std::string& messageId) {

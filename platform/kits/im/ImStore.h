@@ -12,12 +12,18 @@
 // one of the kit's reads back without a local path.
 //
 // Safe to use from several threads (the chat screen loads on a queue of its own): one lock guards
-// the connection.
+// the connection and the statements it keeps prepared.
+//
+// What costs as much as a conversation is long never holds its caller: marking a backlog read and
+// deleting a conversation's messages change at most kStepRows rows at once; the rest is recorded
+// (in the file, so that a session that ends first finishes it at the next opening) and done on the
+// store's own queue, kStepRows rows a transaction, while every read answers as if it were done.
 
 #include "platform/foundation/Database.h"
 #include "platform/kits/im/ImAttachmentFolder.h"
 #include "platform/kits/im/ImMessage.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,14 +32,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+namespace fnd {
+class SerialQueue;
+}
 
 namespace kits {
 
 struct ImConversationRecord {
     std::string chatter;
     std::int64_t type = ImConversationType::chat;
+    // From conversations(): the time stamp of the newest message, 0 without messages.
+    std::int64_t latestTimestamp = 0;
 };
 
 class ImStore {
@@ -72,34 +85,71 @@ public:
     // For the start of a session, when no send of an earlier one can still be answered.
     std::int64_t failUnsentMessages();
     bool removeMessage(const std::string& messageId);
+    // Every message of the conversation stored now is gone (see the store's queue above).
     bool removeMessagesOfConversation(const std::string& chatter);
 
     void ensureConversation(const std::string& chatter, std::int64_t type);
+    // Every conversation with the time stamp of its newest message, in one statement.
     std::vector<ImConversationRecord> conversations();
     std::optional<ImConversationRecord> conversation(const std::string& chatter);
     bool removeConversation(const std::string& chatter, bool deleteMessages);
 
     std::optional<ImMessageRef> message(const std::string& messageId);
     ImMessageRef latestMessage(const std::string& chatter);
+    // The time stamp of the newest message, 0 without messages.
+    std::int64_t latestTimestamp(const std::string& chatter);
     std::int64_t unreadCount(const std::string& chatter);
     std::int64_t messageCount(const std::string& chatter);
     // At most `count` messages stored before the position (time stamp, sequence), oldest first.
     // Sequence INT64_MAX takes every message of the time stamp as later.
     std::vector<ImMessageRef> messagesBefore(const std::string& chatter, std::int64_t timestamp,
                                              std::int64_t sequence, std::size_t count);
+    // Every message of the conversation stored now is read (see the store's queue above).
     bool markAllRead(const std::string& chatter);
     bool markRead(const std::string& messageId);
     bool markReadAcked(const std::string& messageId);
 
     // Tests: called inside insertMessages after each row, before the transaction commits.
     std::function<void(std::size_t rowsWritten)> rowWrittenHookForTesting;
+    // Tests: called on the store's queue before each step of its work.
+    std::function<void()> workStepHookForTesting;
+    // Tests and benchmarks: waits until the store's queue has done what was handed to it.
+    void finishPendingWork();
+
+    // The rows one step of marking read or deleting changes.
+    static constexpr int kStepRows = 256;
 
 private:
+    // A conversation's work still to do: its messages stored up to these sequences are read, or
+    // gone; 0 for none.
+    struct Pending {
+        std::int64_t readUpTo = 0;
+        std::int64_t goneUpTo = 0;
+    };
+
     ImStore(std::unique_ptr<fnd::Database> db, ImAttachmentFolder folder);
     bool exec(const char* sql);
+    // The statement of this text, prepared once. Needs the lock.
+    fnd::Statement& keptStatement(const std::string& sql);
+    // The kept statement of this text; `work` runs it, then it is reset for the next use. Needs the lock.
+    template <typename Work>
+    auto withStatement(const std::string& sql, Work&& work) -> decltype(work(std::declval<fnd::Statement&>()));
+    // Needs the lock. The conversation's work still to do (none when there is no entry).
+    Pending pendingOf(const std::string& chatter) const;
+    // Needs the lock. Writes the conversation's work to the file and the map (an entry of zeros goes).
+    void recordPending(const std::string& chatter, const Pending& pending);
+    bool loadPending();
+    // Needs the lock and a transaction: deletes a step of the conversation's messages, and records
+    // the rest as work for the store's queue.
+    void startRemovingMessages(const std::string& chatter);
+    // Needs the lock.
+    void scheduleWork();
+    // One step of the first conversation's work on the store's queue; queues the next while any is left.
+    void doWorkStep();
     // One statement binding one text under `name`.
     bool run(std::string_view sql, std::string_view name, const std::string& value);
-    std::int64_t count(std::string_view sql, const std::string& chatter);
+    // A number a statement gives for the conversation, with `after` bound as well.
+    std::int64_t count(const std::string& sql, const std::string& chatter, std::int64_t after);
     std::string encodeBodies(const std::vector<ImMessageBody>& bodies) const;
     std::vector<ImMessageBody> decodeBodies(const std::string& text) const;
     std::vector<ImMessageRef> query(const std::string& sql, const std::function<void(fnd::Statement&)>& bind);
@@ -110,6 +160,13 @@ private:
     // The messages whose first body's attachment [0] or thumbnail [1] this store was told is being
     // fetched.
     std::unordered_set<std::string> fetching_[2];
+    std::unordered_map<std::string, std::unique_ptr<fnd::Statement>> statements_;
+    std::unordered_map<std::string, Pending> pending_;
+    std::atomic<bool> closing_{false};
+    // A step is queued (needs the lock).
+    bool scheduled_ = false;
+    // Declared last: gone first, while what its steps use is still there.
+    std::unique_ptr<fnd::SerialQueue> work_;
 };
 
 }  // namespace kits

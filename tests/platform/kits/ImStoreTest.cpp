@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <set>
 #include <string>
@@ -349,6 +350,76 @@ TEST_F(ImStoreTest, AnExtensionTooDeepToReadBackIsNeverWrittenAndIsLeftOutOfAnOl
     EXPECT_EQ(back->bodies.at(0).text, "hi");
     EXPECT_FALSE(back->ext);
     EXPECT_FALSE(store->message("fine").value()->ext);
+}
+
+}  // namespace
+
+namespace {
+
+// Marking a backlog read and deleting a conversation's messages change a step of rows at once and
+// leave the rest to the store's queue: meanwhile every read answers as if it were done, a message
+// stored after it is untouched, and a store closed before the queue is done finishes at its next
+// opening.
+TEST_F(ImStoreTest, ABacklogMarkedReadOrDeletedReadsAsDoneAtOnceAndIsFinishedAfterAReopening) {
+    for (const bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "deleting" : "marking read");
+        TearDown();
+        SetUp();
+        const int backlog = 4 * kits::ImStore::kStepRows + 7;
+        {
+            auto store = open();
+            ASSERT_TRUE(store);
+            std::vector<kits::ImMessageRef> messages;
+            for (int i = 0; i < backlog; ++i) messages.push_back(text("a" + std::to_string(i), "ann", 1000 + i));
+            for (int i = 0; i < 5; ++i) messages.push_back(text("b" + std::to_string(i), "bob", 1000 + i));
+            ASSERT_TRUE(store->insertMessages(messages));
+            std::promise<void> release;
+            std::shared_future<void> released = release.get_future().share();
+            store->workStepHookForTesting = [released] { released.wait(); };
+
+            ASSERT_TRUE(deleting ? store->removeMessagesOfConversation("ann") : store->markAllRead("ann"));
+            const auto later = text("later", "ann", 900);  // older time stamp, stored after
+            ASSERT_TRUE(store->insertMessages({later}));
+            EXPECT_EQ(store->unreadCount("ann"), 1);
+            EXPECT_EQ(store->unreadCount("bob"), 5);
+            const auto shown = store->messagesBefore("ann", INT64_MAX, INT64_MAX, 2000);
+            if (deleting) {
+                EXPECT_EQ(store->messageCount("ann"), 1);
+                ASSERT_EQ(shown.size(), 1u);
+                EXPECT_EQ(shown[0]->messageId, "later");
+                EXPECT_EQ(store->latestMessage("ann")->messageId, "later");
+                EXPECT_EQ(store->latestTimestamp("ann"), 900);
+                EXPECT_FALSE(store->message("a3").has_value());
+                for (const auto& c : store->conversations()) {
+                    if (c.chatter == "ann") {
+                        EXPECT_EQ(c.latestTimestamp, 900);
+                    }
+                }
+            } else {
+                ASSERT_EQ(shown.size(), std::size_t(backlog) + 1);
+                for (const auto& m : shown) EXPECT_EQ(m->isRead, m->messageId != "later") << m->messageId;
+                EXPECT_TRUE(store->message("a3").value()->isRead);
+            }
+            release.set_value();
+        }
+        auto store = open();
+        ASSERT_TRUE(store);
+        store->finishPendingWork();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+        const auto number = [&](const char* sql) {
+            sqlite3_stmt* s = nullptr;
+            EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), SQLITE_OK);
+            const auto n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+            sqlite3_finalize(s);
+            return n;
+        };
+        EXPECT_EQ(number("SELECT count(*) FROM pending_work"), 0);
+        EXPECT_EQ(number("SELECT count(*) FROM messages WHERE chatter='ann'"), deleting ? 1 : backlog + 1);
+        EXPECT_EQ(number("SELECT count(*) FROM messages WHERE chatter='ann' AND is_read=0"), 1);
+        EXPECT_EQ(number("SELECT count(*) FROM messages WHERE chatter='bob' AND is_read=0"), 5);
+        sqlite3_close(db);
+    }
 }
 
 }  // namespace
