@@ -55,6 +55,8 @@ constexpr Headline kHeadlines[] = {
     {"CallBench", "CallSetUpOnLoopback", "p50_ms", "call set-up on loopback, median", 0, "ms"},
     {"CallBench", "CallSetUpOnLoopback", "p99_ms", "call set-up on loopback, 99th percentile", 0, "ms"},
     {"MovieBench", "BM_ConvertToMp4", "", "a 5 s movie converted to MP4", 0, "ms"},
+    {"AttachmentDecodeBench", "BM_", "", "attachment at its bound, decoded:", 0, "ms"},
+    {"AttachmentDecodeBench", "BM_", "peak_MB", "attachment at its bound, peak memory:", 0, "MB"},
 };
 
 // Whether a headline of the program names the benchmark (the program's catch-all leaves it alone).

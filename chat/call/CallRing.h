@@ -1,7 +1,7 @@
 #pragma once
 // The ring of a call: a tone the program makes itself (425 Hz, one second on and four off, the
 // pattern phones here ring with), played again and again until stopped. No sound file is needed:
-// the audio player reads AMR-NB and WAV, not the mp3 a ring usually comes as. Main thread only.
+// the audio player reads AMR-NB, not the mp3 a ring usually comes as. Main thread only.
 
 #include <cstdint>
 #include <memory>

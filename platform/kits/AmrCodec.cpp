@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <system_error>
 
 namespace kits {
 
@@ -113,39 +114,59 @@ std::string AmrCodec::encode(std::span<const std::int16_t> samples, AmrMode mode
 
 std::optional<std::vector<std::int16_t>> AmrCodec::decode(std::string_view file) {
     if (file.substr(0, kMagic.size()) != kMagic) return std::nullopt;
-    FrameDecoder decoder;
-    std::vector<std::int16_t> out;
-    out.reserve((file.size() / 13 + 1) * samplesPerFrame);
-    std::size_t at = kMagic.size();
-    while (at < file.size()) {
-        const int mode = (static_cast<unsigned char>(file[at]) >> 3) & 0x0f;
+    // The frames are counted first: a file of one-byte frames grows 320 times as it decodes.
+    std::size_t frames = 0;
+    std::size_t end = kMagic.size();
+    while (end < file.size()) {
+        const int mode = (static_cast<unsigned char>(file[end]) >> 3) & 0x0f;
         const std::size_t size = frameSize(mode);
         if (size == 0) {
-            fnd::log("amr: a frame of the unknown mode {} at byte {}", mode, at);
+            fnd::log("amr: a frame of the unknown mode {} at byte {}", mode, end);
             return std::nullopt;
         }
-        if (at + size > file.size()) {
+        if (end + size > file.size()) {
             fnd::log("amr: the file ends inside a frame; the frames before it are kept");
             break;
         }
-        const std::size_t start = out.size();
-        out.resize(start + samplesPerFrame);
-        decoder.decode(file.substr(at, size), std::span<std::int16_t, samplesPerFrame>(out.data() + start, samplesPerFrame));
+        if (++frames > maxFrames) {
+            fnd::log("amr: the file plays longer than {} s", maxSeconds);
+            return std::nullopt;
+        }
+        end += size;
+    }
+    FrameDecoder decoder;
+    std::vector<std::int16_t> out(frames * samplesPerFrame);
+    std::size_t at = kMagic.size();
+    for (std::size_t i = 0; i < frames; ++i) {
+        const std::size_t size = frameSize((static_cast<unsigned char>(file[at]) >> 3) & 0x0f);
+        decoder.decode(file.substr(at, size),
+                       std::span<std::int16_t, samplesPerFrame>(out.data() + i * samplesPerFrame, samplesPerFrame));
         at += size;
     }
     return out;
 }
 
 std::optional<std::vector<std::int16_t>> AmrCodec::readWav(const std::filesystem::path& file) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec audio{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) {
+    if (!SDL_LoadWAV(file.c_str(), &audio, &data, &length)) {
         fnd::log("wav: cannot read a file: {}", SDL_GetError());
         return std::nullopt;
     }
     std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owner(data, SDL_FreeWAV);
-    auto samples = convertTo8kMono(spec, data, length);
+    // Checked before converting: a file at 1 Hz would grow 8000 times on its way to 8 kHz.
+    if (audio.freq < minWavRate || audio.freq > maxWavRate) {
+        fnd::log("wav: a rate of {} Hz is no speech rate", audio.freq);
+        return std::nullopt;
+    }
+    const std::size_t frameBytes = std::size_t(SDL_AUDIO_BITSIZE(audio.format) / 8) * std::max<std::size_t>(audio.channels, 1);
+    const double seconds = double(length / std::max<std::size_t>(frameBytes, 1)) / audio.freq;
+    if (seconds > maxSeconds) {
+        fnd::log("wav: the file plays longer than {} s", maxSeconds);
+        return std::nullopt;
+    }
+    auto samples = convertTo8kMono(audio, data, length);
     if (!samples) fnd::log("wav: cannot convert a file's sound: {}", SDL_GetError());
     return samples;
 }
@@ -195,14 +216,20 @@ bool AmrCodec::amrToWav(const std::filesystem::path& amr, const std::filesystem:
 }
 
 std::optional<std::vector<std::int16_t>> AmrCodec::readVoiceFile(const std::filesystem::path& file) {
+    // No AMR file within the bound is larger than its longest frames: a larger one is not read at all.
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(file, error);
+    if (!error && bytes > kMagic.size() + maxFrames * frameSize(static_cast<int>(AmrMode::mr122))) {
+        fnd::log("voice: a file of {} bytes is longer than {} s", bytes, maxSeconds);
+        return std::nullopt;
+    }
     const fnd::ReadResult read = fnd::readWholeFile(file);
     if (read.status != fnd::ReadStatus::ok) {
         fnd::log("voice: cannot read a file: {}", read.error);
         return std::nullopt;
     }
     if (read.contents.starts_with(kMagic)) return decode(read.contents);
-    if (read.contents.starts_with("RIFF")) return readWav(file);
-    fnd::log("voice: a file is neither AMR nor WAV");
+    fnd::log("voice: a file is not AMR-NB");
     return std::nullopt;
 }
 

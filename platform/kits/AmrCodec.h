@@ -5,9 +5,11 @@
 // opencore-amrnb's.
 //
 // Encoding pads the last partial frame with silence, so a round trip lengthens the sound by less
-// than one frame. Decoding refuses a file without the magic or with a frame of an unknown mode; a
-// file cut inside its last frame keeps the frames before the cut. WAV files are read through SDL
-// (any PCM rate and channel count, brought to 8 kHz mono) and written as 16-bit PCM.
+// than one frame. Decoding refuses a file without the magic, with a frame of an unknown mode, or
+// longer than maxSeconds (its frames are counted before anything is decoded: a one-byte frame plays
+// 20 ms); a file cut inside its last frame keeps the frames before the cut. WAV files are read
+// through SDL (PCM at a speech rate, 8 to 48 kHz, any channel count, brought to 8 kHz mono, no
+// longer than maxSeconds) and written as 16-bit PCM.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +29,13 @@ public:
     static constexpr int sampleRate = 8000;
     static constexpr std::size_t samplesPerFrame = 160;
     static constexpr char magic[] = "#!AMR\n";  // 6 bytes, no terminator in the file
+    // The longest sound a voice file may hold. The recorder sets no limit; a voice message held for
+    // a few minutes is already far beyond any genuine one.
+    static constexpr int maxSeconds = 5 * 60;
+    static constexpr std::size_t maxFrames = std::size_t(maxSeconds) * sampleRate / samplesPerFrame;
+    // The rates of a WAV file taken as speech.
+    static constexpr int minWavRate = 8000;
+    static constexpr int maxWavRate = 48000;
 
     // Bytes of a stored frame of the mode numbered `mode` (0..15), header byte included; 0 for the
     // numbers the format does not use (9..14).
@@ -34,10 +43,12 @@ public:
 
     // 8 kHz mono samples to a whole AMR file.
     static std::string encode(std::span<const std::int16_t> samples, AmrMode mode = AmrMode::mr122);
-    // A whole AMR file to 8 kHz mono samples; nothing for a file that is not AMR-NB.
+    // A whole AMR file to 8 kHz mono samples; nothing for a file that is not AMR-NB or is longer
+    // than maxSeconds.
     static std::optional<std::vector<std::int16_t>> decode(std::string_view file);
 
-    // A WAV file's sound as 8 kHz mono samples; nothing when it cannot be read.
+    // A WAV file's sound as 8 kHz mono samples; nothing when it cannot be read, is not at a speech
+    // rate or is longer than maxSeconds.
     static std::optional<std::vector<std::int16_t>> readWav(const std::filesystem::path& file);
     // 16-bit PCM WAV of 8 kHz mono samples, written atomically.
     static bool writeWav(const std::filesystem::path& file, std::span<const std::int16_t> samples);
@@ -48,7 +59,8 @@ public:
                          AmrMode mode = AmrMode::mr122);
     static bool amrToWav(const std::filesystem::path& amr, const std::filesystem::path& wav);
 
-    // The samples of a voice file, AMR or WAV (told by its first bytes).
+    // The samples of a voice message's file. Voice messages are the kit's AMR-NB, whoever sent them:
+    // any other file (WAV included) is refused, as is one longer than maxSeconds.
     static std::optional<std::vector<std::int16_t>> readVoiceFile(const std::filesystem::path& file);
 
     // Frame by frame, the codec's state kept from one frame to the next (a call's voice).

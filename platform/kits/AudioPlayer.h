@@ -1,5 +1,6 @@
 #pragma once
-// Plays a voice file (AMR-NB, or WAV) through an audio output, one file at a time.
+// Plays a voice file (the kit's AMR-NB, AmrCodec::readVoiceFile) through an audio output, one file at
+// a time.
 //
 // play() decodes the whole file first, so a file that cannot be read or decoded never starts. Its
 // completion runs exactly once on the main loop: when the sound has been played to its end
@@ -19,7 +20,7 @@ namespace kits {
 
 namespace AudioError {
 inline constexpr int none = 0;
-inline constexpr int unreadable = 1;  // missing, or neither AMR-NB nor WAV
+inline constexpr int unreadable = 1;  // missing, not AMR-NB, or longer than AmrCodec::maxSeconds
 inline constexpr int noDevice = 2;
 }  // namespace AudioError
 

@@ -418,7 +418,7 @@ TEST_F(RelayTest, ARecordedMovieIsConvertedSentReceivedShownByItsPosterAndPlayed
     player->setMovieSourceType(kits::MovieSourceType::file);
     ASSERT_TRUE(player->prepareToPlay()) << player->error().value_or("");
     EXPECT_EQ(player->naturalSize(), (gfx::Size{320, 240}));
-    EXPECT_TRUE(player->hasSound());
+    ASSERT_TRUE(wait([&] { return player->hasSound(); })) << "the sound, decoded off the main loop";
     player->play();
     EXPECT_EQ(player->playbackState(), kits::MoviePlaybackState::playing);
     EXPECT_EQ(speaker->pull(800), 800u);

@@ -1,5 +1,7 @@
 #include "platform/kits/media/Libav.h"
 
+#include "platform/kits/media/MovieDecoder.h"
+
 extern "C" {
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
@@ -42,6 +44,8 @@ double Input::duration() const {
 
 namespace {
 
+bool tooLarge(int width, int height) { return std::int64_t(width) * height > kMaxMoviePicturePixels; }
+
 bool openDecoder(AVFormatContext& format, AVMediaType type, DecodedStream& into, std::string& error) {
     const AVCodec* codec = nullptr;
     const int index = av_find_best_stream(&format, type, -1, -1, &codec, 0);
@@ -52,6 +56,8 @@ bool openDecoder(AVFormatContext& format, AVMediaType type, DecodedStream& into,
     int r = avcodec_parameters_to_context(decoder.get(), stream->codecpar);
     if (r >= 0) {
         decoder->pkt_timebase = stream->time_base;
+        // A picture that grows past its stated size mid-stream is refused by the decoder itself.
+        decoder->max_pixels = kMaxMoviePicturePixels;
         r = avcodec_open2(decoder.get(), codec, nullptr);
     }
     if (r < 0) {
@@ -65,20 +71,41 @@ bool openDecoder(AVFormatContext& format, AVMediaType type, DecodedStream& into,
 
 }  // namespace
 
-std::optional<Input> openInput(const std::filesystem::path& path, bool video, bool audio, std::string& error) {
+std::optional<Input> openInput(const std::filesystem::path& path, bool video, bool audio, std::string& error,
+                               Containers containers) {
     quietLogs();
     Input input;
     AVFormatContext* raw = nullptr;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
-    int r = avformat_open_input(&raw, fileURL(path).c_str(), nullptr, &options);
+    // Named, not guessed: a picture or any other format saved as ".mp4" does not open as one.
+    const AVInputFormat* format = containers == Containers::written ? av_find_input_format("mov") : nullptr;
+    if (containers == Containers::written && !format) {
+        av_dict_free(&options);
+        error = "the movie cannot be opened: no QuickTime reader";
+        return std::nullopt;
+    }
+    int r = avformat_open_input(&raw, fileURL(path).c_str(), format, &options);
     av_dict_free(&options);
     if (r < 0) {
         error = "the movie cannot be opened: " + errorText(r);
         return std::nullopt;
     }
     input.format.reset(raw);
-    r = avformat_find_stream_info(raw, nullptr);
+    // Pictures larger than the bound are refused as the file states them, before any is decoded; the
+    // look at the streams below decodes a few frames, each bounded as the decoders are.
+    for (unsigned i = 0; i < raw->nb_streams; ++i) {
+        const AVCodecParameters* p = raw->streams[i]->codecpar;
+        if (p->codec_type == AVMEDIA_TYPE_VIDEO && tooLarge(p->width, p->height)) {
+            error = "the movie's pictures are too large";
+            return std::nullopt;
+        }
+    }
+    const std::string maxPixels = std::to_string(kMaxMoviePicturePixels);
+    std::vector<AVDictionary*> streamOptions(raw->nb_streams, nullptr);
+    for (auto& o : streamOptions) av_dict_set(&o, "max_pixels", maxPixels.c_str(), 0);
+    r = avformat_find_stream_info(raw, streamOptions.empty() ? nullptr : streamOptions.data());
+    for (auto& o : streamOptions) av_dict_free(&o);
     if (r < 0) {
         error = "the movie cannot be read: " + errorText(r);
         return std::nullopt;
@@ -86,6 +113,10 @@ std::optional<Input> openInput(const std::filesystem::path& path, bool video, bo
     std::string decoderError;
     if (video && !openDecoder(*raw, AVMEDIA_TYPE_VIDEO, input.video, decoderError)) {
         error = decoderError.empty() ? "the file holds no picture" : decoderError;
+        return std::nullopt;
+    }
+    if (input.video.decoder && tooLarge(input.video.decoder->width, input.video.decoder->height)) {
+        error = "the movie's pictures are too large";
         return std::nullopt;
     }
     // A movie without sound is still a movie.
@@ -146,7 +177,7 @@ bool VideoScaler::scale(const AVFrame& in, AVFrame& out) {
 
 AudioConverter::~AudioConverter() { av_channel_layout_uninit(&inLayout_); }
 
-bool AudioConverter::convert(const AVFrame& in, std::vector<std::int16_t>& out) {
+bool AudioConverter::convert(const AVFrame& in, std::vector<std::int16_t>& out, std::size_t limit) {
     if (in.nb_samples <= 0 || in.sample_rate <= 0 || in.ch_layout.nb_channels <= 0) return false;
     if (!context_ || in.sample_rate != inRate_ || in.format != inFormat_ ||
         av_channel_layout_compare(&in.ch_layout, &inLayout_) != 0) {
@@ -166,15 +197,28 @@ bool AudioConverter::convert(const AVFrame& in, std::vector<std::int16_t>& out) 
         av_channel_layout_uninit(&inLayout_);
         av_channel_layout_copy(&inLayout_, &in.ch_layout);
     }
-    const int room = swr_get_out_samples(context_.get(), in.nb_samples);
-    if (room < 0) return false;
-    const std::size_t at = out.size();
-    out.resize(at + std::size_t(room) * channels_);
-    auto* target = reinterpret_cast<std::uint8_t*>(out.data() + at);
-    const int made = swr_convert(context_.get(), &target, room, const_cast<const std::uint8_t**>(in.extended_data),
-                                 in.nb_samples);
-    out.resize(at + std::size_t(std::max(made, 0)) * channels_);
-    return made >= 0;
+    // A stretch at a time: the converter's own buffers are as large as the output asked of it at once,
+    // and a frame at a low rate may stand for millions of samples at ours.
+    constexpr std::size_t kStretch = 1 << 15;
+    const auto** input = const_cast<const std::uint8_t**>(in.extended_data);
+    int inputCount = in.nb_samples;
+    const std::size_t channels = std::size_t(channels_);
+    for (;;) {
+        const std::size_t at = out.size();
+        const std::size_t left = limit > at ? (limit - at) / channels : 0;
+        const int count = int(std::min(kStretch, left));
+        if (count == 0) return true;
+        const std::size_t want = at + std::size_t(count) * channels;
+        // Grown in doubling steps that stop at the limit rather than overshoot it.
+        if (want > out.capacity()) out.reserve(std::min(std::max(want, 2 * out.capacity()), limit));
+        out.resize(want);
+        auto* target = reinterpret_cast<std::uint8_t*>(out.data() + at);
+        const int made = swr_convert(context_.get(), &target, count, input, inputCount);
+        out.resize(at + std::size_t(std::max(made, 0)) * channels);
+        if (made < 0) return false;
+        if (made < count) return true;
+        inputCount = 0;  // the rest of the frame waits in the converter
+    }
 }
 
 }  // namespace kits::libav

@@ -5,6 +5,9 @@
 //
 // A movie path is always opened through the "file:" protocol with only that protocol allowed, so a
 // name such as "http:..." or "concat:..." is a file name and a movie cannot make libav open others.
+// A movie that came from someone else is opened only as the container family the program writes
+// (QuickTime / MP4), whatever its bytes look like. No decoder makes a picture of more than
+// kMaxMoviePicturePixels, the bound of any picture the program decodes.
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -15,6 +18,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -73,8 +77,14 @@ struct Input {
     double duration() const;
 };
 
-// Nothing, with `error` set, when the file cannot be opened or holds no stream that was asked for.
-std::optional<Input> openInput(const std::filesystem::path& path, bool video, bool audio, std::string& error);
+// Which containers a file may be read as: any libav reads (a movie the user picked), or only the
+// QuickTime / MP4 family the program writes (a movie from a message).
+enum class Containers { any, written };
+
+// Nothing, with `error` set, when the file cannot be opened, holds no stream that was asked for, or
+// its pictures are larger than the bound.
+std::optional<Input> openInput(const std::filesystem::path& path, bool video, bool audio, std::string& error,
+                               Containers containers = Containers::any);
 
 // Decoded frames of both streams in the order of the file. A packet that does not decode is
 // skipped (a damaged stretch of a movie loses frames, not the movie).
@@ -110,8 +120,9 @@ public:
     ~AudioConverter();
     AudioConverter(const AudioConverter&) = delete;
     AudioConverter& operator=(const AudioConverter&) = delete;
-    // Appends the converted samples of the frame; false when it cannot be converted.
-    bool convert(const AVFrame& in, std::vector<std::int16_t>& out);
+    // Appends the converted samples of the frame, `out` growing to at most `limit` samples (what
+    // does not fit is dropped); false when it cannot be converted.
+    bool convert(const AVFrame& in, std::vector<std::int16_t>& out, std::size_t limit = SIZE_MAX);
 
 private:
     ResamplerPtr context_;

@@ -39,9 +39,14 @@ struct Loaded {
     std::string failure;  // empty when every library is loaded
 };
 
+Loaded& state() {
+    static Loaded instance;
+    return instance;
+}
+
 Loaded& loaded() {
-    static Loaded libraries;
-    std::call_once(libraries.once, [] {
+    Loaded& libraries = state();
+    std::call_once(libraries.once, [&libraries] {
         for (std::size_t i = 0; i < kLibraries; ++i) {
             libraries.handles[i] = dlopen(kFiles[i], RTLD_NOW | RTLD_LOCAL);
             if (!libraries.handles[i]) {
@@ -76,5 +81,15 @@ void* resolve(Library library, const char* name) {
 }  // namespace libav
 
 bool mediaAvailable() { return libav::loaded().failure.empty(); }
+
+bool treatMediaAsMissingForTesting() {
+    libav::Loaded& libraries = libav::state();
+    bool applied = false;
+    std::call_once(libraries.once, [&] {
+        libraries.failure = std::string("cannot load ") + libav::kFiles[0] + ": missing for a test";
+        applied = true;
+    });
+    return applied;
+}
 
 }  // namespace kits

@@ -10,6 +10,10 @@ namespace kits {
 // one of them cannot be opened. Callers that can report an error check this before any libav call.
 bool mediaAvailable();
 
+// Tests: the libraries count as missing, as on a machine without them. Only before their first
+// load; false when they were loaded (or found missing) already.
+bool treatMediaAsMissingForTesting();
+
 namespace libav {
 
 enum class Library { avutil, avcodec, avformat, swscale, swresample };

@@ -64,6 +64,7 @@ LIBAV_FORWARD(avcodec, int, avcodec_send_frame, (AVCodecContext* avctx, const AV
 LIBAV_FORWARD(avcodec, int, avcodec_send_packet, (AVCodecContext* avctx, const AVPacket* avpkt), (avctx, avpkt))
 
 // libavformat
+LIBAV_FORWARD(avformat, const AVInputFormat*, av_find_input_format, (const char* short_name), (short_name))
 LIBAV_FORWARD(avformat, int, av_find_best_stream,
               (AVFormatContext* ic, enum AVMediaType type, int wanted_stream_nb, int related_stream, const AVCodec** decoder_ret, int flags),
               (ic, type, wanted_stream_nb, related_stream, decoder_ret, flags))

@@ -1,6 +1,7 @@
 #include "platform/kits/media/MovieDecoder.h"
 
 #include "platform/kits/media/Libav.h"
+#include "platform/kits/media/LibavLoader.h"
 
 #include <cairo.h>
 
@@ -18,6 +19,7 @@ struct MovieDecoder::Impl {
 
     gfx::PictureRef picture() {
         const int w = frame->width, h = frame->height;
+        if (std::int64_t(w) * h > kMaxMoviePicturePixels) return nullptr;
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(surface);
@@ -56,8 +58,12 @@ MovieDecoder::MovieDecoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) 
 MovieDecoder::~MovieDecoder() = default;
 
 std::unique_ptr<MovieDecoder> MovieDecoder::open(const std::filesystem::path& path, Options options, std::string* error) {
+    if (!mediaAvailable()) {
+        if (error) *error = "the media libraries cannot be loaded";
+        return nullptr;
+    }
     std::string why;
-    auto input = libav::openInput(path, options.video, options.audio, why);
+    auto input = libav::openInput(path, options.video, options.audio, why, libav::Containers::written);
     if (!input) {
         if (error) *error = why;
         return nullptr;
@@ -89,13 +95,13 @@ std::optional<MovieDecoder::VideoFrame> MovieDecoder::nextVideoFrame() {
     return std::nullopt;
 }
 
-std::vector<std::int16_t> MovieDecoder::readAllAudio() {
+std::vector<std::int16_t> MovieDecoder::readAllAudio(std::size_t maxSamples, const std::function<bool()>& stop) {
     // Pictures on the way are passed over undrawn.
     auto& d = *impl_;
     std::vector<std::int16_t> all;
     libav::FrameReader::Kind kind;
-    while (d.reader.next(d.frame.get(), kind)) {
-        if (kind == libav::FrameReader::Kind::audio) d.converter.convert(*d.frame, all);
+    while (all.size() < maxSamples && !(stop && stop()) && d.reader.next(d.frame.get(), kind)) {
+        if (kind == libav::FrameReader::Kind::audio) d.converter.convert(*d.frame, all, maxSamples);
         av_frame_unref(d.frame.get());
     }
     return all;

@@ -2,12 +2,18 @@
 // Reads a movie file for showing it: its pictures as frames for the painter and its sound as
 // interleaved 16-bit samples (8 kHz mono unless asked otherwise, what AudioOutput plays), each with
 // its time in seconds from the start, in the order of the file. Any thread; one thread at a time.
+//
+// The movies it reads may come from another user of the chat: only the QuickTime / MP4 family the
+// program writes is opened, a picture of more than kMaxMoviePicturePixels is refused, and nothing is
+// opened where the media libraries cannot be loaded.
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Picture.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +21,9 @@
 #include <vector>
 
 namespace kits {
+
+// The pixels of the largest movie picture decoded: the bound of the pictures gfx::Picture decodes.
+inline constexpr std::int64_t kMaxMoviePicturePixels = 64LL * 1024 * 1024;
 
 struct MovieInfo {
     gfx::Size size;         // pixels of a picture; zero without pictures
@@ -59,8 +68,9 @@ public:
     std::optional<Item> next();
     // The next picture, passing over sound; nothing at the end.
     std::optional<VideoFrame> nextVideoFrame();
-    // All the sound from here to the end.
-    std::vector<std::int16_t> readAllAudio();
+    // The sound from here to the end, or to `maxSamples` samples (the rest is not decoded); `stop`,
+    // when given, is asked between frames and ends the reading early when it answers true.
+    std::vector<std::int16_t> readAllAudio(std::size_t maxSamples = SIZE_MAX, const std::function<bool()>& stop = {});
 
 private:
     struct Impl;

@@ -2,8 +2,11 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SerialQueue.h"
 #include "platform/foundation/Timer.h"
 #include "platform/kits/AmrCodec.h"
+#include "platform/kits/media/LibavLoader.h"
 #include "platform/kits/media/MovieDecoder.h"
 
 #include <algorithm>
@@ -13,8 +16,19 @@
 
 namespace kits {
 
+namespace {
+
 // The samples go to the output at its own rate, the voice rate.
 constexpr int kSoundRate = AmrCodec::sampleRate;
+constexpr std::size_t kMaxSoundSamples = std::size_t(MoviePlayer::maxSoundSeconds) * kSoundRate;
+
+// Movies' sounds are decoded one after another, off the main loop.
+fnd::SerialQueue& soundQueue() {
+    static fnd::SerialQueue queue("movie sound");
+    return queue;
+}
+
+}  // namespace
 
 struct MoviePlayer::Sound {
     std::shared_ptr<const std::vector<std::int16_t>> samples;  // the audio thread never touches the player
@@ -29,6 +43,7 @@ MoviePlayer::MoviePlayer(std::filesystem::path path, std::shared_ptr<AudioOutput
     : path_(std::move(path)), output_(output ? std::move(output) : std::make_shared<SdlAudioOutput>()) {}
 
 MoviePlayer::~MoviePlayer() {
+    if (soundCancelled_) soundCancelled_->store(true);
     stopTimer();
     stopSound();
 }
@@ -69,6 +84,12 @@ bool MoviePlayer::prepareToPlay() {
         error_ = "only movie files can be played";
         return false;
     }
+    // Asked first: a libav call without the libraries would end the program.
+    if (!mediaAvailable()) {
+        error_ = "the media libraries cannot be loaded";
+        fnd::log("movie player: {} cannot be played: {}", path_.filename().string(), *error_);
+        return false;
+    }
     if (!rewind()) {
         fnd::log("movie player: {} cannot be played: {}", path_.filename().string(), error_.value_or(""));
         return false;
@@ -77,10 +98,30 @@ bool MoviePlayer::prepareToPlay() {
     naturalSize_ = info.size;
     duration_ = info.duration;
     if (info.frameRate > 0) frameInterval_ = 1.0 / info.frameRate;
-    if (auto sound = MovieDecoder::open(path_, MovieDecoder::Options{.video = false, .audio = true, .sampleRate = kSoundRate, .channels = 1}))
-        sound_ = std::make_shared<const std::vector<std::int16_t>>(sound->readAllAudio());
     prepared_ = true;
+    decodeSound();
     return true;
+}
+
+void MoviePlayer::decodeSound() {
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    soundCancelled_ = cancelled;
+    soundQueue().async([path = path_, cancelled, weak = weak_from_this()] {
+        if (cancelled->load()) return;
+        auto decoder = MovieDecoder::open(path, MovieDecoder::Options{.video = false, .audio = true, .sampleRate = kSoundRate, .channels = 1});
+        if (!decoder) return;
+        auto sound = std::make_shared<const std::vector<std::int16_t>>(
+            decoder->readAllAudio(kMaxSoundSamples, [&cancelled] { return cancelled->load(); }));
+        if (cancelled->load() || sound->empty()) return;
+        fnd::RunLoop::main().post([weak, sound = std::move(sound)]() mutable {
+            if (auto self = weak.lock()) self->soundDecoded(std::move(sound));
+        });
+    });
+}
+
+void MoviePlayer::soundDecoded(std::shared_ptr<const std::vector<std::int16_t>> sound) {
+    sound_ = std::move(sound);
+    if (state_ == MoviePlaybackState::playing) startSound(currentPlaybackTime());
 }
 
 double MoviePlayer::currentPlaybackTime() const {

@@ -4,16 +4,19 @@
 // (SDL's device unless another is given). The screen that shows it is MoviePlayerViewController;
 // this is the playing without the drawing. Main thread only.
 //
-// prepareToPlay() opens the file, shows its first picture and decodes its sound (8 kHz mono, what
-// the output plays); a file that is not a playable movie fails there, with the reason in error().
-// The pictures are decoded as they fall due. At the end the player stops on the last picture in the
-// ended state; play() then starts again from the beginning. A movie plays silently where no sound
-// device opens.
+// prepareToPlay() opens the file and shows its first picture; a file that is not a playable movie
+// fails there, with the reason in error(), as does every movie where the media libraries cannot be
+// loaded. It also starts decoding the sound (8 kHz mono, what the output plays, at most
+// maxSoundSeconds of it) on a worker thread: until the sound has come back on the main loop the
+// movie plays silently, and the sound then joins where the movie stands. The pictures are decoded as
+// they fall due. At the end the player stops on the last picture in the ended state; play() then
+// starts again from the beginning. A movie plays silently where no sound device opens.
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Picture.h"
 #include "platform/kits/AudioOutput.h"
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -34,6 +37,10 @@ enum class MovieSourceType { unknown, file, streaming };
 
 class MoviePlayer : public std::enable_shared_from_this<MoviePlayer> {
 public:
+    // The longest sound decoded. A genuine movie is at most the relay's 10 MB attachment, which holds
+    // some 22 minutes of the AAC sound the program writes (64 kbit/s) even without pictures.
+    static constexpr int maxSoundSeconds = 30 * 60;
+
     // Null output: SDL's device.
     static std::shared_ptr<MoviePlayer> create(std::filesystem::path path, std::shared_ptr<AudioOutput> output = nullptr);
     ~MoviePlayer();
@@ -61,6 +68,7 @@ public:
     double currentPlaybackTime() const;
     double duration() const { return duration_; }
     gfx::Size naturalSize() const { return naturalSize_; }
+    // Whether the decoded sound is here (see above).
     bool hasSound() const { return sound_ && !sound_->empty(); }
     gfx::PictureRef currentPicture() const { return picture_; }
 
@@ -77,6 +85,8 @@ private:
     void tick();
     void show(gfx::PictureRef picture);
     void setState(MoviePlaybackState state);
+    void decodeSound();
+    void soundDecoded(std::shared_ptr<const std::vector<std::int16_t>> sound);
     void startSound(double from);
     void stopSound();
     void stopTimer();
@@ -98,6 +108,7 @@ private:
     gfx::Size naturalSize_;
     std::shared_ptr<const std::vector<std::int16_t>> sound_;
     std::shared_ptr<Sound> playingSound_;
+    std::shared_ptr<std::atomic<bool>> soundCancelled_;  // the worker's decoding stops when set
 
     MoviePlaybackState state_ = MoviePlaybackState::stopped;
     double position_ = 0;   // playback time when the clock was last read into it

@@ -91,6 +91,40 @@ TEST(AmrCodec, WavToAmrToWavKeepsTheLengthWithinOneFrame) {
     }
 }
 
+// SDL converts a WAV to 8 kHz in one go: a low rate would multiply the file (1 Hz: 8000 times,
+// std::bad_alloc at 8 MB). Only speech rates are read, and no more than AmrCodec::maxSeconds.
+TEST(AmrCodec, AWavAtNoSpeechRateOrLongerThanTheBoundIsRefusedBeforeConverting) {
+    testsupport::TempDir dir;
+    struct Case {
+        int rate;
+        std::size_t samples;
+        bool read;
+    };
+    const std::size_t atBound = std::size_t(AmrCodec::maxSeconds) * 8000;
+    const Case cases[] = {
+        {1, 32 * 1024, false},  // 64 KB
+        {7999, 8000, false},
+        {48001, 48000, false},
+        {96000, 96000, false},
+        {8000, atBound + 1, false},
+        {8000, atBound, true},
+        {48000, 48000, true},
+        {1, 4 * 1024 * 1024, false},  // 8 MB
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.samples << " samples at " << c.rate << " Hz");
+        testsupport::spill(dir.path / "in.wav", wavOf(std::vector<std::int16_t>(c.samples), c.rate, 1));
+        const auto samples = AmrCodec::readWav(dir.path / "in.wav");
+        EXPECT_EQ(samples.has_value(), c.read);
+        if (samples.has_value() != c.read) continue;
+        if (c.read) {
+            EXPECT_NEAR(double(samples->size()), double(c.samples) * 8000 / c.rate, 8);
+        } else {
+            EXPECT_FALSE(AmrCodec::wavToAmr(dir.path / "in.wav", dir.path / "out.amr"));
+        }
+    }
+}
+
 TEST(AmrCodec, RefusesWhatIsNotAmrAndKeepsTheFramesBeforeACut) {
     const std::string good = AmrCodec::encode(tone(0.1));  // 5 frames of 32 bytes
     EXPECT_FALSE(AmrCodec::decode(""));

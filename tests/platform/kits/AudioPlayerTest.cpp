@@ -63,15 +63,63 @@ TEST_F(AudioPlayerTest, AVoiceFileReachesTheOutputAndItsEndIsReportedOnceOnTheMa
     EXPECT_EQ(output->pull(160), 0u);
     fnd::RunLoop::main().runUntilIdle();
     EXPECT_EQ(completions.size(), 1u);
+}
 
-    // WAV voice files play too.
-    completions.clear();
-    const auto wav = ramp(800);
-    ASSERT_TRUE(kits::AmrCodec::writeWav(dir.path / "voice.wav", wav));
-    ASSERT_TRUE(player->play(dir.path / "voice.wav", note));
-    const std::size_t before = output->allSamples().size();
-    drain();
-    EXPECT_EQ(output->allSamples().size() - before, wav.size());
+// The sound of a WAV file at any rate: the kit's writer with the rate changed.
+std::string wavAt(int rate, std::size_t samples) {
+    std::string out = kits::AmrCodec::wavBytes(std::vector<std::int16_t>(samples));
+    for (int i = 0; i < 4; ++i) {
+        out[24 + static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(rate) >> (8 * i)) & 0xff);
+        out[28 + static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(rate * 2) >> (8 * i)) & 0xff);
+    }
+    return out;
+}
+
+// Voice files another user of the chat could send: each is refused as unreadable, or plays no
+// longer than AmrCodec::maxSeconds; none ends the program. A voice message is the kit's AMR-NB.
+TEST_F(AudioPlayerTest, ACraftedVoiceFileIsRefusedOrBounded) {
+    using kits::AmrCodec;
+    const std::string magic = "#!AMR\n";
+    const std::string noData(1, static_cast<char>(15 << 3 | 0x04));  // one byte, 160 samples
+    const std::string speech = AmrCodec::encode(ramp(160)).substr(magic.size());  // one 32-byte frame
+    auto frames = [](const std::string& frame, std::size_t count) {
+        std::string out;
+        out.reserve(frame.size() * count);
+        for (std::size_t i = 0; i < count; ++i) out += frame;
+        return out;
+    };
+    const std::size_t longest = AmrCodec::maxFrames * AmrCodec::samplesPerFrame;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::optional<std::size_t> plays;  // the samples heard; nothing when refused
+    };
+    const Case cases[] = {
+        {"no-data frames up to the bound", magic + frames(noData, AmrCodec::maxFrames), longest},
+        {"one no-data frame past the bound", magic + frames(noData, AmrCodec::maxFrames + 1), std::nullopt},
+        {"speech frames past the bound", magic + frames(speech, AmrCodec::maxFrames + 1), std::nullopt},
+        {"1 MB of no-data frames", magic + frames(noData, 1 << 20), std::nullopt},
+        {"a WAV at 8 kHz", wavAt(8000, 800), std::nullopt},
+        {"a WAV at 1 Hz", wavAt(1, 32 * 1024), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::spill(dir.path / "voice", c.bytes);
+        completions.clear();
+        const bool started = player->play(dir.path / "voice", note);
+        EXPECT_EQ(started, c.plays.has_value());
+        if (started != c.plays.has_value()) {
+            player->stop();
+            continue;
+        }
+        if (c.plays) {
+            EXPECT_EQ(output->pull(*c.plays + 1), *c.plays);
+            player->stop();
+            continue;
+        }
+        fnd::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(completions, std::vector<int>{kits::AudioError::unreadable});
+    }
 }
 
 TEST_F(AudioPlayerTest, AFileThatCannotPlayReportsItsErrorAndAStoppedSoundReportsNothing) {

@@ -57,6 +57,8 @@ TEST_F(MoviePlayerScreenTest, ItPlaysByItselfItsControlsFollowAndDoneClosesIt) {
     auto screen = present(movie_);
     auto player = screen->moviePlayer();
     EXPECT_EQ(player->playbackState(), MoviePlaybackState::playing);
+    // The sound is decoded off the main loop and joins the pictures when it comes back.
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return player->hasSound(); }, 60));
     EXPECT_TRUE(speaker->isRunning());
     EXPECT_TRUE(shows("暂停"));
     const auto first = screen->movieView()->picture();
