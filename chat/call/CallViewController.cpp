@@ -249,6 +249,10 @@ void CallViewController::callSessionStatusChanged(const kits::CallSessionRef& se
     if (!session || !callSession_ || session->sessionId != callSession_->sessionId) return;
     stopRing();
     if (error) {
+        // The call is over: no clock or camera runs on behind the alert.
+        if (feed_) feed_->setSession(nullptr);
+        stopTimers();
+        takeDownCamera();
         statusLabel_->setText(text("call.connectFailed"));
         insertMessageWithStr(text(CallRecordText::endRecordKey(true, reason, timeLength_)));
         failedAlert_ = std::make_shared<ui::AlertView>(text("error"), error->description,

@@ -41,6 +41,11 @@ constexpr const char* kJson = "application/json;charset=UTF-8";
 constexpr const char* kHex = "0123456789abcdef";
 constexpr std::size_t kMaxMessageBody = 64u << 10;
 constexpr const char* kSwitchNames[] = {"im.login", "im.send", "im.poll", "im.files"};
+// A call no one has answered is over after this long on the relay's clock: well past the wait of
+// any caller (the program's gives up after 30 s) and of any callee's ring. It then ends with the
+// reason of a call no one answered.
+constexpr double kUnansweredCallSeconds = 60;
+constexpr int kUnansweredReason = 5;
 const std::regex kFileId("f_[0-9a-f]{32}");
 const std::regex kUsername("[A-Za-z0-9_.@-]{1,64}");
 
@@ -197,6 +202,7 @@ struct Relay::State {
         std::string caller;
         std::string callee;
         bool answered = false;
+        double offeredAt = 0;  // the relay's clock
     };
     struct LoginJob {
         HttpRequest request;
@@ -661,7 +667,9 @@ struct Relay::State {
     }
 
     // Needs the lock. The relay's time now, in ms: the time stamp of a message it takes.
-    std::int64_t messageTime() const { return millisecondsOf(clock ? clock->now() : fnd::now()); }
+    std::int64_t messageTime() const { return millisecondsOf(relayNow()); }
+    // Needs the lock. The relay's time now, in seconds.
+    double relayNow() const { return clock ? clock->now() : fnd::now(); }
 
     HttpResponse queueFull() { return error(429, "the receiver has too many messages waiting; send it again later"); }
 
@@ -880,7 +888,7 @@ struct Relay::State {
             fnd::log("relay: a call offer was not kept: {}", e.what());
             return error(500, "the relay could not keep the call");
         }
-        calls[id] = Call{*caller, to, false};
+        calls[id] = Call{*caller, to, false, relayNow()};
         return json(200, Json{{"callId", id}});
     }
 
@@ -920,6 +928,30 @@ struct Relay::State {
             return error(500, "the relay could not keep the call step");
         }
         return json(200, Json::object());
+    }
+
+    // Needs the lock. Calls no one answered in time are over; each party is told so, as by the
+    // other, when its queue has room (a party still there ends its side by itself in any case).
+    void expireCalls() {
+        const double now = relayNow();
+        for (auto it = calls.begin(); it != calls.end();) {
+            if (it->second.answered || now - it->second.offeredAt < kUnansweredCallSeconds) {
+                ++it;
+                continue;
+            }
+            const std::string id = it->first;
+            const Call call = it->second;
+            it = calls.erase(it);
+            for (const auto& [to, from] : {std::pair{call.caller, call.callee}, std::pair{call.callee, call.caller}}) {
+                try {
+                    queueCallStep(to, Json{{"type", "call"}, {"action", "end"}, {"callId", id}, {"from", from},
+                                           {"reason", kUnansweredReason}});
+                } catch (const DatabaseError& e) {
+                    forgetQueued();
+                    fnd::log("relay: the end of an unanswered call was not kept: {}", e.what());
+                }
+            }
+        }
     }
 
     // --- polls ---
@@ -982,7 +1014,7 @@ struct Relay::State {
         sweepWake.notify_all();
     }
 
-    // Answers held polls whose wait is over.
+    // Answers held polls whose wait is over and ends calls no one answered.
     void sweep() {
         std::unique_lock lock(mutex);
         auto checkpointed = std::chrono::steady_clock::now();
@@ -1005,6 +1037,12 @@ struct Relay::State {
                     fnd::log("relay: checkpoint: {}", e.what());
                 }
                 lock.lock();
+            }
+            // Nothing may leave this thread: it would end the whole sandbox.
+            try {
+                expireCalls();
+            } catch (const std::exception& e) {
+                fnd::log("relay: unanswered calls: {}", e.what());
             }
             for (auto& [name, box] : boxes) {
                 if (box.held && box.held->deadline <= now) {

@@ -45,7 +45,8 @@
 // passed over: the poll's cursor goes past it. Calls under way and test switches live in memory.
 //
 // Call events reach the other party through its poll: {"type": "call", "action": "offer" | "answer" |
-// "end", "callId", "from", "callType" (offer), "reason" (end)}.
+// "end", "callId", "from", "callType" (offer), "reason" (end)}. A call no one has answered 60 s
+// after its offer (on the relay's clock) is over: each party is sent its end, with the reason 5.
 //
 // Robot accounts (kRobots) answer every text with a menu in the extension keys the chat reads.
 //

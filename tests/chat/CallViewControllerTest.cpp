@@ -192,6 +192,34 @@ TEST_F(CallScreen, AnErrorShowsTheFailedStateAndItsAlertWhoseButtonEndsTheCallAn
     EXPECT_EQ(h_.records().size(), 1u) << "no second record";
 }
 
+TEST_F(CallScreen, AFailureDuringTheCallStopsItsClockAndCameraBeforeTheAlert) {
+    fnd::UserDefaults::standard().setBool(CallViewController::showCallInfoKey, true);
+    const auto session = CallScreenHarness::session(1);
+    auto screen = present(session, false);
+    report(*screen, session, 6);
+    h_.headless.advance(3);
+    ASSERT_EQ(screen->timeLabel()->text(), "00:3");
+    const auto camera = h_.camera();
+    ASSERT_TRUE(camera && camera->isRunning());
+
+    report(*screen, session, 0, 0, kits::MessagingError{23, "对方已离开"});
+    EXPECT_EQ(screen->timeTimer(), nullptr);
+    EXPECT_EQ(screen->propertyTimer(), nullptr);
+    EXPECT_FALSE(camera->isRunning());
+    EXPECT_FALSE(camera->push(352, 288));
+    h_.headless.advance(5);
+    EXPECT_EQ(screen->timeLabel()->text(), "00:3") << "the call time stands still behind the alert";
+    // The alert is as before, and its button still ends the call and closes.
+    ASSERT_NE(screen->failedAlert(), nullptr);
+    EXPECT_EQ(screen->failedAlert()->message(), "对方已离开");
+    EXPECT_EQ(screen->statusLabel()->text(), text("call.connectFailed"));
+    EXPECT_TRUE(presented(screen));
+    ASSERT_TRUE(h_.headless.tapText(text("ok")));
+    h_.headless.advance(1);
+    EXPECT_FALSE(presented(screen));
+    EXPECT_EQ(h_.recordTexts(), (std::vector<std::string>{text("call.failed")}));
+}
+
 TEST_F(CallScreen, AnEndRequestTheServiceRefusesClosesAtOnceWithoutARecord) {
     // The service knows no call "c1": ending it fails, so the screen does not wait for a status.
     for (const bool reject : {true, false}) {

@@ -1,13 +1,15 @@
 // Two chat kits call each other through the sandbox's messaging relay, the media going between them
 // over loopback UDP: ringing, answer, a tone heard on the other side, silence, hang-up, and every
-// way a call can end (reject, cancel, time-out, the other party gone), plus a video call whose
-// pictures reach the other side's display view. The time-out and the other party's silence run on
-// the manual clock; what crosses the sockets is waited for.
+// way a call can end (reject, cancel, time-out, the other party gone, a ring no one ends, the
+// relay's own end of a call no one answered), an offer that waited while the callee was away, plus
+// a video call whose pictures reach the other side's display view. The time-outs and the other
+// party's silence run on the manual clock; what crosses the sockets is waited for.
 
 #include "sandbox/Gateway.h"
 #include "sandbox/support/RelayKits.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/JsonInteger.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/kits/AmrCodec.h"
 #include "platform/kits/AudioInput.h"
@@ -95,6 +97,45 @@ struct PictureSink : kits::CallVideoSink {
     int height = 0;
     double leftLuma = 0;
     double rightLuma = 0;
+};
+
+// A user of the relay over plain HTTP, for steps no kit sends, or not then. Its log-in ends the
+// session of that user's kit.
+struct RawParty {
+    RawParty(const std::string& baseUrl, const std::string& user) : http(baseUrl) {
+        auto login = http.Post("/im/login", Json{{"username", user}, {"password", kPassword}}.dump(), "application/json");
+        if (login && login->status == 200)
+            auth = {{"Authorization", "Bearer " + fnd::jsonFieldOr<std::string>(Json::parse(login->body, nullptr, false), "token", "")}};
+    }
+    // The id of a voice call offered to `to`; empty when the relay refused it.
+    std::string offer(const std::string& to) {
+        auto reply = http.Post("/im/calls", auth, Json{{"to", to}, {"callType", 0}, {"port", 40000}}.dump(), "application/json");
+        return reply && reply->status == 200 ? fnd::jsonFieldOr<std::string>(Json::parse(reply->body, nullptr, false), "callId", "") : "";
+    }
+    // The HTTP status of a step of the call.
+    int step(const std::string& callId, const Json& body) {
+        auto reply = http.Post("/im/calls/" + callId, auth, body.dump(), "application/json");
+        return reply ? reply->status : -1;
+    }
+    // The end of the call among the events polled so far (one poll more first).
+    std::optional<Json> endOf(const std::string& callId) {
+        auto reply = http.Get("/im/poll?cursor=" + std::to_string(cursor) + "&wait=0", auth);
+        if (reply && reply->status == 200) {
+            const Json page = Json::parse(reply->body, nullptr, false);
+            cursor = fnd::jsonFieldOr<std::int64_t>(page, "cursor", cursor);
+            if (const auto list = page.find("events"); list != page.end() && list->is_array())
+                events.insert(events.end(), list->begin(), list->end());
+        }
+        for (const auto& event : events)
+            if (fnd::jsonFieldOr<std::string>(event, "callId", "") == callId && fnd::jsonFieldOr<std::string>(event, "action", "") == "end")
+                return event;
+        return std::nullopt;
+    }
+
+    httplib::Client http;
+    httplib::Headers auth;
+    std::int64_t cursor = 0;
+    std::vector<Json> events;
 };
 
 struct Party : RelayKit {
@@ -351,25 +392,74 @@ TEST_F(CallTest, SecondCallIsRefusedWhileOneIsUnderWayAndABusyCalleeEndsAnOffer)
     // Another offer reaches Bob while he talks (from a raw client of the relay, as Ann, whose kit is
     // then logged out; the call's media do not need it): he ends it at once with reason 5, and his
     // call goes on.
-    httplib::Client http(gateway_->relay()->baseUrl());
-    auto login = http.Post("/im/login", Json{{"username", kAnn}, {"password", kPassword}}.dump(), "application/json");
-    ASSERT_TRUE(login && login->status == 200);
-    const httplib::Headers auth{{"Authorization", "Bearer " + Json::parse(login->body).value("token", "")}};
-    auto offer = http.Post("/im/calls", auth, Json{{"to", kBob}, {"callType", 0}, {"port", 40000}}.dump(), "application/json");
-    ASSERT_TRUE(offer && offer->status == 200);
-    const std::string callId = Json::parse(offer->body).value("callId", "");
+    RawParty ann(gateway_->relay()->baseUrl(), kAnn);
+    const std::string callId = ann.offer(kBob);
+    ASSERT_FALSE(callId.empty());
     std::optional<Json> ended;
-    ASSERT_TRUE(wait([&] {
-        auto poll = http.Get("/im/poll?cursor=0&wait=0", auth);
-        if (!poll || poll->status != 200) return false;
-        for (const auto& event : Json::parse(poll->body).value("events", Json::array()))
-            if (event.value("callId", "") == callId && event.value("action", "") == "end") ended = event;
-        return ended.has_value();
-    }));
-    EXPECT_EQ(ended->value("reason", -1), kits::CallEndReason::noAnswer);
+    ASSERT_TRUE(wait([&] { return (ended = ann.endOf(callId)).has_value(); }));
+    EXPECT_EQ(fnd::jsonFieldOr<int>(*ended, "reason", -1), kits::CallEndReason::noAnswer);
     EXPECT_EQ(bob_.events->incoming.size(), 1u);
     EXPECT_EQ(incoming->status, kits::CallStatus::accepted);
     EXPECT_EQ(bob_.calls->currentSession(), incoming);
+}
+
+// A caller that offers and says nothing more (gone, or its end lost): the callee's ring ends by
+// itself as a call no one answered, the caller is told, and the callee is free again.
+TEST_F(CallTest, ARingNoOneEndsStopsAfterItsTimeOnBothSides) {
+    RawParty ann(gateway_->relay()->baseUrl(), kAnn);
+    const std::string callId = ann.offer(kBob);
+    ASSERT_FALSE(callId.empty());
+    ASSERT_TRUE(wait([&] { return !bob_.events->incoming.empty(); }));
+    const auto ringing = bob_.events->incoming[0];
+    fnd::RunLoop::main().advance(kits::CallManager::ringSeconds - 1);
+    EXPECT_EQ(ringing->status, kits::CallStatus::ringing);
+    fnd::RunLoop::main().advance(1);
+    ASSERT_EQ(bob_.events->changes.size(), 1u);
+    EXPECT_EQ(bob_.events->changes[0].status, kits::CallStatus::ended);
+    EXPECT_EQ(bob_.events->changes[0].reason, kits::CallEndReason::noAnswer);
+    std::optional<Json> ended;
+    ASSERT_TRUE(wait([&] { return (ended = ann.endOf(callId)).has_value(); }));
+    EXPECT_EQ(fnd::jsonFieldOr<int>(*ended, "reason", -1), kits::CallEndReason::noAnswer);
+    std::optional<kits::MessagingError> error;
+    EXPECT_TRUE(bob_.calls->asyncMakeVoiceCall(kAnn, 30, &error)) << "not busy";
+}
+
+// The relay's clock alone moves: a call no one answered within a minute is over at the relay, and
+// both parties are told; one answered in time goes on.
+TEST_F(CallTest, TheRelayEndsACallNoOneAnsweredOnBothSides) {
+    bob_.client->logoffWithUnbindDeviceToken(false);
+    const auto relayClock = std::make_shared<fnd::ManualClock>();
+    gateway_->relay()->setClock(relayClock);
+    RawParty ann(gateway_->relay()->baseUrl(), kAnn);
+    RawParty bob(gateway_->relay()->baseUrl(), kBob);
+    const std::string answered = ann.offer(kBob);
+    ASSERT_FALSE(answered.empty());
+    relayClock->advanceBy(59);
+    EXPECT_EQ(bob.step(answered, {{"action", "answer"}, {"port", 40001}}), 200);
+
+    const std::string unanswered = ann.offer(kBob);
+    ASSERT_FALSE(unanswered.empty());
+    relayClock->advanceBy(60);
+    std::optional<Json> toCaller, toCallee;
+    ASSERT_TRUE(wait([&] { return (toCaller = ann.endOf(unanswered)) && (toCallee = bob.endOf(unanswered)); }));
+    for (const auto& end : {*toCaller, *toCallee}) EXPECT_EQ(fnd::jsonFieldOr<int>(end, "reason", -1), kits::CallEndReason::noAnswer);
+    EXPECT_EQ(bob.step(unanswered, {{"action", "answer"}, {"port", 40001}}), 404);
+    EXPECT_FALSE(ann.endOf(answered)) << "the answered call goes on";
+    EXPECT_EQ(bob.step(answered, {{"action", "end"}, {"reason", 3}}), 200);
+}
+
+// An offer that waited while the callee was away is over by the time it is read: it does not ring
+// at the log-in, while one made afterwards does.
+TEST_F(CallTest, AnOfferThatWaitedWhileTheCalleeWasAwayDoesNotRingAtLogIn) {
+    bob_.client->logoffWithUnbindDeviceToken(false);
+    RawParty ann(gateway_->relay()->baseUrl(), kAnn);
+    ASSERT_FALSE(ann.offer(kBob).empty());
+    Party bob = makeParty("bob-again", kBob);  // caught up: the offline batch has been read
+    EXPECT_TRUE(bob.events->incoming.empty());
+    EXPECT_FALSE(bob.calls->currentSession());
+    const std::string live = ann.offer(kBob);
+    ASSERT_TRUE(wait([&] { return !bob.events->incoming.empty(); }));
+    EXPECT_EQ(bob.events->incoming[0]->sessionId, live);
 }
 
 TEST_F(CallTest, VideoCallCarriesThePicturesToTheDisplayViewAndMeasuresThem) {

@@ -182,6 +182,8 @@ void CallManager::callSignalArrived(const ImCallSignal& signal) {
     if (signal.action == "offer") {
         if (signal.callId.empty()) return;
         if (call_) {
+            // Our own call offered again is no other call: refusing it would end ours at the relay.
+            if (call_->callId == signal.callId) return;
             transport->endCall(signal.callId, CallEndReason::noAnswer, nullptr);
             return;
         }
@@ -202,6 +204,14 @@ void CallManager::callSignalArrived(const ImCallSignal& signal) {
         call_->callId = signal.callId;
         call_->peerPort = signal.mediaPort;
         call_->media = media;
+        // A caller that never ends its offer (gone, or its end lost) must not keep us ringing.
+        std::weak_ptr<CallManager> weak = weak_from_this();
+        call_->timeout = fnd::RunLoop::main().after(ringSeconds, [weak, sessionId = signal.callId] {
+            auto self = weak.lock();
+            if (!self || !self->call_ || self->call_->session->sessionId != sessionId) return;
+            if (self->call_->session->status != CallStatus::ringing) return;
+            self->asyncEndCall(sessionId, CallEndReason::noAnswer);
+        });
         if (!ticker_) ticker_ = fnd::Timer::schedule(1.0, true, shared_from_this(), &CallManager::tickTimer);
         const auto delegates = delegates_;
         for (const auto& d : delegates)
@@ -216,29 +226,29 @@ void CallManager::callSignalArrived(const ImCallSignal& signal) {
     if (!call_ || call_->callId != signal.callId) return;
     if (signal.action == "answer") {
         if (!call_->outgoing || call_->session->status != CallStatus::connecting) return;
-        if (signal.mediaPort <= 0) {
+        if (!startMedia(*call_, signal.mediaPort)) {
             transport->endCall(call_->callId, CallEndReason::failure, nullptr);
             finish(call_->session->sessionId, CallEndReason::failure, callError(CallErrorCode::mediaFailed, "the other party named no media port"));
             return;
         }
         call_->peerPort = signal.mediaPort;
-        startMedia(*call_, signal.mediaPort);
         notify(call_->session, 0, std::nullopt);
     } else if (signal.action == "end") {
         finish(call_->session->sessionId, signal.reason, std::nullopt);
     }
 }
 
-void CallManager::startMedia(Call& call, int peerPort) {
+bool CallManager::startMedia(Call& call, int peerPort) {
+    if (!call.media->start(peerPort, call.session, devices_.input, devices_.output)) return false;
     if (call.timeout) call.timeout->invalidate();
     call.timeout.reset();
-    call.media->start(peerPort, call.session, devices_.input, devices_.output);
     call.packetsSeen = call.media->packetsReceived();
     call.quietSeconds = 0;
     call.session->connectType = CallConnectType::direct;
     call.session->status = CallStatus::accepted;
     std::lock_guard lock(mediaMutex_);
     media_ = call.media;
+    return true;
 }
 
 std::optional<MessagingError> CallManager::asyncAnswerCall(const std::string& sessionId) {
@@ -254,7 +264,11 @@ std::optional<MessagingError> CallManager::asyncAnswerCall(const std::string& se
             self->finish(sessionId, CallEndReason::failure, *failed);
             return;
         }
-        self->startMedia(*self->call_, self->call_->peerPort);
+        if (!self->startMedia(*self->call_, self->call_->peerPort)) {
+            self->client_->transport()->endCall(self->call_->callId, CallEndReason::failure, nullptr);
+            self->finish(sessionId, CallEndReason::failure, callError(CallErrorCode::mediaFailed, "the other party named no media port"));
+            return;
+        }
         self->notify(self->call_->session, 0, std::nullopt);
     });
     return std::nullopt;

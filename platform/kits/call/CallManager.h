@@ -8,9 +8,11 @@
 // which the camera's serial queue calls. The media run on a thread of each call's own; the remote
 // picture is handed to the session's display view there.
 //
-// One call at a time: an offer that arrives during a call is ended at once with reason 5 (busy).
-// A call under way whose other party sends nothing for peerGoneSeconds ends as failed (status 0,
-// reason 0, with an error).
+// One call at a time: an offer that arrives during a call is ended at once with reason 5 (busy); an
+// offer of the call under way (the same id again) is ignored. An offer not answered within
+// ringSeconds ends as unanswered (status 0, reason 5), and the other party is told. A call under
+// way whose other party sends nothing for peerGoneSeconds ends as failed (status 0, reason 0, with
+// an error); so does one whose answer names no port we can use.
 
 #include "platform/kits/MessagingKit.h"
 #include "platform/kits/call/CallSession.h"
@@ -74,6 +76,8 @@ public:
         std::shared_ptr<AudioOutput> output;  // SdlAudioOutput when null
     };
     static constexpr double peerGoneSeconds = 10;
+    // How long an offer rings here: a little past the 30 s after which the program's caller gives up.
+    static constexpr double ringSeconds = 35;
 
     // The service signals through the client's relay and hears the other party's steps from it.
     static std::shared_ptr<CallManager> create(std::shared_ptr<ImClient> client, Devices devices = {});
@@ -120,7 +124,8 @@ private:
     CallManager(std::shared_ptr<ImClient> client, Devices devices);
 
     CallSessionRef makeCall(const std::string& chatter, int type, int timeoutSeconds, std::optional<MessagingError>* error);
-    void startMedia(Call& call, int peerPort);
+    // False when the other party's port is of no use; nothing changes then.
+    bool startMedia(Call& call, int peerPort);
     // Stops the call's media and lets it go; the session ends.
     void teardown();
     void finish(const std::string& sessionId, int reason, std::optional<MessagingError> error);

@@ -51,9 +51,9 @@ CallMedia::~CallMedia() {
     ::close(socket_);
 }
 
-void CallMedia::start(int peerPort, const CallSessionRef& session, std::shared_ptr<AudioInput> input,
+bool CallMedia::start(int peerPort, const CallSessionRef& session, std::shared_ptr<AudioInput> input,
                       std::shared_ptr<AudioOutput> output) {
-    if (running_ || stopped_) return;
+    if (running_ || stopped_ || peerPort <= 0 || peerPort > 65535 || peerPort == localPort_) return false;
     peerPort_ = peerPort;
     session_ = session;
     input_ = std::move(input);
@@ -67,6 +67,7 @@ void CallMedia::start(int peerPort, const CallSessionRef& session, std::shared_p
         fnd::log("call: no microphone; the other party hears nothing");
     if (output_ && !output_->start([voice](std::span<std::int16_t> out) { return voice->play(out); }))
         fnd::log("call: no speaker; nothing of the other party is heard");
+    return true;
 }
 
 void CallMedia::stop() {

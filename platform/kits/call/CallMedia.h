@@ -37,8 +37,10 @@ public:
     int localPort() const { return localPort_; }
 
     // Starts the flow to and from the other party's port: the microphone is sent, what arrives is
-    // played, the remote picture goes to the session's display view. Main thread.
-    void start(int peerPort, const CallSessionRef& session, std::shared_ptr<AudioInput> input,
+    // played, the remote picture goes to the session's display view. Main thread. False, and
+    // nothing starts, for a port that is no port or is this side's own (we would hear ourselves,
+    // and take our own packets for the other party's).
+    bool start(int peerPort, const CallSessionRef& session, std::shared_ptr<AudioInput> input,
                std::shared_ptr<AudioOutput> output);
     // Stops everything; nothing is sent, played or shown once it has returned. Safe to call twice.
     void stop();

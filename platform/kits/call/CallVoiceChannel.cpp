@@ -77,15 +77,23 @@ void CallVoiceChannel::decodeNext() {
     decodedAt_ = 0;
     const std::span<std::int16_t, AmrCodec::samplesPerFrame> out(decoded_.data(), AmrCodec::samplesPerFrame);
     if (anyPlayed_ && next->first != nextSequence_) {
-        // Concealed one frame at a time; the frame that did come waits for its turn.
-        ++lost_;
-        ++nextSequence_;
-        decoder_.conceal(out);
-        return;
+        // A few missing frames are concealed while the next that came waits its turn. Waiting longer
+        // would delay the rest of the call by every frame lost; after silence (the buffer ran dry)
+        // the gap has been heard already.
+        if (!resumed_ && concealed_ < maxConcealed) {
+            ++lost_;
+            ++nextSequence_;
+            ++concealed_;
+            decoder_.conceal(out);
+            return;
+        }
+        lost_ += next->first - nextSequence_;
     }
     decoder_.decode(next->second, out);
     nextSequence_ = next->first + 1;
     anyPlayed_ = true;
+    resumed_ = false;
+    concealed_ = 0;
     frames_.erase(next);
 }
 
@@ -94,7 +102,7 @@ std::size_t CallVoiceChannel::play(std::span<std::int16_t> out) {
     std::size_t filled = 0;
     while (filled < out.size()) {
         if (decodedAt_ >= decoded_.size()) {
-            if (!playing_ && frames_.size() >= startFrames) playing_ = true;
+            if (!playing_ && frames_.size() >= startFrames) playing_ = resumed_ = true;
             if (!playing_ || frames_.empty()) {
                 // Nothing ready: silence, and a fresh start once enough frames are in again.
                 playing_ = false;

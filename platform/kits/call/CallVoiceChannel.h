@@ -1,8 +1,8 @@
 #pragma once
 // The voice of a call: the microphone's samples cut into 20 ms AMR-NB frames, each sent with a
 // sequence number; on the other side a small jitter buffer that starts playing once a few frames are
-// in, plays the frames in sequence, conceals a missing one (counted as lost), drops one that comes
-// too late and plays silence while nothing is there.
+// in, plays the frames in sequence, conceals a few missing ones and skips the rest of a gap (all
+// counted as lost), drops one that comes too late and plays silence while nothing is there.
 
 #include "platform/kits/AmrCodec.h"
 
@@ -24,6 +24,8 @@ public:
     // Frames buffered before playing starts (60 ms), and at most kept (beyond, the oldest go).
     static constexpr std::size_t startFrames = 3;
     static constexpr std::size_t maxFrames = 100;
+    // Missing frames concealed in a row while later ones wait; past that, playing skips to them.
+    static constexpr std::size_t maxConcealed = 3;
     static constexpr std::uint8_t packetKind = 1;
 
     CallVoiceChannel();
@@ -61,6 +63,8 @@ private:
     bool playing_ = false;
     bool anyPlayed_ = false;
     std::uint32_t nextSequence_ = 0;
+    bool resumed_ = false;        // playing (re)started: a gap before the first frame is skipped
+    std::size_t concealed_ = 0;   // missing frames concealed since the last frame played
     std::vector<std::int16_t> decoded_;
     std::size_t decodedAt_ = 0;
     std::uint64_t lost_ = 0;

@@ -303,6 +303,9 @@ std::optional<bool> RelayImTransport::handleEvents(const std::string& body) {
             else if (listener)
                 listener->transportDidReceive(std::move(*message));
         } else if (type == "call" && listener) {
+            // An offer that waited while we were away is long over: it must not ring now. Answers and
+            // ends go on: one of a call not under way here changes nothing.
+            if (flag(event, "offline") && fnd::jsonFieldOr<std::string>(event, "action", "") == "offer") continue;
             listener->transportDidReceiveCallSignal({fnd::jsonFieldOr<std::string>(event, "callId", ""), fnd::jsonFieldOr<std::string>(event, "action", ""),
                                                      fnd::jsonFieldOr<std::string>(event, "from", ""), fnd::jsonFieldOr<int>(event, "callType", 0),
                                                      fnd::jsonFieldOr<int>(event, "reason", 0), fnd::jsonFieldOr<int>(event, "port", 0)});

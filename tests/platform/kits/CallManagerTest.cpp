@@ -1,7 +1,8 @@
 // The call service over a relay played by the test, on the manual clock: what it refuses before
 // anything is sent, the steps it sends and takes, steps that cross the relay's reply to an offer,
-// the time-out, and failures of the relay. (Calls through the real relay, end to end, with sound and
-// pictures, are in tests/sandbox/CallTest.cpp.)
+// the time-outs of both sides, answers it cannot use, offers repeated, and failures of the relay.
+// (Calls through the real relay, end to end, with sound and pictures, are in
+// tests/sandbox/CallTest.cpp.)
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
@@ -215,6 +216,93 @@ TEST_F(CallManagerTest, UnansweredOfferEndsWithReasonFiveAtItsTimeOutAndNotBefor
     fnd::RunLoop::main().advance(kits::CallManager::peerGoneSeconds - 1);
     EXPECT_EQ(answered->status, kits::CallStatus::accepted);
     EXPECT_EQ(transport_->callSteps.back().rfind("offer ", 0), 0u);
+}
+
+TEST_F(CallManagerTest, AnOfferNoOneAnswersStopsRingingAsUnansweredAndFreesTheKit) {
+    ASSERT_FALSE(client_->loginWithUsername("13800000002"));
+    // An offer whose caller says nothing more.
+    transport_->receiveCallSignal({"c1", "offer", "13800000001", 0, 0, 40000});
+    ASSERT_EQ(events_->incoming.size(), 1u);
+    const auto ringing = events_->incoming[0];
+    fnd::RunLoop::main().advance(kits::CallManager::ringSeconds - 0.1);
+    EXPECT_EQ(ringing->status, kits::CallStatus::ringing);
+    EXPECT_TRUE(transport_->callSteps.empty());
+    fnd::RunLoop::main().advance(0.1);
+    EXPECT_EQ(ringing->status, kits::CallStatus::ended);
+    EXPECT_EQ(transport_->callSteps, std::vector<std::string>{"end c1 5"});
+    ASSERT_EQ(events_->changes.size(), 1u);
+    EXPECT_EQ(events_->changes[0].status, kits::CallStatus::ended);
+    EXPECT_EQ(events_->changes[0].reason, kits::CallEndReason::noAnswer);
+    EXPECT_EQ(events_->changes[0].errorCode, -1);
+    EXPECT_FALSE(calls_->currentSession());
+
+    // The kit is free again: the next offer rings, and one answered before its time goes on past it.
+    transport_->receiveCallSignal({"c2", "offer", "13800000001", 0, 0, 40000});
+    ASSERT_EQ(events_->incoming.size(), 2u);
+    fnd::RunLoop::main().advance(kits::CallManager::ringSeconds - 5);
+    ASSERT_FALSE(calls_->asyncAnswerCall("c2"));
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(events_->incoming[1]->status, kits::CallStatus::accepted);
+    fnd::RunLoop::main().advance(5 + 1);  // past the ring's end, short of peerGoneSeconds
+    EXPECT_EQ(events_->incoming[1]->status, kits::CallStatus::accepted);
+    EXPECT_EQ(transport_->callSteps.back().rfind("answer c2 ", 0), 0u) << "nothing ended it";
+}
+
+TEST_F(CallManagerTest, AnAnswerNamingNoUsablePortEndsTheCallAsFailed) {
+    ASSERT_FALSE(client_->loginWithUsername("13800000001"));
+    // Our own port would have us talk to ourselves: our keep-alives would count as the other party's.
+    int offers = 0;
+    for (const std::string port : {"0", "-1", "70000", "own"}) {
+        SCOPED_TRACE(port);
+        events_->changes.clear();
+        std::optional<kits::MessagingError> error;
+        auto session = calls_->asyncMakeVoiceCall("13800000002", 30, &error);
+        ASSERT_TRUE(session);
+        const int named = port == "own" ? std::stoi(ourPort()) : std::stoi(port);
+        fnd::RunLoop::main().runUntilIdle();
+        const std::string callId = "call" + std::to_string(++offers);
+        transport_->receiveCallSignal({callId, "answer", "13800000002", 0, 0, named});
+        EXPECT_EQ(session->status, kits::CallStatus::ended);
+        EXPECT_EQ(transport_->callSteps.back(), "end " + callId + " 0");
+        ASSERT_EQ(events_->changes.size(), 1u);
+        EXPECT_EQ(events_->changes[0].reason, kits::CallEndReason::failure);
+        EXPECT_EQ(events_->changes[0].errorCode, kits::CallErrorCode::mediaFailed);
+        EXPECT_FALSE(calls_->currentSession());
+        transport_->callSteps.clear();
+    }
+}
+
+TEST_F(CallManagerTest, AnOfferOfTheCallUnderWayIsIgnoredAndOnlyAnotherCallsOfferIsRefused) {
+    ASSERT_FALSE(client_->loginWithUsername("13800000002"));
+    transport_->receiveCallSignal({"c1", "offer", "13800000001", 0, 0, 40000});
+    ASSERT_EQ(events_->incoming.size(), 1u);
+    const auto session = events_->incoming[0];
+    // Repeated while it rings and once it is under way: nothing is sent, nothing changes.
+    transport_->receiveCallSignal({"c1", "offer", "13800000001", 0, 0, 40001});
+    EXPECT_TRUE(transport_->callSteps.empty());
+    EXPECT_EQ(session->status, kits::CallStatus::ringing);
+    ASSERT_FALSE(calls_->asyncAnswerCall("c1"));
+    fnd::RunLoop::main().runUntilIdle();
+    transport_->receiveCallSignal({"c1", "offer", "13800000001", 0, 0, 40001});
+    EXPECT_EQ(transport_->callSteps.size(), 1u);  // the answer
+    EXPECT_EQ(session->status, kits::CallStatus::accepted);
+    EXPECT_EQ(events_->incoming.size(), 1u);
+    // Another call's offer is refused as busy.
+    transport_->receiveCallSignal({"c2", "offer", "13800000003", 0, 0, 40002});
+    EXPECT_EQ(transport_->callSteps.back(), "end c2 5");
+    EXPECT_EQ(session->status, kits::CallStatus::accepted);
+    ASSERT_FALSE(calls_->asyncEndCall("c1", kits::CallEndReason::hangup));
+    fnd::RunLoop::main().runUntilIdle();
+
+    // Our own call offered back to us, once the relay has named it.
+    std::optional<kits::MessagingError> error;
+    auto outgoing = calls_->asyncMakeVoiceCall("13800000001", 30, &error);
+    ASSERT_TRUE(outgoing);
+    fnd::RunLoop::main().runUntilIdle();
+    const auto steps = transport_->callSteps.size();
+    transport_->receiveCallSignal({"call1", "offer", "13800000001", 0, 0, 40003});
+    EXPECT_EQ(transport_->callSteps.size(), steps);
+    EXPECT_EQ(outgoing->status, kits::CallStatus::connecting);
 }
 
 }  // namespace

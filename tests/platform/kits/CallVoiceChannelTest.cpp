@@ -1,5 +1,6 @@
 // The voice of a call between two channels, packets handed over by hand: frames in order, out of
-// order, lost, late, duplicated or malformed, silence, and the start-up buffer.
+// order, lost, late, duplicated or malformed, silence, the start-up buffer, and what plays after a
+// run of lost frames.
 
 #include "platform/kits/call/CallVoiceChannel.h"
 
@@ -103,6 +104,44 @@ TEST(CallVoiceChannel, SilencedFramesCarrySilence) {
     const auto heard = play(receiver, 16);
     EXPECT_LT(rms(std::span(heard).first(8 * AmrCodec::samplesPerFrame)), 100);
     EXPECT_GT(rms(std::span(heard).subspan(10 * AmrCodec::samplesPerFrame)), 3000);
+}
+
+// Quiet frames 0-19, then a tone. Each step, as every 20 ms of a call, one frame arrives (unless
+// lost) and one frame is played: what plays tells the frame by its content.
+TEST(CallVoiceChannel, AfterARunOfLostFramesPlayingGoesOnFromTheOldestFrameHeld) {
+    CallVoiceChannel sender, receiver;
+    auto packets = capture(sender, std::vector<std::int16_t>(20 * AmrCodec::samplesPerFrame));
+    for (auto& p : capture(sender, tone(380))) packets.push_back(std::move(p));
+    ASSERT_EQ(packets.size(), 400u);
+    // Frames 20-119 (two seconds) are lost.
+    std::vector<bool> loud;
+    for (std::size_t i = 0; i < packets.size(); ++i) {
+        if (i < 20 || i >= 120) receiver.receive(packets[i]);
+        loud.push_back(rms(play(receiver, 1)) > 3000);
+    }
+    EXPECT_EQ(std::count(loud.begin(), loud.begin() + 120, true), 0);
+    // The tone plays as it arrives (after the decoder settles), not held back behind filler.
+    EXPECT_EQ(std::count(loud.begin() + 130, loud.end(), true), 270);
+    EXPECT_EQ(receiver.framesLost(), 100u);
+    // Once nothing more comes, only the start-up buffer and a few frames are left to play.
+    std::size_t left = 0;
+    while (left < 200 && rms(play(receiver, 1)) > 3000) ++left;
+    EXPECT_LE(left, CallVoiceChannel::startFrames + CallVoiceChannel::maxConcealed);
+
+    // With frames held past a gap, a few missing ones are concealed, then the rest are skipped:
+    // quiet 0-9, then the tone from 120 on.
+    CallVoiceChannel burst;
+    for (std::size_t i = 0; i < 10; ++i) burst.receive(packets[i]);
+    for (std::size_t i = 120; i < 130; ++i) burst.receive(packets[i]);
+    play(burst, 10);
+    EXPECT_EQ(burst.framesLost(), 0u);
+    EXPECT_LT(rms(play(burst, CallVoiceChannel::maxConcealed)), 100) << "the quiet frames concealed";
+    EXPECT_EQ(burst.framesLost(), CallVoiceChannel::maxConcealed);
+    const auto heard = play(burst, 10);
+    EXPECT_EQ(burst.framesLost(), 110u) << "the rest of the gap skipped";
+    EXPECT_GT(rms(std::span(heard).last(AmrCodec::samplesPerFrame)), 3000);
+    const auto after = play(burst, 2);
+    EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](auto s) { return s == 0; })) << "everything held has played";
 }
 
 }  // namespace
