@@ -303,10 +303,13 @@ const Work& workOf(const std::string& kind) {
 void measurePeaks() {
     static const bool measured = [] {
         loadLibraries();
-        for (const auto& [kind, work] : kinds()) peaks()[kind] = peakGrowthMB([&work] {
-            double main = 0;
-            work(main);
-        });
+        for (const auto& kind : kinds()) {
+            const Work& work = kind.second;
+            peaks()[kind.first] = peakGrowthMB([&work] {
+                double main = 0;
+                work(main);
+            });
+        }
         return true;
     }();
     (void)measured;

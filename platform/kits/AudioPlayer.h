@@ -1,5 +1,5 @@
 #pragma once
-// Plays a voice file (the kit's AMR-NB, AmrCodec::readVoiceFile) through an audio output, one file at
+// Plays a voice file (the kit's AMR-NB, AmrCodec::openVoiceFile) through an audio output, one file at
 // a time.
 //
 // play() reads and checks the whole file first (AmrCodec::openVoiceFile), so a file that cannot be

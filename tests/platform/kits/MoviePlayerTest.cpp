@@ -199,7 +199,7 @@ TEST_F(MoviePlayerTest, ACraftedMovieIsRefusedOrBounded) {
     const std::string small = testsupport::blackPng(16, 16);
     const std::string huge = testsupport::blackPng(16000, 16000);  // 31 KB, 2 GB as cairo pixels
     const std::string past = testsupport::blackPng(4097, 4096);    // one column past the bound
-    auto pictures = [](std::uint16_t width, std::uint16_t height, const std::string& picture) {
+    auto track = [](std::uint16_t width, std::uint16_t height, const std::string& picture) {
         return CraftedTrack{.kind = CraftedTrack::Kind::pngPictures, .width = width, .height = height, .pictures = {picture}};
     };
     const std::size_t maxSamples = std::size_t(kits::MoviePlayer::maxSoundSeconds) * 8000;
@@ -211,14 +211,14 @@ TEST_F(MoviePlayerTest, ACraftedMovieIsRefusedOrBounded) {
     };
     const Case cases[] = {
         {"a picture saved as .mp4", huge, false},
-        {"pictures larger than the bound, as stated", testsupport::craftedMovie({pictures(16000, 16000, huge)}), false},
-        {"pictures one column past the bound, as stated", testsupport::craftedMovie({pictures(4097, 4096, small)}), false},
-        {"pictures at the bound, as stated", testsupport::craftedMovie({pictures(4096, 4096, small)}), true},
-        {"a picture larger than the size stated", testsupport::craftedMovie({pictures(16, 16, huge)}), false},
-        {"a picture one column past the bound, in a small stated size", testsupport::craftedMovie({pictures(16, 16, past)}), false},
+        {"pictures larger than the bound, as stated", testsupport::craftedMovie({track(16000, 16000, huge)}), false},
+        {"pictures one column past the bound, as stated", testsupport::craftedMovie({track(4097, 4096, small)}), false},
+        {"pictures at the bound, as stated", testsupport::craftedMovie({track(4096, 4096, small)}), true},
+        {"a picture larger than the size stated", testsupport::craftedMovie({track(16, 16, huge)}), false},
+        {"a picture one column past the bound, in a small stated size", testsupport::craftedMovie({track(16, 16, past)}), false},
         // 8 KB of sound at 1 Hz: over an hour at 8 kHz, past the bound.
         {"sound at 1 Hz",
-         testsupport::craftedMovie({pictures(16, 16, small), {.kind = CraftedTrack::Kind::pcmSound, .rate = 1, .soundSamples = 4096}}),
+         testsupport::craftedMovie({track(16, 16, small), {.kind = CraftedTrack::Kind::pcmSound, .rate = 1, .soundSamples = 4096}}),
          true, true},
     };
     testsupport::TempDir dir;
