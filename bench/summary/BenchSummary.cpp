@@ -62,6 +62,7 @@ constexpr Headline kHeadlines[] = {
     {"MovieBench", "BM_ConvertToMp4", "", "a 5 s movie converted to MP4", 0, "ms"},
     {"AttachmentDecodeBench", "BM_", "", "attachment at its bound, decoded:", 0, "ms"},
     {"AttachmentDecodeBench", "BM_", "peak_MB", "attachment at its bound, peak memory:", 0, "MB"},
+    {"AttachmentDecodeBench", "BM_", "main_ms", "attachment at its bound, main thread's longest step:", 100, "ms"},
 };
 
 // Whether a headline of the program names the benchmark (the program's catch-all leaves it alone).

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <system_error>
@@ -18,6 +19,8 @@ namespace kits {
 namespace {
 
 constexpr std::string_view kMagic{AmrCodec::magic, sizeof(AmrCodec::magic) - 1};
+
+std::atomic<std::size_t> framesDecoded{0};
 
 // Header byte included; 8 is the comfort-noise frame, 15 "no data"; 9..14 are unused.
 constexpr std::array<std::size_t, 16> kFrameSizes = {13, 14, 16, 18, 20, 21, 27, 32, 6, 0, 0, 0, 0, 0, 0, 1};
@@ -77,6 +80,8 @@ AmrCodec::FrameDecoder::~FrameDecoder() {
     if (state_) Decoder_Interface_exit(state_);
 }
 
+std::size_t AmrCodec::FrameDecoder::framesSoFar() { return framesDecoded.load(); }
+
 bool AmrCodec::FrameDecoder::decode(std::string_view frame, std::span<std::int16_t, samplesPerFrame> out) {
     const std::size_t size = frame.empty() ? 0 : frameSize((static_cast<unsigned char>(frame[0]) >> 3) & 0x0f);
     if (size == 0 || frame.size() < size) {
@@ -90,6 +95,7 @@ bool AmrCodec::FrameDecoder::decode(std::string_view frame, std::span<std::int16
     std::array<unsigned char, 64> bits{};
     std::memcpy(bits.data(), frame.data(), size);
     Decoder_Interface_Decode(state_, bits.data(), out.data(), 0);
+    framesDecoded.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
 
@@ -101,6 +107,7 @@ void AmrCodec::FrameDecoder::conceal(std::span<std::int16_t, samplesPerFrame> ou
         Decoder_Interface_Decode(state_, bits.data(), out.data(), 1);
     else
         std::fill(out.begin(), out.end(), 0);
+    framesDecoded.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::string AmrCodec::encode(std::span<const std::int16_t> samples, AmrMode mode) {
@@ -112,9 +119,9 @@ std::string AmrCodec::encode(std::span<const std::int16_t> samples, AmrMode mode
     return out;
 }
 
-std::optional<std::vector<std::int16_t>> AmrCodec::decode(std::string_view file) {
+std::optional<std::size_t> AmrCodec::countFrames(std::string_view file) {
     if (file.substr(0, kMagic.size()) != kMagic) return std::nullopt;
-    // The frames are counted first: a file of one-byte frames grows 320 times as it decodes.
+    // Counted before anything is decoded: a file of one-byte frames grows 320 times as it decodes.
     std::size_t frames = 0;
     std::size_t end = kMagic.size();
     while (end < file.size()) {
@@ -134,10 +141,16 @@ std::optional<std::vector<std::int16_t>> AmrCodec::decode(std::string_view file)
         }
         end += size;
     }
+    return frames;
+}
+
+std::optional<std::vector<std::int16_t>> AmrCodec::decode(std::string_view file) {
+    const auto frames = countFrames(file);
+    if (!frames) return std::nullopt;
     FrameDecoder decoder;
-    std::vector<std::int16_t> out(frames * samplesPerFrame);
+    std::vector<std::int16_t> out(*frames * samplesPerFrame);
     std::size_t at = kMagic.size();
-    for (std::size_t i = 0; i < frames; ++i) {
+    for (std::size_t i = 0; i < *frames; ++i) {
         const std::size_t size = frameSize((static_cast<unsigned char>(file[at]) >> 3) & 0x0f);
         decoder.decode(file.substr(at, size),
                        std::span<std::int16_t, samplesPerFrame>(out.data() + i * samplesPerFrame, samplesPerFrame));
@@ -215,7 +228,7 @@ bool AmrCodec::amrToWav(const std::filesystem::path& amr, const std::filesystem:
     return writeWav(wav, *samples);
 }
 
-std::optional<std::vector<std::int16_t>> AmrCodec::readVoiceFile(const std::filesystem::path& file) {
+std::optional<AmrCodec::VoiceFile> AmrCodec::openVoiceFile(const std::filesystem::path& file) {
     // No AMR file within the bound is larger than its longest frames: a larger one is not read at all.
     std::error_code error;
     const auto bytes = std::filesystem::file_size(file, error);
@@ -223,14 +236,24 @@ std::optional<std::vector<std::int16_t>> AmrCodec::readVoiceFile(const std::file
         fnd::log("voice: a file of {} bytes is longer than {} s", bytes, maxSeconds);
         return std::nullopt;
     }
-    const fnd::ReadResult read = fnd::readWholeFile(file);
+    fnd::ReadResult read = fnd::readWholeFile(file);
     if (read.status != fnd::ReadStatus::ok) {
         fnd::log("voice: cannot read a file: {}", read.error);
         return std::nullopt;
     }
-    if (read.contents.starts_with(kMagic)) return decode(read.contents);
-    fnd::log("voice: a file is not AMR-NB");
-    return std::nullopt;
+    if (!read.contents.starts_with(kMagic)) {
+        fnd::log("voice: a file is not AMR-NB");
+        return std::nullopt;
+    }
+    const auto frames = countFrames(read.contents);
+    if (!frames) return std::nullopt;
+    return VoiceFile{std::move(read.contents), *frames};
+}
+
+std::optional<std::vector<std::int16_t>> AmrCodec::readVoiceFile(const std::filesystem::path& file) {
+    const auto voice = openVoiceFile(file);
+    if (!voice) return std::nullopt;
+    return decode(voice->bytes);
 }
 
 }  // namespace kits

@@ -46,6 +46,9 @@ public:
     // A whole AMR file to 8 kHz mono samples; nothing for a file that is not AMR-NB or is longer
     // than maxSeconds.
     static std::optional<std::vector<std::int16_t>> decode(std::string_view file);
+    // The whole frames of an AMR file, counted without decoding any: nothing for a file decode()
+    // refuses. A frame cut by the end of the file is not counted.
+    static std::optional<std::size_t> countFrames(std::string_view file);
 
     // A WAV file's sound as 8 kHz mono samples; nothing when it cannot be read, is not at a speech
     // rate or is longer than maxSeconds.
@@ -62,6 +65,13 @@ public:
     // The samples of a voice message's file. Voice messages are the kit's AMR-NB, whoever sent them:
     // any other file (WAV included) is refused, as is one longer than maxSeconds.
     static std::optional<std::vector<std::int16_t>> readVoiceFile(const std::filesystem::path& file);
+    // A voice message's file read and checked as readVoiceFile checks it, but not decoded: its bytes
+    // (at most the bound's worth) and how many whole frames they hold.
+    struct VoiceFile {
+        std::string bytes;
+        std::size_t frames = 0;
+    };
+    static std::optional<VoiceFile> openVoiceFile(const std::filesystem::path& file);
 
     // Frame by frame, the codec's state kept from one frame to the next (a call's voice).
     class FrameEncoder {
@@ -90,6 +100,8 @@ public:
         bool decode(std::string_view frame, std::span<std::int16_t, samplesPerFrame> out);
         // A frame that never came.
         void conceal(std::span<std::int16_t, samplesPerFrame> out);
+        // Frames decoded or concealed by every decoder so far: the work done, for tests that count it.
+        static std::size_t framesSoFar();
 
     private:
         void* state_;

@@ -1,12 +1,14 @@
 #pragma once
-// Plays a voice file (the kit's AMR-NB, AmrCodec::readVoiceFile) through an audio output, one file at
+// Plays a voice file (the kit's AMR-NB, AmrCodec::openVoiceFile) through an audio output, one file at
 // a time.
 //
-// play() decodes the whole file first, so a file that cannot be read or decoded never starts. Its
-// completion runs exactly once on the main loop: when the sound has been played to its end
-// (AudioError::none), or at once when it cannot start (unreadable, noDevice). stop(), and playing
-// another file, end the current sound without its completion: who stops knows. Where the sound goes
-// (earpiece or loudspeaker) follows AudioSession while it plays. Main thread only.
+// play() reads and checks the whole file first (AmrCodec::openVoiceFile), so a file that cannot be
+// read or decoded never starts; its frames are then decoded one at a time as the output pulls them,
+// on the output's thread. Its completion runs exactly once on the main loop: when the sound has
+// been played to its end (AudioError::none), or at once when it cannot start (unreadable,
+// noDevice). stop(), and playing another file, end the current sound without its completion: who
+// stops knows. Where the sound goes (earpiece or loudspeaker) follows AudioSession while it plays.
+// Main thread only.
 
 #include "platform/kits/AudioOutput.h"
 
@@ -44,6 +46,7 @@ public:
 
 private:
     struct Sound;
+    bool start(std::shared_ptr<Sound> sound);
     void finished(const std::shared_ptr<Sound>& sound);
     void fail(Completion completion, int error);
 

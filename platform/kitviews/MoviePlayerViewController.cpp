@@ -37,6 +37,7 @@ MoviePlayerViewController::MoviePlayerViewController(std::filesystem::path path,
     : player_(kits::MoviePlayer::create(std::move(path), std::move(output))) {}
 
 MoviePlayerViewController::~MoviePlayerViewController() {
+    player_->onPrepared = nullptr;
     player_->onPicture = nullptr;
     player_->onStateChange = nullptr;
     player_->pause();
@@ -114,6 +115,9 @@ void MoviePlayerViewController::viewDidLoad() {
     player_->onStateChange = [weak](kits::MoviePlaybackState) {
         if (auto self = weak.lock()) self->refreshControls();
     };
+    player_->onPrepared = [weak] {
+        if (auto self = weak.lock()) self->refreshControls();
+    };
     player_->prepareToPlay();
     if (auto picture = player_->currentPicture()) movieView_->setPicture(picture);
     refreshControls();
@@ -143,8 +147,9 @@ void MoviePlayerViewController::close() {
 
 void MoviePlayerViewController::refreshControls() {
     if (!controls_) return;
+    // While the movie is still being prepared, neither its controls nor the failure show.
     const bool playable = player_->isPreparedToPlay();
-    messageLabel_->setHidden(playable);
+    messageLabel_->setHidden(!player_->error());
     controls_->setHidden(!playable);
     if (!playable) return;
     const bool playing = player_->playbackState() == kits::MoviePlaybackState::playing;

@@ -3,7 +3,9 @@
 // (fitted, on black), "完成" to close it at the top, and at the bottom a play/pause button, the time
 // played and a progress bar. It plays by itself once on screen (shouldAutoplay), pauses when it
 // leaves the screen, and stops on the last picture at the end, where "播放" starts it again. A file
-// that cannot be played shows "无法播放此视频" instead of pictures and offers only "完成".
+// that cannot be played shows "无法播放此视频" instead of pictures and offers only "完成". While the
+// movie is being prepared (off the main loop) the screen is black with only "完成", and it plays
+// by itself as soon as it can.
 //
 // The playing itself is kits::MoviePlayer (moviePlayer()): pictures on the process clock, sound
 // through an AudioOutput (SDL's unless one is given, as tests give a scripted one).

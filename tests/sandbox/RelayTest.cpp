@@ -417,9 +417,10 @@ TEST_F(RelayTest, ARecordedMovieIsConvertedSentReceivedShownByItsPosterAndPlayed
     auto player = kits::MoviePlayer::create(got->bodies[0].localPath, speaker);
     player->setMovieSourceType(kits::MovieSourceType::file);
     ASSERT_TRUE(player->prepareToPlay()) << player->error().value_or("");
-    EXPECT_EQ(player->naturalSize(), (gfx::Size{320, 240}));
-    ASSERT_TRUE(wait([&] { return player->hasSound(); })) << "the sound, decoded off the main loop";
     player->play();
+    ASSERT_TRUE(wait([&] { return player->hasSound() || player->error(); })) << "opened, and its sound decoded, off the main loop";
+    ASSERT_TRUE(player->isPreparedToPlay()) << player->error().value_or("");
+    EXPECT_EQ(player->naturalSize(), (gfx::Size{320, 240}));
     EXPECT_EQ(player->playbackState(), kits::MoviePlaybackState::playing);
     EXPECT_EQ(speaker->pull(800), 800u);
     ASSERT_TRUE(player->currentPicture());

@@ -7,7 +7,7 @@
 // name such as "http:..." or "concat:..." is a file name and a movie cannot make libav open others.
 // A movie that came from someone else is opened only as the container family the program writes
 // (QuickTime / MP4), whatever its bytes look like. No decoder makes a picture of more than
-// kMaxMoviePicturePixels, the bound of any picture the program decodes.
+// kMaxMoviePicturePixels.
 
 extern "C" {
 #include <libavcodec/avcodec.h>

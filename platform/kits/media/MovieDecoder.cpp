@@ -17,8 +17,9 @@ struct MovieDecoder::Impl {
     libav::VideoScaler scaler;
     libav::AudioConverter converter;
 
-    gfx::PictureRef picture() {
-        const int w = frame->width, h = frame->height;
+    gfx::PictureRef picture() { return picture(*frame); }
+    gfx::PictureRef picture(const AVFrame& from) {
+        const int w = from.width, h = from.height;
         if (std::int64_t(w) * h > kMaxMoviePicturePixels) return nullptr;
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
@@ -33,13 +34,17 @@ struct MovieDecoder::Impl {
         target->data[0] = cairo_image_surface_get_data(surface);
         target->linesize[0] = cairo_image_surface_get_stride(surface);
         gfx::PictureRef picture;
-        if (scaler.scale(*frame, *target)) {
+        if (scaler.scale(from, *target)) {
             cairo_surface_mark_dirty(surface);
             picture = gfx::Picture::fromSurface(surface);
         }
         cairo_surface_destroy(surface);
         return picture;
     }
+};
+
+struct MovieDecoder::DecodedPicture::Frame {
+    libav::FramePtr frame{av_frame_alloc()};
 };
 
 MovieDecoder::MovieDecoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
@@ -93,6 +98,27 @@ std::optional<MovieDecoder::VideoFrame> MovieDecoder::nextVideoFrame() {
     while (auto item = next())
         if (auto* video = std::get_if<VideoFrame>(&*item)) return std::move(*video);
     return std::nullopt;
+}
+
+std::optional<MovieDecoder::DecodedPicture> MovieDecoder::decodePicture() {
+    auto& d = *impl_;
+    libav::FrameReader::Kind kind;
+    while (d.reader.next(d.frame.get(), kind)) {
+        if (kind == libav::FrameReader::Kind::video) {
+            DecodedPicture picture;
+            picture.time_ = d.input.secondsOf(*d.frame, d.input.video);
+            picture.frame_ = std::make_shared<DecodedPicture::Frame>();
+            av_frame_move_ref(picture.frame_->frame.get(), d.frame.get());
+            return picture;
+        }
+        av_frame_unref(d.frame.get());
+    }
+    return std::nullopt;
+}
+
+gfx::PictureRef MovieDecoder::draw(const DecodedPicture& picture) {
+    if (!picture.frame_ || !picture.frame_->frame) return nullptr;
+    return impl_->picture(*picture.frame_->frame);
 }
 
 std::vector<std::int16_t> MovieDecoder::readAllAudio(std::size_t maxSamples, const std::function<bool()>& stop) {

@@ -22,8 +22,9 @@
 
 namespace kits {
 
-// The pixels of the largest movie picture decoded: the bound of the pictures gfx::Picture decodes.
-inline constexpr std::int64_t kMaxMoviePicturePixels = 64LL * 1024 * 1024;
+// The pixels of the largest movie picture decoded: 4096 x 4096. Movies come from the camera and are
+// written again at its size, and none is larger than 4K UHD (3840 x 2160, under 8 Mi pixels).
+inline constexpr std::int64_t kMaxMoviePicturePixels = 4096LL * 4096;
 
 struct MovieInfo {
     gfx::Size size;         // pixels of a picture; zero without pictures
@@ -50,6 +51,18 @@ public:
         std::vector<std::int16_t> samples;
     };
     using Item = std::variant<VideoFrame, AudioChunk>;
+    // A picture decoded but not drawn yet. Drawing is most of what a large picture costs, so a player
+    // that finds a picture late drops it undrawn. Holds the decoder's frame until it goes.
+    class DecodedPicture {
+    public:
+        double time() const { return time_; }
+
+    private:
+        friend class MovieDecoder;
+        struct Frame;
+        std::shared_ptr<Frame> frame_;
+        double time_ = 0;
+    };
 
     // Nothing, with `error` set when given, when the file is not a movie that can be decoded (or
     // holds none of the streams asked for).
@@ -68,6 +81,10 @@ public:
     std::optional<Item> next();
     // The next picture, passing over sound; nothing at the end.
     std::optional<VideoFrame> nextVideoFrame();
+    // The next picture, passing over sound, decoded but not drawn; nothing at the end.
+    std::optional<DecodedPicture> decodePicture();
+    // Nothing when the picture cannot be drawn.
+    gfx::PictureRef draw(const DecodedPicture& picture);
     // The sound from here to the end, or to `maxSamples` samples (the rest is not decoded); `stop`,
     // when given, is asked between frames and ends the reading early when it answers true.
     std::vector<std::int16_t> readAllAudio(std::size_t maxSamples = SIZE_MAX, const std::function<bool()>& stop = {});

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace kits {
@@ -28,11 +29,41 @@ fnd::SerialQueue& soundQueue() {
     return queue;
 }
 
+// So are their pictures, apart from the sounds: a long sound does not hold up a movie's pictures.
+fnd::SerialQueue& pictureQueue() {
+    static fnd::SerialQueue queue("movie pictures");
+    return queue;
+}
+
 }  // namespace
 
 struct MoviePlayer::Sound {
     std::shared_ptr<const std::vector<std::int16_t>> samples;  // the audio thread never touches the player
     std::atomic<std::size_t> position{0};
+};
+
+// One opening of the movie's pictures. Only the picture worker's tasks touch the decoder.
+struct MoviePlayer::Pictures {
+    std::filesystem::path path;
+    std::atomic<bool> cancelled{false};
+    std::unique_ptr<MovieDecoder> decoder;
+    std::optional<MovieDecoder::DecodedPicture> ahead;  // decoded, not yet due when last looked at
+    bool ended = false;
+};
+
+// What opening the pictures found: the movie's first picture, or why it cannot be played.
+struct MoviePlayer::Opened {
+    std::optional<std::string> error;
+    MovieInfo info;
+    gfx::PictureRef picture;
+    double time = 0;
+};
+
+// One step of the worker: a picture with its time (none when it could not be drawn), or the end.
+struct MoviePlayer::Decoded {
+    gfx::PictureRef picture;
+    double time = 0;
+    bool end = false;
 };
 
 std::shared_ptr<MoviePlayer> MoviePlayer::create(std::filesystem::path path, std::shared_ptr<AudioOutput> output) {
@@ -44,41 +75,13 @@ MoviePlayer::MoviePlayer(std::filesystem::path path, std::shared_ptr<AudioOutput
 
 MoviePlayer::~MoviePlayer() {
     if (soundCancelled_) soundCancelled_->store(true);
+    if (pictures_) pictures_->cancelled.store(true);
     stopTimer();
     stopSound();
 }
 
-bool MoviePlayer::rewind() {
-    if (!openPictures()) return false;
-    position_ = 0;
-    show(std::exchange(next_, nullptr));
-    lastPictureTime_ = nextTime_.value_or(0);
-    nextTime_.reset();
-    return true;
-}
-
-bool MoviePlayer::openPictures() {
-    std::string why;
-    pictures_ = MovieDecoder::open(path_, MovieDecoder::Options{.video = true, .audio = false}, &why);
-    next_.reset();
-    nextTime_.reset();
-    if (!pictures_) {
-        error_ = why;
-        return false;
-    }
-    auto first = pictures_->nextVideoFrame();
-    if (!first) {
-        error_ = "the movie has no picture that decodes";
-        pictures_.reset();
-        return false;
-    }
-    next_ = std::move(first->picture);
-    nextTime_ = first->time;
-    return true;
-}
-
 bool MoviePlayer::prepareToPlay() {
-    if (prepareTried_) return prepared_;
+    if (prepareTried_) return !error_;
     prepareTried_ = true;
     if (sourceType_ == MovieSourceType::streaming) {
         error_ = "only movie files can be played";
@@ -90,17 +93,141 @@ bool MoviePlayer::prepareToPlay() {
         fnd::log("movie player: {} cannot be played: {}", path_.filename().string(), *error_);
         return false;
     }
-    if (!rewind()) {
-        fnd::log("movie player: {} cannot be played: {}", path_.filename().string(), error_.value_or(""));
-        return false;
-    }
-    const MovieInfo& info = pictures_->info();
-    naturalSize_ = info.size;
-    duration_ = info.duration;
-    if (info.frameRate > 0) frameInterval_ = 1.0 / info.frameRate;
-    prepared_ = true;
-    decodeSound();
+    openPictures();
     return true;
+}
+
+void MoviePlayer::openPictures() {
+    if (pictures_) pictures_->cancelled.store(true);
+    auto pictures = std::make_shared<Pictures>();
+    pictures->path = path_;
+    pictures_ = pictures;
+    decoding_ = true;
+    picturesEnded_ = false;
+    next_.reset();
+    nextTime_.reset();
+    pictureQueue().async([pictures, weak = weak_from_this()] {
+        if (pictures->cancelled.load()) return;
+        Opened opened;
+        std::string why;
+        pictures->decoder = MovieDecoder::open(pictures->path, MovieDecoder::Options{.video = true, .audio = false}, &why);
+        if (!pictures->decoder) {
+            opened.error = why;
+        } else if (auto first = pictures->decoder->nextVideoFrame()) {
+            opened.info = pictures->decoder->info();
+            opened.picture = std::move(first->picture);
+            opened.time = first->time;
+        } else {
+            opened.error = "the movie has no picture that decodes";
+            pictures->decoder.reset();
+        }
+        fnd::RunLoop::main().post([weak, pictures, opened = std::move(opened)]() mutable {
+            if (auto self = weak.lock()) self->picturesOpened(pictures, std::move(opened));
+        });
+    });
+}
+
+void MoviePlayer::picturesOpened(const std::shared_ptr<Pictures>& pictures, Opened opened) {
+    if (pictures != pictures_) return;  // opened again since
+    decoding_ = false;
+    const bool preparing = !prepared_;
+    if (preparing && opened.error) {
+        error_ = std::move(opened.error);
+        pictures_.reset();
+        playWhenPrepared_ = false;
+        fnd::log("movie player: {} cannot be played: {}", path_.filename().string(), *error_);
+        if (onPrepared) onPrepared();
+        return;
+    }
+    if (opened.error) {
+        // The file went away since it was prepared: the movie plays to its end without pictures.
+        fnd::log("movie player: {} cannot be opened again: {}", path_.filename().string(), *opened.error);
+        picturesEnded_ = true;
+        update();
+        return;
+    }
+    if (preparing) {
+        naturalSize_ = opened.info.size;
+        duration_ = opened.info.duration;
+        if (opened.info.frameRate > 0)
+            frameInterval_ = std::clamp(1.0 / opened.info.frameRate, minFrameInterval, maxFrameInterval);
+        prepared_ = true;
+    }
+    lastPictureTime_ = opened.time;
+    show(std::move(opened.picture));
+    decodePicture(currentPlaybackTime());
+    if (!preparing) {
+        update();
+        return;
+    }
+    if (onPrepared) onPrepared();
+    if (std::exchange(playWhenPrepared_, false)) play();
+}
+
+void MoviePlayer::decodePicture(double until) {
+    decoding_ = true;
+    pictureQueue().async([pictures = pictures_, until, weak = weak_from_this()] {
+        if (pictures->cancelled.load() || !pictures->decoder) return;
+        // The latest picture due by `until`, or else the first after it. Of several due, only the
+        // latest is drawn; the decoding stops after a few, and the rest wait for the next step.
+        std::optional<MovieDecoder::DecodedPicture> due;
+        for (int decoded = 0;;) {
+            if (!pictures->ahead) {
+                if (pictures->ended || decoded == maxPicturesAStep) break;
+                pictures->ahead = pictures->decoder->decodePicture();
+                ++decoded;
+                if (!pictures->ahead) {
+                    pictures->ended = true;
+                    break;
+                }
+            }
+            if (pictures->ahead->time() > until) break;
+            due = std::exchange(pictures->ahead, std::nullopt);
+        }
+        Decoded result;
+        if (!due) due = std::exchange(pictures->ahead, std::nullopt);
+        if (due) {
+            result.time = due->time();
+            result.picture = pictures->decoder->draw(*due);
+        } else {
+            result.end = true;
+        }
+        fnd::RunLoop::main().post([weak, pictures, result = std::move(result)]() mutable {
+            if (auto self = weak.lock()) self->pictureDecoded(pictures, std::move(result));
+        });
+    });
+}
+
+void MoviePlayer::pictureDecoded(const std::shared_ptr<Pictures>& pictures, Decoded decoded) {
+    if (pictures != pictures_) return;
+    decoding_ = false;
+    if (decoded.end) {
+        picturesEnded_ = true;
+    } else if (decoded.picture) {
+        next_ = std::move(decoded.picture);
+        nextTime_ = decoded.time;
+    }
+    update();
+}
+
+void MoviePlayer::update() {
+    if (!pictures_) return;
+    const bool playing = state_ == MoviePlaybackState::playing;
+    // A picture due at the very tick counts as due, whatever the rounding of the clock's sums.
+    const double now = currentPlaybackTime() + 1e-6;
+    if (playing && next_ && *nextTime_ <= now) {
+        lastPictureTime_ = *nextTime_;
+        nextTime_.reset();
+        show(std::exchange(next_, nullptr));
+    }
+    if (!next_ && !decoding_ && !picturesEnded_) decodePicture(now);
+    const double end = std::max(duration_, lastPictureTime_ + frameInterval_);
+    if (playing && picturesEnded_ && !next_ && !decoding_ && now >= end) {
+        position_ = end;
+        stopTimer();
+        stopSound();
+        setState(MoviePlaybackState::ended);
+    }
 }
 
 void MoviePlayer::decodeSound() {
@@ -131,22 +258,29 @@ double MoviePlayer::currentPlaybackTime() const {
 
 void MoviePlayer::play() {
     if (!prepareToPlay() || state_ == MoviePlaybackState::playing) return;
+    if (!prepared_) {
+        playWhenPrepared_ = true;
+        return;
+    }
     if (state_ == MoviePlaybackState::ended) {
         // From the beginning again.
-        if (!rewind()) return;
+        position_ = 0;
+        openPictures();
     }
+    if (!soundCancelled_) decodeSound();
     startedAt_ = fnd::now();
     startSound(position_);
     setState(MoviePlaybackState::playing);
     timer_ = fnd::Timer::schedule(frameInterval_, true, [weak = weak_from_this()](fnd::Timer& timer) {
         if (auto self = weak.lock())
-            self->tick();
+            self->update();
         else
             timer.invalidate();
     });
 }
 
 void MoviePlayer::pause() {
+    playWhenPrepared_ = false;
     if (state_ != MoviePlaybackState::playing) return;
     position_ = currentPlaybackTime();
     stopTimer();
@@ -155,43 +289,13 @@ void MoviePlayer::pause() {
 }
 
 void MoviePlayer::stop() {
+    playWhenPrepared_ = false;
     if (!prepared_) return;
     stopTimer();
     stopSound();
-    if (!rewind()) position_ = 0;
+    position_ = 0;
+    openPictures();
     setState(MoviePlaybackState::stopped);
-}
-
-void MoviePlayer::tick() {
-    if (state_ != MoviePlaybackState::playing) return;
-    // A picture due at the very tick counts as due, whatever the rounding of the clock's sums.
-    const double now = currentPlaybackTime() + 1e-6;
-    gfx::PictureRef due;
-    // Pictures whose time has come; of several, only the latest is shown.
-    while (pictures_) {
-        if (!next_) {
-            auto frame = pictures_->nextVideoFrame();
-            if (!frame) {
-                pictures_.reset();
-                break;
-            }
-            next_ = std::move(frame->picture);
-            nextTime_ = frame->time;
-        }
-        if (*nextTime_ > now) break;
-        due = std::move(next_);
-        lastPictureTime_ = *nextTime_;
-        next_.reset();
-        nextTime_.reset();
-    }
-    if (due) show(due);
-    const double end = std::max(duration_, lastPictureTime_ + frameInterval_);
-    if (!pictures_ && !next_ && now >= end) {
-        position_ = end;
-        stopTimer();
-        stopSound();
-        setState(MoviePlaybackState::ended);
-    }
 }
 
 void MoviePlayer::show(gfx::PictureRef picture) {

@@ -4,13 +4,21 @@
 // (SDL's device unless another is given). The screen that shows it is MoviePlayerViewController;
 // this is the playing without the drawing. Main thread only.
 //
-// prepareToPlay() opens the file and shows its first picture; a file that is not a playable movie
-// fails there, with the reason in error(), as does every movie where the media libraries cannot be
-// loaded. It also starts decoding the sound (8 kHz mono, what the output plays, at most
+// The file is someone else's bytes, and a picture within the bound takes longer to decode than the
+// main loop may be held: the pictures are opened and decoded on a worker thread and come back on the
+// main loop. prepareToPlay() starts that and returns at once; the movie is prepared when its first
+// picture is shown (onPrepared), or cannot be played, with the reason in error() (onPrepared too).
+// A streaming source, and every movie where the media libraries cannot be loaded, fail at once.
+// The worker decodes one picture ahead of the clock; one step of it decodes at most
+// maxPicturesAStep pictures and draws one, dropping undrawn those already late when a later one is
+// due too. The timer ticks at the file's frame rate, kept between 1/120 s and 1 s.
+//
+// The first play() also starts decoding the sound (8 kHz mono, what the output plays, at most
 // maxSoundSeconds of it) on a worker thread: until the sound has come back on the main loop the
-// movie plays silently, and the sound then joins where the movie stands. The pictures are decoded as
-// they fall due. At the end the player stops on the last picture in the ended state; play() then
-// starts again from the beginning. A movie plays silently where no sound device opens.
+// movie plays silently, and the sound then joins where the movie stands. At the end the player stops
+// on the last picture in the ended state; play() then starts again from the beginning, the first
+// picture showing when it has been decoded again. A movie plays silently where no sound device
+// opens.
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Picture.h"
@@ -40,6 +48,10 @@ public:
     // The longest sound decoded. A genuine movie is at most the relay's 10 MB attachment, which holds
     // some 22 minutes of the AAC sound the program writes (64 kbit/s) even without pictures.
     static constexpr int maxSoundSeconds = 30 * 60;
+    // A crafted file may hold thousands of pictures at one time: a step decodes a few of them.
+    static constexpr int maxPicturesAStep = 4;
+    static constexpr double minFrameInterval = 1.0 / 120;
+    static constexpr double maxFrameInterval = 1.0;
 
     // Null output: SDL's device.
     static std::shared_ptr<MoviePlayer> create(std::filesystem::path path, std::shared_ptr<AudioOutput> output = nullptr);
@@ -52,13 +64,15 @@ public:
     MovieSourceType movieSourceType() const { return sourceType_; }
     void setMovieSourceType(MovieSourceType type) { sourceType_ = type; }
 
-    // True when the movie can be played; again after a first call answers the first answer.
+    // Starts preparing (see above); false when the movie is known not to play, true while it is
+    // being prepared and once it is prepared.
     bool prepareToPlay();
     bool isPreparedToPlay() const { return prepared_; }
-    // Why the movie cannot be played; nothing while it can.
+    // Why the movie cannot be played; nothing while it can, or while that is not known yet.
     const std::optional<std::string>& error() const { return error_; }
 
-    // play() prepares first when needed; nothing happens for a movie that cannot be played.
+    // play() prepares first when needed, and plays once prepared; nothing happens for a movie that
+    // cannot be played.
     void play();
     void pause();
     // Back to the beginning, paused on the first picture.
@@ -71,18 +85,28 @@ public:
     // Whether the decoded sound is here (see above).
     bool hasSound() const { return sound_ && !sound_->empty(); }
     gfx::PictureRef currentPicture() const { return picture_; }
+    // While the worker decodes a picture, the one shown may be behind the clock.
+    bool isDecodingPicture() const { return decoding_; }
 
-    // A new picture is shown; the state changed. Called on the main thread.
+    // Preparing ended (isPreparedToPlay(), or error() says why not); a new picture is shown; the state
+    // changed. Called on the main thread.
+    std::function<void()> onPrepared;
     std::function<void(const gfx::PictureRef& picture)> onPicture;
     std::function<void(MoviePlaybackState state)> onStateChange;
 
 private:
     struct Sound;
+    struct Pictures;
+    struct Opened;
+    struct Decoded;
     MoviePlayer(std::filesystem::path path, std::shared_ptr<AudioOutput> output);
-    bool openPictures();
-    // Opens the pictures again and shows the first, at time 0.
-    bool rewind();
-    void tick();
+    // Opens the pictures anew on the worker; the first is shown when it comes.
+    void openPictures();
+    void picturesOpened(const std::shared_ptr<Pictures>& pictures, Opened opened);
+    void decodePicture(double until);
+    void pictureDecoded(const std::shared_ptr<Pictures>& pictures, Decoded decoded);
+    // Shows the picture that is due, asks for the next, and ends the movie at its end.
+    void update();
     void show(gfx::PictureRef picture);
     void setState(MoviePlaybackState state);
     void decodeSound();
@@ -96,10 +120,13 @@ private:
     MovieSourceType sourceType_ = MovieSourceType::unknown;
     bool prepareTried_ = false;
     bool prepared_ = false;
+    bool playWhenPrepared_ = false;
     std::optional<std::string> error_;
 
-    std::unique_ptr<MovieDecoder> pictures_;
-    std::optional<double> nextTime_;   // when the decoded picture below falls due
+    std::shared_ptr<Pictures> pictures_;  // the opening the worker decodes for this player
+    bool decoding_ = false;               // a picture is asked of the worker
+    bool picturesEnded_ = false;
+    std::optional<double> nextTime_;      // when the decoded picture below falls due
     gfx::PictureRef next_;
     gfx::PictureRef picture_;
     double lastPictureTime_ = 0;

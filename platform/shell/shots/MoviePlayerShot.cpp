@@ -2,6 +2,7 @@
 // picture fitted on black, "完成" above, and below the pause button, the progress and the time.
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/kits/AudioOutput.h"
 #include "platform/kits/media/CameraStandIn.h"
 #include "platform/kitviews/MoviePlayerViewController.h"
@@ -47,7 +48,11 @@ std::shared_ptr<void> buildMoviePlayer(Headless& h) {
     player->moviePlayer()->prepareToPlay();
     page->presentViewController(player, true);
     h.advance(ui::ViewController::modalTransitionDuration);
+    // Its pictures are decoded off the main loop: the shot waits for them as a person would.
+    const auto& moviePlayer = player->moviePlayer();
+    fnd::RunLoop::main().runUntil([&] { return moviePlayer->playbackState() == kits::MoviePlaybackState::playing || moviePlayer->error(); }, 10);
     h.advance(1.2);
+    fnd::RunLoop::main().runUntil([&] { return !moviePlayer->isDecodingPicture(); }, 10);
     return folder;
 }
 

@@ -65,6 +65,47 @@ TEST_F(AudioPlayerTest, AVoiceFileReachesTheOutputAndItsEndIsReportedOnceOnTheMa
     EXPECT_EQ(completions.size(), 1u);
 }
 
+// The tap only reads and checks the file; each frame is decoded when the output pulls it, and what
+// plays is what AmrCodec::decode makes of the same file, a cut last frame left out as it leaves it.
+TEST_F(AudioPlayerTest, AVoiceFileIsDecodedFrameByFrameAsTheOutputPullsIt) {
+    using kits::AmrCodec;
+    const std::string speech = AmrCodec::encode(ramp(8000));  // 50 frames of 32 bytes
+    const std::string quiet = AmrCodec::encode(ramp(1600), kits::AmrMode::mr475).substr(6);  // 10 frames of 13 bytes
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"whole frames", speech},
+        {"cut inside its last frame", speech.substr(0, speech.size() - 5)},
+        {"modes changing, then cut", speech + quiet + std::string(1, char(15 << 3 | 0x04)) + quiet.substr(0, 7)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto expected = AmrCodec::decode(c.bytes);
+        ASSERT_TRUE(expected);
+        const std::size_t frames = expected->size() / AmrCodec::samplesPerFrame;
+        testsupport::spill(dir.path / "voice.amr", c.bytes);
+        auto speaker = std::make_shared<kits::ScriptedAudioOutput>();
+        auto voice = std::make_shared<kits::AudioPlayer>(speaker);
+        completions.clear();
+
+        const std::size_t before = AmrCodec::FrameDecoder::framesSoFar();
+        ASSERT_TRUE(voice->play(dir.path / "voice.amr", note));
+        EXPECT_EQ(AmrCodec::FrameDecoder::framesSoFar() - before, 0u) << "nothing decoded at the tap";
+        EXPECT_EQ(speaker->pull(1), 1u);
+        EXPECT_EQ(AmrCodec::FrameDecoder::framesSoFar() - before, 1u);
+        EXPECT_EQ(speaker->pull(AmrCodec::samplesPerFrame), AmrCodec::samplesPerFrame);
+        EXPECT_EQ(AmrCodec::FrameDecoder::framesSoFar() - before, 2u);
+        // Pulls that do not fall on frames, as a device's buffers do not.
+        while (speaker->pull(333) == 333) {
+        }
+        EXPECT_EQ(speaker->allSamples(), *expected);
+        EXPECT_EQ(AmrCodec::FrameDecoder::framesSoFar() - before, frames) << "each frame decoded once";
+        fnd::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(completions, std::vector<int>{kits::AudioError::none});
+    }
+}
+
 // The sound of a WAV file at any rate: the kit's writer with the rate changed.
 std::string wavAt(int rate, std::size_t samples) {
     std::string out = kits::AmrCodec::wavBytes(std::vector<std::int16_t>(samples));

@@ -91,7 +91,9 @@ TEST_F(MovieMessagesTest, AVideoIsPlayedOverTheScreen) {
     ASSERT_TRUE(player);
     EXPECT_EQ(player->moviePlayer()->contentPath(), movie);
     EXPECT_EQ(player->moviePlayer()->movieSourceType(), kits::MovieSourceType::file);
-    EXPECT_EQ(player->moviePlayer()->playbackState(), kits::MoviePlaybackState::playing);
+    // Prepared off the main loop, it plays by itself once its first picture is here.
+    EXPECT_TRUE(fnd::RunLoop::main().runUntil(
+        [&] { return player->moviePlayer()->playbackState() == kits::MoviePlaybackState::playing; }, 60));
     player->close();
     headless.advance(ui::ViewController::modalTransitionDuration);
     EXPECT_FALSE(chat->presentedViewController());

@@ -53,10 +53,34 @@ protected:
     std::shared_ptr<kits::ScriptedAudioOutput> speaker = std::make_shared<kits::ScriptedAudioOutput>();
 };
 
+// The movie is opened off the main loop: until its first picture comes the screen is black with only
+// "完成", neither the controls nor the failure showing.
+TEST_F(MoviePlayerScreenTest, WhileTheMovieIsPreparedOnlyDoneShows) {
+    testsupport::TempDir dir;
+    testsupport::spill(dir.path / "video.mp4", "no movie");
+    for (const fs::path& path : {movie_, dir.path / "video.mp4"}) {
+        SCOPED_TRACE(path);
+        auto screen = std::make_shared<MoviePlayerViewController>(path, speaker);
+        screen->moviePlayer()->setMovieSourceType(kits::MovieSourceType::file);
+        screen->moviePlayer()->prepareToPlay();
+        screen->view();  // loaded, as presenting loads it
+        EXPECT_FALSE(screen->movieView()->picture());
+        EXPECT_TRUE(screen->messageLabel()->isHidden());
+        EXPECT_TRUE(screen->playButton()->superview()->isHidden());
+        EXPECT_FALSE(screen->doneButton()->superview()->isHidden());
+        ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return screen->moviePlayer()->isPreparedToPlay() || screen->moviePlayer()->error(); }, 60));
+        const bool playable = path == movie_;
+        EXPECT_EQ(bool(screen->movieView()->picture()), playable);
+        EXPECT_EQ(screen->messageLabel()->isHidden(), playable);
+        EXPECT_EQ(screen->playButton()->superview()->isHidden(), !playable);
+    }
+}
+
 TEST_F(MoviePlayerScreenTest, ItPlaysByItselfItsControlsFollowAndDoneClosesIt) {
     auto screen = present(movie_);
     auto player = screen->moviePlayer();
-    EXPECT_EQ(player->playbackState(), MoviePlaybackState::playing);
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return player->playbackState() == MoviePlaybackState::playing; }, 60))
+        << "once prepared";
     // The sound is decoded off the main loop and joins the pictures when it comes back.
     ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return player->hasSound(); }, 60));
     EXPECT_TRUE(speaker->isRunning());
@@ -65,6 +89,7 @@ TEST_F(MoviePlayerScreenTest, ItPlaysByItselfItsControlsFollowAndDoneClosesIt) {
     ASSERT_TRUE(first);
 
     headless.advance(1.0);
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !player->isDecodingPicture(); }, 60));
     EXPECT_NE(screen->movieView()->picture(), first);
     EXPECT_EQ(screen->timeLabel()->text(), "0:01 / 0:02");
 
@@ -77,7 +102,7 @@ TEST_F(MoviePlayerScreenTest, ItPlaysByItselfItsControlsFollowAndDoneClosesIt) {
 
     ASSERT_TRUE(headless.tapText("播放"));
     headless.advance(3.0);
-    EXPECT_EQ(player->playbackState(), MoviePlaybackState::ended);
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return player->playbackState() == MoviePlaybackState::ended; }, 60));
     EXPECT_TRUE(shows("播放")) << "the end offers to play again";
     EXPECT_EQ(screen->timeLabel()->text(), "0:02 / 0:02");
 
@@ -92,6 +117,7 @@ TEST_F(MoviePlayerScreenTest, AFileThatIsNoMovieSaysSoAndCanOnlyBeClosed) {
     testsupport::TempDir dir;
     testsupport::spill(dir.path / "video.mp4", "no movie");
     auto screen = present(dir.path / "video.mp4");
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return screen->moviePlayer()->error().has_value(); }, 60));
     EXPECT_TRUE(shows("无法播放此视频\n文件已损坏，或不是可以播放的视频"));
     EXPECT_FALSE(shows("播放"));
     EXPECT_FALSE(screen->movieView()->picture());

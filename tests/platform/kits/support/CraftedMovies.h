@@ -73,14 +73,42 @@ inline std::string blackPng(std::uint32_t width, std::uint32_t height) {
     return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data) + chunk("IEND", "");
 }
 
+// A 16 x 16 PNG whose top row shows the number in bits, most significant first (white is 1).
+inline std::string numberedPng(std::uint16_t number) {
+    using crafted::put32;
+    auto chunk = [](const char* type, const std::string& body) {
+        std::string out;
+        put32(out, static_cast<std::uint32_t>(body.size()));
+        const std::string typed = std::string(type, 4) + body;
+        out += typed;
+        put32(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+        return out;
+    };
+    std::string header;
+    put32(header, 16);
+    put32(header, 16);
+    header += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit, grey, deflate, no filter, no interlace
+    std::string rows(16 * 3, '\0');  // each row: the filter byte "none", then 16 pixels in 2 bytes
+    rows[1] = static_cast<char>(number >> 8);
+    rows[2] = static_cast<char>(number & 0xff);
+    std::vector<Bytef> packed(compressBound(static_cast<uLong>(rows.size())));
+    uLongf size = static_cast<uLongf>(packed.size());
+    compress(packed.data(), &size, reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()));
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", std::string(reinterpret_cast<const char*>(packed.data()), size)) + chunk("IEND", "");
+}
+
 // One track of a crafted QuickTime movie: its samples lie one after another in one chunk.
 struct CraftedTrack {
     enum class Kind { pngPictures, pcmSound };
     Kind kind = Kind::pngPictures;
-    // Pictures: the size the file states, each sample a PNG shown for one second.
+    // Pictures: the size the file states, each sample a PNG shown for `pictureTicks` of the track's
+    // `timescale` ticks a second (0: every picture at the same time).
     std::uint16_t width = 0;
     std::uint16_t height = 0;
     std::vector<std::string> pictures;
+    std::uint32_t timescale = 1;
+    std::uint32_t pictureTicks = 1;
     // Sound: mono 16-bit samples at the rate the file states (1 Hz and up).
     std::uint32_t rate = 8000;
     std::uint32_t soundSamples = 0;
@@ -106,15 +134,16 @@ inline std::string craftedMovie(const std::vector<CraftedTrack>& tracks) {
     for (std::size_t i = 0; i < tracks.size(); ++i, ++id) {
         const auto& t = tracks[i];
         const bool video = t.kind == CraftedTrack::Kind::pngPictures;
-        const std::uint32_t timescale = video ? 1 : t.rate;
+        const std::uint32_t timescale = video ? t.timescale : t.rate;
         const std::uint32_t samples = video ? static_cast<std::uint32_t>(t.pictures.size()) : t.soundSamples;
+        const std::uint32_t ticks = samples * (video ? t.pictureTicks : 1);
 
         std::string tkhd = zeros(1);
         tkhd += std::string("\x00\x00\x03", 3);  // enabled, in the movie
         tkhd += zeros(8);
         put32(tkhd, id);
         tkhd += zeros(4);
-        put32(tkhd, video ? samples * 1000 : static_cast<std::uint32_t>(std::uint64_t(samples) * 1000 / t.rate));
+        put32(tkhd, static_cast<std::uint32_t>(std::uint64_t(ticks) * 1000 / timescale));
         tkhd += zeros(8 + 2 + 2);
         put16(tkhd, video ? 0 : 0x0100);
         tkhd += zeros(2) + matrix();
@@ -123,7 +152,7 @@ inline std::string craftedMovie(const std::vector<CraftedTrack>& tracks) {
 
         std::string mdhd = zeros(4 + 8);
         put32(mdhd, timescale);
-        put32(mdhd, samples);
+        put32(mdhd, ticks);
         mdhd += zeros(4);
         std::string hdlr = zeros(4) + "mhlr" + (video ? "vide" : "soun") + zeros(12) + zeros(1);
 
@@ -158,7 +187,7 @@ inline std::string craftedMovie(const std::vector<CraftedTrack>& tracks) {
         std::string stts = zeros(4);
         put32(stts, 1);
         put32(stts, samples);
-        put32(stts, 1);
+        put32(stts, video ? t.pictureTicks : 1);
         std::string stsc = zeros(4);
         put32(stsc, 1);
         put32(stsc, 1);
