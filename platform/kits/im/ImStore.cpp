@@ -238,7 +238,9 @@ void ImStore::doWorkStep() {
     std::lock_guard lock(mutex_);
     scheduled_ = false;
     if (pending_.empty()) return;
-    const auto [chatter, pending] = *pending_.begin();
+    // Copies: the step may end the entry.
+    const std::string chatter = pending_.begin()->first;
+    const Pending pending = pending_.begin()->second;
     const bool stepped = guarded(false, [&] {
         fnd::Transaction transaction(*db_);
         Pending left = pending;
