@@ -1,11 +1,16 @@
 #include "chat/MessageModelManager.h"
 
+#include "chat/views/ChatImageBubbleView.h"
 #include "platform/gfx/Painter.h"
+#include "platform/ui/ImageView.h"
 #include "support/LoggedInKit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,11 +103,71 @@ TEST_F(MessageModelTest, AVideoShowsItsThumbnailAtTheVideosSize) {
     EXPECT_EQ(model->size.height, 288);
     EXPECT_EQ(model->localPath, body.thumbnailLocalPath);
     EXPECT_TRUE(MessageModelManager::pictureOf(*model));
-    // A body without sizes is measured from its thumbnail as the model is built.
+    // A body without sizes is measured from its thumbnail as the model is built: from the file's
+    // header, without decoding the picture (models are also built on the main loop). This one's
+    // pixels are damaged.
     body.size = {};
+    const auto picture = gfx::Picture::draw({4, 3}, 1.0, [](gfx::Painter&) {})->encodePNG();
+    auto damaged = picture;
+    const auto idat = std::search(damaged.begin(), damaged.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(idat, damaged.end());
+    idat[6] ^= 0xff;
+    ASSERT_FALSE(gfx::Picture::decode(damaged));
+    body.thumbnailLocalPath = client_->store()->attachments().newFilePath("png");
+    client_->store()->attachments().writeFile(body.thumbnailLocalPath, damaged);
     const auto unsized = MessageModelManager::modelWithMessage(stored(body));
     EXPECT_EQ(unsized->thumbnailSize.width, 4);
     EXPECT_EQ(unsized->thumbnailSize.height, 3);
+}
+
+// A received thumbnail may be any picture the decoder takes (up to 64M pixels, seconds to decode):
+// a row never decodes it on the main thread. The bubble shows the placeholder, then the thumbnail
+// once the picture loader's workers have decoded it; a row of the same file shows that decode at
+// once. A thumbnail that does not decode leaves the picture's address to load.
+TEST_F(MessageModelTest, ARowShowsItsThumbnailDecodedOffTheMainThread) {
+    std::vector<std::string> asked;
+    ui::ImageView::setDefaultImageLoader([&](const std::string& url, std::function<void(gfx::PictureRef)>) {
+        asked.push_back(url);
+    });
+    struct Unhook {
+        ~Unhook() { ui::ImageView::setDefaultImageLoader({}); }
+    } unhook;
+    kits::ImMessageBody body;
+    body.type = kits::ImBodyType::image;
+    body.size = {640, 480};
+    body.thumbnailSize = {120, 90};
+    body.thumbnailLocalPath = thumbnailFile();
+    body.remotePath = "http://relay.local/p/1.jpg";
+    const auto message = stored(body);
+    const auto placeholder = zt::ChatImageBubbleView::placeholder();
+
+    const auto bubble = std::make_shared<zt::ChatImageBubbleView>();
+    bubble->setModel(MessageModelManager::modelWithMessage(message));
+    EXPECT_EQ(bubble->imageView()->picture(), placeholder);
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return bubble->imageView()->picture() != placeholder; }, 20));
+    const auto shown = bubble->imageView()->picture();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->pixelWidth(), 4);
+    EXPECT_EQ(bubble->imageView()->contentMode(), gfx::ContentMode::aspectFill);
+
+    const auto again = std::make_shared<zt::ChatImageBubbleView>();
+    again->setModel(MessageModelManager::modelWithMessage(message));
+    EXPECT_EQ(again->imageView()->picture(), shown);
+
+    // A reused bubble shows only its last model's picture: the late decode of the one before is
+    // dropped.
+    kits::ImMessageBody broken = body;
+    broken.thumbnailLocalPath = client_->store()->attachments().newFilePath("png");
+    client_->store()->attachments().writeFile(broken.thumbnailLocalPath, std::vector<std::uint8_t>{'n', 'o'});
+    const auto reused = std::make_shared<zt::ChatImageBubbleView>();
+    kits::ImMessageBody other = body;
+    other.thumbnailLocalPath = thumbnailFile();
+    reused->setModel(MessageModelManager::modelWithMessage(stored(other)));
+    reused->setModel(MessageModelManager::modelWithMessage(stored(broken)));
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !asked.empty(); }, 20));
+    EXPECT_EQ(asked, std::vector<std::string>{"http://relay.local/p/1.jpg"});
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(reused->imageView()->picture(), placeholder);
 }
 
 TEST_F(MessageModelTest, ALocationCarriesItsPlace) {
