@@ -7,11 +7,16 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace zt {
 
@@ -19,15 +24,28 @@ namespace {
 
 gfx::Size sizeOf(const kits::ImSize& size) { return {size.width, size.height}; }
 
-// A file's name with what tells a rewrite apart: the kit writes a file anew under a new inode
-// (written beside, then renamed), which tells even within one tick of the file system's clock.
-// Empty when there is no such file.
-std::string fileKey(const std::string& path) {
-    if (path.empty()) return {};
+// Thumbnails that the kit writes fit 200 x 200 pixels. One of that size is decoded where a row
+// asks for it: well under a millisecond, and within a frame even as a JPEG of 100 scans. A larger
+// one (a peer's file may be any picture up to 64M pixels, seconds to decode) goes to the picture
+// loader's workers.
+constexpr double kDecodedAtOncePixels = 200 * 200;
+constexpr off_t kDecodedAtOnceBytes = 512 * 1024;
+
+struct FileState {
+    // The file's name with what tells a rewrite apart: the kit writes a file anew under a new
+    // inode (written beside, then renamed), which tells even within one tick of the file system's
+    // clock.
+    std::string key;
+    off_t bytes = 0;
+};
+
+std::optional<FileState> fileState(const std::string& path) {
+    if (path.empty()) return std::nullopt;
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return {};
-    return fmt::format("{}\n{}:{}:{}:{}.{}", path, info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec,
-                       info.st_mtim.tv_nsec);
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return FileState{fmt::format("{}\n{}:{}:{}:{}.{}", path, info.st_dev, info.st_ino, info.st_size,
+                                 info.st_mtim.tv_sec, info.st_mtim.tv_nsec),
+                     info.st_size};
 }
 
 // Decoded pictures by file, kept only as long as some row shows them: the rows built anew at a
@@ -49,11 +67,26 @@ void rememberShown(const std::string& key, const gfx::PictureRef& picture) {
 }
 
 gfx::PictureRef pictureAt(const std::string& path) {
-    const auto key = fileKey(path);
-    if (key.empty()) return nullptr;
-    if (auto picture = shownPicture(key)) return picture;
+    const auto file = fileState(path);
+    if (!file) return nullptr;
+    if (auto picture = shownPicture(file->key)) return picture;
     auto picture = gfx::Picture::fromFile(path);
-    if (picture) rememberShown(key, picture);
+    if (picture) rememberShown(file->key, picture);
+    return picture;
+}
+
+// The picture of the file when it is in memory or small enough to decode at once.
+gfx::PictureRef pictureAtOnce(const std::string& path) {
+    const auto file = fileState(path);
+    if (!file) return nullptr;
+    if (auto picture = shownPicture(file->key)) return picture;
+    if (file->bytes > kDecodedAtOnceBytes) return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto size = gfx::Picture::pixelSizeOf(bytes);
+    if (!size || size->width * size->height > kDecodedAtOncePixels) return nullptr;
+    auto picture = gfx::Picture::decode(bytes);
+    if (picture) rememberShown(file->key, picture);
     return picture;
 }
 
@@ -84,18 +117,18 @@ gfx::PictureRef MessageModelManager::pictureOf(const MessageModel& model) {
     return model.messageBody ? pictureAt(model.messageBody->thumbnailLocalPath) : nullptr;
 }
 
-gfx::PictureRef MessageModelManager::pictureInMemoryOf(const MessageModel& model) {
+gfx::PictureRef MessageModelManager::pictureAtOnceOf(const MessageModel& model) {
     if (!showsPicture(model)) return nullptr;
     if (const auto& own = ownPictureOf(model)) return own;
-    return model.messageBody ? shownPicture(fileKey(model.messageBody->thumbnailLocalPath)) : nullptr;
+    return model.messageBody ? pictureAtOnce(model.messageBody->thumbnailLocalPath) : nullptr;
 }
 
 bool MessageModelManager::decodePictureOf(const MessageModel& model, std::function<void(gfx::PictureRef)> decoded) {
     if (!showsPicture(model) || !model.messageBody) return false;
     const std::string path = model.messageBody->thumbnailLocalPath;
-    const auto key = fileKey(path);
-    if (key.empty()) return false;
-    kits::ImageLoader::shared()->decodeFile(path, [key, decoded = std::move(decoded)](gfx::PictureRef picture) {
+    const auto file = fileState(path);
+    if (!file) return false;
+    kits::ImageLoader::shared()->decodeFile(path, [key = file->key, decoded = std::move(decoded)](gfx::PictureRef picture) {
         if (picture) rememberShown(key, picture);
         if (decoded) decoded(std::move(picture));
     });

@@ -29,9 +29,10 @@ public:
     // file shown by several rows at once is decoded once. Nothing for other rows or a missing file.
     // It may decode on the calling thread: rows use the two below.
     static gfx::PictureRef pictureOf(const MessageModel& model);
-    // The same without decoding: the model's own picture, or its thumbnail file's while some row
-    // shows that decode; nothing otherwise.
-    static gfx::PictureRef pictureInMemoryOf(const MessageModel& model);
+    // The same within a frame's time: the model's own picture, its thumbnail file's decode while
+    // some row shows it, or a thumbnail of at most 200 x 200 pixels (as the kit writes them)
+    // decoded now. Nothing otherwise.
+    static gfx::PictureRef pictureAtOnceOf(const MessageModel& model);
     // Main thread: the thumbnail file decoded on the picture loader's workers (a received one may
     // take far longer than a frame), handed to `decoded` on the main loop, nothing when it does not
     // decode. False, and no call, when the model has no thumbnail file.

@@ -43,11 +43,11 @@ gfx::Size ChatImageBubbleView::contentSizeForModel(const MessageModel& model) {
 void ChatImageBubbleView::setModel(std::shared_ptr<MessageModel> model) {
     if (!model) {
         imageView_->setPicture(nullptr);
-    } else if (const auto picture = MessageModelManager::pictureInMemoryOf(*model)) {
+    } else if (const auto picture = MessageModelManager::pictureAtOnceOf(*model)) {
         // Own pictures show what was sent; received ones their thumbnail, else the address.
         showPicture(picture);
     } else {
-        // The thumbnail file is decoded off the main thread; the placeholder shows meanwhile.
+        // A large thumbnail file is decoded off the main thread; the placeholder shows meanwhile.
         const std::weak_ptr<ChatImageBubbleView> weak = sharedAs<ChatImageBubbleView>();
         const bool decoding = !weak.expired() && MessageModelManager::decodePictureOf(*model, [weak, model](gfx::PictureRef picture) {
             const auto self = weak.lock();

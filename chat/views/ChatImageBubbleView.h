@@ -1,8 +1,8 @@
 #pragma once
 // A picture message: the user's own picture, or the received thumbnail, scaled into the bubble; a
 // received picture without a thumbnail loads its address, with a placeholder while it downloads or
-// when it failed. A thumbnail file not in memory is decoded off the main thread, with the
-// placeholder until it is in. A tap raises kRouterEventImageBubbleTapEventName.
+// when it failed. A thumbnail file larger than the kit writes them is decoded off the main thread,
+// with the placeholder until it is in. A tap raises kRouterEventImageBubbleTapEventName.
 
 #include "chat/views/ChatBaseBubbleView.h"
 

@@ -271,8 +271,14 @@ std::optional<Size> Picture::pixelSizeOf(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<Size> Picture::pixelSizeOfFile(const std::string& path) {
-    const auto bytes = readFile(path);
-    return bytes ? pixelSizeOf(*bytes) : std::nullopt;
+    // Headers come first: a file of megabytes is not read whole for them.
+    constexpr std::size_t headerBytes = 256 * 1024;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> bytes(headerBytes);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    bytes.resize(std::size_t(in.gcount()));
+    return pixelSizeOf(bytes);
 }
 
 PictureRef Picture::draw(Size points, double scale, const std::function<void(Painter&)>& paint) {

@@ -70,6 +70,7 @@ public:
     // The size in pixels that a PNG or JPEG declares, read from its header without decoding the
     // picture; nothing for other bytes and for a size that decode refuses.
     static std::optional<Size> pixelSizeOf(std::span<const std::uint8_t> bytes);
+    // The same from the first 256 KB of a file.
     static std::optional<Size> pixelSizeOfFile(const std::string& path);
     // Draws a new picture of the given point size at the given pixel scale.
     static PictureRef draw(Size points, double scale, const std::function<void(Painter&)>& paint);

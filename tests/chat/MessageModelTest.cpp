@@ -19,8 +19,8 @@ using zt::MessageModelManager;
 class MessageModelTest : public zt::testing::LoggedInKit {
 protected:
     // A thumbnail file in the kit's folder.
-    std::string thumbnailFile() {
-        const auto picture = gfx::Picture::draw({4, 3}, 1.0, [](gfx::Painter&) {});
+    std::string thumbnailFile(gfx::Size size = {4, 3}) {
+        const auto picture = gfx::Picture::draw(size, 1.0, [](gfx::Painter&) {});
         const auto path = client_->store()->attachments().newFilePath("png");
         client_->store()->attachments().writeFile(path, picture->encodePNG());
         return path;
@@ -121,10 +121,11 @@ TEST_F(MessageModelTest, AVideoShowsItsThumbnailAtTheVideosSize) {
 }
 
 // A received thumbnail may be any picture the decoder takes (up to 64M pixels, seconds to decode):
-// a row never decodes it on the main thread. The bubble shows the placeholder, then the thumbnail
-// once the picture loader's workers have decoded it; a row of the same file shows that decode at
-// once. A thumbnail that does not decode leaves the picture's address to load.
-TEST_F(MessageModelTest, ARowShowsItsThumbnailDecodedOffTheMainThread) {
+// a row decodes on the main thread only one of the size the kit writes (200 x 200 pixels at most).
+// A larger one shows the placeholder, then the thumbnail once the picture loader's workers have
+// decoded it; a row of the same file shows that decode at once. A thumbnail that does not decode
+// leaves the picture's address to load.
+TEST_F(MessageModelTest, ARowDecodesALargeThumbnailOffTheMainThread) {
     std::vector<std::string> asked;
     ui::ImageView::setDefaultImageLoader([&](const std::string& url, std::function<void(gfx::PictureRef)>) {
         asked.push_back(url);
@@ -136,22 +137,27 @@ TEST_F(MessageModelTest, ARowShowsItsThumbnailDecodedOffTheMainThread) {
     body.type = kits::ImBodyType::image;
     body.size = {640, 480};
     body.thumbnailSize = {120, 90};
-    body.thumbnailLocalPath = thumbnailFile();
     body.remotePath = "http://relay.local/p/1.jpg";
-    const auto message = stored(body);
     const auto placeholder = zt::ChatImageBubbleView::placeholder();
 
+    body.thumbnailLocalPath = thumbnailFile();
+    const auto small = std::make_shared<zt::ChatImageBubbleView>();
+    small->setModel(MessageModelManager::modelWithMessage(stored(body)));
+    ASSERT_TRUE(small->imageView()->picture());
+    EXPECT_EQ(small->imageView()->picture()->pixelWidth(), 4);
+
+    body.thumbnailLocalPath = thumbnailFile({300, 200});
+    const auto large = stored(body);
     const auto bubble = std::make_shared<zt::ChatImageBubbleView>();
-    bubble->setModel(MessageModelManager::modelWithMessage(message));
+    bubble->setModel(MessageModelManager::modelWithMessage(large));
     EXPECT_EQ(bubble->imageView()->picture(), placeholder);
     ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return bubble->imageView()->picture() != placeholder; }, 20));
     const auto shown = bubble->imageView()->picture();
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->pixelWidth(), 4);
+    EXPECT_EQ(shown->pixelWidth(), 300);
     EXPECT_EQ(bubble->imageView()->contentMode(), gfx::ContentMode::aspectFill);
-
     const auto again = std::make_shared<zt::ChatImageBubbleView>();
-    again->setModel(MessageModelManager::modelWithMessage(message));
+    again->setModel(MessageModelManager::modelWithMessage(large));
     EXPECT_EQ(again->imageView()->picture(), shown);
 
     // A reused bubble shows only its last model's picture: the late decode of the one before is
@@ -160,9 +166,8 @@ TEST_F(MessageModelTest, ARowShowsItsThumbnailDecodedOffTheMainThread) {
     broken.thumbnailLocalPath = client_->store()->attachments().newFilePath("png");
     client_->store()->attachments().writeFile(broken.thumbnailLocalPath, std::vector<std::uint8_t>{'n', 'o'});
     const auto reused = std::make_shared<zt::ChatImageBubbleView>();
-    kits::ImMessageBody other = body;
-    other.thumbnailLocalPath = thumbnailFile();
-    reused->setModel(MessageModelManager::modelWithMessage(stored(other)));
+    body.thumbnailLocalPath = thumbnailFile({300, 200});
+    reused->setModel(MessageModelManager::modelWithMessage(stored(body)));
     reused->setModel(MessageModelManager::modelWithMessage(stored(broken)));
     ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !asked.empty(); }, 20));
     EXPECT_EQ(asked, std::vector<std::string>{"http://relay.local/p/1.jpg"});
