@@ -1,7 +1,9 @@
 // The chat's hot paths: turning a page of kit messages into table rows (time rows and message
 // models, as the chat screen formats them), loading the newest page of a long conversation from the
 // messaging store, a message row's height, layout and drawing for each kind of message, the chat
-// screen of 200 messages drawn and scrolled, and a text sent in it until it shows delivered.
+// screen of 200 messages drawn and scrolled, a text sent in it until it shows delivered, and a text
+// received in it (short, 60,000 characters of words, of links, and 60,000 letters in one run) until it
+// is shown.
 
 #include "bench/support/ScreenBench.h"
 #include "chat/DateCategory.h"
@@ -168,10 +170,33 @@ BENCHMARK(BM_MessageRowHeightLayoutDraw)
     ->Arg(kits::ImBodyType::voice)
     ->Unit(benchmark::kMicrosecond);
 
-enum Mode { kFrame, kScroll, kSend };
+enum Mode { kFrame, kScroll, kSend, kReceive };
+
+// What arrives in BM_ChatScreenReceiveText, by its argument.
+enum Received { kShortText, kLongWords, kLongRun, kLongLinks };
+
+std::string receivedText(int kind) {
+    constexpr std::size_t kLong = 60000;  // the longest text the relay takes
+    std::string text;
+    switch (kind) {
+    case kShortText:
+        return "好的，明天见";
+    case kLongWords:
+        while (text.size() < kLong) text += "words of an ordinary message ";
+        break;
+    case kLongLinks:
+        while (text.size() < kLong) text += "见 https://zt.example/p/" + std::to_string(text.size()) + " ";
+        break;
+    default:
+        while (text.size() < kLong) text += char('a' + text.size() % 26);
+        break;
+    }
+    text.resize(kLong);
+    return text;
+}
 
 // The chat screen of a conversation of 200 messages (texts, places and voices), shown whole.
-void measureChat(benchmark::State& state, int mode) {
+void measureChat(benchmark::State& state, int mode, int received = kShortText) {
     bench::ScreenBench screen;
     if (!screen.ready()) {
         state.SkipWithError("the verified sample user could not log in");
@@ -193,6 +218,34 @@ void measureChat(benchmark::State& state, int mode) {
     chat->loadMoreMessagesFromCountAppend(kits::kImMaxTimestamp + 1, 200, false);
     if (!f.waitUntil([&] { return chat->dataSource().messages().size() == 200; }, 10) || !screen.settle()) {
         state.SkipWithError("the 200 messages did not come");
+        return;
+    }
+    if (mode == kReceive) {
+        // From the text's arrival until its row has scrolled into view and been drawn.
+        const std::string text = receivedText(received);
+        bench::Durations arrivals;
+        int sequence = 0;
+        for (auto _ : state) {
+            const std::size_t before = chat->dataSource().messages().size();
+            kits::ImMessage incoming;
+            incoming.messageId = "in" + std::to_string(++sequence);
+            incoming.from = "ann";
+            incoming.to = "me";
+            incoming.timestamp = kStart + 200LL * 40000 + sequence;
+            // Each text its own, so that no cell finds the text it already laid out.
+            incoming.bodies.push_back(kits::ImClient::textBody(std::to_string(sequence) + " " + text));
+            arrivals.time([&] {
+                transport->receive(std::move(incoming));
+                f.waitUntil([&] {
+                    const auto& shown = chat->dataSource().messages();
+                    return shown.size() > before && chat->dataSource().rowOfMessageId(shown.back()->messageId).has_value();
+                }, 60);
+                f.h().advance(1);
+                screen.frame();
+            });
+        }
+        state.counters["median_ms"] = arrivals.medianMilliseconds();
+        state.counters["characters"] = double(text.size());
         return;
     }
     if (mode != kSend) {
@@ -227,8 +280,16 @@ void measureChat(benchmark::State& state, int mode) {
 void BM_ChatScreenFrame(benchmark::State& state) { measureChat(state, kFrame); }
 void BM_ChatScreenScrollStep(benchmark::State& state) { measureChat(state, kScroll); }
 void BM_ChatScreenSendText(benchmark::State& state) { measureChat(state, kSend); }
+void BM_ChatScreenReceiveText(benchmark::State& state) { measureChat(state, kReceive, int(state.range(0))); }
 BENCHMARK(BM_ChatScreenFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChatScreenScrollStep)->Iterations(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChatScreenSendText)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatScreenReceiveText)
+    ->Arg(kShortText)
+    ->Arg(kLongWords)
+    ->Arg(kLongRun)
+    ->Arg(kLongLinks)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,7 +3,7 @@
 // the message's first body when the model is built (MessageModelManager). `status` and `messageId`
 // are read through the wrapped message at each call; every other field keeps the value it was
 // built with. Pictures kept in files are not decoded into `image` and `thumbnailImage`: the row
-// that shows one decodes it (MessageModelManager::pictureOf).
+// that shows one decodes it (MessageModelManager::pictureAtOnceOf and decodePictureOf).
 
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Picture.h"

@@ -1,16 +1,22 @@
 #include "chat/MessageModelManager.h"
 
 #include "chat/ConvertToCommonEmoticonsHelper.h"
+#include "platform/kits/ImageLoader.h"
 #include "platform/kits/im/ImClient.h"
 
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace zt {
 
@@ -18,49 +24,115 @@ namespace {
 
 gfx::Size sizeOf(const kits::ImSize& size) { return {size.width, size.height}; }
 
+// Thumbnails that the kit writes fit 200 x 200 pixels. One of that size is decoded where a row
+// asks for it: well under a millisecond, and within a frame even as a JPEG of 100 scans. A larger
+// one (a peer's file may be any picture up to 64M pixels, seconds to decode) goes to the picture
+// loader's workers.
+constexpr double kDecodedAtOncePixels = 200 * 200;
+constexpr off_t kDecodedAtOnceBytes = 512 * 1024;
+
+struct FileState {
+    // The file's name with what tells a rewrite apart: the kit writes a file anew under a new
+    // inode (written beside, then renamed), which tells even within one tick of the file system's
+    // clock.
+    std::string key;
+    off_t bytes = 0;
+};
+
+std::optional<FileState> fileState(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return FileState{fmt::format("{}\n{}:{}:{}:{}.{}", path, info.st_dev, info.st_ino, info.st_size,
+                                 info.st_mtim.tv_sec, info.st_mtim.tv_nsec),
+                     info.st_size};
+}
+
 // Decoded pictures by file, kept only as long as some row shows them: the rows built anew at a
 // reload, and a model shown by two cells, share one decode. A file written anew (other size or
 // time) is decoded anew.
+std::mutex shownMutex;
+std::map<std::string, std::weak_ptr<const gfx::Picture>> shownPictures;
+
+gfx::PictureRef shownPicture(const std::string& key) {
+    std::lock_guard lock(shownMutex);
+    const auto it = shownPictures.find(key);
+    return it == shownPictures.end() ? nullptr : it->second.lock();
+}
+
+void rememberShown(const std::string& key, const gfx::PictureRef& picture) {
+    std::lock_guard lock(shownMutex);
+    std::erase_if(shownPictures, [](const auto& entry) { return entry.second.expired(); });
+    shownPictures[key] = picture;
+}
+
 gfx::PictureRef pictureAt(const std::string& path) {
-    if (path.empty()) return nullptr;
-    // The kit writes a file anew under a new inode (written beside, then renamed): the inode tells a
-    // rewrite apart even within one tick of the file system's clock.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return nullptr;
-    const std::string key = fmt::format("{}\n{}:{}:{}:{}.{}", path, info.st_dev, info.st_ino, info.st_size,
-                                        info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
-    static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<const gfx::Picture>> shown;
-    {
-        std::lock_guard lock(mutex);
-        if (const auto it = shown.find(key); it != shown.end()) {
-            if (auto picture = it->second.lock()) return picture;
-        }
-    }
+    const auto file = fileState(path);
+    if (!file) return nullptr;
+    if (auto picture = shownPicture(file->key)) return picture;
     auto picture = gfx::Picture::fromFile(path);
-    if (!picture) return nullptr;
-    std::lock_guard lock(mutex);
-    std::erase_if(shown, [](const auto& entry) { return entry.second.expired(); });
-    shown[key] = picture;
+    if (picture) rememberShown(file->key, picture);
+    return picture;
+}
+
+// The picture of the file when it is in memory or small enough to decode at once.
+gfx::PictureRef pictureAtOnce(const std::string& path) {
+    const auto file = fileState(path);
+    if (!file) return nullptr;
+    if (auto picture = shownPicture(file->key)) return picture;
+    if (file->bytes > kDecodedAtOnceBytes) return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto size = gfx::Picture::pixelSizeOf(bytes);
+    if (!size || size->width * size->height > kDecodedAtOncePixels) return nullptr;
+    auto picture = gfx::Picture::decode(bytes);
+    if (picture) rememberShown(file->key, picture);
     return picture;
 }
 
 bool isEmpty(const gfx::Size& size) { return size.width <= 0 || size.height <= 0; }
 
-// Rows are sized by the model's sizes; a body that gives none is measured from its thumbnail here,
-// once per model and off the main loop, rather than at every layout of its row.
+// Rows are sized by the model's sizes; a body that gives none is measured from its thumbnail's
+// header here, once per model. Models are also built on the main loop (a full reload), which must
+// not decode the pictures themselves.
 void measureUnsized(MessageModel& model, const std::string& thumbnail) {
-    if (!isEmpty(model.thumbnailSize) || !isEmpty(model.size)) return;
-    if (const auto picture = pictureAt(thumbnail)) model.thumbnailSize = picture->size();
+    if (!isEmpty(model.thumbnailSize) || !isEmpty(model.size) || thumbnail.empty()) return;
+    if (const auto size = gfx::Picture::pixelSizeOfFile(thumbnail)) model.thumbnailSize = *size;
+}
+
+const gfx::PictureRef& ownPictureOf(const MessageModel& model) {
+    const auto& own = model.isSender ? model.image : model.thumbnailImage;
+    return own ? own : model.isSender ? model.thumbnailImage : model.image;
+}
+
+bool showsPicture(const MessageModel& model) {
+    return model.type == kits::ImBodyType::image || model.type == kits::ImBodyType::video;
 }
 
 }  // namespace
 
 gfx::PictureRef MessageModelManager::pictureOf(const MessageModel& model) {
-    if (model.type != kits::ImBodyType::image && model.type != kits::ImBodyType::video) return nullptr;
-    if (const auto& own = model.isSender ? model.image : model.thumbnailImage) return own;
-    if (const auto& other = model.isSender ? model.thumbnailImage : model.image) return other;
+    if (!showsPicture(model)) return nullptr;
+    if (const auto& own = ownPictureOf(model)) return own;
     return model.messageBody ? pictureAt(model.messageBody->thumbnailLocalPath) : nullptr;
+}
+
+gfx::PictureRef MessageModelManager::pictureAtOnceOf(const MessageModel& model) {
+    if (!showsPicture(model)) return nullptr;
+    if (const auto& own = ownPictureOf(model)) return own;
+    return model.messageBody ? pictureAtOnce(model.messageBody->thumbnailLocalPath) : nullptr;
+}
+
+bool MessageModelManager::decodePictureOf(const MessageModel& model, std::function<void(gfx::PictureRef)> decoded) {
+    if (!showsPicture(model) || !model.messageBody) return false;
+    const std::string path = model.messageBody->thumbnailLocalPath;
+    const auto file = fileState(path);
+    if (!file) return false;
+    kits::ImageLoader::shared()->decodeFile(path, [key = file->key, decoded = std::move(decoded)](gfx::PictureRef picture) {
+        if (picture) rememberShown(key, picture);
+        if (decoded) decoded(std::move(picture));
+    });
+    return true;
 }
 
 std::optional<std::string> MessageModelManager::urlWithString(const std::string& text) {
@@ -114,7 +186,7 @@ std::shared_ptr<MessageModel> MessageModelManager::modelWithMessage(const kits::
         model->thumbnailSize = sizeOf(body->thumbnailSize);
         model->size = sizeOf(body->size);
         model->localPath = body->localPath;
-        // The thumbnail stays in its file until a row shows it (pictureOf).
+        // The thumbnail stays in its file until a row shows it (decodePictureOf).
         if (!model->isSender) model->imageRemoteURL = urlWithString(body->remotePath);
         measureUnsized(*model, body->thumbnailLocalPath);
         break;

@@ -3,6 +3,7 @@
 
 #include "chat/MessageModel.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,7 +27,16 @@ public:
     // `image`, anybody else's `thumbnailImage`), else its thumbnail file decoded now. The models
     // leave pictures in files so that a long chat holds only the decodes of the rows on screen; a
     // file shown by several rows at once is decoded once. Nothing for other rows or a missing file.
+    // It may decode on the calling thread: rows use the two below.
     static gfx::PictureRef pictureOf(const MessageModel& model);
+    // The same within a frame's time: the model's own picture, its thumbnail file's decode while
+    // some row shows it, or a thumbnail of at most 200 x 200 pixels (as the kit writes them)
+    // decoded now. Nothing otherwise.
+    static gfx::PictureRef pictureAtOnceOf(const MessageModel& model);
+    // Main thread: the thumbnail file decoded on the picture loader's workers (a received one may
+    // take far longer than a frame), handed to `decoded` on the main loop, nothing when it does not
+    // decode. False, and no call, when the model has no thumbnail file.
+    static bool decodePictureOf(const MessageModel& model, std::function<void(gfx::PictureRef picture)> decoded);
 
     // The URL a text makes: nothing for an empty text or one with spaces or control characters.
     static std::optional<std::string> urlWithString(const std::string& text);

@@ -41,25 +41,48 @@ gfx::Size ChatImageBubbleView::contentSizeForModel(const MessageModel& model) {
 }
 
 void ChatImageBubbleView::setModel(std::shared_ptr<MessageModel> model) {
-    if (model) {
+    if (!model) {
+        imageView_->setPicture(nullptr);
+    } else if (const auto picture = MessageModelManager::pictureAtOnceOf(*model)) {
         // Own pictures show what was sent; received ones their thumbnail, else the address.
-        if (const auto picture = MessageModelManager::pictureOf(*model)) {
-            imageView_->setContentMode(gfx::ContentMode::aspectFill);
-            imageView_->setPicture(picture);
-        } else if (model->imageRemoteURL && !model->imageRemoteURL->empty()) {
-            imageView_->setContentMode(gfx::ContentMode::center);
-            std::weak_ptr<ui::ImageView> weak = imageView_;
-            imageView_->setImageWithURL(*model->imageRemoteURL, placeholder(), [weak](gfx::PictureRef loaded) {
-                if (auto view = weak.lock(); view && loaded) view->setContentMode(gfx::ContentMode::aspectFill);
-            });
-        } else {
+        showPicture(picture);
+    } else {
+        // A large thumbnail file is decoded off the main thread; the placeholder shows meanwhile.
+        const std::weak_ptr<ChatImageBubbleView> weak = sharedAs<ChatImageBubbleView>();
+        const bool decoding = !weak.expired() && MessageModelManager::decodePictureOf(*model, [weak, model](gfx::PictureRef picture) {
+            const auto self = weak.lock();
+            if (!self || self->model() != model) return;
+            if (picture) {
+                self->showPicture(picture);
+            } else {
+                self->showAddressOrPlaceholder(*model);
+            }
+        });
+        if (decoding) {
             imageView_->setContentMode(gfx::ContentMode::center);
             imageView_->setPicture(placeholder());
+        } else {
+            showAddressOrPlaceholder(*model);
         }
-    } else {
-        imageView_->setPicture(nullptr);
     }
     ChatBaseBubbleView::setModel(std::move(model));
+}
+
+void ChatImageBubbleView::showPicture(const gfx::PictureRef& picture) {
+    imageView_->setContentMode(gfx::ContentMode::aspectFill);
+    imageView_->setPicture(picture);
+}
+
+void ChatImageBubbleView::showAddressOrPlaceholder(const MessageModel& model) {
+    imageView_->setContentMode(gfx::ContentMode::center);
+    if (model.imageRemoteURL && !model.imageRemoteURL->empty()) {
+        std::weak_ptr<ui::ImageView> weak = imageView_;
+        imageView_->setImageWithURL(*model.imageRemoteURL, placeholder(), [weak](gfx::PictureRef loaded) {
+            if (auto view = weak.lock(); view && loaded) view->setContentMode(gfx::ContentMode::aspectFill);
+        });
+    } else {
+        imageView_->setPicture(placeholder());
+    }
 }
 
 std::optional<std::string> ChatImageBubbleView::tapEventName() const { return kRouterEventImageBubbleTapEventName; }

@@ -1,7 +1,8 @@
 #pragma once
 // A picture message: the user's own picture, or the received thumbnail, scaled into the bubble; a
 // received picture without a thumbnail loads its address, with a placeholder while it downloads or
-// when it failed. A tap raises kRouterEventImageBubbleTapEventName.
+// when it failed. A thumbnail file larger than the kit writes them is decoded off the main thread,
+// with the placeholder until it is in. A tap raises kRouterEventImageBubbleTapEventName.
 
 #include "chat/views/ChatBaseBubbleView.h"
 
@@ -38,6 +39,10 @@ protected:
     bool drawsBubble() const override { return false; }
 
 private:
+    void showPicture(const gfx::PictureRef& picture);
+    // A received picture without a thumbnail: its address, with the placeholder until it loads.
+    void showAddressOrPlaceholder(const MessageModel& model);
+
     std::shared_ptr<ui::ImageView> imageView_;
 };
 

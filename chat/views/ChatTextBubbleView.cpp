@@ -7,8 +7,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/foundation/Ascii.h"
 
-#include <pango/pango.h>
-
 #include <algorithm>
 #include <cctype>
 
@@ -27,15 +25,19 @@ bool isAddressChar(unsigned char c) {
     return allowed.find(char(c)) != std::string_view::npos;
 }
 
-// Punctuation that closes the sentence around an address is not part of it.
+// Punctuation that closes the sentence around an address is not part of it; a closing bracket is,
+// while the address opens as many as it closes.
 std::size_t trimmedEnd(std::string_view text, std::size_t begin, std::size_t end) {
+    const auto run = text.substr(begin, end - begin);
+    const auto opened = std::count(run.begin(), run.end(), '(');
+    auto closed = std::count(run.begin(), run.end(), ')');
     while (end > begin) {
         const char c = text[end - 1];
         if (std::string_view(".,;:!?'\"").find(c) != std::string_view::npos) {
             --end;
         } else if (c == ')') {
-            const auto run = text.substr(begin, end - begin);
-            if (std::count(run.begin(), run.end(), '(') >= std::count(run.begin(), run.end(), ')')) break;
+            if (opened >= closed) break;
+            --closed;
             --end;
         } else {
             break;
@@ -57,10 +59,19 @@ gfx::TextStyle textStyle(bool sender) {
 gfx::AttributedText attributed(const std::string& text, const std::vector<ChatTextBubbleView::Link>& links,
                                bool sender) {
     gfx::AttributedText result{text, {}};
+    // Links come in order: their offsets are counted on from the one before, in one pass over the text.
+    std::size_t byte = 0;
+    std::size_t units = 0;
+    const auto unitsAt = [&](std::size_t offset) {
+        if (offset < byte) byte = units = 0;
+        units += fnd::Text::utf16OffsetOfByte(std::string_view(text).substr(byte), offset - byte);
+        byte = offset;
+        return units;
+    };
     for (const auto& link : links) {
         gfx::TextAttribute a;
-        a.location = fnd::Text::utf16OffsetOfByte(text, link.location);
-        a.length = fnd::Text::utf16OffsetOfByte(text, link.location + link.length) - a.location;
+        a.location = unitsAt(link.location);
+        a.length = unitsAt(link.location + link.length) - a.location;
         a.color = sender ? kLinkOnSent : kLinkOnReceived;
         a.underline = true;
         result.attributes.push_back(a);
@@ -76,7 +87,7 @@ ChatTextBubbleView::~ChatTextBubbleView() = default;
 std::vector<ChatTextBubbleView::Link> ChatTextBubbleView::detectLinks(const std::string& text) {
     std::vector<Link> links;
     std::size_t i = 0;
-    while (i < text.size()) {
+    while (i < text.size() && links.size() < kMaxLinks) {
         const bool boundary = i == 0 || !std::isalnum((unsigned char)text[i - 1]);
         std::size_t scheme = 0;
         if (boundary && fnd::Ascii::hasPrefixIgnoringCase(text, i, "https://"))
@@ -157,13 +168,10 @@ const ChatTextBubbleView::Link* ChatTextBubbleView::linkAtPoint(gfx::Point point
     const double x = point.x - content.origin.x;
     const double y = point.y - content.origin.y;
     if (x < 0 || y < 0) return nullptr;
-    int index = 0;
-    int trailing = 0;
-    if (!pango_layout_xy_to_index(layout_.pangoLayout(), int(x * PANGO_SCALE), int(y * PANGO_SCALE), &index,
-                                  &trailing))
-        return nullptr;
+    const auto index = layout_.indexAtPoint({x, y});
+    if (!index) return nullptr;
     for (const auto& link : links_)
-        if (std::size_t(index) >= link.location && std::size_t(index) < link.location + link.length) return &link;
+        if (*index >= link.location && *index < link.location + link.length) return &link;
     return nullptr;
 }
 

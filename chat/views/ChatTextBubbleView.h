@@ -33,7 +33,12 @@ public:
 
     void setModel(std::shared_ptr<MessageModel> model) override;
 
-    // The http and https links of a text, in order; any other scheme is plain text.
+    // Links shown as links in one text; the rest show as plain text. No genuine message comes near
+    // it, and pango applies the attributes of every link to each line of the text.
+    static constexpr std::size_t kMaxLinks = 100;
+
+    // The http and https links of a text, in order, at most kMaxLinks; any other scheme is plain
+    // text.
     static std::vector<Link> detectLinks(const std::string& text);
     // What the bubble shows for a model: the menu's title and entries for a robot's menu message,
     // else the model's content.

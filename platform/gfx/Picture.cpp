@@ -94,6 +94,15 @@ struct JpegError {
 
 void jpegQuiet(j_common_ptr, int) {}
 
+// Every scan is a pass over the whole picture, and a file may repeat scans without end. Encoders
+// write a handful (libjpeg's progressive script: 10 for colour, 6 for grey); more than this is
+// no genuine picture.
+constexpr int maxJpegScans = 100;
+
+void jpegCountScans(j_common_ptr cinfo) {
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > maxJpegScans) jpegErrorExit(cinfo);
+}
+
 // Kept free of objects with destructors: the error path leaves by longjmp.
 cairo_surface_t* decodeJPEG(std::span<const std::uint8_t> bytes) {
     jpeg_decompress_struct cinfo;
@@ -108,6 +117,9 @@ cairo_surface_t* decodeJPEG(std::span<const std::uint8_t> bytes) {
         return nullptr;
     }
     jpeg_create_decompress(&cinfo);
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = jpegCountScans;
+    cinfo.progress = &progress;
     jpeg_mem_src(&cinfo, bytes.data(), (unsigned long)bytes.size());
     jpeg_read_header(&cinfo, TRUE);
     if ((long long)cinfo.image_width * cinfo.image_height > maxPixels) {
@@ -137,6 +149,41 @@ cairo_surface_t* decodeJPEG(std::span<const std::uint8_t> bytes) {
     }
     cairo_surface_mark_dirty(s);
     return s;
+}
+
+// Kept free of objects with destructors: the error path leaves by longjmp.
+bool readJPEGSize(std::span<const std::uint8_t> bytes, JDIMENSION& width, JDIMENSION& height) {
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegErrorExit;
+    err.mgr.emit_message = jpegQuiet;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, bytes.data(), (unsigned long)bytes.size());
+    jpeg_read_header(&cinfo, TRUE);
+    width = cinfo.image_width;
+    height = cinfo.image_height;
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+bool isPNG(std::span<const std::uint8_t> bytes) {
+    static const std::uint8_t pngSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), pngSig, 8) == 0;
+}
+
+bool isJPEG(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
+}
+
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 bool encodeJPEGInto(cairo_surface_t* s, int quality, unsigned char** out, unsigned long* outSize) {
@@ -188,12 +235,11 @@ Picture::Picture(Private, cairo_surface_t* surface, double scale, bool hasAlpha)
 Picture::~Picture() { cairo_surface_destroy(surface_); }
 
 PictureRef Picture::decode(std::span<const std::uint8_t> bytes, double scale) {
-    static const std::uint8_t pngSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     cairo_surface_t* s = nullptr;
     bool hasAlpha = false;
-    if (bytes.size() >= 8 && std::memcmp(bytes.data(), pngSig, 8) == 0) {
+    if (isPNG(bytes)) {
         s = decodePNG(bytes, hasAlpha);
-    } else if (bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff) {
+    } else if (isJPEG(bytes)) {
         s = decodeJPEG(bytes);
     }
     if (!s) return nullptr;
@@ -201,10 +247,38 @@ PictureRef Picture::decode(std::span<const std::uint8_t> bytes, double scale) {
 }
 
 PictureRef Picture::fromFile(const std::string& path, double scale) {
+    const auto bytes = readFile(path);
+    return bytes ? decode(*bytes, scale) : nullptr;
+}
+
+std::optional<Size> Picture::pixelSizeOf(std::span<const std::uint8_t> bytes) {
+    long long width = 0;
+    long long height = 0;
+    if (isPNG(bytes)) {
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+        width = image.width;
+        height = image.height;
+        png_image_free(&image);
+    } else if (JDIMENSION w = 0, h = 0; isJPEG(bytes) && readJPEGSize(bytes, w, h)) {
+        width = w;
+        height = h;
+    }
+    if (width <= 0 || height <= 0 || width * height > maxPixels) return std::nullopt;
+    return Size{double(width), double(height)};
+}
+
+std::optional<Size> Picture::pixelSizeOfFile(const std::string& path) {
+    // Headers come first: a file of megabytes is not read whole for them.
+    constexpr std::size_t headerBytes = 256 * 1024;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decode(bytes, scale);
+    if (!in) return std::nullopt;
+    std::vector<std::uint8_t> bytes(headerBytes);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    bytes.resize(std::size_t(in.gcount()));
+    return pixelSizeOf(bytes);
 }
 
 PictureRef Picture::draw(Size points, double scale, const std::function<void(Painter&)>& paint) {

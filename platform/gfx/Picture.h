@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -61,10 +62,16 @@ enum class RenderingMode {
 
 class Picture {
 public:
-    // Decodes PNG or JPEG (told apart by their signatures). Nothing on bad data.
+    // Decodes PNG or JPEG (told apart by their signatures). Nothing on bad data, over 64M pixels,
+    // or for a JPEG of more than 100 scans (each a pass over the whole picture).
     static PictureRef decode(std::span<const std::uint8_t> bytes, double scale = 1.0);
     // Reads and decodes a file. Nothing when it cannot be read or decoded.
     static PictureRef fromFile(const std::string& path, double scale = 1.0);
+    // The size in pixels that a PNG or JPEG declares, read from its header without decoding the
+    // picture; nothing for other bytes and for a size that decode refuses.
+    static std::optional<Size> pixelSizeOf(std::span<const std::uint8_t> bytes);
+    // The same from the first 256 KB of a file.
+    static std::optional<Size> pixelSizeOfFile(const std::string& path);
     // Draws a new picture of the given point size at the given pixel scale.
     static PictureRef draw(Size points, double scale, const std::function<void(Painter&)>& paint);
     // Copies the pixels of an ARGB32 or RGB24 cairo image surface.

@@ -5,24 +5,103 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 namespace gfx {
 
 namespace {
 
-// Byte offset in UTF-8 text of a position counted in UTF-16 code units. A position inside a
+// Byte offsets in UTF-8 text of positions counted in UTF-16 code units, found in one pass over the
+// text (an attribute per link of a long text must not cost a pass each). A position inside a
 // surrogate pair moves to the end of that character; one past the end gives the text's length.
-std::size_t utf8OffsetOf(const std::string& text, std::size_t utf16) {
-    std::size_t units = 0;
-    std::size_t i = 0;
-    while (i < text.size() && units < utf16) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 1;
-        units += len == 4 ? 2 : 1;
-        i = std::min(text.size(), i + len);
+class Utf16Positions {
+public:
+    explicit Utf16Positions(const std::string& text) {
+        std::size_t i = 0;
+        while (i < text.size()) {
+            unsigned char c = static_cast<unsigned char>(text[i]);
+            std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 1;
+            i = std::min(text.size(), i + len);
+            // Both units of a pair end at the character's end.
+            for (std::size_t unit = 0; unit < (len == 4 ? 2u : 1u); ++unit) ends_.push_back(i);
+        }
     }
-    return i;
-}
+    std::size_t byteOffset(std::size_t utf16) const {
+        if (utf16 == 0) return 0;
+        return ends_.empty() ? 0 : ends_[std::min(utf16, ends_.size()) - 1];
+    }
+
+private:
+    std::vector<std::size_t> ends_;  // the byte offset after each code unit
+};
+
+// Pango breaks a line inside a word only after walking the rest of that word, shaping it anew, on
+// every line: a word of n characters costs n² / (characters per line). Past its first
+// kLongRun characters, a run of text without a break opportunity gets one at every character
+// boundary: a soft hyphen where a break would show a hyphen, else a zero-width space. Lines
+// break where they broke before (the run is longer than a line, so it is broken at characters
+// anyway) and look the same; genuine text has no such runs.
+constexpr int kLongRun = 256;
+
+// The text as laid out, and the places where it has characters that the text has not.
+struct BreakableText {
+    std::string shown;
+    struct Insertion {
+        std::size_t at = 0;      // byte offset in the text, before which it stands
+        std::size_t before = 0;  // bytes inserted before this one
+        std::size_t bytes = 0;
+    };
+    std::vector<Insertion> insertions;
+
+    void make(const std::string& text) {
+        shown.clear();
+        insertions.clear();
+        if (text.size() <= std::size_t(kLongRun)) return;
+        const glong chars = g_utf8_strlen(text.data(), gssize(text.size()));
+        std::vector<PangoLogAttr> attrs(std::size_t(chars) + 1);
+        pango_get_log_attrs(text.data(), int(text.size()), -1, pango_context_get_language(text::context()), attrs.data(),
+                            int(attrs.size()));
+        const char* p = text.data();
+        std::size_t copied = 0;
+        glong runStart = 0;
+        std::size_t inserted = 0;
+        for (glong i = 0; i < chars; ++i, p = g_utf8_next_char(p)) {
+            const auto& a = attrs[std::size_t(i)];
+            if (a.is_line_break || a.is_mandatory_break) {
+                runStart = i;
+                continue;
+            }
+            if (!a.is_char_break || i - runStart <= kLongRun) continue;
+            const std::size_t at = std::size_t(p - text.data());
+            const char* mark = a.break_inserts_hyphen ? "\u00AD" : "\u200B";
+            shown.append(text, copied, at - copied).append(mark);
+            copied = at;
+            insertions.push_back({at, inserted, std::strlen(mark)});
+            inserted += std::strlen(mark);
+        }
+        if (!insertions.empty()) shown.append(text, copied, std::string::npos);
+    }
+
+    bool altered() const { return !insertions.empty(); }
+
+    // A byte offset of the text in the laid-out text (after what is inserted there).
+    std::size_t toShown(std::size_t offset) const {
+        const auto it = std::upper_bound(insertions.begin(), insertions.end(), offset,
+                                         [](std::size_t o, const Insertion& in) { return o < in.at; });
+        return it == insertions.begin() ? offset : offset + std::prev(it)->before + std::prev(it)->bytes;
+    }
+    // A byte offset of the laid-out text in the text; an inserted character counts as the one after it.
+    std::size_t toText(std::size_t offset) const {
+        const auto it = std::upper_bound(insertions.begin(), insertions.end(), offset,
+                                         [](std::size_t o, const Insertion& in) { return o < in.at + in.before; });
+        if (it == insertions.begin()) return offset;
+        const auto& in = *std::prev(it);
+        return offset < in.at + in.before + in.bytes ? in.at : offset - in.before - in.bytes;
+    }
+};
 
 std::string validUtf8(std::string_view text) {
     if (g_utf8_validate(text.data(), gssize(text.size()), nullptr)) return std::string(text);
@@ -58,6 +137,7 @@ struct TextLayout::State {
 
     PangoLayout* layout = nullptr;
     bool dirty = true;
+    BreakableText breakable;
 
     Size size;
     int visibleLines = 0;
@@ -75,10 +155,12 @@ struct TextLayout::State {
         pango_font_description_free(d);
 
         PangoAttrList* list = pango_attr_list_new();
+        const std::optional<Utf16Positions> positions =
+            attributes.empty() ? std::nullopt : std::optional<Utf16Positions>(std::in_place, text);
         for (const TextAttribute& a : attributes) {
-            guint start = guint(utf8OffsetOf(text, a.location));
             std::size_t endUnits = a.length > SIZE_MAX - a.location ? SIZE_MAX : a.location + a.length;
-            guint end = guint(utf8OffsetOf(text, endUnits));
+            guint start = guint(breakable.toShown(positions->byteOffset(a.location)));
+            guint end = guint(breakable.toShown(positions->byteOffset(endUnits)));
             if (end <= start) continue;
             auto add = [&](PangoAttribute* attr) {
                 attr->start_index = start;
@@ -136,7 +218,13 @@ struct TextLayout::State {
         dirty = false;
         if (!layout) layout = pango_layout_new(text::context());
 
-        pango_layout_set_text(layout, text.c_str(), int(text.size()));
+        if (width > 0 && style.lineBreakMode != LineBreakMode::charWrap) {
+            breakable.make(text);
+        } else {
+            breakable = {};
+        }
+        const std::string& shown = breakable.altered() ? breakable.shown : text;
+        pango_layout_set_text(layout, shown.c_str(), int(shown.size()));
         pango_layout_set_width(layout, width > 0 ? int(width * PANGO_SCALE) : -1);
         pango_layout_set_height(layout, -1);
         pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
@@ -285,6 +373,15 @@ int TextLayout::unknownGlyphCount() {
 PangoLayout* TextLayout::pangoLayout() {
     state_->ensure();
     return state_->layout;
+}
+
+std::optional<std::size_t> TextLayout::indexAtPoint(Point point) {
+    state_->ensure();
+    int index = 0;
+    int trailing = 0;
+    if (!pango_layout_xy_to_index(state_->layout, int(point.x * PANGO_SCALE), int(point.y * PANGO_SCALE), &index, &trailing))
+        return std::nullopt;
+    return state_->breakable.toText(std::size_t(index));
 }
 
 void TextLayout::paint(cairo_t* cr, Point origin) {

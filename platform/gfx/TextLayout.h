@@ -6,7 +6,9 @@
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/TextStyle.h"
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,7 +50,14 @@ public:
     // Characters the fonts have no glyph for.
     int unknownGlyphCount();
 
-    // The pango layout itself, built if needed (owned by this object).
+    // The byte offset in text() of the character at a point of the layout (its top-left at 0, 0);
+    // nothing for a point beside the text.
+    std::optional<std::size_t> indexAtPoint(Point point);
+
+    // The pango layout itself, built if needed (owned by this object). Within a run of more than
+    // 256 characters without a break opportunity its text holds invisible ones (soft hyphens and
+    // zero-width spaces), so that lines break in time linear in the text: offsets into it are not
+    // offsets into text() (indexAtPoint gives those).
     PangoLayout* pangoLayout();
     // Draws with the first line's top-left at origin in the current cairo user space, in the
     // style's colour (Painter::drawText is the usual way in).

@@ -9,12 +9,54 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <atomic>
+#include <fstream>
 #include <mutex>
+#include <optional>
 #include <span>
+#include <sstream>
 #include <utility>
 
 namespace kits {
+
+// Serial queues of their own; a task goes to the one with the fewest tasks waiting or under way,
+// so that a slow decode on one does not hold up the tasks given after it while another is free.
+class ImageLoader::Workers {
+public:
+    explicit Workers(int count) {
+        for (int i = 0; i < count; ++i)
+            workers_.push_back({std::make_unique<fnd::SerialQueue>("image loader " + std::to_string(i + 1)),
+                                std::make_shared<std::atomic<int>>(0)});
+    }
+
+    // Any thread.
+    void async(std::function<void()> task) {
+        auto& worker = *std::min_element(workers_.begin(), workers_.end(), [](const Worker& a, const Worker& b) {
+            return a.pending->load() < b.pending->load();
+        });
+        worker.pending->fetch_add(1);
+        worker.queue->async([pending = worker.pending, task = std::move(task)] {
+            struct Done {
+                std::atomic<int>& pending;
+                ~Done() { pending.fetch_sub(1); }
+            } done{*pending};
+            task();
+        });
+    }
+
+private:
+    struct Worker {
+        std::unique_ptr<fnd::SerialQueue> queue;
+        std::shared_ptr<std::atomic<int>> pending;
+    };
+    std::vector<Worker> workers_;
+};
+
 namespace {
+
+// Pictures decoded at once. Each may hold up to 256 MB of pixels while it is decoded.
+constexpr int kDecodeWorkers = 3;
 
 std::mutex& sharedMutex() {
     static std::mutex mutex;
@@ -22,7 +64,7 @@ std::mutex& sharedMutex() {
 }
 
 // The shared loader stops its threads as the process ends, from the thread that ends it: were it
-// only released, a task of its queue could hold the last reference and run on while the process's
+// only released, a task of its workers could hold the last reference and run on while the process's
 // libraries are torn down.
 struct SharedLoader {
     std::shared_ptr<ImageLoader> loader;
@@ -36,8 +78,17 @@ std::shared_ptr<ImageLoader>& sharedLoader() {
     return slot.loader;
 }
 
-gfx::PictureRef decode(const std::string& bytes) {
-    return gfx::Picture::decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+std::span<const std::uint8_t> bytesOf(const std::string& bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+std::optional<std::string> fileBytes(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    if (!(bytes << in.rdbuf())) return std::nullopt;
+    return std::move(bytes).str();
 }
 
 std::size_t pixelBytes(const gfx::Picture& picture) {
@@ -58,15 +109,15 @@ ImageLoader::ImageLoader(Private, Options options) : options_(std::move(options)
     limits.maxFileBytes = options_.maxPictureBytes;
     limits.maxTotalBytes = options_.maxDiskBytes;
     disk_ = std::make_unique<ImageDiskCache>(options_.folder, limits);
-    // Made here, on the main thread: the queue must never be the first to ask for the main loop.
+    // Made here, on the main thread: the workers must never be the first to ask for the main loop.
     toMain_ = fnd::RunLoop::main().poster();
-    queue_ = std::make_unique<fnd::SerialQueue>("image loader");
+    workers_ = std::make_unique<Workers>(kDecodeWorkers);
     HttpClient::Options http;
     http.connectTimeoutSeconds = options_.connectTimeoutSeconds;
     http.totalTimeoutSeconds = options_.totalTimeoutSeconds;
     http.maxBodyBytes = options_.maxPictureBytes;
-    // Replies are decoded on the queue, off the main loop. The client is gone before the queue.
-    http.deliver = [queue = queue_.get()](std::function<void()> task) { queue->async(std::move(task)); };
+    // Replies are decoded on the workers, off the main loop. The client is gone before the workers.
+    http.deliver = [workers = workers_.get()](std::function<void()> task) { workers->async(std::move(task)); };
     client_ = std::make_unique<HttpClient>(std::move(http));
 }
 
@@ -85,8 +136,8 @@ void ImageLoader::setShared(std::shared_ptr<ImageLoader> loader) {
         std::lock_guard lock(sharedMutex());
         replaced = std::exchange(sharedLoader(), std::move(loader));
     }
-    // Its threads end here rather than with its last reference, which a task of its own queue may
-    // hold: a queue left to finish by itself could outlive the process's libraries.
+    // Its threads end here rather than with its last reference, which a task of its own workers may
+    // hold: workers left to finish by themselves could outlive the process's libraries.
     if (replaced) replaced->stopWork();
 }
 
@@ -125,21 +176,40 @@ void ImageLoader::load(const std::string& url, Completion done) {
         done(it->second.picture);
         return;
     }
-    if (!queue_) {  // stopped: the process is ending
+    if (!workers_) {  // stopped: the process is ending
         toMain_([done = std::move(done)] { done(nullptr); });
         return;
     }
     auto& waiting = waiting_[key];
     waiting.push_back(std::move(done));
     if (waiting.size() > 1) return;  // the first load's fetch answers this one too
-    queue_->async([weak = weak_from_this(), key] {
+    workers_->async([weak = weak_from_this(), key] {
         if (auto self = weak.lock()) self->readFromDisk(key);
     });
 }
 
+void ImageLoader::decodeFile(const std::string& path, Completion done) {
+    if (!done) return;
+    if (!workers_) {
+        toMain_([done = std::move(done)] { done(nullptr); });
+        return;
+    }
+    workers_->async([weak = weak_from_this(), path, done = std::move(done)]() mutable {
+        const auto self = weak.lock();
+        if (!self) return;
+        gfx::PictureRef picture;
+        if (const auto bytes = fileBytes(path)) picture = self->decode(bytesOf(*bytes));
+        self->toMain_([done = std::move(done), picture = std::move(picture)] { done(picture); });
+    });
+}
+
+gfx::PictureRef ImageLoader::decode(std::span<const std::uint8_t> bytes) const {
+    return options_.decode ? options_.decode(bytes) : gfx::Picture::decode(bytes);
+}
+
 void ImageLoader::readFromDisk(const std::string& key) {
     if (auto bytes = disk_->read(key)) {
-        if (auto picture = decode(*bytes)) {
+        if (auto picture = decode(bytesOf(*bytes))) {
             postToMain([key, picture](ImageLoader& self) { self.finish(key, picture); });
             return;
         }
@@ -154,7 +224,7 @@ void ImageLoader::stopWork() {
         stopped_ = true;
     }
     client_.reset();
-    queue_.reset();
+    workers_.reset();
 }
 
 void ImageLoader::fetch(const std::string& key) {
@@ -176,7 +246,7 @@ void ImageLoader::fetch(const std::string& key) {
 }
 
 void ImageLoader::decodeFetched(const std::string& key, std::string bytes) {
-    gfx::PictureRef picture = decode(bytes);
+    gfx::PictureRef picture = decode(bytesOf(bytes));
     if (picture) {
         disk_->write(key, bytes);
     } else {

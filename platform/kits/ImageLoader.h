@@ -7,8 +7,11 @@
 // transfer, a status other than 2xx, a reply over the cap per picture, bytes that are neither PNG
 // nor JPEG by their signature, whatever the reply's content type says). A picture in memory is
 // handed over before load() returns; otherwise the disk is read and the bytes decoded on the
-// loader's own queue, and only on a disk miss is the address fetched. Loads of one address that
+// loader's workers, and only on a disk miss is the address fetched. Loads of one address that
 // overlap share one fetch. Failures are not remembered: the next load tries again.
+//
+// Pictures are decoded by a few workers at once, each picture by one: a slow one (a large
+// picture of many scans) holds up only the worker it is on.
 //
 // The memory cache keeps the most recently used pictures up to its cap of decoded bytes. The
 // settings screen measures the disk cache (diskSize) and clears both caches.
@@ -24,13 +27,10 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-namespace fnd {
-class SerialQueue;
-}
 
 namespace kits {
 
@@ -49,6 +49,8 @@ public:
         std::size_t maxMemoryBytes = 64u << 20;
         double connectTimeoutSeconds = 15;
         double totalTimeoutSeconds = 60;
+        // How bytes become a picture; empty: gfx::Picture::decode. Any thread.
+        std::function<gfx::PictureRef(std::span<const std::uint8_t>)> decode;
     };
     using Completion = std::function<void(gfx::PictureRef picture)>;
 
@@ -67,6 +69,10 @@ public:
     void load(const std::string& url, Completion done);
     // The picture in memory for the address, without loading anything.
     gfx::PictureRef cachedPicture(const std::string& url) const;
+    // Main thread: a picture file of the program's own (an attachment a kit stored) decoded on the
+    // workers, handed to `done` on the main thread; nothing when it cannot be read or decoded. It is
+    // kept in no cache.
+    void decodeFile(const std::string& path, Completion done);
 
     // Bytes on disk; any thread.
     std::uint64_t diskSize() const;
@@ -87,13 +93,16 @@ public:
     ImageLoader(Private, Options options);
 
     // Ends the loader's threads from the calling thread: nothing more is fetched, the HTTP client's
-    // worker and then the queue finish what they hold. The shared loader does this as the process
+    // worker and then the decoding workers finish what they hold. The shared loader does this as the process
     // ends, so that no worker still runs (hashing, decoding) while the libraries are torn down.
     void stopWork();
 
 private:
+    class Workers;
+
     // The address as fetched and as the caches know it; empty when it is none to load.
     static std::string normalised(const std::string& url);
+    gfx::PictureRef decode(std::span<const std::uint8_t> bytes) const;
     void readFromDisk(const std::string& key);
     void fetch(const std::string& key);
     void decodeFetched(const std::string& key, std::string bytes);
@@ -117,8 +126,8 @@ private:
     std::unordered_map<std::string, std::vector<Completion>> waiting_;
 
     std::function<bool(std::function<void()>)> toMain_;
-    // The client goes before the queue it delivers to.
-    std::unique_ptr<fnd::SerialQueue> queue_;
+    // The client goes before the workers it delivers to.
+    std::unique_ptr<Workers> workers_;
     std::unique_ptr<HttpClient> client_;
     // Guards the client's sending against stopWork.
     std::mutex sendMutex_;

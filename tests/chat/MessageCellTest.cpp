@@ -162,6 +162,17 @@ TEST(ChatTextLinks, OnlyHttpAndHttpsAddressesAreLinks) {
     }
 }
 
+// Every link costs each line of its text a look at the links while it is laid out: a text of
+// thousands of links would take seconds. The first 100 are links; the rest show as plain text.
+TEST(ChatTextLinks, AtMostTheFirstHundredAddressesOfATextAreLinks) {
+    std::string many;
+    for (int i = 1; i <= 150; ++i) many += "见 https://zt.example/p/" + std::to_string(i) + " ";
+    const auto links = zt::ChatTextBubbleView::detectLinks(many);
+    ASSERT_EQ(links.size(), zt::ChatTextBubbleView::kMaxLinks);
+    EXPECT_EQ(links.front().url, "https://zt.example/p/1");
+    EXPECT_EQ(links.back().url, "https://zt.example/p/100");
+}
+
 // A view above the cell that answers router events, as the chat screen does.
 struct Listener : ui::View, zt::RouterEventResponder {
     void routerEventWithNameUserInfo(const std::string& eventName, const fnd::UserInfo& userInfo) override {
@@ -257,6 +268,21 @@ TEST_F(MessageCellTaps, ATapOnALinkRaisesTheUrl) {
     EXPECT_EQ(listener_->events[0].name, zt::kRouterEventTextURLTapEventName);
     EXPECT_EQ(std::any_cast<std::string>(listener_->events[0].info.at(zt::kUrlKey)),
               "https://example.com/a-long-enough-address-to-fill");
+}
+
+// The layout gives a long run of letters break opportunities of its own: a point still finds the
+// link after it.
+TEST_F(MessageCellTaps, ATapOnALinkAfterALongRunFindsTheLink) {
+    std::string run;
+    for (int i = 0; i < 1000; ++i) run += char('a' + i % 26);
+    show(text(run + " https://example.com/after"));
+    const auto bubble = std::dynamic_pointer_cast<zt::ChatTextBubbleView>(cell_->bubbleView());
+    ASSERT_TRUE(bubble);
+    const double bottom = bubble->bounds().size.height - zt::ChatBaseBubbleView::kMarginBottom;
+    const auto* link = bubble->linkAtPoint({zt::ChatBaseBubbleView::kMarginPointer + 2, bottom - 4});
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->url, "https://example.com/after");
+    EXPECT_FALSE(bubble->linkAtPoint({zt::ChatBaseBubbleView::kMarginPointer + 2, bottom - 40}));
 }
 
 TEST_F(MessageCellTaps, ARobotMenuShowsItsEntriesAndATapSendsTheEntry) {

@@ -1,11 +1,16 @@
 #include "chat/MessageModelManager.h"
 
+#include "chat/views/ChatImageBubbleView.h"
 #include "platform/gfx/Painter.h"
+#include "platform/ui/ImageView.h"
 #include "support/LoggedInKit.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -14,8 +19,8 @@ using zt::MessageModelManager;
 class MessageModelTest : public zt::testing::LoggedInKit {
 protected:
     // A thumbnail file in the kit's folder.
-    std::string thumbnailFile() {
-        const auto picture = gfx::Picture::draw({4, 3}, 1.0, [](gfx::Painter&) {});
+    std::string thumbnailFile(gfx::Size size = {4, 3}) {
+        const auto picture = gfx::Picture::draw(size, 1.0, [](gfx::Painter&) {});
         const auto path = client_->store()->attachments().newFilePath("png");
         client_->store()->attachments().writeFile(path, picture->encodePNG());
         return path;
@@ -98,11 +103,76 @@ TEST_F(MessageModelTest, AVideoShowsItsThumbnailAtTheVideosSize) {
     EXPECT_EQ(model->size.height, 288);
     EXPECT_EQ(model->localPath, body.thumbnailLocalPath);
     EXPECT_TRUE(MessageModelManager::pictureOf(*model));
-    // A body without sizes is measured from its thumbnail as the model is built.
+    // A body without sizes is measured from its thumbnail as the model is built: from the file's
+    // header, without decoding the picture (models are also built on the main loop). This one's
+    // pixels are damaged.
     body.size = {};
+    const auto picture = gfx::Picture::draw({4, 3}, 1.0, [](gfx::Painter&) {})->encodePNG();
+    auto damaged = picture;
+    const auto idat = std::search(damaged.begin(), damaged.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(idat, damaged.end());
+    idat[6] ^= 0xff;
+    ASSERT_FALSE(gfx::Picture::decode(damaged));
+    body.thumbnailLocalPath = client_->store()->attachments().newFilePath("png");
+    client_->store()->attachments().writeFile(body.thumbnailLocalPath, damaged);
     const auto unsized = MessageModelManager::modelWithMessage(stored(body));
     EXPECT_EQ(unsized->thumbnailSize.width, 4);
     EXPECT_EQ(unsized->thumbnailSize.height, 3);
+}
+
+// A received thumbnail may be any picture the decoder takes (up to 64M pixels, seconds to decode):
+// a row decodes on the main thread only one of the size the kit writes (200 x 200 pixels at most).
+// A larger one shows the placeholder, then the thumbnail once the picture loader's workers have
+// decoded it; a row of the same file shows that decode at once. A thumbnail that does not decode
+// leaves the picture's address to load.
+TEST_F(MessageModelTest, ARowDecodesALargeThumbnailOffTheMainThread) {
+    std::vector<std::string> asked;
+    ui::ImageView::setDefaultImageLoader([&](const std::string& url, std::function<void(gfx::PictureRef)>) {
+        asked.push_back(url);
+    });
+    struct Unhook {
+        ~Unhook() { ui::ImageView::setDefaultImageLoader({}); }
+    } unhook;
+    kits::ImMessageBody body;
+    body.type = kits::ImBodyType::image;
+    body.size = {640, 480};
+    body.thumbnailSize = {120, 90};
+    body.remotePath = "http://relay.local/p/1.jpg";
+    const auto placeholder = zt::ChatImageBubbleView::placeholder();
+
+    body.thumbnailLocalPath = thumbnailFile();
+    const auto small = std::make_shared<zt::ChatImageBubbleView>();
+    small->setModel(MessageModelManager::modelWithMessage(stored(body)));
+    ASSERT_TRUE(small->imageView()->picture());
+    EXPECT_EQ(small->imageView()->picture()->pixelWidth(), 4);
+
+    body.thumbnailLocalPath = thumbnailFile({300, 200});
+    const auto large = stored(body);
+    const auto bubble = std::make_shared<zt::ChatImageBubbleView>();
+    bubble->setModel(MessageModelManager::modelWithMessage(large));
+    EXPECT_EQ(bubble->imageView()->picture(), placeholder);
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return bubble->imageView()->picture() != placeholder; }, 20));
+    const auto shown = bubble->imageView()->picture();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->pixelWidth(), 300);
+    EXPECT_EQ(bubble->imageView()->contentMode(), gfx::ContentMode::aspectFill);
+    const auto again = std::make_shared<zt::ChatImageBubbleView>();
+    again->setModel(MessageModelManager::modelWithMessage(large));
+    EXPECT_EQ(again->imageView()->picture(), shown);
+
+    // A reused bubble shows only its last model's picture: the late decode of the one before is
+    // dropped.
+    kits::ImMessageBody broken = body;
+    broken.thumbnailLocalPath = client_->store()->attachments().newFilePath("png");
+    client_->store()->attachments().writeFile(broken.thumbnailLocalPath, std::vector<std::uint8_t>{'n', 'o'});
+    const auto reused = std::make_shared<zt::ChatImageBubbleView>();
+    body.thumbnailLocalPath = thumbnailFile({300, 200});
+    reused->setModel(MessageModelManager::modelWithMessage(stored(body)));
+    reused->setModel(MessageModelManager::modelWithMessage(stored(broken)));
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !asked.empty(); }, 20));
+    EXPECT_EQ(asked, std::vector<std::string>{"http://relay.local/p/1.jpg"});
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(reused->imageView()->picture(), placeholder);
 }
 
 TEST_F(MessageModelTest, ALocationCarriesItsPlace) {

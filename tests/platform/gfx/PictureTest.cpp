@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
 using namespace gfx;
@@ -115,6 +120,88 @@ TEST(Picture, rejectsDataThatIsNotAPicture) {
     jpeg.resize(20);
     EXPECT_FALSE(Picture::decode(jpeg));
     EXPECT_FALSE(Picture::fromFile("/nonexistent/picture.png"));
+}
+
+namespace {
+
+// A progressive JPEG as libjpeg's own script writes it: 10 scans for colour, 6 for grey.
+std::vector<std::uint8_t> progressiveJPEG(int width, int height, bool grey) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = grey ? 1 : 3;
+    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_simple_progression(&cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::mt19937 random(11);
+    std::vector<JSAMPLE> row(std::size_t(width) * std::size_t(cinfo.input_components));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        for (auto& sample : row) sample = JSAMPLE(random() % 256);
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<std::uint8_t> bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+// The file with its last scan (from the last SOS marker to EOI) given `copies` more times.
+std::vector<std::uint8_t> withLastScanRepeated(const std::vector<std::uint8_t>& jpeg, int copies) {
+    const std::uint8_t sos[] = {0xff, 0xda};
+    const auto last = std::find_end(jpeg.begin(), jpeg.end(), std::begin(sos), std::end(sos));
+    const auto eoi = jpeg.end() - 2;
+    std::vector<std::uint8_t> out(jpeg.begin(), eoi);
+    for (int i = 0; i < copies; ++i) out.insert(out.end(), last, eoi);
+    out.insert(out.end(), eoi, jpeg.end());
+    return out;
+}
+
+int scanCount(const std::vector<std::uint8_t>& jpeg) {
+    int scans = 0;
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i) scans += jpeg[i] == 0xff && jpeg[i + 1] == 0xda;
+    return scans;
+}
+
+}  // namespace
+
+// Each scan of a JPEG is a pass over the whole picture: one that repeats its last scan a thousand
+// times is refused as soon as it passes 100 scans, rather than decoded a thousand times over.
+TEST(Picture, jpegOfMoreScansThanAnyEncoderWritesIsRefused) {
+    const auto colour = progressiveJPEG(64, 48, false);
+    const auto grey = progressiveJPEG(64, 48, true);
+    ASSERT_EQ(scanCount(colour), 10);
+    ASSERT_EQ(scanCount(grey), 6);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool decodes;
+    } cases[] = {
+        {"progressive colour", colour, true},
+        {"progressive grey", grey, true},
+        {"100 scans", withLastScanRepeated(colour, 90), true},
+        {"101 scans", withLastScanRepeated(colour, 91), false},
+        {"1006 scans", withLastScanRepeated(grey, 1000), false},
+    };
+    for (const Case& c : cases) {
+        const auto picture = Picture::decode(c.bytes);
+        EXPECT_EQ(bool(picture), c.decodes) << c.name;
+        // The header alone tells the size, whatever follows it.
+        EXPECT_EQ(Picture::pixelSizeOf(c.bytes), (Size{64, 48})) << c.name;
+        if (!picture) continue;
+        EXPECT_EQ(picture->pixelWidth(), 64) << c.name;
+        EXPECT_EQ(picture->pixelHeight(), 48) << c.name;
+    }
+    EXPECT_EQ(Picture::pixelSizeOf(noisyPicture(20, 10)->encodePNG()), (Size{20, 10}));
+    EXPECT_FALSE(Picture::pixelSizeOf(std::vector<std::uint8_t>{'h', 'i'}));
 }
 
 TEST(Picture, variantsShareNothingMutable) {

@@ -1,10 +1,14 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/TextLayout.h"
+#include "platform/gfx/TextSystem.h"
 
 #include <gtest/gtest.h>
 #include <pango/pango.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -273,4 +277,128 @@ TEST(TextLayout, invalidUtf8IsRepairedNotRejected) {
     layout.setStyle(styleOf(Font::system(15)));
     EXPECT_GT(layout.size().width, TextLayout::measure("abcd", styleOf(Font::system(15))).width);
     EXPECT_EQ(TextLayout::measure("", styleOf(Font::system(15))), (Size{0, 0}));
+}
+
+namespace {
+
+// The longest stretch of characters of a laid-out text without a line-break opportunity: what
+// pango's line breaking walks, and shapes anew, for every line it breaks inside it.
+int longestUnbreakable(TextLayout& layout) {
+    int count = 0;
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout.pangoLayout(), &count);
+    int longest = 0;
+    int start = 0;
+    for (int i = 1; i < count; ++i) {
+        if (attrs[i].is_line_break) start = i;
+        longest = std::max(longest, i - start);
+    }
+    return longest;
+}
+
+std::string letters(std::size_t count) {
+    std::string run;
+    for (std::size_t i = 0; i < count; ++i) run += char('a' + i % 26);
+    return run;
+}
+
+std::string repeated(const std::string& unit, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += unit;
+    return out;
+}
+
+// The pixels of a text drawn black at 1 point per pixel: by a TextLayout, or (plain) by a pango
+// layout of the text as it is, set as TextLayout sets its own.
+std::vector<unsigned char> drawn(const std::string& text, const TextStyle& style, double width, Size size, bool plain) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(size.width), int(size.height));
+    cairo_t* cr = cairo_create(surface);
+    TextLayout layout;
+    PangoLayout* reference = nullptr;
+    if (plain) {
+        reference = pango_layout_new(text::context());
+        pango_layout_set_text(reference, text.data(), int(text.size()));
+        pango_layout_set_width(reference, int(width * PANGO_SCALE));
+        pango_layout_set_wrap(reference, PANGO_WRAP_WORD_CHAR);
+        PangoFontDescription* font = text::describe(style.font, style.font.size);
+        pango_layout_set_font_description(reference, font);
+        pango_font_description_free(font);
+        cairo_set_font_options(cr, text::fontOptions());
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        pango_cairo_show_layout(cr, reference);
+        g_object_unref(reference);
+    } else {
+        layout.setText(text);
+        layout.setStyle(style);
+        layout.setWidth(width);
+        layout.paint(cr, {0, 0});
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const auto* data = cairo_image_surface_get_data(surface);
+    std::vector<unsigned char> pixels(data, data + cairo_image_surface_get_stride(surface) * int(size.height));
+    cairo_surface_destroy(surface);
+    return pixels;
+}
+
+}  // namespace
+
+// Pango breaks a line inside a word only after walking the rest of the word and shaping it anew:
+// a word of n letters costs n² / (letters per line), 60,000 letters minutes. Past its first 256
+// characters a run without a break opportunity is given one at every character, and it is drawn
+// exactly as before: pango breaks such a run at characters anyway, with a hyphen between letters.
+TEST(TextLayout, longRunsWithoutBreaksLookAsBeforeAndBreakEvery256CharactersAtMost) {
+    const TextStyle style = styleOf(Font::system(15));
+    const double width = 200;
+    const std::vector<std::string> texts = {
+        letters(700),
+        "hello there " + letters(700) + " and some words after it",
+        "你好，" + repeated("0123456789", 70) + "。",
+        "see http://x.example/" + repeated("e\xCC\x81", 400),  // accents that join their letter
+        repeated("\xF0\x9F\x98\x80", 300),                     // emoji, no hyphens
+        "line one\n" + letters(600) + "\n" + letters(300),
+        std::string(paragraph) + paragraph,  // ordinary text is left alone
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        TextLayout layout;
+        layout.setText(text);
+        layout.setStyle(style);
+        layout.setWidth(width);
+        EXPECT_LE(longestUnbreakable(layout), 258);  // 256 characters, and the accent of the last
+        EXPECT_EQ(layout.text(), text);
+        const Size size{width, std::ceil(layout.size().height) + 4};
+        EXPECT_TRUE(drawn(text, style, width, size, false) == drawn(text, style, width, size, true));
+    }
+}
+
+// The relay takes texts of 60,000 characters: one run of that many letters breaks in linear time,
+// and a point of the layout still finds its character in the text.
+TEST(TextLayout, aRunOfSixtyThousandLettersIsBrokenInLinearTimeAndFoundByPoint) {
+    const std::string text = "start " + letters(60000) + " end";
+    TextLayout layout;
+    layout.setText(text);
+    layout.setStyle(styleOf(Font::system(15)));
+    layout.setWidth(200);
+    EXPECT_LE(longestUnbreakable(layout), 257);
+    EXPECT_GT(layout.lineCount(), 2000);
+    EXPECT_EQ(layout.indexAtPoint({1, 1}), 0u);
+    // The last line holds the run's last letters and " end".
+    const auto last = layout.indexAtPoint({0.5, layout.size().height - 2});
+    ASSERT_TRUE(last);
+    EXPECT_GT(*last, text.size() - 40);
+    EXPECT_NE(text.find(" end", *last), std::string::npos);
+    // Each line starts where pango put its first character of the text.
+    PangoLayoutIter* it = pango_layout_get_iter(layout.pangoLayout());
+    std::size_t previous = 0;
+    for (int line = 0; line < 100; ++line) {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        const auto start = layout.indexAtPoint({0.5, (logical.y + logical.height / 2.0) / PANGO_SCALE});
+        ASSERT_TRUE(start);
+        EXPECT_GE(*start, previous);
+        EXPECT_NE(text[*start], ' ');
+        previous = *start;
+        pango_layout_iter_next_line(it);
+    }
+    pango_layout_iter_free(it);
 }

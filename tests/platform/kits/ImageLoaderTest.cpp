@@ -13,10 +13,13 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 
 namespace {
@@ -69,6 +72,7 @@ protected:
         s.Get("/page.png", serve("<html>a page, whatever the type says</html>", "image/png"));
         s.Get("/photo", serve(jpeg(Color::green()), "text/plain"));
         s.Get("/big.png", serve(noisyPNG(), "image/png"));
+        s.Get("/heavy.png", serve(png(Color::rgb(255, 255, 0)), "image/png"));
         s.Get("/slow.png", [this](const httplib::Request& req, httplib::Response& res) {
             count(req.path);
             std::unique_lock lock(mutex);
@@ -272,6 +276,77 @@ TEST_F(ImageLoaderTest, AForgottenAddressIsFetchedAfreshTheOthersStay) {
     EXPECT_EQ(hitsOf("/blue.png"), 1);
     loader->forget("");  // no address: nothing to do
     EXPECT_EQ(loader->memoryBytes(), both);
+}
+
+// A picture slow to decode (a large one of many scans; here one whose decode waits until the test
+// lets it go) holds up one worker: pictures asked for after it, by address or by file, come meanwhile.
+TEST_F(ImageLoaderTest, APictureSlowToDecodeHoldsUpNoOther) {
+    const std::string heavy = png(Color::rgb(255, 255, 0));
+    std::mutex gate;
+    std::condition_variable changed;
+    bool decodingHeavy = false;
+    bool letGo = false;
+    ImageLoader::Options options;
+    options.folder = dir.path / "slow";
+    options.decode = [&](std::span<const std::uint8_t> bytes) {
+        if (std::string(bytes.begin(), bytes.end()) == heavy) {
+            std::unique_lock lock(gate);
+            decodingHeavy = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return letGo; });
+        }
+        return gfx::Picture::decode(bytes);
+    };
+    loader = ImageLoader::create(options);
+    const auto release = [&] {
+        std::lock_guard lock(gate);
+        letGo = true;
+        changed.notify_all();
+    };
+    struct Release {
+        std::function<void()> release;
+        ~Release() { release(); }
+    } releaseAtEnd{release};
+
+    gfx::PictureRef heavyPicture;
+    loader->load(url("/heavy.png"), [&](gfx::PictureRef p) { heavyPicture = std::move(p); });
+    {
+        std::unique_lock lock(gate);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return decodingHeavy; }));
+    }
+    const auto red = load(url("/red.png"));
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->pixel(2, 2), Color::red());
+    const auto file = dir.path / "blue.png";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << png(Color::blue());
+    }
+    gfx::PictureRef fromFile;
+    bool answered = false;
+    loader->decodeFile(file.string(), [&](gfx::PictureRef p) {
+        answered = true;
+        fromFile = std::move(p);
+    });
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return answered; }, 20));
+    ASSERT_TRUE(fromFile);
+    EXPECT_EQ(fromFile->pixel(2, 2), Color::blue());
+    EXPECT_FALSE(heavyPicture);
+
+    release();
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return heavyPicture != nullptr; }, 20));
+    EXPECT_EQ(heavyPicture->pixel(2, 2), Color::rgb(255, 255, 0));
+    // A file that is missing or no picture gives nothing.
+    for (const auto& path : {(dir.path / "missing.png").string(), (dir.path / "slow").string()}) {
+        answered = false;
+        fromFile = red;
+        loader->decodeFile(path, [&](gfx::PictureRef p) {
+            answered = true;
+            fromFile = std::move(p);
+        });
+        ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return answered; }, 20)) << path;
+        EXPECT_FALSE(fromFile) << path;
+    }
 }
 
 TEST_F(ImageLoaderTest, MemoryKeepsTheMostRecentlyUsedPicturesUpToItsCap) {
