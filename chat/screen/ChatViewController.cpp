@@ -23,6 +23,7 @@
 #include "platform/foundation/WeakCall.h"
 #include "platform/gfx/Picture.h"
 #include "platform/kitviews/MovieMessages.h"
+#include "platform/kits/ImageLoader.h"
 #include "platform/kits/im/ImClient.h"
 #include "platform/kits/im/ImConversation.h"
 #include "platform/ui/Animation.h"
@@ -696,11 +697,16 @@ void ChatViewController::chatImageCellBubblePressed(const std::shared_ptr<Messag
                                      : fallback;
         if (path.empty()) return;
         self->isScrollToBottom = false;
-        if (const auto image = gfx::Picture::fromFile(path)) {
-            self->messageReadManager()->showBrowserWithImages(std::vector<MessageReadManager::BrowserElement>{image});
-        } else {
-            fnd::log("Read {} failed!", path);
-        }
+        // A received picture may take far longer to decode than a frame: on the loader's workers.
+        kits::ImageLoader::shared()->decodeFile(path, [weak, path](gfx::PictureRef image) {
+            const auto self = weak.lock();
+            if (!self) return;
+            if (image) {
+                self->messageReadManager()->showBrowserWithImages(std::vector<MessageReadManager::BrowserElement>{image});
+            } else {
+                fnd::log("Read {} failed!", path);
+            }
+        });
     };
     if (body.type == kits::ImBodyType::image) {
         if (body.thumbnailDownloadState != kits::ImDownloadState::downloaded) {

@@ -6,6 +6,7 @@
 #include "chat/list/MessageListCell.h"
 #include "chat/list/MessageListController.h"
 #include "chat/MessageModelManager.h"
+#include "chat/MessageReadManager.h"
 #include "chat/RobotManager.h"
 #include "chat/location/LocationViewController.h"
 #include "chat/screen/ChatDeviceHelper.h"
@@ -27,6 +28,9 @@
 #include "platform/kits/AudioRecorder.h"
 #include "platform/kits/Geocoder.h"
 #include "platform/kits/LocationProvider.h"
+#include "platform/kits/ImageLoader.h"
+#include "platform/gfx/Painter.h"
+#include "platform/gfx/Picture.h"
 #include "platform/kits/im/ImClient.h"
 #include "platform/kits/im/ImConversation.h"
 #include "platform/kits/im/ScriptedImTransport.h"
@@ -45,6 +49,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <utility>
@@ -248,6 +253,45 @@ TEST_F(ChatScreenTest, AReplySecondsAfterTheRelayTookAMessageSharesItsTimeRowWha
         EXPECT_EQ(rows[3].model->messageId(), id);
         EXPECT_EQ(rows[4].model->messageId(), reply.messageId);
     }
+}
+
+// A tapped picture from another user may be as large as a picture may be: it is decoded on the
+// image loader's workers, and the browser shows it once it is in.
+TEST_F(ChatScreenTest, ATappedPictureIsDecodedOffTheMainThreadThenShown) {
+    const auto picture = gfx::Picture::draw({40, 30}, 1.0, [](gfx::Painter& p) {
+        p.fillRect({{0, 0}, {40, 30}}, gfx::Color::rgb(30, 120, 200));
+    });
+    auto body = client_->imageBody(*picture, "p.jpg", nullptr);
+    body.attachmentDownloadState = kits::ImDownloadState::downloaded;
+    body.thumbnailDownloadState = kits::ImDownloadState::downloaded;
+    stored("picture", body, 1);
+    const auto chat = open(2);
+    const auto model = chat->dataSource().modelOfMessageId("picture");
+    ASSERT_TRUE(model);
+
+    std::promise<void> letGo;
+    std::shared_future<void> released = letGo.get_future().share();
+    std::atomic<int> decodes{0};
+    kits::ImageLoader::Options options;
+    options.folder = f_.folder / "images";
+    options.decode = [released, &decodes](std::span<const std::uint8_t> bytes) {
+        ++decodes;
+        released.wait();
+        return gfx::Picture::decode(bytes);
+    };
+    kits::ImageLoader::setShared(kits::ImageLoader::create(options));
+    const auto root = ui::rootViewController(f_.window());
+    ASSERT_TRUE(root);
+    chat->routerEventWithNameUserInfo(zt::kRouterEventImageBubbleTapEventName, {{zt::kMessageKey, model}});
+    // The tap has returned with the decode still held on a worker.
+    EXPECT_FALSE(root->presentedViewController());
+    letGo.set_value();
+    EXPECT_TRUE(f_.waitUntil([&] { return root->presentedViewController() != nullptr; }, 5));
+    EXPECT_EQ(decodes.load(), 1);
+    ASSERT_EQ(chat->messageReadManager()->photos.size(), 1u);
+    EXPECT_TRUE(chat->messageReadManager()->photos.front().image);
+    root->dismissViewController(false);
+    kits::ImageLoader::setShared(nullptr);
 }
 
 TEST_F(ChatScreenTest, OnlyWebLinksOpenThroughTheApplicationOnce) {
