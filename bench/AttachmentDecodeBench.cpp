@@ -1,8 +1,8 @@
 // What the largest attachment of each kind that is still accepted costs: a voice message as long
 // as AmrCodec::maxSeconds, a movie whose sound is cut at MoviePlayer::maxSoundSeconds (8 KB of
 // sound at 1 Hz, over an hour at 8 kHz), a movie whose pictures have as many pixels as a movie's
-// picture may (kMaxMoviePicturePixels), opened and played, and a picture of 64 Mi pixels through
-// gfx::Picture's decoder.
+// picture may (kMaxMoviePicturePixels), opened and played, and a picture of 64 Mi pixels decoded
+// as the chat decodes a received one (on the image loader's workers).
 //
 // Each benchmark's time is that of the whole work, on whatever thread it runs. The counter "main_ms"
 // is the longest step the main thread takes in it: the call that starts it, or one pass of the main
@@ -17,6 +17,7 @@
 #include "platform/kits/AmrCodec.h"
 #include "platform/kits/AudioOutput.h"
 #include "platform/kits/AudioPlayer.h"
+#include "platform/kits/ImageLoader.h"
 #include "platform/kits/media/LibavLoader.h"
 #include "platform/kits/media/MovieDecoder.h"
 #include "platform/kits/media/MoviePlayer.h"
@@ -66,6 +67,7 @@ struct Files {
     fs::path soundMovie;   // a small picture and over an hour of sound at 1 Hz
     fs::path pictureMovie; // pictures at the pixel bound, one a second
     std::string picture;   // a PNG of 64 Mi pixels
+    fs::path pictureFile;  // the same, as a received picture's file
 
     Files() {
         std::string pattern = (fs::temp_directory_path() / "attachment-bench-XXXXXX").string();
@@ -85,6 +87,7 @@ struct Files {
         const CraftedTrack small{.kind = CraftedTrack::Kind::pngPictures, .width = 16, .height = 16, .pictures = {testsupport::blackPng(16, 16)}};
         soundMovie = write("sound.mp4", testsupport::craftedMovie({small, {.kind = CraftedTrack::Kind::pcmSound, .rate = 1, .soundSamples = 4096}}));
         picture = testsupport::blackPng(kPictureSide, kPictureSide);
+        pictureFile = write("picture.png", picture);
         const std::string moviePicture = testsupport::blackPng(kMovieSide, kMovieSide);
         pictureMovie = write("picture.mp4", testsupport::craftedMovie({{.kind = CraftedTrack::Kind::pngPictures,
                                                                        .width = std::uint16_t(kMovieSide),
@@ -275,11 +278,30 @@ bool playMoviePictures(double& main) {
 }
 
 // A picture of 64 Mi pixels through gfx::Picture's decoder, in one call on the thread that calls it.
+// As the chat decodes a received picture too large for a row to decode at once, and a tapped one:
+// on the image loader's workers.
 bool decodePicture(double& main) {
-    const auto& png = files().picture;
+    std::shared_ptr<kits::ImageLoader> loader;
+    step(main, [&] {
+        kits::ImageLoader::Options options;
+        options.folder = files().folder / "images";
+        loader = kits::ImageLoader::create(options);
+    });
     gfx::PictureRef picture;
-    step(main, [&] { picture = gfx::Picture::decode(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size())); });
-    return picture && picture->pixelWidth() == int(kPictureSide);
+    bool done = false;
+    step(main, [&] {
+        loader->decodeFile(files().pictureFile.string(), [&](gfx::PictureRef decoded) {
+            picture = std::move(decoded);
+            done = true;
+        });
+    });
+    if (!runLoopUntil([&] { return done; }, main)) return false;
+    const bool decoded = picture && picture->pixelWidth() == int(kPictureSide);
+    step(main, [&] {
+        picture.reset();
+        loader.reset();
+    });
+    return decoded;
 }
 
 const std::vector<std::pair<std::string, Work>>& kinds() {
