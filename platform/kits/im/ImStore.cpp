@@ -194,6 +194,20 @@ auto ImStore::withStatement(const std::string& sql, Work&& work) -> decltype(wor
     return work(statement);
 }
 
+template <typename Work>
+bool ImStore::inPendingTransaction(Work&& work) {
+    const auto before = pending_;
+    const bool committed = guarded(false, [&] {
+        fnd::Transaction transaction(*db_);
+        work();
+        transaction.commit();
+        return true;
+    });
+    // The map says what the file says: a change rolled back is undone in it too.
+    if (!committed) pending_ = before;
+    return committed;
+}
+
 ImStore::Pending ImStore::pendingOf(const std::string& chatter) const {
     const auto found = pending_.find(chatter);
     return found == pending_.end() ? Pending{} : found->second;
@@ -241,8 +255,7 @@ void ImStore::doWorkStep() {
     // Copies: the step may end the entry.
     const std::string chatter = pending_.begin()->first;
     const Pending pending = pending_.begin()->second;
-    const bool stepped = guarded(false, [&] {
-        fnd::Transaction transaction(*db_);
+    const bool stepped = inPendingTransaction([&] {
         Pending left = pending;
         if (pending.goneUpTo > 0) {
             withStatement(
@@ -265,8 +278,6 @@ void ImStore::doWorkStep() {
             if (db_->changes() < kStepRows) left.readUpTo = 0;
         }
         if (left.readUpTo != pending.readUpTo || left.goneUpTo != pending.goneUpTo) recordPending(chatter, left);
-        transaction.commit();
-        return true;
     });
     // A step that failed is tried again at the next opening; the reads still answer as if it were done.
     if (!stepped) {
@@ -475,12 +486,7 @@ bool ImStore::removeMessage(const std::string& messageId) {
 
 bool ImStore::removeMessagesOfConversation(const std::string& chatter) {
     std::lock_guard lock(mutex_);
-    return guarded(false, [&] {
-        fnd::Transaction transaction(*db_);
-        startRemovingMessages(chatter);
-        transaction.commit();
-        return true;
-    });
+    return inPendingTransaction([&] { startRemovingMessages(chatter); });
 }
 
 void ImStore::startRemovingMessages(const std::string& chatter) {
@@ -540,13 +546,10 @@ std::optional<ImConversationRecord> ImStore::conversation(const std::string& cha
 
 bool ImStore::removeConversation(const std::string& chatter, bool deleteMessages) {
     std::lock_guard lock(mutex_);
-    return guarded(false, [&] {
-        fnd::Transaction transaction(*db_);
+    return inPendingTransaction([&] {
         withStatement("DELETE FROM conversations WHERE chatter=:chatter",
                       [&](fnd::Statement& s) { s.bind(":chatter", chatter).run(); });
         if (deleteMessages) startRemovingMessages(chatter);
-        transaction.commit();
-        return true;
     });
 }
 
@@ -678,10 +681,9 @@ std::int64_t ImStore::failUnsentMessages() {
 
 bool ImStore::markAllRead(const std::string& chatter) {
     std::lock_guard lock(mutex_);
-    return guarded(false, [&] {
+    return inPendingTransaction([&] {
         Pending pending = pendingOf(chatter);
         const auto after = std::max(pending.readUpTo, pending.goneUpTo);
-        fnd::Transaction transaction(*db_);
         withStatement(
             "UPDATE messages SET is_read=1 WHERE seq IN (SELECT seq FROM messages WHERE chatter=:chatter AND "
             "is_read=0 AND seq > :after LIMIT :step)",
@@ -695,8 +697,6 @@ bool ImStore::markAllRead(const std::string& chatter) {
             recordPending(chatter, pending);
             scheduleWork();
         }
-        transaction.commit();
-        return true;
     });
 }
 

@@ -134,6 +134,10 @@ private:
     // The kept statement of this text; `work` runs it, then it is reset for the next use. Needs the lock.
     template <typename Work>
     auto withStatement(const std::string& sql, Work&& work) -> decltype(work(std::declval<fnd::Statement&>()));
+    // Needs the lock. Runs `work` in one transaction; false when it did not commit, and then the
+    // work still to do is as it was before, in the file and in the map.
+    template <typename Work>
+    bool inPendingTransaction(Work&& work);
     // Needs the lock. The conversation's work still to do (none when there is no entry).
     Pending pendingOf(const std::string& chatter) const;
     // Needs the lock. Writes the conversation's work to the file and the map (an entry of zeros goes).
