@@ -128,9 +128,26 @@ bool MessageModelManager::decodePictureOf(const MessageModel& model, std::functi
     const std::string path = model.messageBody->thumbnailLocalPath;
     const auto file = fileState(path);
     if (!file) return false;
-    kits::ImageLoader::shared()->decodeFile(path, [key = file->key, decoded = std::move(decoded)](gfx::PictureRef picture) {
+    // Rows redrawn or scrolled back while a picture decodes wait for that one decode (main thread),
+    // unless the loader doing it has been replaced since (its work was dropped).
+    struct Decoding {
+        std::weak_ptr<kits::ImageLoader> loader;
+        std::vector<std::function<void(gfx::PictureRef)>> callbacks;
+    };
+    static std::map<std::string, Decoding> waiting;
+    const auto loader = kits::ImageLoader::shared();
+    auto& decoding = waiting[file->key];
+    decoding.callbacks.push_back(std::move(decoded));
+    if (decoding.loader.lock() == loader) return true;
+    decoding.loader = loader;
+    loader->decodeFile(path, [key = file->key](gfx::PictureRef picture) {
         if (picture) rememberShown(key, picture);
-        if (decoded) decoded(std::move(picture));
+        const auto found = waiting.find(key);
+        if (found == waiting.end()) return;
+        const auto callbacks = std::move(found->second.callbacks);
+        waiting.erase(found);
+        for (const auto& callback : callbacks)
+            if (callback) callback(picture);
     });
     return true;
 }

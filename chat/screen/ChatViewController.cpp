@@ -698,9 +698,11 @@ void ChatViewController::chatImageCellBubblePressed(const std::shared_ptr<Messag
         if (path.empty()) return;
         self->isScrollToBottom = false;
         // A received picture may take far longer to decode than a frame: on the loader's workers.
-        kits::ImageLoader::shared()->decodeFile(path, [weak, path](gfx::PictureRef image) {
+        // Only the last picture asked for shows, and only while the chat is in front.
+        const auto tap = ++self->pictureTaps_;
+        kits::ImageLoader::shared()->decodeFile(path, [weak, path, tap](gfx::PictureRef image) {
             const auto self = weak.lock();
-            if (!self) return;
+            if (!self || tap != self->pictureTaps_ || self->isInvisible()) return;
             if (image) {
                 self->messageReadManager()->showBrowserWithImages(std::vector<MessageReadManager::BrowserElement>{image});
             } else {

@@ -291,6 +291,16 @@ TEST_F(ChatScreenTest, ATappedPictureIsDecodedOffTheMainThreadThenShown) {
     ASSERT_EQ(chat->messageReadManager()->photos.size(), 1u);
     EXPECT_TRUE(chat->messageReadManager()->photos.front().image);
     root->dismissViewController(false);
+    f_.h().advance(1);
+    ASSERT_FALSE(root->presentedViewController());
+
+    // A picture whose decode comes back once the chat is no longer in front shows nothing.
+    chat->routerEventWithNameUserInfo(zt::kRouterEventImageBubbleTapEventName, {{zt::kMessageKey, model}});
+    chat->setIsInvisible(true);
+    ASSERT_TRUE(f_.waitUntil([&] { return decodes.load() == 2; }, 5));
+    fnd::RunLoop::main().runUntilIdle();
+    f_.h().advance(1);
+    EXPECT_FALSE(root->presentedViewController());
     kits::ImageLoader::setShared(nullptr);
 }
 

@@ -2,12 +2,15 @@
 
 #include "chat/views/ChatImageBubbleView.h"
 #include "platform/gfx/Painter.h"
+#include "platform/kits/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "support/LoggedInKit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
 #include <functional>
 #include <string>
 #include <vector>
@@ -173,6 +176,37 @@ TEST_F(MessageModelTest, ARowDecodesALargeThumbnailOffTheMainThread) {
     EXPECT_EQ(asked, std::vector<std::string>{"http://relay.local/p/1.jpg"});
     fnd::RunLoop::main().runUntilIdle();
     EXPECT_EQ(reused->imageView()->picture(), placeholder);
+}
+
+// Rows drawn again while a large thumbnail decodes (a reload, a scroll back) wait for that one
+// decode rather than each starting its own: a decode may take seconds and hundreds of MB.
+TEST_F(MessageModelTest, RowsAskingForALargeThumbnailWhileItDecodesShareOneDecode) {
+    std::promise<void> letGo;
+    std::shared_future<void> released = letGo.get_future().share();
+    std::atomic<int> decodes{0};
+    kits::ImageLoader::Options options;
+    options.folder = root_ / "images";
+    options.decode = [released, &decodes](std::span<const std::uint8_t> bytes) {
+        ++decodes;
+        released.wait();
+        return gfx::Picture::decode(bytes);
+    };
+    kits::ImageLoader::setShared(kits::ImageLoader::create(options));
+    kits::ImMessageBody body;
+    body.type = kits::ImBodyType::image;
+    body.size = {640, 480};
+    body.thumbnailSize = {300, 200};
+    body.thumbnailLocalPath = thumbnailFile({300, 200});
+    const auto model = MessageModelManager::modelWithMessage(stored(body));
+    std::vector<gfx::PictureRef> shown;
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(MessageModelManager::decodePictureOf(*model, [&](gfx::PictureRef p) { shown.push_back(std::move(p)); }));
+    letGo.set_value();
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return shown.size() == 3; }, 20));
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(decodes.load(), 1);
+    for (const auto& picture : shown) EXPECT_TRUE(picture && picture == shown.front());
+    kits::ImageLoader::setShared(nullptr);
 }
 
 TEST_F(MessageModelTest, ALocationCarriesItsPlace) {
