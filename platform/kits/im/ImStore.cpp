@@ -246,39 +246,50 @@ void ImStore::scheduleWork() {
     work_->async([this] { doWorkStep(); });
 }
 
+std::int64_t ImStore::greatestSequence() {
+    // Every message stored now has a sequence up to it.
+    return withStatement("SELECT max(seq) FROM messages", [](fnd::Statement& s) { return s.step() ? s.integer(0) : 0; });
+}
+
+bool ImStore::hasMessagesAfter(const std::string& sql, const std::string& chatter, std::int64_t after) {
+    return withStatement(sql, [&](fnd::Statement& s) { return s.bind(":chatter", chatter).bind(":after", after).step(); });
+}
+
+bool ImStore::stepPending(const std::string& chatter) {
+    const Pending pending = pendingOf(chatter);
+    Pending left = pending;
+    if (pending.goneUpTo > 0) {
+        withStatement(
+            "DELETE FROM messages WHERE seq IN (SELECT seq FROM messages WHERE chatter=:chatter AND seq <= :upTo "
+            "LIMIT :step)",
+            [&](fnd::Statement& s) {
+                s.bind(":chatter", chatter).bind(":upTo", pending.goneUpTo).bind(":step", kStepRows).run();
+            });
+        if (db_->changes() < kStepRows) {
+            left.goneUpTo = 0;
+            if (left.readUpTo <= pending.goneUpTo) left.readUpTo = 0;  // gone as well
+        }
+    } else if (pending.readUpTo > 0) {
+        withStatement(
+            "UPDATE messages SET is_read=1 WHERE seq IN (SELECT seq FROM messages WHERE chatter=:chatter AND "
+            "is_read=0 AND seq <= :upTo LIMIT :step)",
+            [&](fnd::Statement& s) {
+                s.bind(":chatter", chatter).bind(":upTo", pending.readUpTo).bind(":step", kStepRows).run();
+            });
+        if (db_->changes() < kStepRows) left.readUpTo = 0;
+    }
+    if (left.readUpTo != pending.readUpTo || left.goneUpTo != pending.goneUpTo) recordPending(chatter, left);
+    return left.readUpTo == 0 && left.goneUpTo == 0;
+}
+
 void ImStore::doWorkStep() {
     if (workStepHookForTesting) workStepHookForTesting();
     if (closing_) return;
     std::lock_guard lock(mutex_);
     scheduled_ = false;
     if (pending_.empty()) return;
-    // Copies: the step may end the entry.
-    const std::string chatter = pending_.begin()->first;
-    const Pending pending = pending_.begin()->second;
-    const bool stepped = inPendingTransaction([&] {
-        Pending left = pending;
-        if (pending.goneUpTo > 0) {
-            withStatement(
-                "DELETE FROM messages WHERE seq IN (SELECT seq FROM messages WHERE chatter=:chatter AND "
-                "seq <= :upTo LIMIT :step)",
-                [&](fnd::Statement& s) {
-                    s.bind(":chatter", chatter).bind(":upTo", pending.goneUpTo).bind(":step", kStepRows).run();
-                });
-            if (db_->changes() < kStepRows) {
-                left.goneUpTo = 0;
-                if (left.readUpTo <= pending.goneUpTo) left.readUpTo = 0;  // gone as well
-            }
-        } else {
-            withStatement(
-                "UPDATE messages SET is_read=1 WHERE seq IN (SELECT seq FROM messages WHERE chatter=:chatter "
-                "AND is_read=0 AND seq <= :upTo LIMIT :step)",
-                [&](fnd::Statement& s) {
-                    s.bind(":chatter", chatter).bind(":upTo", pending.readUpTo).bind(":step", kStepRows).run();
-                });
-            if (db_->changes() < kStepRows) left.readUpTo = 0;
-        }
-        if (left.readUpTo != pending.readUpTo || left.goneUpTo != pending.goneUpTo) recordPending(chatter, left);
-    });
+    const std::string chatter = pending_.begin()->first;  // a copy: the step may end the entry
+    const bool stepped = inPendingTransaction([&] { stepPending(chatter); });
     // A step that failed is tried again at the next opening; the reads still answer as if it were done.
     if (!stepped) {
         fnd::log("message store: work left for the next opening");
@@ -491,19 +502,12 @@ bool ImStore::removeMessagesOfConversation(const std::string& chatter) {
 
 void ImStore::startRemovingMessages(const std::string& chatter) {
     Pending pending = pendingOf(chatter);
-    withStatement(
-        "DELETE FROM messages WHERE seq IN (SELECT seq FROM messages WHERE chatter=:chatter AND seq > :gone "
-        "LIMIT :step)",
-        [&](fnd::Statement& s) {
-            s.bind(":chatter", chatter).bind(":gone", pending.goneUpTo).bind(":step", kStepRows).run();
-        });
-    if (db_->changes() == kStepRows) {
-        // Every message of the conversation stored now has a sequence up to the greatest one.
-        pending.goneUpTo = withStatement("SELECT max(seq) FROM messages",
-                                         [](fnd::Statement& s) { return s.step() ? s.integer(0) : 0; });
-        recordPending(chatter, pending);
-        scheduleWork();
-    }
+    if (!hasMessagesAfter("SELECT 1 FROM messages WHERE chatter=:chatter AND seq > :after LIMIT 1", chatter,
+                          pending.goneUpTo))
+        return;
+    pending.goneUpTo = greatestSequence();
+    recordPending(chatter, pending);
+    if (!stepPending(chatter)) scheduleWork();
 }
 
 void ImStore::ensureConversation(const std::string& chatter, std::int64_t type) {
@@ -683,20 +687,12 @@ bool ImStore::markAllRead(const std::string& chatter) {
     std::lock_guard lock(mutex_);
     return inPendingTransaction([&] {
         Pending pending = pendingOf(chatter);
-        const auto after = std::max(pending.readUpTo, pending.goneUpTo);
-        withStatement(
-            "UPDATE messages SET is_read=1 WHERE seq IN (SELECT seq FROM messages WHERE chatter=:chatter AND "
-            "is_read=0 AND seq > :after LIMIT :step)",
-            [&](fnd::Statement& s) {
-                s.bind(":chatter", chatter).bind(":after", after).bind(":step", kStepRows).run();
-            });
-        if (db_->changes() == kStepRows) {
-            // Every message of the conversation stored now has a sequence up to the greatest one.
-            pending.readUpTo = withStatement("SELECT max(seq) FROM messages",
-                                             [](fnd::Statement& s) { return s.step() ? s.integer(0) : 0; });
-            recordPending(chatter, pending);
-            scheduleWork();
-        }
+        if (!hasMessagesAfter("SELECT 1 FROM messages WHERE chatter=:chatter AND is_read=0 AND seq > :after LIMIT 1",
+                              chatter, std::max(pending.readUpTo, pending.goneUpTo)))
+            return;
+        pending.readUpTo = greatestSequence();
+        recordPending(chatter, pending);
+        if (!stepPending(chatter)) scheduleWork();
     });
 }
 

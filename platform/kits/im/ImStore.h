@@ -143,9 +143,16 @@ private:
     // Needs the lock. Writes the conversation's work to the file and the map (an entry of zeros goes).
     void recordPending(const std::string& chatter, const Pending& pending);
     bool loadPending();
-    // Needs the lock and a transaction: deletes a step of the conversation's messages, and records
-    // the rest as work for the store's queue.
+    // Needs the lock and a transaction: records every message of the conversation stored now as
+    // gone, deletes a step of them and leaves the rest to the store's queue.
     void startRemovingMessages(const std::string& chatter);
+    // Needs the lock and a transaction: one step of the conversation's work (deleting, then marking
+    // read); true when none is left.
+    bool stepPending(const std::string& chatter);
+    // Needs the lock: the greatest sequence stored.
+    std::int64_t greatestSequence();
+    // Needs the lock: whether the statement, given the conversation and a sequence, finds a row.
+    bool hasMessagesAfter(const std::string& sql, const std::string& chatter, std::int64_t after);
     // Needs the lock.
     void scheduleWork();
     // One step of the first conversation's work on the store's queue; queues the next while any is left.
