@@ -66,15 +66,6 @@ void rememberShown(const std::string& key, const gfx::PictureRef& picture) {
     shownPictures[key] = picture;
 }
 
-gfx::PictureRef pictureAt(const std::string& path) {
-    const auto file = fileState(path);
-    if (!file) return nullptr;
-    if (auto picture = shownPicture(file->key)) return picture;
-    auto picture = gfx::Picture::fromFile(path);
-    if (picture) rememberShown(file->key, picture);
-    return picture;
-}
-
 // The picture of the file when it is in memory or small enough to decode at once.
 gfx::PictureRef pictureAtOnce(const std::string& path) {
     const auto file = fileState(path);
@@ -110,12 +101,6 @@ bool showsPicture(const MessageModel& model) {
 }
 
 }  // namespace
-
-gfx::PictureRef MessageModelManager::pictureOf(const MessageModel& model) {
-    if (!showsPicture(model)) return nullptr;
-    if (const auto& own = ownPictureOf(model)) return own;
-    return model.messageBody ? pictureAt(model.messageBody->thumbnailLocalPath) : nullptr;
-}
 
 gfx::PictureRef MessageModelManager::pictureAtOnceOf(const MessageModel& model) {
     if (!showsPicture(model)) return nullptr;

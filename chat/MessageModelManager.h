@@ -23,15 +23,12 @@ public:
     static std::shared_ptr<MessageModel> modelWithMessage(const kits::ImMessageRef& message,
                                                           const std::shared_ptr<kits::ImClient>& client = nullptr);
 
-    // The picture a picture or video row shows: its own picture when it has one (the sender's
-    // `image`, anybody else's `thumbnailImage`), else its thumbnail file decoded now. The models
-    // leave pictures in files so that a long chat holds only the decodes of the rows on screen; a
-    // file shown by several rows at once is decoded once. Nothing for other rows or a missing file.
-    // It may decode on the calling thread: rows use the two below.
-    static gfx::PictureRef pictureOf(const MessageModel& model);
-    // The same within a frame's time: the model's own picture, its thumbnail file's decode while
-    // some row shows it, or a thumbnail of at most 200 x 200 pixels (as the kit writes them)
-    // decoded now. Nothing otherwise.
+    // The picture a picture or video row shows, within a frame's time: its own picture when it has
+    // one (the sender's `image`, anybody else's `thumbnailImage`), its thumbnail file's decode while
+    // some row shows it, or a thumbnail of at most 200 x 200 pixels (as the kit writes them) decoded
+    // now. The models leave pictures in files so that a long chat holds only the decodes of the rows
+    // on screen; a file shown by several rows at once is decoded once. Nothing otherwise (other
+    // rows, a missing file, a larger thumbnail: see decodePictureOf).
     static gfx::PictureRef pictureAtOnceOf(const MessageModel& model);
     // Main thread: the thumbnail file decoded on the picture loader's workers (a received one may
     // take far longer than a frame), handed to `decoded` on the main loop, nothing when it does not

@@ -170,7 +170,7 @@ TEST_F(ChatEndToEndTest, TwoUsersChatWithEveryKindAndTheUnreadBadgeClearsWhenThe
     // The picture's thumbnail is fetched and its row built anew with it.
     EXPECT_TRUE(f_.waitUntil([&] {
         for (const auto& r : bobChat->dataSource().rows())
-            if (r.model && r.model->type == kits::ImBodyType::image) return zt::MessageModelManager::pictureOf(*r.model) != nullptr;
+            if (r.model && r.model->type == kits::ImBodyType::image) return zt::MessageModelManager::pictureAtOnceOf(*r.model) != nullptr;
         return false;
     }, 10));
 

@@ -54,18 +54,18 @@ TEST_F(MessageModelTest, PicturesOfOthersComeByAddressAndOursFromTheThumbnail) {
     body.remotePath = "http://relay.local/p/1.jpg";
     const auto received = MessageModelManager::modelWithMessage(stored(body));
     EXPECT_EQ(received->imageRemoteURL, "http://relay.local/p/1.jpg");
-    EXPECT_TRUE(MessageModelManager::pictureOf(*received));
+    EXPECT_TRUE(MessageModelManager::pictureAtOnceOf(*received));
     EXPECT_EQ(received->size.width, 640);
     EXPECT_EQ(received->thumbnailSize.height, 90);
     const auto sent = MessageModelManager::modelWithMessage(stored(body, "me"));
-    EXPECT_TRUE(MessageModelManager::pictureOf(*sent));
+    EXPECT_TRUE(MessageModelManager::pictureAtOnceOf(*sent));
     EXPECT_FALSE(sent->imageRemoteURL);
     // A remote path that makes no address, and a thumbnail that is not there.
     body.remotePath = "not a url";
     body.thumbnailLocalPath.clear();
     const auto broken = MessageModelManager::modelWithMessage(stored(body));
     EXPECT_FALSE(broken->imageRemoteURL);
-    EXPECT_FALSE(MessageModelManager::pictureOf(*broken));
+    EXPECT_FALSE(MessageModelManager::pictureAtOnceOf(*broken));
 }
 
 TEST_F(MessageModelTest, APictureShownByManyModelsIsDecodedOnce) {
@@ -79,16 +79,16 @@ TEST_F(MessageModelTest, APictureShownByManyModelsIsDecodedOnce) {
     EXPECT_FALSE(first->image);
     EXPECT_FALSE(first->thumbnailImage);
     // ...and the models hold no decode: once no row shows the picture, it leaves memory.
-    const std::weak_ptr<const gfx::Picture> unshown = MessageModelManager::pictureOf(*first);
+    const std::weak_ptr<const gfx::Picture> unshown = MessageModelManager::pictureAtOnceOf(*first);
     EXPECT_TRUE(unshown.expired());
-    const auto shown = MessageModelManager::pictureOf(*first);
+    const auto shown = MessageModelManager::pictureAtOnceOf(*first);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(MessageModelManager::pictureOf(*again), shown);
+    EXPECT_EQ(MessageModelManager::pictureAtOnceOf(*again), shown);
 
     // The file written anew, larger: its new picture, not the one still shown.
     const auto larger = gfx::Picture::draw({8, 6}, 1.0, [](gfx::Painter&) {});
     client_->store()->attachments().writeFile(body.thumbnailLocalPath, larger->encodePNG());
-    const auto rewritten = MessageModelManager::pictureOf(*MessageModelManager::modelWithMessage(message));
+    const auto rewritten = MessageModelManager::pictureAtOnceOf(*MessageModelManager::modelWithMessage(message));
     ASSERT_TRUE(rewritten);
     EXPECT_NE(rewritten, shown);
     EXPECT_EQ(rewritten->size().width, 8);
@@ -105,7 +105,7 @@ TEST_F(MessageModelTest, AVideoShowsItsThumbnailAtTheVideosSize) {
     EXPECT_EQ(model->thumbnailSize.width, 352);
     EXPECT_EQ(model->size.height, 288);
     EXPECT_EQ(model->localPath, body.thumbnailLocalPath);
-    EXPECT_TRUE(MessageModelManager::pictureOf(*model));
+    EXPECT_TRUE(MessageModelManager::pictureAtOnceOf(*model));
     // A body without sizes is measured from its thumbnail as the model is built: from the file's
     // header, without decoding the picture (models are also built on the main loop). This one's
     // pixels are damaged.
