@@ -33,24 +33,29 @@ inline std::string matrix() {
     return out;
 }
 
-}  // namespace crafted
+// A PNG chunk: its length, type, body and CRC.
+inline std::string pngChunk(const char* type, const std::string& body) {
+    std::string out;
+    put32(out, static_cast<std::uint32_t>(body.size()));
+    const std::string typed = std::string(type, 4) + body;
+    out += typed;
+    put32(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+    return out;
+}
 
-// A black PNG of width x height, one bit a pixel: 16000 x 16000 weighs some 31 KB.
-inline std::string blackPng(std::uint32_t width, std::uint32_t height) {
-    using crafted::put32;
-    auto chunk = [](const char* type, const std::string& body) {
-        std::string out;
-        put32(out, static_cast<std::uint32_t>(body.size()));
-        const std::string typed = std::string(type, 4) + body;
-        out += typed;
-        put32(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
-        return out;
-    };
+// A one-bit grey PNG of that size whose pixel rows, each after its filter byte, are deflated in `data`.
+inline std::string greyPng(std::uint32_t width, std::uint32_t height, const std::string& data) {
     std::string header;
     put32(header, width);
     put32(header, height);
     header += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit, grey, deflate, no filter, no interlace
+    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", data) + pngChunk("IEND", "");
+}
 
+}  // namespace crafted
+
+// A black PNG of width x height, one bit a pixel: 16000 x 16000 weighs some 31 KB.
+inline std::string blackPng(std::uint32_t width, std::uint32_t height) {
     // Row by row through one deflate stream: the whole picture is never held.
     const std::vector<Bytef> row(1 + (width + 7) / 8, 0);  // filter byte "none", then the pixels
     std::string data;
@@ -70,32 +75,18 @@ inline std::string blackPng(std::uint32_t width, std::uint32_t height) {
         } while (last ? r == Z_OK : z.avail_out == 0);
     }
     deflateEnd(&z);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data) + chunk("IEND", "");
+    return crafted::greyPng(width, height, data);
 }
 
 // A 16 x 16 PNG whose top row shows the number in bits, most significant first (white is 1).
 inline std::string numberedPng(std::uint16_t number) {
-    using crafted::put32;
-    auto chunk = [](const char* type, const std::string& body) {
-        std::string out;
-        put32(out, static_cast<std::uint32_t>(body.size()));
-        const std::string typed = std::string(type, 4) + body;
-        out += typed;
-        put32(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
-        return out;
-    };
-    std::string header;
-    put32(header, 16);
-    put32(header, 16);
-    header += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit, grey, deflate, no filter, no interlace
     std::string rows(16 * 3, '\0');  // each row: the filter byte "none", then 16 pixels in 2 bytes
     rows[1] = static_cast<char>(number >> 8);
     rows[2] = static_cast<char>(number & 0xff);
     std::vector<Bytef> packed(compressBound(static_cast<uLong>(rows.size())));
     uLongf size = static_cast<uLongf>(packed.size());
     compress(packed.data(), &size, reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()));
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
-           chunk("IDAT", std::string(reinterpret_cast<const char*>(packed.data()), size)) + chunk("IEND", "");
+    return crafted::greyPng(16, 16, std::string(reinterpret_cast<const char*>(packed.data()), size));
 }
 
 // One track of a crafted QuickTime movie: its samples lie one after another in one chunk.
