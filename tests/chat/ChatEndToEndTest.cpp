@@ -313,27 +313,30 @@ TEST_F(ChatOrderEndToEndTest, TimeRowsKeepTheMinuteRuleOnTheRelaysClockWhateverT
             return f_.waitUntil([&] { return messagesOf(ann, kBob).size() == count; }, 10);
         };
 
-        ASSERT_TRUE(delivered(send(bob, kAnn, kits::ImClient::textBody("r0"))));
-        ASSERT_TRUE(arrived(1));
+        std::shared_ptr<ChatViewController> annChat;
+        // Each of Ann's messages is placed in her open chat before the relay has answered for it.
+        const auto annSays = [&](const char* words) {
+            annChat->sendTextMessage(words);
+            return delivered(annChat->dataSource().messages().back());
+        };
+        const auto bobSays = [&](const char* words, std::size_t annHas) {
+            return delivered(send(bob, kAnn, kits::ImClient::textBody(words))) && arrived(annHas);
+        };
+
+        ASSERT_TRUE(bobSays("r0", 1));
         f_.h().advance(5);
-        auto annChat = std::make_shared<ChatViewController>(kBob, kits::ImConversationType::chat, ann.client);
+        annChat = std::make_shared<ChatViewController>(kBob, kits::ImConversationType::chat, ann.client);
         f_.showAlone(annChat);
         ASSERT_TRUE(f_.waitUntil([&] { return annChat->dataSource().messages().size() == 1; }, 5));
-        // Each of Ann's messages is placed before the relay has answered for it.
-        annChat->sendTextMessage("m1");
-        ASSERT_TRUE(delivered(annChat->dataSource().messages().back()));
+        ASSERT_TRUE(annSays("m1"));
         f_.h().advance(38);
-        annChat->sendTextMessage("m2");
-        ASSERT_TRUE(delivered(annChat->dataSource().messages().back()));
+        ASSERT_TRUE(annSays("m2"));
         f_.h().advance(10);
-        ASSERT_TRUE(delivered(send(bob, kAnn, kits::ImClient::textBody("r1"))));
-        ASSERT_TRUE(arrived(4));
+        ASSERT_TRUE(bobSays("r1", 4));
         f_.h().advance(30);
-        annChat->sendTextMessage("m3");
-        ASSERT_TRUE(delivered(annChat->dataSource().messages().back()));
+        ASSERT_TRUE(annSays("m3"));
         f_.h().advance(5);
-        ASSERT_TRUE(delivered(send(bob, kAnn, kits::ImClient::textBody("r2"))));
-        ASSERT_TRUE(arrived(6));
+        ASSERT_TRUE(bobSays("r2", 6));
         const std::vector<std::string> expected{"time", "r0", "m1", "m2", "r1", "time", "m3", "r2"};
         const auto rowsOf = [](const ChatViewController& chat) {
             std::vector<std::string> rows;
