@@ -1,5 +1,6 @@
 #include "platform/gfx/Picture.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/PictureRenditions.h"
@@ -180,12 +181,6 @@ bool isJPEG(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
 }
 
-std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 bool encodeJPEGInto(cairo_surface_t* s, int quality, unsigned char** out, unsigned long* outSize) {
     jpeg_compress_struct cinfo;
     JpegError err;
@@ -247,8 +242,9 @@ PictureRef Picture::decode(std::span<const std::uint8_t> bytes, double scale) {
 }
 
 PictureRef Picture::fromFile(const std::string& path, double scale) {
-    const auto bytes = readFile(path);
-    return bytes ? decode(*bytes, scale) : nullptr;
+    const auto read = fnd::readWholeFile(path);
+    if (read.status != fnd::ReadStatus::ok) return nullptr;
+    return decode(std::span(reinterpret_cast<const std::uint8_t*>(read.contents.data()), read.contents.size()), scale);
 }
 
 std::optional<Size> Picture::pixelSizeOf(std::span<const std::uint8_t> bytes) {

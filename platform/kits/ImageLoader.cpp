@@ -1,5 +1,6 @@
 #include "platform/kits/ImageLoader.h"
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
@@ -11,11 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <mutex>
-#include <optional>
 #include <span>
-#include <sstream>
 #include <utility>
 
 namespace kits {
@@ -80,15 +78,6 @@ std::shared_ptr<ImageLoader>& sharedLoader() {
 
 std::span<const std::uint8_t> bytesOf(const std::string& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
-}
-
-std::optional<std::string> fileBytes(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (!(bytes << in.rdbuf())) return std::nullopt;
-    return std::move(bytes).str();
 }
 
 std::size_t pixelBytes(const gfx::Picture& picture) {
@@ -198,7 +187,8 @@ void ImageLoader::decodeFile(const std::string& path, Completion done) {
         const auto self = weak.lock();
         if (!self) return;
         gfx::PictureRef picture;
-        if (const auto bytes = fileBytes(path)) picture = self->decode(bytesOf(*bytes));
+        if (const auto read = fnd::readWholeFile(path); read.status == fnd::ReadStatus::ok)
+            picture = self->decode(bytesOf(read.contents));
         self->toMain_([done = std::move(done), picture = std::move(picture)] { done(picture); });
     });
 }
