@@ -1,6 +1,7 @@
 #include "platform/foundation/Clock.h"
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -15,6 +16,11 @@ double RealClock::now() const {
 
 ManualClock::ManualClock(double start) : now_(start) {}
 
+double RealSteadyClock::now() const {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 double ManualClock::now() const { return now_.load(); }
 
 void ManualClock::setNow(double date) { now_.store(date); }
@@ -28,32 +34,50 @@ void ManualClock::advanceBy(double seconds) {
 namespace {
 
 struct ClockSlot {
+    explicit ClockSlot(std::shared_ptr<Clock> real) : current(std::move(real)), fast(current.get()) {}
+
+    void install(std::shared_ptr<Clock> c, const std::function<std::shared_ptr<Clock>()>& makeReal) {
+        std::lock_guard lock(mutex);
+        if (!c) c = makeReal();
+        if (c == current) return;
+        retired.push_back(current);
+        current = std::move(c);
+        fast.store(current.get(), std::memory_order_release);
+    }
+
     std::mutex mutex;
-    std::shared_ptr<Clock> current = std::make_shared<RealClock>();
-    // Clocks that were replaced; kept so that references handed out by clock() stay valid.
+    std::shared_ptr<Clock> current;
+    // Clocks that were replaced; kept so that references handed out earlier stay valid.
     std::vector<std::shared_ptr<Clock>> retired;
-    std::atomic<Clock*> fast{current.get()};
+    std::atomic<Clock*> fast;
 };
 
-ClockSlot& slot() {
-    static ClockSlot s;
+ClockSlot& wallSlot() {
+    static ClockSlot s{std::make_shared<RealClock>()};
+    return s;
+}
+
+ClockSlot& steadySlot() {
+    static ClockSlot s{std::make_shared<RealSteadyClock>()};
     return s;
 }
 
 }  // namespace
 
-Clock& clock() { return *slot().fast.load(std::memory_order_acquire); }
+Clock& clock() { return *wallSlot().fast.load(std::memory_order_acquire); }
 
 void setClock(std::shared_ptr<Clock> c) {
-    ClockSlot& s = slot();
-    std::lock_guard lock(s.mutex);
-    if (!c) c = std::make_shared<RealClock>();
-    if (c == s.current) return;
-    s.retired.push_back(s.current);
-    s.current = std::move(c);
-    s.fast.store(s.current.get(), std::memory_order_release);
+    wallSlot().install(std::move(c), [] { return std::make_shared<RealClock>(); });
 }
 
 double now() { return clock().now(); }
+
+Clock& steadyClock() { return *steadySlot().fast.load(std::memory_order_acquire); }
+
+void setSteadyClock(std::shared_ptr<Clock> c) {
+    steadySlot().install(std::move(c), [] { return std::make_shared<RealSteadyClock>(); });
+}
+
+double steadyNow() { return steadyClock().now(); }
 
 }  // namespace fnd

@@ -19,6 +19,13 @@ public:
     double now() const override;
 };
 
+// Seconds since an arbitrary start, moving only at the pace of real time: a change of the machine's
+// date does not move it. For deadlines and for offsets learned against another machine's clock.
+class RealSteadyClock : public Clock {
+public:
+    double now() const override;
+};
+
 // A clock that never moves by itself; tests set or advance it. Safe to read from any thread.
 class ManualClock : public Clock {
 public:
@@ -40,5 +47,13 @@ Clock& clock();
 void setClock(std::shared_ptr<Clock> c);
 // clock().now()
 double now();
+
+// The process's steady clock (RealSteadyClock unless a test installed another, such as a
+// ManualClock that it advances beside the process clock, or not, to step the date alone).
+Clock& steadyClock();
+// Installs the steady clock; nullptr restores the real one.
+void setSteadyClock(std::shared_ptr<Clock> c);
+// steadyClock().now()
+double steadyNow();
 
 }  // namespace fnd

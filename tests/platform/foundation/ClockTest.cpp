@@ -15,7 +15,10 @@ double systemNow() {
 
 class ProcessClock : public ::testing::Test {
 protected:
-    void TearDown() override { fnd::setClock(nullptr); }
+    void TearDown() override {
+        fnd::setClock(nullptr);
+        fnd::setSteadyClock(nullptr);
+    }
 };
 
 TEST(ManualClock, MovesOnlyWhenTold) {
@@ -50,6 +53,24 @@ TEST_F(ProcessClock, ReferenceTakenBeforeReplacementStaysUsable) {
     fnd::setClock(std::make_shared<fnd::ManualClock>(8.0));
     EXPECT_EQ(earlier.now(), 7.0);
     EXPECT_EQ(fnd::now(), 8.0);
+}
+
+TEST_F(ProcessClock, TheSteadyClockIsApartFromTheDate) {
+    auto wall = std::make_shared<fnd::ManualClock>(1000.0);
+    auto steady = std::make_shared<fnd::ManualClock>(5.0);
+    fnd::setClock(wall);
+    fnd::setSteadyClock(steady);
+
+    wall->advanceBy(3600);  // the date is stepped; steady time does not follow
+    EXPECT_EQ(fnd::steadyNow(), 5.0);
+    steady->advanceBy(2);
+    EXPECT_EQ(fnd::steadyClock().now(), 7.0);
+    EXPECT_EQ(fnd::now(), 4600.0);
+
+    fnd::setSteadyClock(nullptr);
+    EXPECT_NE(dynamic_cast<fnd::RealSteadyClock*>(&fnd::steadyClock()), nullptr);
+    const double first = fnd::steadyNow();
+    EXPECT_GE(fnd::steadyNow(), first);
 }
 
 }  // namespace
