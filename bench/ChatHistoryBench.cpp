@@ -1,7 +1,9 @@
 // The chat's cost as its history grows, each with the main thread's share: the conversation list's
 // refresh (its order, then the cells on screen) with 100 to 5,000 conversations; a log-in to a
 // store of 100,000 and 1,000,000 messages; marking a backlog of 6,666 unread messages read, as a
-// chat that opens does; and deleting a conversation of 10,000 messages. Stores are filled through
+// chat that opens does; and deleting a conversation of 10,000 messages; the calls the chat makes while
+// the store's queue marks 60,000 messages read or deletes them; and the first log-in to a file of
+// the store's version before it kept work to do, with 1,000,000 messages. Stores are filled through
 // the store's own API.
 //
 // main_ms is the longest single step on the main thread; total_ms runs until the store has done
@@ -16,12 +18,15 @@
 #include "program/fixture/ScreenFixture.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -135,5 +140,89 @@ void BM_MarkBacklogRead(benchmark::State& state) { measureBacklog(state, Work::m
 void BM_DeleteConversationMessages(benchmark::State& state) { measureBacklog(state, Work::deleteAll, 10000); }
 BENCHMARK(BM_MarkBacklogRead)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteConversationMessages)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Calls the chat makes from the main thread, a frame apart (a count, a page, an arriving message),
+// while the store's queue marks 60,000 messages read or deletes them. main_ms: the longest call;
+// steps_begun: the most steps the queue began during one call (the aim: one, under 16 ms).
+void measureCallsDuringBacklog(benchmark::State& state, Work work) {
+    constexpr int kMessages = 60000;
+    double longest = 0;
+    int mostSteps = 0;
+    for (auto _ : state) {
+        History history(1, kMessages, 0, work == Work::markRead);
+        const auto store = history.client->store();
+        const auto conversation = history.client->conversationForChatter("u0", kits::ImConversationType::chat);
+        std::atomic<int> steps{0};
+        store->workStepHookForTesting = [&steps] { ++steps; };
+        const auto start = std::chrono::steady_clock::now();
+        if (work == Work::markRead)
+            conversation->markAllMessagesAsRead();
+        else
+            conversation->removeAllMessages();
+        for (int call = 0; steps < kMessages / kits::ImStore::kStepRows - 1; ++call) {
+            const int before = steps;
+            const auto callStart = std::chrono::steady_clock::now();
+            if (call % 3 == 0) {
+                benchmark::DoNotOptimize(conversation->unreadMessagesCount());
+            } else if (call % 3 == 1) {
+                benchmark::DoNotOptimize(conversation->loadMessagesBefore(INT64_MAX, 20));
+            } else {
+                auto m = std::make_shared<kits::ImMessage>();
+                m->messageId = "arriving" + std::to_string(call);
+                m->conversationChatter = m->from = "u1";
+                m->to = "me";
+                m->timestamp = kStart;
+                m->bodies.push_back(kits::ImClient::textBody("新消息"));
+                store->insertMessages({m});
+            }
+            longest = std::max(longest, millisecondsSince(callStart));
+            mostSteps = std::max(mostSteps, steps - before);
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));  // the rest of the frame
+        }
+        store->finishPendingWork();
+        store->workStepHookForTesting = nullptr;
+        state.SetIterationTime(millisecondsSince(start) / 1000);
+        const bool done = work == Work::markRead ? conversation->unreadMessagesCount() == 0 : conversation->messagesCount() == 0;
+        if (!done) state.SkipWithError("the work was not done");
+    }
+    state.counters["main_ms"] = longest;
+    state.counters["steps_begun"] = mostSteps;
+}
+
+void BM_CallsWhileMarking60000Read(benchmark::State& state) { measureCallsDuringBacklog(state, Work::markRead); }
+void BM_CallsWhileDeleting60000(benchmark::State& state) { measureCallsDuringBacklog(state, Work::deleteAll); }
+BENCHMARK(BM_CallsWhileMarking60000Read)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallsWhileDeleting60000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first log-in to a store file as the version before the work table and the index of unsent
+// messages left it (three messages still delivering): the main thread's time.
+void BM_FirstLogInToAnOldFile(benchmark::State& state) {
+    History history(100, int(state.range(0) / 100), 3);
+    history.client->logoffWithUnbindDeviceToken(false);
+    fs::path file;
+    for (const auto& entry : fs::recursive_directory_iterator(history.root))
+        if (entry.path().filename() == "messages.sqlite") file = entry.path();
+    double longest = 0;
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        const bool aged = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                          sqlite3_exec(db,
+                                       "DROP INDEX IF EXISTS messages_unsent; DROP TABLE IF EXISTS pending_work; "
+                                       "UPDATE messages SET delivery=1 WHERE id IN ('m999997', 'm999998', 'm999999'); "
+                                       "PRAGMA user_version=1; PRAGMA wal_checkpoint(TRUNCATE);",
+                                       nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        if (!aged) state.SkipWithError("the file could not be made old");
+        const auto start = std::chrono::steady_clock::now();
+        const bool in = !history.client->loginWithUsername("me");
+        const double ms = millisecondsSince(start);
+        if (!in) state.SkipWithError("log-in failed");
+        longest = std::max(longest, ms);
+        state.SetIterationTime(ms / 1000);
+        history.client->logoffWithUnbindDeviceToken(false);
+    }
+    state.counters["main_ms"] = longest;
+}
+BENCHMARK(BM_FirstLogInToAnOldFile)->Arg(1000000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -121,6 +121,7 @@ std::optional<MessagingError> ImClient::loginWithUsername(const std::string& use
         store_ = std::move(store);
         loginInfo_ = MessagingLoginInfo{username};
     }
+    ++session_;
     transport_->connect(username);
     return std::nullopt;
 }
@@ -134,6 +135,7 @@ LogoffOutcome ImClient::logoffWithUnbindDeviceToken(bool) {
         loginInfo_.reset();
         store_.reset();
     }
+    ++session_;
     inFlight_.clear();
     return {info, std::nullopt};
 }
@@ -359,9 +361,16 @@ void ImClient::fetch(const ImMessageRef& message, bool thumbnail, FetchCompletio
                            : body->type == ImBodyType::voice           ? "amr"
                            : body->type == ImBodyType::video           ? "mp4"
                                                                        : "bin";
-    transport_->fetch(remote, [weak = weak_from_this(), store = store_, message, thumbnail, extension,
+    transport_->fetch(remote, [weak = weak_from_this(), session = session_, message, thumbnail, extension,
                                completion = std::move(completion)](auto bytes, auto error) {
         const auto self = weak.lock();
+        // An answer for an earlier session changes nothing: the store of the next one reads the
+        // fetch as failed and may have fetched the body again since.
+        if (!self || self->session_ != session || !self->store_) {
+            if (completion) completion(message, MessagingError{MessagingErrorCode::notLoggedIn, "the session ended"});
+            return;
+        }
+        const auto store = self->store_;
         if (message->bodies.empty()) return;
         auto& b = message->bodies.front();
         auto& state = thumbnail ? b.thumbnailDownloadState : b.attachmentDownloadState;
@@ -378,8 +387,7 @@ void ImClient::fetch(const ImMessageRef& message, bool thumbnail, FetchCompletio
         }
         if (error) state = ImDownloadState::failed;
         store->updateDownload(message->messageId, thumbnail, state, thumbnail ? b.thumbnailLocalPath : b.localPath);
-        if (self)
-            for (const auto& d : self->liveDelegates()) d->attachmentStateDidChange(message, error);
+        for (const auto& d : self->liveDelegates()) d->attachmentStateDidChange(message, error);
         if (completion) completion(message, error);
     });
 }

@@ -143,6 +143,8 @@ private:
     mutable std::mutex stateMutex_;
     std::optional<MessagingLoginInfo> loginInfo_;
     std::shared_ptr<ImStore> store_;
+    // One more at each log-in and log-off: a fetch's answer acts only in the session that asked.
+    std::uint64_t session_ = 0;
     std::vector<std::weak_ptr<ChatManagerDelegate>> delegates_;
     std::map<std::string, ImMessageRef> inFlight_;
     std::vector<ImRobot> robots_;

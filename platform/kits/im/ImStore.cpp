@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/SerialQueue.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
@@ -21,7 +22,9 @@ namespace kits {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+// 2: the file holds the work still to do (pending_work), which a store of version 1 would not do,
+// showing deleted messages again; so such a store refuses the file as of a newer version.
+constexpr int kSchemaVersion = 2;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS conversations(
@@ -53,6 +56,11 @@ CREATE TABLE IF NOT EXISTS pending_work(
 // The partial indexes above and the statements that use them write the states as numbers: a
 // bound parameter would keep SQLite from using such an index.
 static_assert(ImDeliveryState::pending == 0 && ImDeliveryState::delivering == 1 && ImDeliveryState::failed == 3);
+
+// Writes find a row only while it is live: one still waiting on the store's queue to be deleted is
+// gone for them as for every read. The work still to do in the file is the map's, in every transaction.
+#define IM_GONE_UP_TO "coalesce((SELECT gone_up_to FROM pending_work WHERE pending_work.chatter = messages.chatter), 0)"
+#define IM_LIVE_ROW " AND seq > " IM_GONE_UP_TO
 
 constexpr const char* kColumns =
     "seq, id, chatter, conv_type, sender, receiver, group_sender, ts, is_read, is_acked, encrypted, delivery, "
@@ -151,8 +159,7 @@ std::unique_ptr<ImStore> ImStore::open(const std::filesystem::path& file, ImAtta
         return nullptr;
     }
     std::unique_ptr<ImStore> store(new ImStore(std::move(db), std::move(folder)));
-    if (!store->exec("PRAGMA journal_mode=WAL") || !store->exec("PRAGMA synchronous=FULL") || !store->exec(kSchema))
-        return nullptr;
+    // A file of a newer version is refused before anything is written to it.
     const int version = guarded(-1, [&] {
         auto s = store->db_->prepare("PRAGMA user_version");
         return s.step() ? int(s.integer(0)) : 0;
@@ -162,7 +169,10 @@ std::unique_ptr<ImStore> ImStore::open(const std::filesystem::path& file, ImAtta
         fnd::log("message store is of a newer version ({})", version);
         return nullptr;
     }
-    if (version < kSchemaVersion && !store->exec("PRAGMA user_version=1")) return nullptr;
+    if (!store->exec("PRAGMA journal_mode=WAL") || !store->exec("PRAGMA synchronous=FULL") || !store->exec(kSchema))
+        return nullptr;
+    if (version < kSchemaVersion && !store->exec(fmt::format("PRAGMA user_version={}", kSchemaVersion).c_str()))
+        return nullptr;
     if (!store->loadPending()) return nullptr;
     return store;
 }
@@ -285,7 +295,7 @@ bool ImStore::stepPending(const std::string& chatter) {
 void ImStore::doWorkStep() {
     if (workStepHookForTesting) workStepHookForTesting();
     if (closing_) return;
-    std::lock_guard lock(mutex_);
+    const ImStoreLock::QueueTurn turn(mutex_);
     scheduled_ = false;
     if (pending_.empty()) return;
     const std::string chatter = pending_.begin()->first;  // a copy: the step may end the entry
@@ -377,12 +387,16 @@ bool ImStore::insertMessages(const std::vector<ImMessageRef>& messages) {
             "INSERT OR IGNORE INTO messages(id, chatter, conv_type, sender, receiver, group_sender, ts, is_read, "
             "is_acked, encrypted, delivery, bodies, ext) VALUES(:id, :chatter, :conv_type, :sender, :receiver, "
             ":group_sender, :ts, :is_read, :is_acked, :encrypted, :delivery, :bodies, :ext)");
-        const ResetAfterUse reset{&conversation, &insert};
+        auto& dropGone = keptStatement("DELETE FROM messages WHERE id=:id AND seq <= " IM_GONE_UP_TO);
+        const ResetAfterUse reset{&conversation, &insert, &dropGone};
         std::size_t written = 0;
         for (const auto& message : messages) {
             if (!message) continue;
             const auto& m = *message;
             conversation.reset().bind(":chatter", m.conversationChatter).bind(":type", m.conversationType).run();
+            // A row of this identifier still waiting to be deleted is gone already: the message is
+            // stored anew, after what the queue deletes.
+            if (!pending_.empty()) dropGone.reset().bind(":id", m.messageId).run();
             insert.reset()
                 .bind(":id", m.messageId)
                 .bind(":chatter", m.conversationChatter)
@@ -415,7 +429,7 @@ bool ImStore::updateMessage(const ImMessage& m) {
     return guarded(false, [&] {
         return withStatement(
             "UPDATE messages SET is_read=:is_read, is_acked=:is_acked, delivery=:delivery, bodies=:bodies, ext=:ext, "
-            "ts=:ts WHERE id=:id",
+            "ts=:ts WHERE id=:id" IM_LIVE_ROW,
             [&](fnd::Statement& s) {
                 s.bind(":is_read", m.isRead ? 1 : 0)
                     .bind(":is_acked", m.isReadAcked ? 1 : 0)
@@ -431,7 +445,7 @@ bool ImStore::updateMessage(const ImMessage& m) {
 bool ImStore::updateMessageExt(const ImMessage& m) {
     std::lock_guard lock(mutex_);
     return guarded(false, [&] {
-        return withStatement("UPDATE messages SET ext=:ext WHERE id=:id", [&](fnd::Statement& s) {
+        return withStatement("UPDATE messages SET ext=:ext WHERE id=:id" IM_LIVE_ROW, [&](fnd::Statement& s) {
             if (!bindExt(s, m)) return false;
             s.bind(":id", m.messageId).run();
             return db_->changes() == 1;
@@ -442,7 +456,7 @@ bool ImStore::updateMessageExt(const ImMessage& m) {
 bool ImStore::updateDelivery(const std::string& messageId, int deliveryState, std::optional<std::int64_t> timestamp) {
     std::lock_guard lock(mutex_);
     return guarded(false, [&] {
-        return withStatement("UPDATE messages SET delivery=:delivery, ts=coalesce(:ts, ts) WHERE id=:id",
+        return withStatement("UPDATE messages SET delivery=:delivery, ts=coalesce(:ts, ts) WHERE id=:id" IM_LIVE_ROW,
                              [&](fnd::Statement& s) {
                                  s.bind(":delivery", deliveryState).bind(":id", messageId);
                                  if (timestamp)
@@ -460,13 +474,13 @@ bool ImStore::updateDownload(const std::string& messageId, bool thumbnail, int s
     // The keys are the body encoding's own (encodeBodies); only the values are bound.
     static constexpr const char* kSql[2][2] = {
         {"UPDATE messages SET bodies=json_set(bodies, '$[0].state', :state) WHERE id=:id AND json_valid(bodies) "
-         "AND json_array_length(bodies) > 0",
+         "AND json_array_length(bodies) > 0" IM_LIVE_ROW,
          "UPDATE messages SET bodies=json_set(bodies, '$[0].state', :state, '$[0].file', :file) WHERE id=:id AND "
-         "json_valid(bodies) AND json_array_length(bodies) > 0"},
+         "json_valid(bodies) AND json_array_length(bodies) > 0" IM_LIVE_ROW},
         {"UPDATE messages SET bodies=json_set(bodies, '$[0].thumbState', :state) WHERE id=:id AND json_valid(bodies) "
-         "AND json_array_length(bodies) > 0",
+         "AND json_array_length(bodies) > 0" IM_LIVE_ROW,
          "UPDATE messages SET bodies=json_set(bodies, '$[0].thumbState', :state, '$[0].thumbFile', :file) WHERE id=:id "
-         "AND json_valid(bodies) AND json_array_length(bodies) > 0"}};
+         "AND json_valid(bodies) AND json_array_length(bodies) > 0" IM_LIVE_ROW}};
     std::lock_guard lock(mutex_);
     auto& fetching = fetching_[thumbnail ? 1 : 0];
     if (state == ImDownloadState::downloading)
@@ -678,7 +692,7 @@ std::int64_t ImStore::failUnsentMessages() {
     std::lock_guard lock(mutex_);
     return guarded(std::int64_t{0}, [&] {
         // Through the index of the rows still unsent: it costs what there is to mark.
-        withStatement("UPDATE messages SET delivery=3 WHERE delivery IN (0, 1)", [](fnd::Statement& s) { s.run(); });
+        withStatement("UPDATE messages SET delivery=3 WHERE delivery IN (0, 1)" IM_LIVE_ROW, [](fnd::Statement& s) { s.run(); });
         return std::int64_t(db_->changes());
     });
 }
@@ -697,11 +711,11 @@ bool ImStore::markAllRead(const std::string& chatter) {
 }
 
 bool ImStore::markRead(const std::string& messageId) {
-    return run("UPDATE messages SET is_read=1 WHERE id=:id", ":id", messageId);
+    return run("UPDATE messages SET is_read=1 WHERE id=:id" IM_LIVE_ROW, ":id", messageId);
 }
 
 bool ImStore::markReadAcked(const std::string& messageId) {
-    return run("UPDATE messages SET is_acked=1 WHERE id=:id", ":id", messageId);
+    return run("UPDATE messages SET is_acked=1 WHERE id=:id" IM_LIVE_ROW, ":id", messageId);
 }
 
 }  // namespace kits

@@ -12,7 +12,8 @@
 // one of the kit's reads back without a local path.
 //
 // Safe to use from several threads (the chat screen loads on a queue of its own): one lock guards
-// the connection and the statements it keeps prepared.
+// the connection and the statements it keeps prepared. The store's queue takes it a step at a time
+// and only while no caller waits for it, so a caller waits behind one step of the queue at most.
 //
 // What costs as much as a conversation is long never holds its caller: marking a backlog read and
 // deleting a conversation's messages change at most kStepRows rows at once; the rest is recorded
@@ -22,6 +23,7 @@
 #include "platform/foundation/Database.h"
 #include "platform/kits/im/ImAttachmentFolder.h"
 #include "platform/kits/im/ImMessage.h"
+#include "platform/kits/im/ImStoreLock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -115,6 +117,8 @@ public:
     std::function<void()> workStepHookForTesting;
     // Tests and benchmarks: waits until the store's queue has done what was handed to it.
     void finishPendingWork();
+    // Tests and benchmarks: the most steps of the store's queue a call has waited behind.
+    std::uint64_t mostQueueStepsWaitedBehind() const { return mutex_.mostQueueTurnsWaitedBehind(); }
 
     // The rows one step of marking read or deleting changes.
     static constexpr int kStepRows = 256;
@@ -167,7 +171,7 @@ private:
 
     std::unique_ptr<fnd::Database> db_;
     ImAttachmentFolder folder_;
-    std::recursive_mutex mutex_;
+    ImStoreLock mutex_;
     // The messages whose first body's attachment [0] or thumbnail [1] this store was told is being
     // fetched.
     std::unordered_set<std::string> fetching_[2];

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -430,6 +431,94 @@ TEST_F(ImClientTest, AFetchCutShortByTheEndOfTheSessionFailsAtTheNextStartAndFet
     }
     // The held answers come while the folder is still there (they hold nothing of this test).
     fnd::RunLoop::main().advance(100000);
+}
+
+// A fetch's answer belongs to the session that asked for it: after a log-off and log-in, an answer
+// of the earlier session changes nothing, whether it comes before or after the new session's fetch
+// of the same body.
+TEST_F(ImClientTest, AFetchAnsweredAfterItsSessionEndedChangesNothing) {
+    struct Case {
+        const char* id;
+        double earlierAnsweredAt;  // seconds after the new fetch, answered at 5
+    };
+    for (const Case c : {Case{"before", 2}, Case{"after", 10}}) {
+        SCOPED_TRACE(c.id);
+        auto wire = incoming(c.id, "ann", 1700000000000);
+        wire.bodies[0].type = kits::ImBodyType::image;
+        wire.bodies[0].remotePath = std::string("relay/") + c.id;
+        transport_->receive(wire);
+        // Not on the relay yet: the earlier session's fetch is answered as failed.
+        transport_->fetchDelay = c.earlierAnsweredAt;
+        client_->asyncFetchMessage(events_->received.back(), {});
+
+        ASSERT_TRUE(client_->logoffWithUnbindDeviceToken(false).succeeded());
+        ASSERT_FALSE(client_->loginWithUsername("me"));
+        events_->lines.clear();
+        transport_->files[wire.bodies[0].remotePath] = {1, 2, 3};
+        transport_->fetchDelay = 5;
+        std::vector<std::optional<kits::MessagingError>> answers;
+        client_->asyncFetchMessage(client_->store()->message(c.id).value(),
+                                   [&](const auto&, const auto& error) { answers.push_back(error); });
+        const auto state = [&] { return client_->store()->message(c.id).value()->bodies.at(0).attachmentDownloadState; };
+
+        fnd::RunLoop::main().advance(3);
+        EXPECT_EQ(state(), kits::ImDownloadState::downloading);
+        fnd::RunLoop::main().advance(8);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_FALSE(answers[0]);
+        EXPECT_EQ(state(), kits::ImDownloadState::downloaded);
+        EXPECT_EQ(fs::file_size(client_->store()->message(c.id).value()->bodies.at(0).localPath), 3u);
+        EXPECT_EQ(events_->lines, std::vector<std::string>({std::string("attachment ") + c.id}));
+    }
+}
+
+// A message waiting on the store's queue to be deleted is gone for the kit's writes as for its
+// reads: resent, it is stored again as any message no longer stored; delivered again by the relay,
+// it is stored and reported; the queue, deleting what it had to, leaves both.
+TEST_F(ImClientTest, AMessageWaitingToBeDeletedIsStoredAgainWhenResentOrDeliveredAgain) {
+    const auto store = client_->store();
+    std::vector<kits::ImMessageRef> older;
+    for (int i = 0; i < kits::ImStore::kStepRows + 10; ++i) {
+        auto m = std::make_shared<kits::ImMessage>();
+        m->messageId = "old" + std::to_string(i);
+        m->conversationChatter = m->from = "ann";
+        m->to = "me";
+        m->timestamp = 1600000000000 + i;
+        m->bodies.push_back(kits::ImClient::textBody("old"));
+        older.push_back(m);
+    }
+    ASSERT_TRUE(store->insertMessages(older));
+    const auto resent = sendText("ann", "once more");
+    transport_->fail(resent->messageId, {kits::MessagingErrorCode::noConnection, "offline"});
+    transport_->receive(incoming("twice", "ann", 1700000001000));
+    ASSERT_EQ(store->messageCount("ann"), kits::ImStore::kStepRows + 12);
+
+    {
+        // The queue holds before its next step until the end of this block.
+        struct Held {
+            std::promise<void> release;
+            ~Held() { release.set_value(); }
+        } held;
+        store->workStepHookForTesting = [released = held.release.get_future().share()] { released.wait(); };
+        ASSERT_TRUE(client_->conversationForChatter("ann", kits::ImConversationType::chat)->removeAllMessages());
+        ASSERT_FALSE(store->message(resent->messageId));
+        ASSERT_FALSE(store->message("twice"));
+
+        events_->lines.clear();
+        client_->asyncResendMessage(resent);
+        transport_->receive(incoming("twice", "ann", 1700000002000));
+        EXPECT_EQ(events_->lines, std::vector<std::string>({"received twice"}));
+        EXPECT_EQ(transport_->sent.back().messageId, resent->messageId);
+        EXPECT_EQ(store->messageCount("ann"), 2);
+    }
+    store->finishPendingWork();
+    transport_->deliver(resent->messageId, 1700000003000);
+    EXPECT_EQ(store->messageCount("ann"), 2);
+    const auto kept = store->message(resent->messageId);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept.value()->deliveryState, kits::ImDeliveryState::delivered);
+    EXPECT_EQ(kept.value()->bodies.at(0).text, "once more");
+    EXPECT_TRUE(store->message("twice"));
 }
 
 TEST_F(ImClientTest, WithoutALoginSendingFailsOnTheNextPassAndLogOffAnswersNotLoggedIn) {

@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <future>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -48,6 +50,32 @@ protected:
         m->bodies.push_back(body);
         return m;
     }
+
+    // A number the statement reads from the file, through a connection of its own (-1 for no row).
+    std::int64_t numberInFile(const char* sql) const {
+        sqlite3* db = nullptr;
+        std::int64_t n = -1;
+        if (sqlite3_open(file().c_str(), &db) == SQLITE_OK) {
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+                n = sqlite3_column_int64(s, 0);
+            sqlite3_finalize(s);
+        }
+        sqlite3_close(db);
+        return n;
+    }
+
+    // Holds the store's queue before its next step until it goes.
+    struct HeldQueue {
+        explicit HeldQueue(kits::ImStore& store) {
+            store.workStepHookForTesting = [released = released] { released.wait(); };
+        }
+        ~HeldQueue() { release.set_value(); }
+        HeldQueue(const HeldQueue&) = delete;
+        HeldQueue& operator=(const HeldQueue&) = delete;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+    };
 
     fs::path root_;
 };
@@ -420,6 +448,150 @@ TEST_F(ImStoreTest, ABacklogMarkedReadOrDeletedReadsAsDoneAtOnceAndIsFinishedAft
         EXPECT_EQ(number("SELECT count(*) FROM messages WHERE chatter='bob' AND is_read=0"), 5);
         sqlite3_close(db);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The store's queue hands its lock over between steps: calls made again and again while it marks a
+// backlog read or deletes it wait behind one of its steps at most, however many it takes meanwhile.
+TEST_F(ImStoreTest, ACallWhileTheQueueWorksWaitsBehindOneStepAtMost) {
+    for (const bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "deleting" : "marking read");
+        TearDown();
+        SetUp();
+        auto store = open();
+        ASSERT_TRUE(store);
+        const int steps = 40;
+        std::vector<kits::ImMessageRef> messages;
+        for (int i = 0; i < steps * kits::ImStore::kStepRows; ++i)
+            messages.push_back(text("a" + std::to_string(i), "ann", 1000 + i));
+        ASSERT_TRUE(store->insertMessages(messages));
+        std::atomic<int> started{0};
+        store->workStepHookForTesting = [&started] { ++started; };
+
+        ASSERT_TRUE(deleting ? store->removeMessagesOfConversation("ann") : store->markAllRead("ann"));
+        // The call took the first step; the queue takes the others while the calls go on.
+        int calls = 0;
+        for (; started < steps - 1 && calls < 100000; ++calls) {
+            EXPECT_EQ(store->unreadCount("ann"), 0);
+            EXPECT_EQ(store->messagesBefore("ann", INT64_MAX, INT64_MAX, 20).size(), deleting ? 0u : 20u);
+            ASSERT_TRUE(store->insertMessages({text("b" + std::to_string(calls), "bob", 1000 + calls)}));
+            std::this_thread::yield();
+        }
+        store->finishPendingWork();
+        EXPECT_EQ(store->unreadCount("bob"), calls);
+        EXPECT_LE(store->mostQueueStepsWaitedBehind(), 1u) << "after " << calls << " rounds of calls";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A row still waiting on the store's queue to be deleted is gone for every write as for every read:
+// no write changes it, and a message stored again under its identifier is kept, after the queue
+// has deleted what it had to.
+TEST_F(ImStoreTest, AWriteFindsARowWaitingToBeDeletedGoneAsAReadDoes) {
+    auto store = open();
+    ASSERT_TRUE(store);
+    std::vector<kits::ImMessageRef> messages;
+    for (int i = 0; i < kits::ImStore::kStepRows + 10; ++i)
+        messages.push_back(text("a" + std::to_string(i), "ann", 1000 + i));
+    const auto waiting = text("w", "ann", 5000, "first");
+    waiting->deliveryState = kits::ImDeliveryState::failed;
+    waiting->bodies[0].remotePath = "relay/w";
+    messages.push_back(waiting);
+    ASSERT_TRUE(store->insertMessages(messages));
+    {
+        const HeldQueue held(*store);
+        ASSERT_TRUE(store->removeMessagesOfConversation("ann"));
+        ASSERT_FALSE(store->message("w").has_value());
+        ASSERT_EQ(numberInFile("SELECT count(*) FROM messages WHERE id='w'"), 1) << "deleted in the first step";
+
+        auto changed = std::make_shared<kits::ImMessage>(*waiting);
+        changed->isRead = true;
+        changed->ext = nlohmann::json{{"k", 1}};
+        changed->deliveryState = kits::ImDeliveryState::delivering;
+        EXPECT_FALSE(store->updateMessage(*changed));
+        EXPECT_FALSE(store->updateMessageExt(*changed));
+        EXPECT_FALSE(store->updateDelivery("w", kits::ImDeliveryState::delivered, 9000));
+        EXPECT_FALSE(store->updateDownload("w", false, kits::ImDownloadState::downloaded));
+        store->markRead("w");
+        store->markReadAcked("w");
+        EXPECT_EQ(store->failUnsentMessages(), 0);
+        EXPECT_EQ(numberInFile("SELECT count(*) FROM messages WHERE id='w' AND is_read=0 AND is_acked=0 AND "
+                               "delivery=3 AND ts=5000 AND ext IS NULL AND json_extract(bodies, '$[0].state') = 3"),
+                  1);
+
+        // Delivered again by the relay: stored as after the work was done.
+        const auto again = text("w", "ann", 6000, "again");
+        ASSERT_TRUE(store->insertMessages({again}));
+        EXPECT_NE(again->sequence, 0);
+        ASSERT_TRUE(store->message("w").has_value());
+        EXPECT_EQ(store->message("w").value()->bodies.at(0).text, "again");
+        EXPECT_EQ(store->messageCount("ann"), 1);
+        EXPECT_EQ(store->unreadCount("ann"), 1);
+        // And written to as any live row.
+        EXPECT_TRUE(store->updateDelivery("w", kits::ImDeliveryState::delivered, 7000));
+    }
+    store->finishPendingWork();
+    const auto kept = store->message("w");
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept.value()->bodies.at(0).text, "again");
+    EXPECT_EQ(kept.value()->timestamp, 7000);
+    EXPECT_EQ(numberInFile("SELECT count(*) FROM messages WHERE chatter='ann'"), 1);
+}
+
+// The file's version says what it holds. One with the table of work still to do is of a version that
+// a store of the first version refuses as newer (it would not do that work and would show deleted messages
+// again); a file of the first version is taken on, and one newer than this store is refused untouched.
+TEST_F(ImStoreTest, AFileWithTheWorkTableIsOfAVersionTheFirstVersionRefuses) {
+    constexpr std::int64_t kFirstVersion = 1;
+    ASSERT_TRUE(open());
+    EXPECT_EQ(numberInFile("SELECT count(*) FROM sqlite_master WHERE name='pending_work'"), 1);
+    const auto version = numberInFile("PRAGMA user_version");
+    EXPECT_GT(version, kFirstVersion);
+
+    // Claimed newer than this store: refused, and nothing is written to it.
+    TearDown();
+    SetUp();
+    fs::create_directories(file().parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, ("PRAGMA user_version=" + std::to_string(version + 1)).c_str(), nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_FALSE(open());
+    EXPECT_EQ(numberInFile("SELECT count(*) FROM sqlite_master"), 0);
+
+    // Of the first version, without the work table or the index of unsent messages: taken on.
+    TearDown();
+    SetUp();
+    fs::create_directories(file().parent_path());
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, R"sql(
+        CREATE TABLE conversations(chatter TEXT PRIMARY KEY, type INTEGER NOT NULL);
+        CREATE TABLE messages(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, chatter TEXT NOT NULL,
+            conv_type INTEGER NOT NULL, sender TEXT NOT NULL, receiver TEXT NOT NULL, group_sender TEXT NOT NULL,
+            ts INTEGER NOT NULL, is_read INTEGER NOT NULL, is_acked INTEGER NOT NULL, encrypted INTEGER NOT NULL,
+            delivery INTEGER NOT NULL, bodies TEXT NOT NULL, ext TEXT);
+        CREATE INDEX messages_by_time ON messages(chatter, ts, seq);
+        INSERT INTO conversations VALUES('ann', 0);
+        INSERT INTO messages(id, chatter, conv_type, sender, receiver, group_sender, ts, is_read, is_acked, encrypted,
+            delivery, bodies) VALUES('old', 'ann', 0, 'me', 'ann', '', 1000, 1, 0, 0, 1, '[{"type":1,"text":"hi"}]');
+        PRAGMA user_version=1;
+    )sql", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    auto store = open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(numberInFile("PRAGMA user_version"), version);
+    EXPECT_EQ(store->failUnsentMessages(), 1);
+    ASSERT_TRUE(store->message("old").has_value());
+    EXPECT_EQ(store->message("old").value()->bodies.at(0).text, "hi");
+    EXPECT_TRUE(store->removeMessagesOfConversation("ann"));
+    EXPECT_EQ(store->messageCount("ann"), 0);
 }
 
 }  // namespace
