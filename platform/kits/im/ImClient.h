@@ -97,6 +97,8 @@ public:
     void sendReadAck(const ImMessageRef& message);
 
     // --- Attachments ---
+    // An answer that comes after the session that asked has ended changes nothing; the completion
+    // then gets notLoggedIn.
     void asyncFetchMessage(const ImMessageRef& message, FetchCompletion completion);
     void asyncFetchMessageThumbnail(const ImMessageRef& message, FetchCompletion completion);
 

@@ -62,9 +62,13 @@ public:
 
     const ImAttachmentFolder& attachments() const { return folder_; }
 
+    // A row still waiting on the store's queue to be deleted is gone for every write below, as for
+    // every read: no write changes it.
+    //
     // Stores new messages in one transaction and sets their `sequence`; the conversation of each is
     // created when missing. A message whose identifier is stored already is left out (and keeps
-    // sequence 0). False when the transaction failed: then nothing was stored.
+    // sequence 0); one whose row waits to be deleted is stored anew, after what the queue deletes.
+    // False when the transaction failed: then nothing was stored.
     bool insertMessages(const std::vector<ImMessageRef>& messages);
     // Writes the message's state, bodies and extension dictionary over its stored row.
     bool updateMessage(const ImMessage& message);
