@@ -3,7 +3,8 @@
 // "x_realtime" is seconds of movie per second of work. And the movie screen's main thread: its
 // longest step ("main_ms": a pass of the main loop and the drawing of the window after it) while a
 // movie whose pictures are at the bound (4096 x 4096) plays, and the same for the program's first
-// movie tap until its first picture shows, with the tap itself apart ("tap_ms").
+// movie tap until its first picture shows, with the tap itself apart ("tap_ms"). The screen's texts
+// are drawn once before, so that loading the fonts counts for neither.
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
@@ -17,6 +18,8 @@
 #include "platform/shell/Headless.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "tests/platform/kits/support/CraftedMovies.h"
 
 #include <benchmark/benchmark.h>
@@ -147,6 +150,27 @@ struct MovieScreen {
     }
 };
 
+// The texts the movie screen shows, drawn once in fonts it uses, so that the first drawing of any
+// text in the process (fonts looked up and loaded) is not counted as the movie's.
+void warmTexts() {
+    static const bool warmed = [] {
+        shell::Headless headless;
+        auto root = ui::View::create(ui::Screen::main().bounds());
+        double y = 0;
+        for (const auto& font : {gfx::Font::system(13), gfx::Font::boldSystem(16), gfx::Font::system(16)}) {
+            auto label = ui::View::create<ui::Label>(gfx::Rect{0, y, 300, 44});
+            label->setFont(font);
+            label->setText("完成 播放 暂停 0:00 / 0:03 无法播放此视频");
+            root->addSubview(label);
+            y += 50;
+        }
+        headless.setRootView(root);
+        headless.render();
+        return true;
+    }();
+    (void)warmed;
+}
+
 // The first tap in a process of its own (forked before this process has loaded any media library)
 // until the first picture shows: {tap_ms, main_ms}, negative when it did not play.
 std::pair<double, double> firstTap() {
@@ -178,6 +202,7 @@ std::pair<double, double> firstTap() {
 // First of the benchmarks, so that nothing in this process has loaded the media libraries yet.
 void BM_MovieScreenFirstTap(benchmark::State& state) {
     boundMovie();
+    warmTexts();
     double tap = 0, main = 0;
     for (auto _ : state) {
         const auto [tapMs, mainMs] = firstTap();
@@ -196,6 +221,7 @@ BENCHMARK(BM_MovieScreenFirstTap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The movie at the bound played through on the movie screen, the clock moved a picture at a time.
 void BM_MovieScreenPlaysAtBound(benchmark::State& state) {
+    warmTexts();
     double main = 0;
     for (auto _ : state) {
         MovieScreen movieScreen;
