@@ -44,15 +44,16 @@ namespace fs = std::filesystem;
 
 constexpr double kSeconds = 5;
 
-// The camera's movie, made once for every benchmark of the program.
+// A movie file in a temporary folder that goes with it, written by `write` once for every benchmark
+// of the program.
 struct Movie {
     fs::path folder;
     fs::path path;
-    Movie() {
+    Movie(const char* name, const std::function<void(const fs::path&)>& write) {
         std::string pattern = (fs::temp_directory_path() / "zitong-movie-bench-XXXXXX").string();
         folder = ::mkdtemp(pattern.data());
-        path = folder / "camera.mov";
-        kits::CameraStandIn::recordMovie(path, {.width = 640, .height = 480, .seconds = kSeconds, .frameRate = 30});
+        path = folder / name;
+        write(path);
     }
     ~Movie() {
         std::error_code ignored;
@@ -60,8 +61,11 @@ struct Movie {
     }
 };
 
+// The camera's movie.
 const Movie& movie() {
-    static Movie instance;
+    static Movie instance("camera.mov", [](const fs::path& path) {
+        kits::CameraStandIn::recordMovie(path, {.width = 640, .height = 480, .seconds = kSeconds, .frameRate = 30});
+    });
     return instance;
 }
 
@@ -70,26 +74,13 @@ const Movie& movie() {
 constexpr std::uint16_t kBoundSide = 4096;
 constexpr int kBoundPictures = 6;
 
-struct BoundMovie {
-    fs::path folder;
-    fs::path path;
-    BoundMovie() {
-        std::string pattern = (fs::temp_directory_path() / "zitong-movie-bench-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data());
-        path = folder / "bound.mp4";
+const Movie& boundMovie() {
+    static Movie instance("bound.mp4", [](const fs::path& path) {
         const std::string picture = testsupport::blackPng(kBoundSide, kBoundSide);
         std::ofstream(path, std::ios::binary) << testsupport::craftedMovie(
             {{.kind = testsupport::CraftedTrack::Kind::pngPictures, .width = kBoundSide, .height = kBoundSide,
               .pictures = std::vector(kBoundPictures, picture), .timescale = 2}});
-    }
-    ~BoundMovie() {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-};
-
-const BoundMovie& boundMovie() {
-    static BoundMovie instance;
+    });
     return instance;
 }
 
