@@ -31,10 +31,34 @@ std::shared_ptr<ui::Button> barButton(const std::string& title, const gfx::Rect&
     return button;
 }
 
+// The pixels a view of that size fills on the screen.
+gfx::Size pixelsOf(gfx::Size points) {
+    const double scale = ui::Screen::main().scale();
+    return {std::ceil(points.width * scale), std::ceil(points.height * scale)};
+}
+
+// The view that shows the pictures: the player draws them within its pixels, whatever its size.
+class MovieView : public ui::ImageView {
+public:
+    MovieView(const gfx::Rect& frame, std::weak_ptr<kits::MoviePlayer> player) : ui::ImageView(frame), player_(std::move(player)) {}
+
+    void layoutSubviews() override {
+        ui::ImageView::layoutSubviews();
+        if (auto player = player_.lock()) player->setPictureBox(pixelsOf(bounds().size));
+    }
+
+private:
+    std::weak_ptr<kits::MoviePlayer> player_;
+};
+
 }  // namespace
 
 MoviePlayerViewController::MoviePlayerViewController(std::filesystem::path path, std::shared_ptr<kits::AudioOutput> output)
-    : player_(kits::MoviePlayer::create(std::move(path), std::move(output))) {}
+    : player_(kits::MoviePlayer::create(std::move(path), std::move(output))) {
+    // The movie view fills the screen; it is set again from the view itself once it is laid out.
+    // Set here already, since the player may be asked to prepare before the view loads.
+    player_->setPictureBox(pixelsOf(ui::Screen::main().bounds().size));
+}
 
 MoviePlayerViewController::~MoviePlayerViewController() {
     player_->onPrepared = nullptr;
@@ -55,7 +79,7 @@ void MoviePlayerViewController::loadView() {
     root->setBackgroundColor(gfx::Color::black());
     std::weak_ptr<MoviePlayerViewController> weak = sharedAs<MoviePlayerViewController>();
 
-    movieView_ = std::make_shared<ui::ImageView>(screen);
+    movieView_ = std::make_shared<MovieView>(screen, player_);
     movieView_->setContentMode(gfx::ContentMode::aspectFit);
     movieView_->setAutoresizingMask(ui::AutoresizingMask::flexibleSize);
     root->addSubview(movieView_);

@@ -8,7 +8,9 @@
 // by itself as soon as it can.
 //
 // The playing itself is kits::MoviePlayer (moviePlayer()): pictures on the process clock, sound
-// through an AudioOutput (SDL's unless one is given, as tests give a scripted one).
+// through an AudioOutput (SDL's unless one is given, as tests give a scripted one). The player
+// draws each picture on its worker within the movie view's pixels (its size in points times the
+// screen's scale), told again whenever the view is laid out at another size.
 
 #include "platform/kits/AudioOutput.h"
 #include "platform/kits/media/MoviePlayer.h"

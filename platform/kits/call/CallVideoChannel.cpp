@@ -52,11 +52,17 @@ struct CallVideoChannel::Codecs {
     libav::PacketPtr packet{av_packet_alloc()};
 };
 
+// The libraries start loading at once, so that the first picture seldom waits for them.
+CallVideoChannel::CallVideoChannel() { loadMediaInBackground(); }
+
 // Without the media libraries the call goes on without pictures (the reason is in the log).
-CallVideoChannel::CallVideoChannel() {
-    if (!mediaAvailable()) return;
-    libav::quietLogs();
-    codecs_ = std::make_unique<Codecs>();
+CallVideoChannel::Codecs* CallVideoChannel::codecs() {
+    std::call_once(codecsMade_, [this] {
+        if (!mediaAvailable()) return;
+        libav::quietLogs();
+        codecs_ = std::make_unique<Codecs>();
+    });
+    return codecs_.get();
 }
 
 CallVideoChannel::~CallVideoChannel() = default;
@@ -97,7 +103,7 @@ bool CallVideoChannel::openEncoder(int width, int height) {
 }
 
 bool CallVideoChannel::encode(const std::uint8_t* yuv420p, std::size_t size, int width, int height, const Send& send) {
-    if (!codecs_) return false;
+    if (!codecs()) return false;
     if (!yuv420p || width <= 0 || height <= 0 || width > maxSide || height > maxSide || width % 2 || height % 2) return false;
     const std::size_t lumaBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (size < lumaBytes * 3 / 2) return false;
@@ -158,7 +164,7 @@ bool CallVideoChannel::openDecoder() {
 }
 
 void CallVideoChannel::receive(std::span<const std::uint8_t> packet, CallVideoSink* sink) {
-    if (!codecs_) return;
+    if (!codecs()) return;
     if (packet.size() <= kHeader || packet[0] != packetKind || packet.size() > kHeader + maxPiece) return;
     const std::uint32_t number = get(&packet[1], 4);
     const std::uint32_t sentAt = get(&packet[5], 4);

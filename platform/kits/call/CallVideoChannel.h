@@ -57,11 +57,15 @@ private:
     struct Codecs;  // libav's objects, apart so that no header names a libav type
 
     bool openEncoder(int width, int height);
+    // The codecs, made on first use by the thread that encodes or decodes (the media libraries
+    // load there, never on the main thread that makes the channel); null without the libraries.
+    Codecs* codecs();
     bool openDecoder();
     void decodePicture(CallVideoSink* sink);
     // A piece far from the stream: true once enough far pictures have followed one another.
     bool farStreamFollowed(std::uint32_t number);
 
+    std::once_flag codecsMade_;
     std::unique_ptr<Codecs> codecs_;
 
     // Encoding side (under the mutex).

@@ -1,6 +1,7 @@
 #include "platform/kits/media/LibavLoader.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SerialQueue.h"
 
 extern "C" {
 #include <libavcodec/version.h>
@@ -14,6 +15,7 @@ extern "C" {
 #include <dlfcn.h>
 
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -37,7 +39,17 @@ struct Loaded {
     std::once_flag once;
     std::array<void*, kLibraries> handles{};
     std::string failure;  // empty when every library is loaded
+    // Set once the load has ended, so that they can be read without taking part in it.
+    std::atomic<bool> missing{false};
+    std::atomic<bool> tried{false};
+    std::thread::id thread;  // written before `tried`
 };
+
+void ended(Loaded& libraries) {
+    libraries.thread = std::this_thread::get_id();
+    libraries.missing.store(!libraries.failure.empty());
+    libraries.tried.store(true);
+}
 
 Loaded& state() {
     static Loaded instance;
@@ -53,9 +65,10 @@ Loaded& loaded() {
                 const char* reason = dlerror();
                 libraries.failure = std::string("cannot load ") + kFiles[i] + ": " + (reason ? reason : "unknown error");
                 fnd::log("media: {}", libraries.failure);
-                return;
+                break;
             }
         }
+        ended(libraries);
     });
     return libraries;
 }
@@ -82,11 +95,26 @@ void* resolve(Library library, const char* name) {
 
 bool mediaAvailable() { return libav::loaded().failure.empty(); }
 
+void loadMediaInBackground() {
+    if (libav::state().tried.load()) return;
+    static fnd::SerialQueue loader("media libraries");
+    loader.async([] { mediaAvailable(); });
+}
+
+bool mediaKnownMissing() { return libav::state().missing.load(); }
+
+std::optional<std::thread::id> mediaLoadThreadForTesting() {
+    const libav::Loaded& libraries = libav::state();
+    if (!libraries.tried.load()) return std::nullopt;
+    return libraries.thread;
+}
+
 bool treatMediaAsMissingForTesting() {
     libav::Loaded& libraries = libav::state();
     bool applied = false;
     std::call_once(libraries.once, [&] {
         libraries.failure = std::string("cannot load ") + libav::kFiles[0] + ": missing for a test";
+        libav::ended(libraries);
         applied = true;
     });
     return applied;

@@ -5,6 +5,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace kits {
 
 struct MovieDecoder::Impl {
@@ -18,9 +21,10 @@ struct MovieDecoder::Impl {
     libav::AudioConverter converter;
 
     gfx::PictureRef picture() { return picture(*frame); }
-    gfx::PictureRef picture(const AVFrame& from) {
-        const int w = from.width, h = from.height;
-        if (std::int64_t(w) * h > kMaxMoviePicturePixels) return nullptr;
+    gfx::PictureRef picture(const AVFrame& from, gfx::Size box = {}) {
+        if (std::int64_t(from.width) * from.height > kMaxMoviePicturePixels) return nullptr;
+        const gfx::Size size = sizeWithin({double(from.width), double(from.height)}, box);
+        const int w = int(size.width), h = int(size.height);
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(surface);
@@ -116,9 +120,17 @@ std::optional<MovieDecoder::DecodedPicture> MovieDecoder::decodePicture() {
     return std::nullopt;
 }
 
-gfx::PictureRef MovieDecoder::draw(const DecodedPicture& picture) {
+gfx::PictureRef MovieDecoder::draw(const DecodedPicture& picture, gfx::Size box) {
     if (!picture.frame_ || !picture.frame_->frame) return nullptr;
-    return impl_->picture(*picture.frame_->frame);
+    return impl_->picture(*picture.frame_->frame, box);
+}
+
+gfx::Size MovieDecoder::sizeWithin(gfx::Size size, gfx::Size box) {
+    if (!(box.width >= 1 && box.height >= 1) || size.width <= 0 || size.height <= 0) return size;
+    const double shrink = std::min({1.0, box.width / size.width, box.height / size.height});
+    if (shrink >= 1.0) return size;
+    return {std::clamp(std::round(size.width * shrink), 1.0, size.width),
+            std::clamp(std::round(size.height * shrink), 1.0, size.height)};
 }
 
 std::vector<std::int16_t> MovieDecoder::readAllAudio(std::size_t maxSamples, const std::function<bool()>& stop) {

@@ -83,8 +83,13 @@ public:
     std::optional<VideoFrame> nextVideoFrame();
     // The next picture, passing over sound, decoded but not drawn; nothing at the end.
     std::optional<DecodedPicture> decodePicture();
-    // Nothing when the picture cannot be drawn.
-    gfx::PictureRef draw(const DecodedPicture& picture);
+    // Nothing when the picture cannot be drawn. Drawn within `box` pixels when one is given (see
+    // sizeWithin), in the same conversion that turns the decoder's pixels into the painter's: a
+    // picture as large as the bound is never drawn whole only to be made small on the main thread.
+    gfx::PictureRef draw(const DecodedPicture& picture, gfx::Size box = {});
+    // The size of a picture of `size` pixels fitted into `box` pixels, its aspect kept, never
+    // larger than itself and at least a pixel each way; `size` itself when the box is empty.
+    static gfx::Size sizeWithin(gfx::Size size, gfx::Size box);
     // The sound from here to the end, or to `maxSamples` samples (the rest is not decoded); `stop`,
     // when given, is asked between frames and ends the reading early when it answers true.
     std::vector<std::int16_t> readAllAudio(std::size_t maxSamples = SIZE_MAX, const std::function<bool()>& stop = {});

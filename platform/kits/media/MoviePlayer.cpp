@@ -35,6 +35,13 @@ fnd::SerialQueue& pictureQueue() {
     return queue;
 }
 
+// The first picture that draws, within the box.
+std::optional<MovieDecoder::VideoFrame> firstPicture(MovieDecoder& decoder, gfx::Size box) {
+    while (auto decoded = decoder.decodePicture())
+        if (auto picture = decoder.draw(*decoded, box)) return MovieDecoder::VideoFrame{decoded->time(), std::move(picture)};
+    return std::nullopt;
+}
+
 }  // namespace
 
 struct MoviePlayer::Sound {
@@ -87,8 +94,8 @@ bool MoviePlayer::prepareToPlay() {
         error_ = "only movie files can be played";
         return false;
     }
-    // Asked first: a libav call without the libraries would end the program.
-    if (!mediaAvailable()) {
+    // Known without loading anything; the first load is the worker's, which says so when it fails.
+    if (mediaKnownMissing()) {
         error_ = "the media libraries cannot be loaded";
         fnd::log("movie player: {} cannot be played: {}", path_.filename().string(), *error_);
         return false;
@@ -106,14 +113,15 @@ void MoviePlayer::openPictures() {
     picturesEnded_ = false;
     next_.reset();
     nextTime_.reset();
-    pictureQueue().async([pictures, weak = weak_from_this()] {
+    pictureQueue().async([pictures, box = pictureBox_, weak = weak_from_this()] {
         if (pictures->cancelled.load()) return;
         Opened opened;
         std::string why;
+        // The first opening loads the media libraries, here rather than on the main thread.
         pictures->decoder = MovieDecoder::open(pictures->path, MovieDecoder::Options{.video = true, .audio = false}, &why);
         if (!pictures->decoder) {
             opened.error = why;
-        } else if (auto first = pictures->decoder->nextVideoFrame()) {
+        } else if (auto first = firstPicture(*pictures->decoder, box)) {
             opened.info = pictures->decoder->info();
             opened.picture = std::move(first->picture);
             opened.time = first->time;
@@ -166,7 +174,7 @@ void MoviePlayer::picturesOpened(const std::shared_ptr<Pictures>& pictures, Open
 
 void MoviePlayer::decodePicture(double until) {
     decoding_ = true;
-    pictureQueue().async([pictures = pictures_, until, weak = weak_from_this()] {
+    pictureQueue().async([pictures = pictures_, until, box = pictureBox_, weak = weak_from_this()] {
         if (pictures->cancelled.load() || !pictures->decoder) return;
         // The latest picture due by `until`, or else the first after it. Of several due, only the
         // latest is drawn; the decoding stops after a few, and the rest wait for the next step.
@@ -188,7 +196,7 @@ void MoviePlayer::decodePicture(double until) {
         if (!due) due = std::exchange(pictures->ahead, std::nullopt);
         if (due) {
             result.time = due->time();
-            result.picture = pictures->decoder->draw(*due);
+            result.picture = pictures->decoder->draw(*due, box);
         } else {
             result.end = true;
         }

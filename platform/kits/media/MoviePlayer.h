@@ -8,10 +8,13 @@
 // main loop may be held: the pictures are opened and decoded on a worker thread and come back on the
 // main loop. prepareToPlay() starts that and returns at once; the movie is prepared when its first
 // picture is shown (onPrepared), or cannot be played, with the reason in error() (onPrepared too).
-// A streaming source, and every movie where the media libraries cannot be loaded, fail at once.
+// A streaming source fails at once, and so does every movie once the media libraries are known to
+// be missing; their first load is the worker's, so that it never holds the main loop.
 // The worker decodes one picture ahead of the clock; one step of it decodes at most
 // maxPicturesAStep pictures and draws one, dropping undrawn those already late when a later one is
-// due too. The timer ticks at the file's frame rate, kept between 1/120 s and 1 s.
+// due too. A picture is drawn within the picture box (setPictureBox: the pixels of the view that
+// shows it), so the main thread is handed pictures of about the size they are shown at. The timer
+// ticks at the file's frame rate, kept between 1/120 s and 1 s.
 //
 // The first play() also starts decoding the sound (8 kHz mono, what the output plays, at most
 // maxSoundSeconds of it) on a worker thread: until the sound has come back on the main loop the
@@ -85,6 +88,10 @@ public:
     // Whether the decoded sound is here (see above).
     bool hasSound() const { return sound_ && !sound_->empty(); }
     gfx::PictureRef currentPicture() const { return picture_; }
+    // The pixels within which pictures are drawn, their aspect kept and never enlarged; empty (the
+    // default): at the movie's own size. A change reaches the pictures decoded from then on.
+    void setPictureBox(gfx::Size pixels) { pictureBox_ = pixels; }
+    gfx::Size pictureBox() const { return pictureBox_; }
     // While the worker decodes a picture, the one shown may be behind the clock.
     bool isDecodingPicture() const { return decoding_; }
 
@@ -133,6 +140,7 @@ private:
     double frameInterval_ = 1.0 / 30;
     double duration_ = 0;
     gfx::Size naturalSize_;
+    gfx::Size pictureBox_;
     std::shared_ptr<const std::vector<std::int16_t>> sound_;
     std::shared_ptr<Sound> playingSound_;
     std::shared_ptr<std::atomic<bool>> soundCancelled_;  // the worker's decoding stops when set

@@ -3,8 +3,12 @@
 
 #include "platform/kits/call/CallVideoChannel.h"
 
+#include "platform/kits/media/LibavLoader.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -161,6 +165,26 @@ TEST(CallVideoChannel, RefusesPicturesAndPacketsThatDoNotFitTheirSizes) {
         channel.receive(p, &sink);
     EXPECT_TRUE(sink.sizes.empty());
     EXPECT_EQ(channel.counters().bytesReceived, 0u);
+}
+
+// A call's channel is made on the main thread: the media libraries load on a worker of their own or
+// on the thread that encodes, never there.
+TEST(CallVideoChannelFirstUse, TheMediaLibrariesLoadOffTheThreadThatMakesTheChannel) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // A process of its own: nothing in it has loaded the libraries yet.
+            if (kits::mediaLoadThreadForTesting()) std::_Exit(2);
+            const auto making = std::this_thread::get_id();
+            CallVideoChannel channel;
+            if (kits::mediaLoadThreadForTesting() == making) std::_Exit(3);
+            const auto data = picture(64, 48, 100);
+            bool sent = false;
+            std::thread([&] { sent = channel.encode(data.data(), data.size(), 64, 48, [](std::span<const std::uint8_t>) {}); }).join();
+            const auto loadedOn = kits::mediaLoadThreadForTesting();
+            std::_Exit(!sent ? 4 : !loadedOn || *loadedOn == making ? 5 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

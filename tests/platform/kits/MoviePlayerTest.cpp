@@ -248,6 +248,33 @@ TEST_F(MoviePlayerTest, ACraftedMovieIsRefusedOrBounded) {
 
 // Thousands of pictures at one time: each step of the worker decodes a few and the player shows the
 // latest of them, so no step of the main loop waits for thousands, and the last picture still shows.
+// The player draws its pictures within its picture box on the worker: the movie's aspect kept,
+// never enlarged, never below a pixel; without a box at the movie's own size.
+TEST_F(MoviePlayerTest, PicturesAreDrawnWithinThePictureBox) {
+    const struct {
+        gfx::Size box;
+        gfx::Size drawn;
+    } cases[] = {
+        {{}, {160, 120}},
+        {{80, 80}, {80, 60}},
+        {{1000, 30}, {40, 30}},
+        {{640, 480}, {160, 120}},
+        {{1, 1}, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.box.width << " x " << c.box.height);
+        auto boxed = kits::MoviePlayer::create(movie_, output);
+        boxed->setPictureBox(c.box);
+        ASSERT_TRUE(boxed->prepareToPlay());
+        ASSERT_TRUE(preparingEnds(*boxed));
+        ASSERT_TRUE(boxed->currentPicture());
+        EXPECT_EQ(boxed->currentPicture()->size(), c.drawn);
+        EXPECT_EQ(boxed->naturalSize(), (gfx::Size{160, 120})) << "the movie's own size whatever the box";
+    }
+    EXPECT_EQ(kits::MovieDecoder::sizeWithin({4096, 4096}, {750, 1334}), (gfx::Size{750, 750}));
+    EXPECT_EQ(kits::MovieDecoder::sizeWithin({1, 5000}, {10, 10}), (gfx::Size{1, 10}));
+}
+
 TEST_F(MoviePlayerTest, ThousandsOfPicturesAtOneTimeAreDecodedAFewAStep) {
     using testsupport::CraftedTrack;
     constexpr int kPictures = 2000;

@@ -5,15 +5,21 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/support/TempFiles.h"
 #include "platform/kits/media/CameraStandIn.h"
+#include "platform/kits/media/LibavLoader.h"
 #include "platform/kits/media/MovieDecoder.h"
 #include "platform/kitviews/MoviePlayerViewController.h"
 #include "platform/shell/Headless.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImagePickerController.h"
+#include "platform/kits/support/CraftedMovies.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +103,41 @@ TEST_F(MovieMessagesTest, AVideoIsPlayedOverTheScreen) {
     player->close();
     headless.advance(ui::ViewController::modalTransitionDuration);
     EXPECT_FALSE(chat->presentedViewController());
+}
+
+// The first movie tap of the program: the media libraries load on the worker that opens the movie,
+// never on the main thread, which shows the screen meanwhile; the movie plays once they are in.
+TEST(MovieMessagesFirstTap, TheMediaLibrariesLoadOffTheMainThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // A process of its own: nothing in it has loaded the libraries yet. The movie is written
+            // byte by byte, without them.
+            if (kits::mediaLoadThreadForTesting()) std::_Exit(2);
+            const fs::path folder = fs::temp_directory_path() / ("first-tap-" + std::to_string(::getpid()));
+            fs::create_directories(folder);
+            const auto movie = folder / "video.mp4";
+            const std::string black = testsupport::blackPng(16, 16);
+            testsupport::spill(movie, testsupport::craftedMovie({{.kind = testsupport::CraftedTrack::Kind::pngPictures,
+                                                                  .width = 16, .height = 16, .pictures = {black, black}}}));
+            shell::Headless headless;
+            headless.installManualClock();
+            auto chat = std::make_shared<ui::ViewController>();
+            ui::setRootViewController(*headless.window(), chat);
+            headless.runUntilIdle();
+            const auto mainThread = std::this_thread::get_id();
+            MovieMessages::playVideoWithVideoPath(*chat, movie.string());
+            headless.advance(ui::ViewController::modalTransitionDuration);
+            const bool tapLoaded = kits::mediaLoadThreadForTesting() == mainThread;
+            auto player = std::dynamic_pointer_cast<kitviews::MoviePlayerViewController>(chat->presentedViewController());
+            const bool plays = player && fnd::RunLoop::main().runUntil([&] {
+                return player->moviePlayer()->playbackState() == kits::MoviePlaybackState::playing;
+            }, 60);
+            const auto loadedOn = kits::mediaLoadThreadForTesting();
+            fs::remove_all(folder);
+            std::_Exit(tapLoaded ? 3 : !plays ? 4 : !loadedOn || *loadedOn == mainThread ? 5 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

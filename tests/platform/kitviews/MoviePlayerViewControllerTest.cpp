@@ -6,6 +6,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/support/TempFiles.h"
+#include "platform/kits/support/CraftedMovies.h"
 #include "platform/kits/support/SampleMovieSuite.h"
 #include "platform/kits/media/MovieDecoder.h"
 #include "platform/kitviews/KitWiring.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,46 @@ TEST_F(MoviePlayerScreenTest, AFileThatIsNoMovieSaysSoAndCanOnlyBeClosed) {
     ASSERT_TRUE(headless.tapText("完成"));
     headless.advance(ui::ViewController::modalTransitionDuration);
     EXPECT_FALSE(chat->presentedViewController());
+}
+
+// A movie larger than its view: the pictures the main thread is handed are the view's pixels (the
+// movie's aspect kept, never enlarged), also after the view changes size.
+TEST_F(MoviePlayerScreenTest, PicturesComeAtTheSizeOfTheirViewInPixels) {
+    testsupport::TempDir dir;
+    const std::string picture = testsupport::blackPng(1280, 720);
+    testsupport::spill(dir.path / "video.mp4",
+                       testsupport::craftedMovie({{.kind = testsupport::CraftedTrack::Kind::pngPictures, .width = 1280,
+                                                   .height = 720, .pictures = std::vector(12, picture), .timescale = 2}}));
+    auto screen = present(dir.path / "video.mp4");
+    auto player = screen->moviePlayer();
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return player->playbackState() == MoviePlaybackState::playing; }, 60))
+        << player->error().value_or("");
+    EXPECT_EQ(player->naturalSize(), (gfx::Size{1280, 720}));
+    ASSERT_EQ(ui::Screen::main().scale(), 2);
+
+    const struct {
+        gfx::Size view;  // points
+        int width, height;
+    } cases[] = {
+        {ui::Screen::main().bounds().size, 750, 422},  // the whole screen, 750 pixels wide
+        {{160, 90}, 320, 180},
+        {{100, 200}, 200, 113},
+        {{1000, 1000}, 1280, 720},  // larger than the movie: its own size
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.view.width << " x " << c.view.height);
+        screen->movieView()->setFrame({{0, 0}, c.view});
+        screen->view()->layoutIfNeeded();
+        // The picture decoded ahead is drawn before the change; the one after it is not.
+        for (int i = 0; i < 2; ++i) {
+            const auto shown = screen->movieView()->picture();
+            headless.advance(0.5);
+            ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return screen->movieView()->picture() != shown; }, 60));
+        }
+        const auto shown = screen->movieView()->picture();
+        EXPECT_EQ(shown->pixelWidth(), c.width);
+        EXPECT_EQ(shown->pixelHeight(), c.height);
+    }
 }
 
 TEST_F(MoviePlayerScreenTest, TimeTexts) {
