@@ -2,8 +2,8 @@
 // models, as the chat screen formats them), loading the newest page of a long conversation from the
 // messaging store, a message row's height, layout and drawing for each kind of message, the chat
 // screen of 200 messages drawn and scrolled, a text sent in it until it shows delivered, and a text
-// received in it (short, 60,000 characters of words, of links, and 60,000 letters in one run) until it
-// is shown.
+// received in it (short, 60,000 characters of words, of links, 60,000 letters in one run, and one letter
+// carrying accents to 60,000 bytes) until it is shown.
 
 #include "bench/support/ScreenBench.h"
 #include "chat/DateCategory.h"
@@ -173,7 +173,7 @@ BENCHMARK(BM_MessageRowHeightLayoutDraw)
 enum Mode { kFrame, kScroll, kSend, kReceive };
 
 // What arrives in BM_ChatScreenReceiveText, by its argument.
-enum Received { kShortText, kLongWords, kLongRun, kLongLinks };
+enum Received { kShortText, kLongWords, kLongRun, kLongLinks, kLongCluster };
 
 std::string receivedText(int kind) {
     constexpr std::size_t kLong = 60000;  // the longest text the relay takes
@@ -187,6 +187,11 @@ std::string receivedText(int kind) {
     case kLongLinks:
         while (text.size() < kLong) text += "见 https://zt.example/p/" + std::to_string(text.size()) + " ";
         break;
+    case kLongCluster:
+        // One grapheme cluster: a letter and 29,999 combining acute accents (U+0301, two bytes each).
+        text = "e";
+        while (text.size() + 2 <= kLong) text += "\xCC\x81";
+        return text;
     default:
         while (text.size() < kLong) text += char('a' + text.size() % 26);
         break;
@@ -289,6 +294,7 @@ BENCHMARK(BM_ChatScreenReceiveText)
     ->Arg(kLongWords)
     ->Arg(kLongRun)
     ->Arg(kLongLinks)
+    ->Arg(kLongCluster)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 #include "chat/views/ChatRouterEvents.h"
 #include "platform/foundation/Text.h"
 #include "platform/gfx/Painter.h"
+#include "platform/gfx/TextLayoutCache.h"
 #include "platform/ui/ImageView.h"
 #include "platform/foundation/Ascii.h"
 
@@ -133,14 +134,22 @@ std::vector<ChatTextBubbleView::Link> ChatTextBubbleView::linksForModel(const Me
     return links;
 }
 
+std::shared_ptr<gfx::TextLayout> ChatTextBubbleView::layoutOf(const std::string& text, const std::vector<Link>& links,
+                                                               bool sender) {
+    // A screenful of rows and then some. A layout holds some 75 bytes for each byte of its text, so
+    // the texts kept are bounded in bytes too, to two of the longest the relay takes (the one laid
+    // out last is kept whatever its size).
+    static gfx::TextLayoutCache layouts(32, 128u << 10);
+    return layouts.layout(attributed(text, links, sender), textStyle(sender), kMaxTextWidth);
+}
+
 gfx::Size ChatTextBubbleView::measured(gfx::Size size) {
     return {std::ceil(std::max(size.width, 1.0)), std::ceil(std::max(size.height, kFontSize + 4))};
 }
 
 gfx::Size ChatTextBubbleView::contentSizeForModel(const MessageModel& model) {
     const auto text = shownText(model);
-    return measured(gfx::TextLayout::measure(attributed(text, linksForModel(model, text), model.isSender),
-                                             textStyle(model.isSender), kMaxTextWidth));
+    return measured(layoutOf(text, linksForModel(model, text), model.isSender)->size());
 }
 
 std::optional<std::string> ChatTextBubbleView::drawnText() const {
@@ -153,11 +162,8 @@ gfx::Size ChatTextBubbleView::bubbleSize() const { return withMargins(contentSiz
 void ChatTextBubbleView::setModel(std::shared_ptr<MessageModel> model) {
     text_ = model ? shownText(*model) : std::string();
     links_ = model ? linksForModel(*model, text_) : std::vector<Link>();
-    const bool sender = model && model->isSender;
-    layout_.setStyle(textStyle(sender));
-    layout_.setAttributedText(attributed(text_, links_, sender));
-    layout_.setWidth(kMaxTextWidth);
-    contentSize_ = measured(layout_.size());
+    layout_ = layoutOf(text_, links_, model && model->isSender);
+    contentSize_ = measured(layout_->size());
     ChatBaseBubbleView::setModel(std::move(model));
 }
 
@@ -168,7 +174,7 @@ const ChatTextBubbleView::Link* ChatTextBubbleView::linkAtPoint(gfx::Point point
     const double x = point.x - content.origin.x;
     const double y = point.y - content.origin.y;
     if (x < 0 || y < 0) return nullptr;
-    const auto index = layout_.indexAtPoint({x, y});
+    const auto index = layout_->indexAtPoint({x, y});
     if (!index) return nullptr;
     for (const auto& link : links_)
         if (*index >= link.location && *index < link.location + link.length) return &link;
@@ -186,10 +192,11 @@ void ChatTextBubbleView::bubbleViewPressed(gfx::Point point) {
 
 void ChatTextBubbleView::draw(gfx::Painter& painter, const gfx::Rect& rect) {
     ChatBaseBubbleView::draw(painter, rect);
+    if (!layout_) return;
     const auto content = contentRect();
     painter.save();
     painter.clipToRect(content);
-    painter.drawText(layout_, content.origin);
+    painter.drawText(*layout_, content.origin);
     painter.restore();
 }
 

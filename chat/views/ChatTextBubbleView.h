@@ -8,6 +8,7 @@
 #include "platform/gfx/TextLayout.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,11 +59,14 @@ public:
 
 private:
     static std::vector<Link> linksForModel(const MessageModel& model, const std::string& text);
+    // The text with its links laid out at the bubble's width, shared with the row's height: the
+    // table measures a row and then shows it, and a long text is laid out once for both.
+    static std::shared_ptr<gfx::TextLayout> layoutOf(const std::string& text, const std::vector<Link>& links, bool sender);
     static gfx::Size measured(gfx::Size size);
 
     std::string text_;
     std::vector<Link> links_;
-    gfx::TextLayout layout_;
+    std::shared_ptr<gfx::TextLayout> layout_;
     gfx::Size contentSize_;
 };
 

@@ -8,7 +8,10 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <string_view>
 #include <vector>
+
+#include <unicode/uchar.h>
 
 namespace gfx {
 
@@ -46,61 +49,120 @@ private:
 // anyway) and look the same; genuine text has no such runs.
 constexpr int kLongRun = 256;
 
-// The text as laid out, and the places where it has characters that the text has not.
-struct BreakableText {
-    std::string shown;
-    struct Insertion {
-        std::size_t at = 0;      // byte offset in the text, before which it stands
-        std::size_t before = 0;  // bytes inserted before this one
-        std::size_t bytes = 0;
-    };
-    std::vector<Insertion> insertions;
+// The shaper places each mark by walking back over the marks and invisible characters before it
+// to the character it stands on, and pango cannot break a line inside a cluster: a letter carrying
+// n accents costs n², 60,000 of them seconds. A character carries what follows it (the rest of its
+// cluster, and marks and invisible characters) only so far: past kMaxCarried such characters
+// (Unicode's stream-safe text stacks no more marks than that, and no genuine text does) the rest,
+// up to the next character that starts a cluster of its own, is left out of what is shown. It
+// would stack where the marks shown already stand, or run on past the end of a line that cannot
+// break inside it.
+constexpr int kMaxCarried = 30;
 
-    void make(const std::string& text) {
+// A character that the shaper places on the one before it, or passes over on its way back to it:
+// a mark, or an invisible character (joiners, variation selectors, tags, zero-width spaces).
+bool leansOnWhatPrecedes(gunichar c) {
+    const auto u = UChar32(c);
+    return (U_GET_GC_MASK(u) & U_GC_M_MASK) != 0 || u_hasBinaryProperty(u, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+bool isAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The text as laid out: each cluster bounded, and long runs given break opportunities. Where it
+// differs from the text, it replaces a span of the text (maybe empty) by characters of its own
+// (maybe none).
+struct ShownText {
+    std::string shown;
+    struct Edit {
+        std::size_t at = 0;       // byte offset in the text
+        std::size_t removed = 0;  // bytes of the text left out from there
+        std::size_t shownAt = 0;  // byte offset in the shown text
+        std::size_t inserted = 0; // bytes shown in their place
+    };
+    std::vector<Edit> edits;
+
+    void make(const std::string& text, bool breakLongRuns) {
         shown.clear();
-        insertions.clear();
-        if (text.size() <= std::size_t(kLongRun)) return;
+        edits.clear();
+        copied_ = 0;
+        if (text.size() <= std::size_t(kMaxCarried)) return;
+        // No ASCII character leans on another, and no ASCII cluster is longer than CR LF.
+        const bool boundClusters = !isAscii(text);
+        breakLongRuns = breakLongRuns && text.size() > std::size_t(kLongRun);
+        if (!boundClusters && !breakLongRuns) return;
+
         const glong chars = g_utf8_strlen(text.data(), gssize(text.size()));
         std::vector<PangoLogAttr> attrs(std::size_t(chars) + 1);
         pango_get_log_attrs(text.data(), int(text.size()), -1, pango_context_get_language(text::context()), attrs.data(),
                             int(attrs.size()));
+        int carried = 0;  // characters the last one of its own carries so far
+        glong run = 0;    // characters shown since the last break opportunity
         const char* p = text.data();
-        std::size_t copied = 0;
-        glong runStart = 0;
-        std::size_t inserted = 0;
         for (glong i = 0; i < chars; ++i, p = g_utf8_next_char(p)) {
             const auto& a = attrs[std::size_t(i)];
+            const std::size_t at = std::size_t(p - text.data());
+            if (boundClusters) {
+                if (a.is_cursor_position && !leansOnWhatPrecedes(g_utf8_get_char(p))) {
+                    carried = 0;
+                } else if (++carried > kMaxCarried) {
+                    const std::size_t end = std::size_t(g_utf8_next_char(p) - text.data());
+                    replace(text, at, end, {});
+                    continue;
+                }
+            }
+            if (!breakLongRuns) continue;
             if (a.is_line_break || a.is_mandatory_break) {
-                runStart = i;
+                run = 0;
                 continue;
             }
-            if (!a.is_char_break || i - runStart <= kLongRun) continue;
-            const std::size_t at = std::size_t(p - text.data());
-            const char* mark = a.break_inserts_hyphen ? "\u00AD" : "\u200B";
-            shown.append(text, copied, at - copied).append(mark);
-            copied = at;
-            insertions.push_back({at, inserted, std::strlen(mark)});
-            inserted += std::strlen(mark);
+            if (++run <= kLongRun || !a.is_char_break) continue;
+            replace(text, at, at, a.break_inserts_hyphen ? "\u00AD" : "\u200B");
         }
-        if (!insertions.empty()) shown.append(text, copied, std::string::npos);
+        if (!edits.empty()) shown.append(text, copied_, std::string::npos);
     }
 
-    bool altered() const { return !insertions.empty(); }
+    bool altered() const { return !edits.empty(); }
 
-    // A byte offset of the text in the laid-out text (after what is inserted there).
+    // A byte offset of the text in the laid-out text (after what is inserted there; where the text
+    // goes on for an offset in what is left out).
     std::size_t toShown(std::size_t offset) const {
-        const auto it = std::upper_bound(insertions.begin(), insertions.end(), offset,
-                                         [](std::size_t o, const Insertion& in) { return o < in.at; });
-        return it == insertions.begin() ? offset : offset + std::prev(it)->before + std::prev(it)->bytes;
+        return across(offset, &Edit::at, &Edit::removed, &Edit::shownAt, &Edit::inserted);
     }
     // A byte offset of the laid-out text in the text; an inserted character counts as the one after it.
     std::size_t toText(std::size_t offset) const {
-        const auto it = std::upper_bound(insertions.begin(), insertions.end(), offset,
-                                         [](std::size_t o, const Insertion& in) { return o < in.at + in.before; });
-        if (it == insertions.begin()) return offset;
-        const auto& in = *std::prev(it);
-        return offset < in.at + in.before + in.bytes ? in.at : offset - in.before - in.bytes;
+        return across(offset, &Edit::shownAt, &Edit::inserted, &Edit::at, &Edit::removed);
     }
+
+private:
+    // The text's bytes [from, to) shown as `with`, after what lies between the last change and
+    // `from`. A change where the last one ended joins it.
+    void replace(const std::string& text, std::size_t from, std::size_t to, std::string_view with) {
+        shown.append(text, copied_, from - copied_);
+        if (!edits.empty() && edits.back().at + edits.back().removed == from) {
+            edits.back().removed += to - from;
+            edits.back().inserted += with.size();
+        } else {
+            edits.push_back({from, to - from, shown.size(), with.size()});
+        }
+        shown.append(with);
+        copied_ = to;
+    }
+
+    // An offset on one side of the edits (each edit's span there named by `at` and `length`) on
+    // the other side; an offset inside an edit's span goes to the end of its span there.
+    using Field = std::size_t Edit::*;
+    std::size_t across(std::size_t offset, Field at, Field length, Field otherAt, Field otherLength) const {
+        const auto it = std::upper_bound(edits.begin(), edits.end(), offset,
+                                         [&](std::size_t o, const Edit& e) { return o < e.*at; });
+        if (it == edits.begin()) return offset;
+        const Edit& e = *std::prev(it);
+        const std::size_t after = e.*otherAt + e.*otherLength;
+        return offset < e.*at + e.*length ? after : after + (offset - e.*at - e.*length);
+    }
+
+    std::size_t copied_ = 0;  // bytes of the text up to which `shown` is made
 };
 
 std::string validUtf8(std::string_view text) {
@@ -137,7 +199,7 @@ struct TextLayout::State {
 
     PangoLayout* layout = nullptr;
     bool dirty = true;
-    BreakableText breakable;
+    ShownText shown;
 
     Size size;
     int visibleLines = 0;
@@ -159,8 +221,8 @@ struct TextLayout::State {
             attributes.empty() ? std::nullopt : std::optional<Utf16Positions>(std::in_place, text);
         for (const TextAttribute& a : attributes) {
             std::size_t endUnits = a.length > SIZE_MAX - a.location ? SIZE_MAX : a.location + a.length;
-            guint start = guint(breakable.toShown(positions->byteOffset(a.location)));
-            guint end = guint(breakable.toShown(positions->byteOffset(endUnits)));
+            guint start = guint(shown.toShown(positions->byteOffset(a.location)));
+            guint end = guint(shown.toShown(positions->byteOffset(endUnits)));
             if (end <= start) continue;
             auto add = [&](PangoAttribute* attr) {
                 attr->start_index = start;
@@ -215,16 +277,13 @@ struct TextLayout::State {
     }
 
     void build() {
+        ++text::layoutsBuilt();
         dirty = false;
         if (!layout) layout = pango_layout_new(text::context());
 
-        if (width > 0 && style.lineBreakMode != LineBreakMode::charWrap) {
-            breakable.make(text);
-        } else {
-            breakable = {};
-        }
-        const std::string& shown = breakable.altered() ? breakable.shown : text;
-        pango_layout_set_text(layout, shown.c_str(), int(shown.size()));
+        shown.make(text, width > 0 && style.lineBreakMode != LineBreakMode::charWrap);
+        const std::string& laidOut = shown.altered() ? shown.shown : text;
+        pango_layout_set_text(layout, laidOut.c_str(), int(laidOut.size()));
         pango_layout_set_width(layout, width > 0 ? int(width * PANGO_SCALE) : -1);
         pango_layout_set_height(layout, -1);
         pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
@@ -381,7 +440,7 @@ std::optional<std::size_t> TextLayout::indexAtPoint(Point point) {
     int trailing = 0;
     if (!pango_layout_xy_to_index(state_->layout, int(point.x * PANGO_SCALE), int(point.y * PANGO_SCALE), &index, &trailing))
         return std::nullopt;
-    return state_->breakable.toText(std::size_t(index));
+    return state_->shown.toText(std::size_t(index));
 }
 
 void TextLayout::paint(cairo_t* cr, Point origin) {

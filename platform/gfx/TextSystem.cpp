@@ -37,6 +37,12 @@ Shared& shared() {
 
 PangoContext* context() { return shared().context; }
 
+std::uint64_t& layoutsBuilt() {
+    // Main thread only, as the layouts.
+    static std::uint64_t built = 0;
+    return built;
+}
+
 const cairo_font_options_t* fontOptions() { return shared().options; }
 
 PangoFontDescription* describe(const Font& font, double size) {

@@ -7,9 +7,14 @@
 
 #include <pango/pangocairo.h>
 
+#include <cstdint>
+
 namespace gfx::text {
 
 PangoContext* context();
+// Text layouts built so far by this process (a text laid out anew at a width or in a style): the
+// work that tests and benchmarks count. Each layout adds those it builds.
+std::uint64_t& layoutsBuilt();
 // The cairo font options every layout is built with (grey antialiasing, no metric hinting).
 const cairo_font_options_t* fontOptions();
 // A new description of the font at the given size in points; free with pango_font_description_free.

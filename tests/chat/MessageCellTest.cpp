@@ -13,7 +13,9 @@
 
 #include "platform/shell/Headless.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/gfx/Canvas.h"
 #include "platform/gfx/Painter.h"
+#include "platform/gfx/TextSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
@@ -124,6 +126,38 @@ TEST(MessageCellRows, TextRowsGrowWithTheTextAndGroupRowsMakeRoomForTheName) {
     auto tiny = model(kits::ImBodyType::image, false);
     tiny->thumbnailSize = {2, 1};
     EXPECT_EQ(zt::ChatImageBubbleView::contentSizeForModel(*tiny), (gfx::Size{120, 60}));
+}
+
+// The table asks for a row's height and then for its cell: the text is laid out once for both, and
+// once more only after many other texts have been laid out since (the layouts kept are bounded).
+TEST(MessageCellRows, ATextIsLaidOutOnceForItsRowHeightAndItsCell) {
+    ui::TableView table(gfx::Rect{0, 0, 375, 600});
+    gfx::Canvas canvas({375, 400}, 2.0);
+    gfx::Painter painter(canvas);
+    const auto shown = [&](const std::shared_ptr<MessageModel>& m) {
+        const double height =
+            zt::MessageCell::tableViewHeightForRowAtIndexPathWithObject(table, ui::IndexPath::forRow(0, 0), *m);
+        auto cell = zt::MessageCell::make(m, zt::MessageCell::cellIdentifierForMessageModel(*m));
+        cell->setFrame({0, 0, 375, height});
+        cell->layoutIfNeeded();
+        cell->renderTree(painter);
+        return cell;
+    };
+    const auto m = text("看房的资料在 https://zt.example/p/12 这里，明天见 " + std::string(2000, 'z'));
+    const auto laidOut = gfx::text::layoutsBuilt();
+    const auto cell = shown(m);
+    EXPECT_EQ(gfx::text::layoutsBuilt() - laidOut, 1u);
+
+    // Shown again, in the same cell or in another one, it is not laid out anew.
+    cell->setMessageModel(m);
+    cell->layoutIfNeeded();
+    shown(m);
+    EXPECT_EQ(gfx::text::layoutsBuilt() - laidOut, 1u);
+
+    for (int i = 0; i < 100; ++i) shown(text("另一条消息 " + std::to_string(i)));
+    const auto later = gfx::text::layoutsBuilt();
+    shown(m);
+    EXPECT_EQ(gfx::text::layoutsBuilt() - later, 1u);
 }
 
 TEST(ChatTimeCellLook, ItsLabelIsCentredSmallAndGrey) {
@@ -283,6 +317,24 @@ TEST_F(MessageCellTaps, ATapOnALinkAfterALongRunFindsTheLink) {
     ASSERT_TRUE(link);
     EXPECT_EQ(link->url, "https://example.com/after");
     EXPECT_FALSE(bubble->linkAtPoint({zt::ChatBaseBubbleView::kMarginPointer + 2, bottom - 40}));
+}
+
+// A letter carrying 60,000 accents shows with a few of them, in time linear in the text: a point
+// still finds the link after it in the text as received.
+TEST_F(MessageCellTaps, ATapOnALinkAfterALongClusterFindsTheLink) {
+    std::string cluster = "e";
+    for (int i = 0; i < 60000; ++i) cluster += "\xCC\x81";
+    const auto m = text("看 " + cluster + "\nhttps://example.com/after");
+    show(m);
+    const auto bubble = std::dynamic_pointer_cast<zt::ChatTextBubbleView>(cell_->bubbleView());
+    ASSERT_TRUE(bubble);
+    EXPECT_EQ(bubble->text(), m->content);
+    ASSERT_EQ(bubble->links().size(), 1u);
+    EXPECT_EQ(bubble->links()[0].location, m->content.find("https://"));
+    const double bottom = bubble->bounds().size.height - zt::ChatBaseBubbleView::kMarginBottom;
+    headless_.tapAt(bubble->convertPointTo({zt::ChatBaseBubbleView::kMarginPointer + 30, bottom - 4}, nullptr));
+    ASSERT_EQ(listener_->events.size(), 1u);
+    EXPECT_EQ(std::any_cast<std::string>(listener_->events[0].info.at(zt::kUrlKey)), "https://example.com/after");
 }
 
 TEST_F(MessageCellTaps, ARobotMenuShowsItsEntriesAndATapSendsTheEntry) {

@@ -1,6 +1,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/TextLayout.h"
+#include "platform/gfx/TextLayoutCache.h"
 #include "platform/gfx/TextSystem.h"
 
 #include <gtest/gtest.h>
@@ -401,4 +402,196 @@ TEST(TextLayout, aRunOfSixtyThousandLettersIsBrokenInLinearTimeAndFoundByPoint) 
         pango_layout_iter_next_line(it);
     }
     pango_layout_iter_free(it);
+}
+
+namespace {
+
+// What the shaper and the line breaker work through at once in a laid-out text: its longest
+// cluster (characters from one cursor position to the next) and its longest run of marks and
+// zero-width characters (each mark is placed by walking back over the run before it).
+struct ShapingSpans {
+    int cluster = 0;
+    int leaning = 0;
+};
+
+ShapingSpans shapingSpans(TextLayout& layout) {
+    ShapingSpans spans;
+    int count = 0;
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout.pangoLayout(), &count);
+    int start = 0;
+    for (int i = 1; i < count; ++i) {
+        if (attrs[i].is_cursor_position) start = i;
+        spans.cluster = std::max(spans.cluster, i - start + 1);
+    }
+    int run = 0;
+    for (const char* p = pango_layout_get_text(layout.pangoLayout()); *p; p = g_utf8_next_char(p)) {
+        const gunichar c = g_utf8_get_char(p);
+        run = g_unichar_ismark(c) || g_unichar_iszerowidth(c) ? run + 1 : 0;
+        spans.leaning = std::max(spans.leaning, run);
+    }
+    return spans;
+}
+
+const std::string kAcute = "\xCC\x81";        // U+0301, above
+const std::string kGrave = "\xCC\x80";        // U+0300, above
+const std::string kGraveBelow = "\xCC\x96";   // U+0316, below
+const std::string kZeroWidth = "\xE2\x80\x8B";  // U+200B
+const std::string kGrinning = "\xF0\x9F\x98\x80";
+
+}  // namespace
+
+// A letter and 60,000 accents is one cluster: the shaper walks back over every accent to place
+// each one, and a line cannot break inside it, so it cost the square of its length (19 s for
+// 60,000). Shown, a character carries at most 30 (stream-safe text's bound): the work is the
+// text's length, whatever shape its one cluster has, at a width or without one.
+TEST(TextLayout, oneLongClusterIsShapedInWorkProportionalToItsLength) {
+    struct Shape {
+        const char* name;
+        std::string cluster;
+    };
+    const std::vector<Shape> shapes = {
+        {"a letter and 60,000 accents", "e" + repeated(kAcute, 60000)},
+        {"accents above and below, alternating", "x" + repeated(kAcute + kGraveBelow, 15000)},
+        {"accents behind zero-width spaces", "a" + repeated(kZeroWidth + repeated(kAcute, 30), 1000)},
+        {"variation selectors", "a" + repeated("\xEF\xB8\x8F", 20000)},
+        {"an emoji joined to 10,000 more", kGrinning + repeated("\xE2\x80\x8D" + kGrinning, 10000)},
+        {"leading Hangul jamo", repeated("\xE1\x84\x80", 20000)},
+        {"Devanagari spacing marks", "\xE0\xA4\x95" + repeated("\xE0\xA4\x83", 20000)},
+        {"tags", kGrinning + repeated("\xF3\xA0\x80\xA1", 15000)},
+    };
+    for (const auto& shape : shapes) {
+        for (const double width : {200.0, 0.0}) {
+            SCOPED_TRACE(std::string(shape.name) + " at width " + std::to_string(int(width)));
+            const std::string text = "start " + shape.cluster + " end";
+            TextLayout layout;
+            layout.setText(text);
+            layout.setStyle(styleOf(Font::system(15)));
+            layout.setWidth(width);
+            const auto spans = shapingSpans(layout);
+            EXPECT_LE(spans.cluster, 31);
+            EXPECT_LE(spans.leaning, 30);
+            EXPECT_EQ(layout.text(), text);
+            EXPECT_LE(std::strlen(pango_layout_get_text(layout.pangoLayout())), text.size());
+            EXPECT_GE(layout.lineCount(), 1);
+        }
+    }
+}
+
+// Taps and links count in the caller's text: a point on the long cluster finds its letter, a point
+// after it the character after it, and a link after the cluster is drawn on the link's characters.
+TEST(TextLayout, positionsInAndAfterALongClusterMapBackToTheText) {
+    const std::string before = "tap ";
+    const std::string cluster = "e" + repeated(kAcute, 60000);
+    const std::string after = "x https://zt.example/p/1";
+    const std::string text = before + cluster + after;
+    AttributedText attributed{text, {}};
+    TextAttribute link;
+    link.location = before.size() + 1 + 60000 + 2;  // UTF-16 units: one each
+    link.length = 22;
+    link.underline = true;
+    TextAttribute fromInside;  // starts among the accents not shown: from the next character shown
+    fromInside.location = before.size() + 1 + 50000;
+    fromInside.length = 10001;
+    fromInside.color = Color::red();
+    attributed.attributes = {link, fromInside};
+
+    TextLayout layout;
+    layout.setAttributedText(attributed);
+    layout.setStyle(styleOf(Font::system(15), 1));
+    layout.setWidth(0);
+    EXPECT_EQ(layout.text(), text);
+    PangoLayout* pango = layout.pangoLayout();
+    const std::string shown = pango_layout_get_text(pango);
+    ASSERT_LT(shown.size(), 200u);
+
+    // The points of each character shown, from left to right: each finds its own in the text.
+    const auto pointOf = [&](std::size_t shownIndex) {
+        PangoRectangle box;
+        pango_layout_index_to_pos(pango, int(shownIndex), &box);
+        return Point{(box.x + box.width / 2.0) / PANGO_SCALE, (box.y + box.height / 2.0) / PANGO_SCALE};
+    };
+    EXPECT_EQ(layout.indexAtPoint(pointOf(0)), 0u);
+    EXPECT_EQ(layout.indexAtPoint(pointOf(before.size())), before.size());  // the letter under its accents
+    const std::size_t x = shown.find('x');
+    ASSERT_NE(x, std::string::npos);
+    EXPECT_EQ(layout.indexAtPoint(pointOf(x)), text.find('x'));
+    EXPECT_EQ(layout.indexAtPoint(pointOf(shown.find("zt."))), text.find("zt."));
+
+    PangoAttrList* list = pango_layout_get_attributes(pango);
+    GSList* attrs = pango_attr_list_get_attributes(list);
+    std::vector<std::string> underlined, red;
+    for (GSList* l = attrs; l; l = l->next) {
+        auto* a = static_cast<PangoAttribute*>(l->data);
+        const std::string run = shown.substr(a->start_index, a->end_index - a->start_index);
+        if (a->klass->type == PANGO_ATTR_UNDERLINE) underlined.push_back(run);
+        if (a->klass->type == PANGO_ATTR_FOREGROUND) red.push_back(run);
+    }
+    g_slist_free_full(attrs, reinterpret_cast<GDestroyNotify>(pango_attribute_destroy));
+    EXPECT_EQ(underlined, std::vector<std::string>{"https://zt.example/p/1"});
+    EXPECT_EQ(red, std::vector<std::string>{"x"});
+}
+
+// Genuine text with marks, joined emoji, syllables and variation selectors, and a letter with
+// exactly 30 accents, is laid out as it is and drawn exactly as pango draws it; a 31st accent is
+// the first one left out.
+TEST(TextLayout, genuineTextWithCombiningMarksShowsExactlyAsBefore) {
+    const TextStyle style = styleOf(Font::system(15));
+    const double width = 200;
+    const std::vector<std::string> texts = {
+        "Cafe" + kAcute + " cre" + kGrave + "me bru" + kAcute + "le" + kAcute + "e, Vie\xCC\xA3\xCC\x82t Nam",
+        "\xE0\xA4\xB9\xE0\xA4\xBF\xE0\xA4\x82\xE0\xA4\xA6\xE0\xA5\x80 \xE0\xB8\x81\xE0\xB8\xB3\xE0\xB9\x89 "
+        "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB\xE1\x84\x80\xE1\x85\xB3\xE1\x86\xAF \xED\x95\x9C\xEA\xB8\x80",
+        "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7 \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD "
+        "\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3 \xE2\x9D\xA4\xEF\xB8\x8F \xE5\x8F\xAF\xE4\xBB\xA5 ok",
+        "zalgo z" + repeated(kAcute + kGraveBelow, 15) + " and more words after it to wrap the line",
+        std::string(paragraph) + "a" + repeated(kAcute, 30) + paragraph,
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        TextLayout layout;
+        layout.setText(text);
+        layout.setStyle(style);
+        layout.setWidth(width);
+        EXPECT_EQ(pango_layout_get_text(layout.pangoLayout()), text);
+        const Size size{width, std::ceil(layout.size().height) + 4};
+        EXPECT_TRUE(drawn(text, style, width, size, false) == drawn(text, style, width, size, true));
+    }
+    TextLayout one;
+    one.setText("a" + repeated(kAcute, 31) + "b");
+    EXPECT_EQ(pango_layout_get_text(one.pangoLayout()), "a" + repeated(kAcute, 30) + "b");
+}
+
+// A text measured and then drawn is laid out once for each width and style it is asked at; the
+// layouts kept are bounded in number and in bytes of text, the last one asked for kept whatever
+// its size.
+TEST(TextLayoutCache, laysATextOutOncePerWidthWithinItsBounds) {
+    TextLayoutCache cache(3, 1000);
+    const TextStyle style = styleOf(Font::system(15), 0);
+    const AttributedText text{paragraph, {}};
+    const auto built = text::layoutsBuilt();
+    const auto narrow = cache.layout(text, style, 100);
+    EXPECT_GT(narrow->size().height, 0);
+    EXPECT_EQ(cache.layout(text, style, 100), narrow);
+    const auto wide = cache.layout(text, style, 300);
+    EXPECT_NE(wide, narrow);
+    EXPECT_LT(wide->size().height, narrow->size().height);
+    TextStyle red = style;
+    red.color = Color::red();
+    const auto redOne = cache.layout(text, red, 100);
+    EXPECT_NE(redOne, narrow);
+    EXPECT_EQ(redOne->size(), narrow->size());
+    EXPECT_EQ(text::layoutsBuilt() - built, 3u);
+
+    // A fourth layout: the one used longest ago goes.
+    EXPECT_EQ(cache.layout(text, style, 100), narrow);
+    cache.layout({"众筹", {}}, style, 100);
+    EXPECT_EQ(cache.size(), 3u);
+    EXPECT_EQ(cache.layout(text, style, 100), narrow);
+    EXPECT_NE(cache.layout(text, style, 300), wide);
+
+    // A text over the bound in bytes is kept alone until the next.
+    const AttributedText big{letters(5000), {}};
+    const auto kept = cache.layout(big, style, 100);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.layout(big, style, 100), kept);
 }
