@@ -249,13 +249,23 @@ protected:
         return {outgoing, incoming};
     }
 
-    // What Bob hears until `done` says it is enough.
-    std::vector<std::int16_t> listen(const std::function<bool(const std::vector<std::int16_t>&)>& done) {
+    // What Bob hears while Ann says `said`, until `done` says it is enough. Each step her microphone
+    // gives 20 ms and his speaker takes 20 ms, as the devices do: a second handed over at once would
+    // be a stall delivered late, which the receiver does not keep as delay.
+    std::vector<std::int16_t> listen(const std::vector<std::int16_t>& said,
+                                     const std::function<bool(const std::vector<std::int16_t>&)>& done) {
+        constexpr std::size_t frame = kits::AmrCodec::samplesPerFrame;
         std::vector<std::int16_t> heard;
+        std::size_t at = 0;
         wait([&] {
-            bob_.speaker->pull(kits::AmrCodec::samplesPerFrame);
+            if (at < said.size()) {
+                const std::size_t n = std::min(frame, said.size() - at);
+                EXPECT_TRUE(ann_.microphone->feed(std::span(said).subspan(at, n)));
+                at += n;
+            }
+            bob_.speaker->pull(frame);
             heard = bob_.speaker->allSamples();
-            return done(heard);
+            return at >= said.size() && done(heard);
         });
         return heard;
     }
@@ -295,23 +305,21 @@ TEST_F(CallTest, VoiceCallRingsIsAnsweredCarriesAToneIsSilencedAndHungUp) {
     EXPECT_FALSE(ann_.events->changes[0].error);
 
     // A 1 kHz tone from Ann's microphone comes out of Bob's speaker at 1 kHz.
-    const auto sound = tone(1000, 1.0);
-    ASSERT_TRUE(ann_.microphone->feed(sound));
-    const auto heard = listen([](const auto& samples) { return loudSamples(samples) >= 6400; });
+    const auto heard = listen(tone(1000, 1.0), [](const auto& samples) { return loudSamples(samples) >= 6400; });
     EXPECT_NEAR(frequencyOfSound(heard), 1000, 20);
 
     // Silenced, Ann's 1 kHz tone no longer reaches Bob; once she speaks again, her 2 kHz tone does.
-    ASSERT_FALSE(ann_.calls->markCallSession(outgoing->sessionId, true));
-    ASSERT_TRUE(ann_.microphone->feed(tone(1000, 1.0)));
-    ASSERT_FALSE(ann_.calls->markCallSession(outgoing->sessionId, false));
-    ASSERT_TRUE(ann_.microphone->feed(tone(2000, 1.0)));
     const std::size_t before = heard.size();
-    const auto later = listen([&](const auto& samples) {
+    ASSERT_FALSE(ann_.calls->markCallSession(outgoing->sessionId, true));
+    listen(tone(1000, 1.0), [](const auto&) { return true; });
+    ASSERT_FALSE(ann_.calls->markCallSession(outgoing->sessionId, false));
+    const auto later = listen(tone(2000, 1.0), [&](const auto& samples) {
         return samples.size() > before && loudSamples({samples.begin() + static_cast<std::ptrdiff_t>(before), samples.end()}) >= 6400;
     });
     const std::vector<std::int16_t> afterMute(later.begin() + static_cast<std::ptrdiff_t>(before), later.end());
     EXPECT_NEAR(frequencyOfSound(afterMute), 2000, 40);
-    EXPECT_LE(loudSamples(afterMute), std::size_t{8000});  // only the 2 kHz second, nothing of the silenced one
+    // Only the 2 kHz second and what was still to come of the first, nothing of the silenced one.
+    EXPECT_LE(loudSamples(afterMute), std::size_t{8000} + (std::size_t{8000} - std::min<std::size_t>(loudSamples(heard), 8000)));
 
     // Bob hangs up: both sides end with reason 3.
     ASSERT_FALSE(bob_.calls->asyncEndCall(incoming->sessionId, kits::CallEndReason::hangup));
