@@ -135,6 +135,9 @@ void CallViewController::viewDidLoad() {
         statusLabel_->setText(text("call.connecting"));
         actionView_->addSubview(hangupButton_);
     }
+    // The call may have been answered or ended before the screen opened: no status change would
+    // come for that, and the screen would wait for good.
+    if (callSession_) callSessionStatusChanged(callSession_, callSession_->endReason, std::nullopt);
 }
 
 void CallViewController::setupSubviews() {
@@ -247,6 +250,8 @@ std::shared_ptr<ui::TapGestureRecognizer> CallViewController::makeTapRecognizer(
 void CallViewController::callSessionStatusChanged(const kits::CallSessionRef& session, int reason,
                                                   const std::optional<kits::MessagingError>& error) {
     if (!session || !callSession_ || session->sessionId != callSession_->sessionId) return;
+    // Not open yet: it reads the status when it opens.
+    if (!isViewLoaded()) return;
     stopRing();
     if (error) {
         // The call is over: no clock or camera runs on behind the alert.

@@ -41,10 +41,8 @@ constexpr const char* kJson = "application/json;charset=UTF-8";
 constexpr const char* kHex = "0123456789abcdef";
 constexpr std::size_t kMaxMessageBody = 64u << 10;
 constexpr const char* kSwitchNames[] = {"im.login", "im.send", "im.poll", "im.files"};
-// A call no one has answered is over after this long on the relay's clock: well past the wait of
-// any caller (the program's gives up after 30 s) and of any callee's ring. It then ends with the
-// reason of a call no one answered.
-constexpr double kUnansweredCallSeconds = 60;
+// A call no one answered in time (Relay::unansweredCallSeconds) ends with the reason of a call no one
+// answered.
 constexpr int kUnansweredReason = 5;
 const std::regex kFileId("f_[0-9a-f]{32}");
 const std::regex kUsername("[A-Za-z0-9_.@-]{1,64}");
@@ -202,7 +200,7 @@ struct Relay::State {
         std::string caller;
         std::string callee;
         bool answered = false;
-        double offeredAt = 0;  // the relay's clock
+        double offeredAt = 0;  // the relay's steady clock
     };
     struct LoginJob {
         HttpRequest request;
@@ -223,12 +221,14 @@ struct Relay::State {
 
     std::mutex mutex;  // guards everything below, the store included
     std::shared_ptr<const fnd::Clock> clock;  // the time messages are stamped with; null: the process clock
+    std::shared_ptr<const fnd::Clock> steadyClock;  // what times calls out; null: the process's steady clock
     std::unique_ptr<Database> db;
     std::map<std::string, Session> sessions;     // by token
     std::map<std::string, std::string> ended;    // tokens ended by a newer log-in, by token: the user
     std::map<std::string, Box> boxes;            // by username
     std::set<std::string> taken;                 // boxes whose floor rose since the store last heard
     std::map<std::string, Call> calls;           // under way, by call id
+    std::map<std::string, double> seenAt;        // by username: the steady time of its last request
     struct Queued {
         std::string user;
         std::int64_t seq;
@@ -439,7 +439,10 @@ struct Relay::State {
         if (header.rfind(bearer, 0) != 0) return nullptr;
         const std::string token = header.substr(bearer.size());
         const auto it = sessions.find(token);
-        if (it != sessions.end()) return &it->second;
+        if (it != sessions.end()) {
+            seenAt[it->second.username] = steadyNow();
+            return &it->second;
+        }
         if (why && ended.count(token)) *why = Unknown::Ended;
         return nullptr;
     }
@@ -670,6 +673,8 @@ struct Relay::State {
     std::int64_t messageTime() const { return millisecondsOf(relayNow()); }
     // Needs the lock. The relay's time now, in seconds.
     double relayNow() const { return clock ? clock->now() : fnd::now(); }
+    // Needs the lock. The relay's steady time, in seconds: a change of the date does not move it.
+    double steadyNow() const { return steadyClock ? steadyClock->now() : fnd::steadyNow(); }
 
     HttpResponse queueFull() { return error(429, "the receiver has too many messages waiting; send it again later"); }
 
@@ -888,7 +893,7 @@ struct Relay::State {
             fnd::log("relay: a call offer was not kept: {}", e.what());
             return error(500, "the relay could not keep the call");
         }
-        calls[id] = Call{*caller, to, false, relayNow()};
+        calls[id] = Call{*caller, to, false, steadyNow()};
         return json(200, Json{{"callId", id}});
     }
 
@@ -896,6 +901,9 @@ struct Relay::State {
         const auto form = parseObject(request);
         if (!form) return error(400, "a JSON object with the action is expected");
         std::lock_guard lock(mutex);
+        // A call that is over by now is not answered or ended, whether or not the sweep has run.
+        // Before the request counts as its party's presence.
+        expireCalls();
         const auto user = userOf(request);
         if (!user) return notLoggedIn(request);
         const auto it = calls.find(request.matches.at(1));
@@ -930,12 +938,29 @@ struct Relay::State {
         return json(200, Json::object());
     }
 
+    // Needs the lock. Whether the user has made no request for so long that it is taken for gone.
+    bool goneAway(const std::string& username, double now) const {
+        const auto seen = seenAt.find(username);
+        return seen == seenAt.end() || now - seen->second >= Relay::partiesGoneSeconds;
+    }
+
     // Needs the lock. Calls no one answered in time are over; each party is told so, as by the
     // other, when its queue has room (a party still there ends its side by itself in any case).
+    // Answered calls both of whose parties have gone away are forgotten: no one is there to tell,
+    // and a party that comes back has ended its side by itself when the other's media stopped.
     void expireCalls() {
-        const double now = relayNow();
+        const double now = steadyNow();
         for (auto it = calls.begin(); it != calls.end();) {
-            if (it->second.answered || now - it->second.offeredAt < kUnansweredCallSeconds) {
+            if (it->second.answered) {
+                if (goneAway(it->second.caller, now) && goneAway(it->second.callee, now)) {
+                    fnd::log("relay: call {} forgotten: neither party has been here for {} s", it->first, Relay::partiesGoneSeconds);
+                    it = calls.erase(it);
+                } else {
+                    ++it;
+                }
+                continue;
+            }
+            if (now - it->second.offeredAt < Relay::unansweredCallSeconds) {
                 ++it;
                 continue;
             }
@@ -1042,7 +1067,7 @@ struct Relay::State {
             try {
                 expireCalls();
             } catch (const std::exception& e) {
-                fnd::log("relay: unanswered calls: {}", e.what());
+                fnd::log("relay: calls due to end: {}", e.what());
             }
             for (auto& [name, box] : boxes) {
                 if (box.held && box.held->deadline <= now) {
@@ -1173,6 +1198,11 @@ bool Relay::setSwitch(std::string_view name, TestSwitch s) {
 void Relay::setClock(std::shared_ptr<const fnd::Clock> clock) {
     std::lock_guard lock(state_->mutex);
     state_->clock = std::move(clock);
+}
+
+void Relay::setSteadyClock(std::shared_ptr<const fnd::Clock> clock) {
+    std::lock_guard lock(state_->mutex);
+    state_->steadyClock = std::move(clock);
 }
 
 void Relay::clearSwitches() {

@@ -45,8 +45,10 @@
 // passed over: the poll's cursor goes past it. Calls under way and test switches live in memory.
 //
 // Call events reach the other party through its poll: {"type": "call", "action": "offer" | "answer" |
-// "end", "callId", "from", "callType" (offer), "reason" (end)}. A call no one has answered 60 s
-// after its offer (on the relay's clock) is over: each party is sent its end, with the reason 5.
+// "end", "callId", "from", "callType" (offer), "reason" (end)}. A call no one has answered
+// unansweredCallSeconds after its offer is over: each party is sent its end, with the reason 5. An
+// answered call is forgotten once neither party has made a request (a poll, a message, a step) for
+// partiesGoneSeconds. Both are timed on the relay's steady clock: a change of the date moves neither.
 //
 // Robot accounts (kRobots) answer every text with a menu in the extension keys the chat reads.
 //
@@ -82,6 +84,13 @@ inline constexpr RelayRobot kRobots[] = {{"zitong_service", "智通客服"}, {"z
 
 class Relay {
 public:
+    // Well past the wait of any caller (the program's gives up after 30 s) and of any callee's ring.
+    static constexpr double unansweredCallSeconds = 60;
+    // A party still there polls again as soon as a poll is answered, at the latest after the longest
+    // wait a poll is held (Options::maxPollWaitSeconds, 30 s) or a kit's longest pause between tries
+    // (30 s): four times that before both are taken for gone.
+    static constexpr double partiesGoneSeconds = 120;
+
     struct Options {
         std::string host = "127.0.0.1";
         int port = 7772;  // 0 = any free port
@@ -114,6 +123,9 @@ public:
     // The relay's own clock, which stamps the messages it takes; null (the start): the process
     // clock. Tests set one to run the relay's time apart from a device's.
     void setClock(std::shared_ptr<const fnd::Clock> clock);
+    // The steady clock that times calls out; null (the start): the process's steady clock
+    // (fnd::steadyClock()). Tests set one to move it apart from the date, and from the devices'.
+    void setSteadyClock(std::shared_ptr<const fnd::Clock> clock);
 
 private:
     struct State;

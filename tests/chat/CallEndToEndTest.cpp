@@ -38,14 +38,20 @@ constexpr const char* kBob = RelayKit::bob;
 
 std::string text(std::string_view key) { return zt::ChatStrings::localizedString(key); }
 
-// Opens the callee's screen when a call comes in, as a screen that answers calls would.
+// Opens the callee's screen when a call comes in, as a screen that answers calls would, or later.
 struct Callee : kits::CallManagerDelegate {
     void callSessionStatusChanged(const kits::CallSessionRef&, int, const std::optional<kits::MessagingError>&) override {}
     void callSessionIncoming(const kits::CallSessionRef& session) override {
-        screen = CallViewController::initWithSessionIsIncoming(session, true, manager.lock());
+        incoming = session;
+        if (opensAtOnce) open();
+    }
+    void open() {
+        screen = CallViewController::initWithSessionIsIncoming(incoming, true, manager.lock());
         screen->view();  // off the window: the caller's screen is the one presented
     }
     std::weak_ptr<kits::CallManager> manager;
+    bool opensAtOnce = true;
+    kits::CallSessionRef incoming;
     std::shared_ptr<CallViewController> screen;
 };
 
@@ -167,6 +173,22 @@ TEST_F(CallEndToEnd, ARejectedCallLeavesTheRejectedRecordOnBothSides) {
     ASSERT_TRUE(wait([&] { return h_.records().size() == 2; }));
     EXPECT_EQ(recordsByChatter(),
               (std::map<std::string, std::string>{{kBob, text("call.rejected")}, {kAnn, text("call.rejected")}}));
+    h_.headless.advance(1);
+    EXPECT_EQ(h_.closes(), 2);
+}
+
+// The caller gives up before the callee's screen is up: the screen, opened on the ended call, writes
+// the callee's record of it and closes rather than waiting.
+TEST_F(CallEndToEnd, ACalleeScreenOpenedAfterTheCallerGaveUpRecordsItAndCloses) {
+    bob_.callee->opensAtOnce = false;
+    auto annScreen = call();
+    ASSERT_TRUE(wait([&] { return bob_.callee->incoming != nullptr; }));
+    annScreen->hangupAction();
+    ASSERT_TRUE(wait([&] { return bob_.callee->incoming->status == kits::CallStatus::ended && h_.records().size() == 1; }));
+
+    bob_.callee->open();
+    EXPECT_EQ(bob_.callee->screen->statusLabel()->text(), text("call.suspended"));
+    EXPECT_EQ(recordsByChatter(), (std::map<std::string, std::string>{{kBob, text("call.cancel")}, {kAnn, text("call.cancel")}}));
     h_.headless.advance(1);
     EXPECT_EQ(h_.closes(), 2);
 }

@@ -156,6 +156,41 @@ TEST_F(CallScreen, AnEndedCallWritesItsRecordByReasonAndTimeThenCloses) {
     }
 }
 
+// A screen opened on a call the kit has already ended or answered: it reads the call's status as it
+// opens and does what it would have done when told of it.
+TEST_F(CallScreen, AScreenOpenedAfterItsCallEndedOrWasAnsweredActsOnTheStatusAtOnce) {
+    struct Case {
+        bool incoming;
+        int reason;
+        const char* record;
+    };
+    const Case cases[] = {{true, 3, "call.cancel"}, {false, 4, "call.rejected"}, {false, 5, "call.in"}, {true, 0, "call.over"}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        const auto session = CallScreenHarness::session(0, kits::CallStatus::ended, "ended" + std::to_string(++n));
+        session->endReason = c.reason;
+        auto screen = present(session, c.incoming);
+        EXPECT_EQ(screen->statusLabel()->text(), text("call.suspended"));
+        ASSERT_EQ(h_.records().size(), static_cast<std::size_t>(n));
+        EXPECT_EQ(h_.recordTexts().back(), text(c.record));
+        EXPECT_EQ(screen->callSession(), nullptr);
+        h_.headless.advance(1);
+        EXPECT_EQ(h_.closes(), n);
+        EXPECT_FALSE(presented(screen)) << "it does not wait for a status that will never come";
+    }
+
+    const auto session = CallScreenHarness::session(0, kits::CallStatus::accepted, "answered");
+    session->connectType = kits::CallConnectType::direct;
+    auto screen = present(session, true);
+    EXPECT_EQ(screen->statusLabel()->text(), text("call.speak.direct"));
+    EXPECT_TRUE(contains(screen->actionView(), screen->hangupButton()));
+    EXPECT_FALSE(contains(screen->actionView(), screen->answerButton()));
+    h_.headless.advance(2);
+    EXPECT_EQ(screen->timeLabel()->text(), "00:2");
+    EXPECT_TRUE(presented(screen));
+}
+
 TEST_F(CallScreen, AStatusForAnotherSessionChangesNothingNotEvenTheRing) {
     const auto session = CallScreenHarness::session(0);
     auto screen = present(session, true);

@@ -1,11 +1,13 @@
 // Two chat kits call each other through the sandbox's messaging relay, the media going between them
 // over loopback UDP: ringing, answer, a tone heard on the other side, silence, hang-up, and every
 // way a call can end (reject, cancel, time-out, the other party gone, a ring no one ends, the
-// relay's own end of a call no one answered), an offer that waited while the callee was away, plus
+// relay's own end of a call no one answered, on its steady clock), an answered call the relay
+// forgets once both parties have vanished, an offer that waited while the callee was away, plus
 // a video call whose pictures reach the other side's display view. The time-outs and the other
-// party's silence run on the manual clock; what crosses the sockets is waited for.
+// party's silence run on the manual clocks; what crosses the sockets is waited for.
 
 #include "sandbox/Gateway.h"
+#include "sandbox/relay/Relay.h"
 #include "sandbox/support/RelayKits.h"
 
 #include "platform/foundation/Clock.h"
@@ -117,15 +119,21 @@ struct RawParty {
         auto reply = http.Post("/im/calls/" + callId, auth, body.dump(), "application/json");
         return reply ? reply->status : -1;
     }
-    // The end of the call among the events polled so far (one poll more first).
-    std::optional<Json> endOf(const std::string& callId) {
-        auto reply = http.Get("/im/poll?cursor=" + std::to_string(cursor) + "&wait=0", auth);
+    // One poll, which the relay holds for `wait` seconds while it has nothing to give; its events
+    // are kept. A held poll whose wait is over is answered by the relay's sweep, which first ends
+    // the calls that are due: once it is answered, that sweep has run.
+    void poll(double wait = 0) {
+        auto reply = http.Get("/im/poll?cursor=" + std::to_string(cursor) + "&wait=" + std::to_string(wait), auth);
         if (reply && reply->status == 200) {
             const Json page = Json::parse(reply->body, nullptr, false);
             cursor = fnd::jsonFieldOr<std::int64_t>(page, "cursor", cursor);
             if (const auto list = page.find("events"); list != page.end() && list->is_array())
                 events.insert(events.end(), list->begin(), list->end());
         }
+    }
+    // The end of the call among the events polled so far (one poll more first).
+    std::optional<Json> endOf(const std::string& callId) {
+        poll();
         for (const auto& event : events)
             if (fnd::jsonFieldOr<std::string>(event, "callId", "") == callId && fnd::jsonFieldOr<std::string>(event, "action", "") == "end")
                 return event;
@@ -241,13 +249,23 @@ protected:
         return {outgoing, incoming};
     }
 
-    // What Bob hears until `done` says it is enough.
-    std::vector<std::int16_t> listen(const std::function<bool(const std::vector<std::int16_t>&)>& done) {
+    // What Bob hears while Ann says `said`, until `done` says it is enough. Each step her microphone
+    // gives 20 ms and his speaker takes 20 ms, as the devices do: a second handed over at once would
+    // be a stall delivered late, which the receiver does not keep as delay.
+    std::vector<std::int16_t> listen(const std::vector<std::int16_t>& said,
+                                     const std::function<bool(const std::vector<std::int16_t>&)>& done) {
+        constexpr std::size_t frame = kits::AmrCodec::samplesPerFrame;
         std::vector<std::int16_t> heard;
+        std::size_t at = 0;
         wait([&] {
-            bob_.speaker->pull(kits::AmrCodec::samplesPerFrame);
+            if (at < said.size()) {
+                const std::size_t n = std::min(frame, said.size() - at);
+                EXPECT_TRUE(ann_.microphone->feed(std::span(said).subspan(at, n)));
+                at += n;
+            }
+            bob_.speaker->pull(frame);
             heard = bob_.speaker->allSamples();
-            return done(heard);
+            return at >= said.size() && done(heard);
         });
         return heard;
     }
@@ -287,23 +305,21 @@ TEST_F(CallTest, VoiceCallRingsIsAnsweredCarriesAToneIsSilencedAndHungUp) {
     EXPECT_FALSE(ann_.events->changes[0].error);
 
     // A 1 kHz tone from Ann's microphone comes out of Bob's speaker at 1 kHz.
-    const auto sound = tone(1000, 1.0);
-    ASSERT_TRUE(ann_.microphone->feed(sound));
-    const auto heard = listen([](const auto& samples) { return loudSamples(samples) >= 6400; });
+    const auto heard = listen(tone(1000, 1.0), [](const auto& samples) { return loudSamples(samples) >= 6400; });
     EXPECT_NEAR(frequencyOfSound(heard), 1000, 20);
 
     // Silenced, Ann's 1 kHz tone no longer reaches Bob; once she speaks again, her 2 kHz tone does.
-    ASSERT_FALSE(ann_.calls->markCallSession(outgoing->sessionId, true));
-    ASSERT_TRUE(ann_.microphone->feed(tone(1000, 1.0)));
-    ASSERT_FALSE(ann_.calls->markCallSession(outgoing->sessionId, false));
-    ASSERT_TRUE(ann_.microphone->feed(tone(2000, 1.0)));
     const std::size_t before = heard.size();
-    const auto later = listen([&](const auto& samples) {
+    ASSERT_FALSE(ann_.calls->markCallSession(outgoing->sessionId, true));
+    listen(tone(1000, 1.0), [](const auto&) { return true; });
+    ASSERT_FALSE(ann_.calls->markCallSession(outgoing->sessionId, false));
+    const auto later = listen(tone(2000, 1.0), [&](const auto& samples) {
         return samples.size() > before && loudSamples({samples.begin() + static_cast<std::ptrdiff_t>(before), samples.end()}) >= 6400;
     });
     const std::vector<std::int16_t> afterMute(later.begin() + static_cast<std::ptrdiff_t>(before), later.end());
     EXPECT_NEAR(frequencyOfSound(afterMute), 2000, 40);
-    EXPECT_LE(loudSamples(afterMute), std::size_t{8000});  // only the 2 kHz second, nothing of the silenced one
+    // Only the 2 kHz second and what was still to come of the first, nothing of the silenced one.
+    EXPECT_LE(loudSamples(afterMute), std::size_t{8000} + (std::size_t{8000} - std::min<std::size_t>(loudSamples(heard), 8000)));
 
     // Bob hangs up: both sides end with reason 3.
     ASSERT_FALSE(bob_.calls->asyncEndCall(incoming->sessionId, kits::CallEndReason::hangup));
@@ -424,28 +440,63 @@ TEST_F(CallTest, ARingNoOneEndsStopsAfterItsTimeOnBothSides) {
     EXPECT_TRUE(bob_.calls->asyncMakeVoiceCall(kAnn, 30, &error)) << "not busy";
 }
 
-// The relay's clock alone moves: a call no one answered within a minute is over at the relay, and
-// both parties are told; one answered in time goes on.
-TEST_F(CallTest, TheRelayEndsACallNoOneAnsweredOnBothSides) {
+// The relay's clocks alone move. A step of its date (the clock that stamps messages) ends no ringing
+// call; a call no one answered within a minute of its steady clock is over at the relay, and both
+// parties are told; one answered in time goes on.
+TEST_F(CallTest, TheRelayEndsACallNoOneAnsweredOnItsSteadyClockNotOnAStepOfItsDate) {
     bob_.client->logoffWithUnbindDeviceToken(false);
     const auto relayClock = std::make_shared<fnd::ManualClock>();
+    const auto relaySteady = std::make_shared<fnd::ManualClock>(0);
     gateway_->relay()->setClock(relayClock);
+    gateway_->relay()->setSteadyClock(relaySteady);
     RawParty ann(gateway_->relay()->baseUrl(), kAnn);
     RawParty bob(gateway_->relay()->baseUrl(), kBob);
     const std::string answered = ann.offer(kBob);
     ASSERT_FALSE(answered.empty());
-    relayClock->advanceBy(59);
+    relaySteady->advanceBy(59);
     EXPECT_EQ(bob.step(answered, {{"action", "answer"}, {"port", 40001}}), 200);
 
     const std::string unanswered = ann.offer(kBob);
     ASSERT_FALSE(unanswered.empty());
-    relayClock->advanceBy(60);
+    ASSERT_FALSE(ann.endOf(unanswered));  // the first poll, answered at once; the next is held
+    relayClock->advanceBy(61);
+    ann.poll(0.1);
+    EXPECT_FALSE(ann.endOf(unanswered)) << "a step of the date ends no call";
+    EXPECT_FALSE(bob.endOf(unanswered));
+    relaySteady->advanceBy(59.9);
+    EXPECT_EQ(ann.step(unanswered, {{"action", "answer"}, {"port", 40001}}), 409) << "still there: only its callee answers it";
+    EXPECT_FALSE(ann.endOf(unanswered));
+
+    relaySteady->advanceBy(0.1);
     std::optional<Json> toCaller, toCallee;
     ASSERT_TRUE(wait([&] { return (toCaller = ann.endOf(unanswered)) && (toCallee = bob.endOf(unanswered)); }));
     for (const auto& end : {*toCaller, *toCallee}) EXPECT_EQ(fnd::jsonFieldOr<int>(end, "reason", -1), kits::CallEndReason::noAnswer);
     EXPECT_EQ(bob.step(unanswered, {{"action", "answer"}, {"port", 40001}}), 404);
     EXPECT_FALSE(ann.endOf(answered)) << "the answered call goes on";
     EXPECT_EQ(bob.step(answered, {{"action", "end"}, {"reason", 3}}), 200);
+}
+
+// An answered call whose parties both vanish without ending it is forgotten once neither has made a
+// request for the relay's bound; while one of them is still there, it stays. (A step asks the relay
+// about the call after it has ended the calls that are due, and then counts as its party's presence.)
+TEST_F(CallTest, TheRelayForgetsAnAnsweredCallOnceBothPartiesHaveVanished) {
+    bob_.client->logoffWithUnbindDeviceToken(false);
+    const auto relaySteady = std::make_shared<fnd::ManualClock>(0);
+    gateway_->relay()->setSteadyClock(relaySteady);
+    RawParty ann(gateway_->relay()->baseUrl(), kAnn);
+    RawParty bob(gateway_->relay()->baseUrl(), kBob);
+    const std::string callId = ann.offer(kBob);
+    ASSERT_FALSE(callId.empty());
+    ASSERT_EQ(bob.step(callId, {{"action", "answer"}, {"port", 40001}}), 200);
+    const Json answerAgain{{"action", "answer"}, {"port", 40001}};
+
+    relaySteady->advanceBy(sandbox::Relay::partiesGoneSeconds - 1);
+    EXPECT_EQ(bob.step(callId, answerAgain), 409) << "both seen within the bound: the call is there";
+    relaySteady->advanceBy(1);
+    EXPECT_EQ(ann.step(callId, answerAgain), 409) << "Ann is gone, but Bob was here a second ago";
+    relaySteady->advanceBy(sandbox::Relay::partiesGoneSeconds);
+    EXPECT_EQ(ann.step(callId, answerAgain), 404) << "neither has been here for the bound: forgotten";
+    EXPECT_FALSE(ann.endOf(callId)) << "no one is told";
 }
 
 // An offer that waited while the callee was away is over by the time it is read: it does not ring

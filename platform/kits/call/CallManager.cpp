@@ -187,10 +187,16 @@ void CallManager::callSignalArrived(const ImCallSignal& signal) {
             transport->endCall(signal.callId, CallEndReason::noAnswer, nullptr);
             return;
         }
+        // The caller's port is checked as an answer's is, before anything rings: one that the media
+        // would refuse would otherwise fail only once answered, the caller told it was.
         std::string failure;
-        auto media = signal.mediaPort > 0 ? CallMedia::open(signal.callType, &failure) : nullptr;
+        auto media = CallMedia::open(signal.callType, &failure);
+        if (media && !media->usablePeerPort(signal.mediaPort)) {
+            media.reset();
+            failure = "the other party named no media port";
+        }
         if (!media) {
-            fnd::log("call: an offer refused: {}", signal.mediaPort > 0 ? failure : "no media port");
+            fnd::log("call: an offer refused: {}", failure);
             transport->endCall(signal.callId, CallEndReason::failure, nullptr);
             return;
         }
@@ -283,7 +289,7 @@ std::optional<MessagingError> CallManager::asyncEndCall(const std::string& sessi
     // The status comes on the next pass, as from the relay: the caller is not called back from
     // inside its own request.
     auto session = call_->session;
-    teardown();
+    teardown(reason);
     std::weak_ptr<CallManager> weak = weak_from_this();
     fnd::RunLoop::main().post([weak, session, reason] {
         if (auto self = weak.lock()) self->notify(session, reason, std::nullopt);
@@ -308,7 +314,7 @@ CallVideoStats CallManager::getVideoStats(const std::string& sessionId) {
     return call_->media->lastStats();
 }
 
-void CallManager::teardown() {
+void CallManager::teardown(int reason) {
     if (!call_) return;
     auto call = std::move(call_);
     early_.clear();
@@ -321,6 +327,7 @@ void CallManager::teardown() {
     }
     if (call->timeout) call->timeout->invalidate();
     call->media->stop();
+    call->session->endReason = reason;
     call->session->status = CallStatus::ended;
     // An offer not yet named by the relay keeps its end reason until it is.
     if (call->callId.empty() && call->endWhenNamed) pendingEnds_[call->session->sessionId] = *call->endWhenNamed;
@@ -329,7 +336,7 @@ void CallManager::teardown() {
 void CallManager::finish(const std::string& sessionId, int reason, std::optional<MessagingError> error) {
     if (!call_ || call_->session->sessionId != sessionId) return;
     auto session = call_->session;
-    teardown();
+    teardown(reason);
     notify(session, reason, error);
 }
 

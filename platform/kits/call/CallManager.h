@@ -12,7 +12,8 @@
 // offer of the call under way (the same id again) is ignored. An offer not answered within
 // ringSeconds ends as unanswered (status 0, reason 5), and the other party is told. A call under
 // way whose other party sends nothing for peerGoneSeconds ends as failed (status 0, reason 0, with
-// an error); so does one whose answer names no port we can use.
+// an error); so does one whose answer names no port we can use. An offer naming no such port never
+// rings: it is ended at once with reason 0.
 
 #include "platform/kits/MessagingKit.h"
 #include "platform/kits/call/CallSession.h"
@@ -126,8 +127,8 @@ private:
     CallSessionRef makeCall(const std::string& chatter, int type, int timeoutSeconds, std::optional<MessagingError>* error);
     // False when the other party's port is of no use; nothing changes then.
     bool startMedia(Call& call, int peerPort);
-    // Stops the call's media and lets it go; the session ends.
-    void teardown();
+    // Stops the call's media and lets it go; the session ends for the reason.
+    void teardown(int reason);
     void finish(const std::string& sessionId, int reason, std::optional<MessagingError> error);
     void tickTimer(fnd::Timer&);
     void tick();

@@ -51,9 +51,11 @@ CallMedia::~CallMedia() {
     ::close(socket_);
 }
 
+bool CallMedia::usablePeerPort(int peerPort) const { return peerPort > 0 && peerPort <= 65535 && peerPort != localPort_; }
+
 bool CallMedia::start(int peerPort, const CallSessionRef& session, std::shared_ptr<AudioInput> input,
                       std::shared_ptr<AudioOutput> output) {
-    if (running_ || stopped_ || peerPort <= 0 || peerPort > 65535 || peerPort == localPort_) return false;
+    if (running_ || stopped_ || !usablePeerPort(peerPort)) return false;
     peerPort_ = peerPort;
     session_ = session;
     input_ = std::move(input);

@@ -35,11 +35,13 @@ public:
     CallMedia& operator=(const CallMedia&) = delete;
 
     int localPort() const { return localPort_; }
+    // Whether the other party's port is one start() takes: a port number, and not this side's own
+    // (we would hear ourselves, and take our own packets for the other party's).
+    bool usablePeerPort(int peerPort) const;
 
     // Starts the flow to and from the other party's port: the microphone is sent, what arrives is
     // played, the remote picture goes to the session's display view. Main thread. False, and
-    // nothing starts, for a port that is no port or is this side's own (we would hear ourselves,
-    // and take our own packets for the other party's).
+    // nothing starts, for a port that is not usablePeerPort().
     bool start(int peerPort, const CallSessionRef& session, std::shared_ptr<AudioInput> input,
                std::shared_ptr<AudioOutput> output);
     // Stops everything; nothing is sent, played or shown once it has returned. Safe to call twice.

@@ -44,6 +44,8 @@ struct CallSession {
     int type = CallType::voice;
     std::atomic<int> status{CallStatus::ended};
     int connectType = CallConnectType::none;
+    // Why it ended (CallEndReason), once the status is ended: what a screen opened afterwards reads.
+    int endReason = CallEndReason::failure;
 
     // The view that shows the remote picture of a video call; null to show it nowhere.
     void setDisplayView(std::shared_ptr<CallVideoSink> view);

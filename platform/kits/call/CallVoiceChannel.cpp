@@ -59,20 +59,40 @@ void CallVoiceChannel::receive(std::span<const std::uint8_t> packet) {
     if (!fresh) return;  // a duplicate
     ++received_;
     while (frames_.size() > maxFrames) {
-        // The numbers may have wrapped: the oldest is the one before all others.
-        auto oldest = frames_.begin();
-        for (auto it = frames_.begin(); it != frames_.end(); ++it)
-            if (before(it->first, oldest->first)) oldest = it;
-        frames_.erase(oldest);
+        frames_.erase(oldest());
         playing_ = false;
+    }
+}
+
+CallVoiceChannel::Frames::iterator CallVoiceChannel::oldest() {
+    // The numbers may have wrapped: the oldest is the one before all others.
+    auto first = frames_.begin();
+    for (auto it = frames_.begin(); it != frames_.end(); ++it)
+        if (before(it->first, first->first)) first = it;
+    return first;
+}
+
+void CallVoiceChannel::keepDelay() {
+    // Measured at each frame's turn, the frame about to play included: a steady call holds
+    // startFrames then. Frames delivered late all at once would otherwise stay as delay for good, as
+    // one arrives for each that plays.
+    fewestHeld_ = windowPlayed_ == 0 ? frames_.size() : std::min(fewestHeld_, frames_.size());
+    if (++windowPlayed_ < settleFrames) return;
+    windowPlayed_ = 0;
+    if (fewestHeld_ <= startFrames) return;
+    // The fewest held over the window, less the delay kept, were never needed to play on: the oldest
+    // go, as if played, so their numbers are not taken for lost ones.
+    for (std::size_t excess = fewestHeld_ - startFrames; excess > 0; --excess) {
+        const auto first = oldest();
+        nextSequence_ = first->first + 1;
+        frames_.erase(first);
     }
 }
 
 void CallVoiceChannel::decodeNext() {
     // Called with frames waiting: the earliest is played; the numbers skipped before it were lost.
-    auto next = frames_.begin();
-    for (auto it = frames_.begin(); it != frames_.end(); ++it)
-        if (before(it->first, next->first)) next = it;
+    keepDelay();
+    auto next = oldest();
     decoded_.resize(AmrCodec::samplesPerFrame);
     decodedAt_ = 0;
     const std::span<std::int16_t, AmrCodec::samplesPerFrame> out(decoded_.data(), AmrCodec::samplesPerFrame);
@@ -102,7 +122,10 @@ std::size_t CallVoiceChannel::play(std::span<std::int16_t> out) {
     std::size_t filled = 0;
     while (filled < out.size()) {
         if (decodedAt_ >= decoded_.size()) {
-            if (!playing_ && frames_.size() >= startFrames) playing_ = resumed_ = true;
+            if (!playing_ && frames_.size() >= startFrames) {
+                playing_ = resumed_ = true;
+                windowPlayed_ = 0;
+            }
             if (!playing_ || frames_.empty()) {
                 // Nothing ready: silence, and a fresh start once enough frames are in again.
                 playing_ = false;
@@ -127,6 +150,11 @@ std::uint64_t CallVoiceChannel::framesLost() const {
 std::uint64_t CallVoiceChannel::framesReceived() const {
     std::lock_guard lock(playMutex_);
     return received_;
+}
+
+std::size_t CallVoiceChannel::framesHeld() const {
+    std::lock_guard lock(playMutex_);
+    return frames_.size();
 }
 
 }  // namespace kits

@@ -272,6 +272,30 @@ TEST_F(CallManagerTest, AnAnswerNamingNoUsablePortEndsTheCallAsFailed) {
     }
 }
 
+// The caller's port is held to the answer's rule before anything rings: the caller is told the call
+// ended with reason 0, as for an unusable answer, and is never told it was answered.
+TEST_F(CallManagerTest, AnOfferNamingNoUsablePortIsRefusedBeforeItRings) {
+    ASSERT_FALSE(client_->loginWithUsername("13800000002"));
+    int n = 0;
+    for (const int port : {0, -1, 65536, 70000, 1 << 30}) {
+        SCOPED_TRACE(port);
+        const std::string callId = "c" + std::to_string(++n);
+        transport_->receiveCallSignal({callId, "offer", "13800000001", 0, 0, port});
+        EXPECT_TRUE(events_->incoming.empty()) << "it never rings";
+        EXPECT_FALSE(calls_->currentSession());
+        EXPECT_EQ(transport_->callSteps, std::vector<std::string>{"end " + callId + " 0"});
+        EXPECT_TRUE(events_->changes.empty());
+        transport_->callSteps.clear();
+    }
+    // The highest port there is rings, and its answer goes out.
+    transport_->receiveCallSignal({"top", "offer", "13800000001", 0, 0, 65535});
+    ASSERT_EQ(events_->incoming.size(), 1u);
+    ASSERT_FALSE(calls_->asyncAnswerCall("top"));
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(events_->incoming[0]->status, kits::CallStatus::accepted);
+    EXPECT_EQ(transport_->callSteps.at(0).rfind("answer top ", 0), 0u);
+}
+
 TEST_F(CallManagerTest, AnOfferOfTheCallUnderWayIsIgnoredAndOnlyAnotherCallsOfferIsRefused) {
     ASSERT_FALSE(client_->loginWithUsername("13800000002"));
     transport_->receiveCallSignal({"c1", "offer", "13800000001", 0, 0, 40000});

@@ -1,6 +1,6 @@
 // The voice of a call between two channels, packets handed over by hand: frames in order, out of
-// order, lost, late, duplicated or malformed, silence, the start-up buffer, and what plays after a
-// run of lost frames.
+// order, lost, late, duplicated or malformed, silence, the start-up buffer, what plays after a run
+// of lost frames, and the delay left once a stall is delivered late.
 
 #include "platform/kits/call/CallVoiceChannel.h"
 
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -142,6 +143,47 @@ TEST(CallVoiceChannel, AfterARunOfLostFramesPlayingGoesOnFromTheOldestFrameHeld)
     EXPECT_GT(rms(std::span(heard).last(AmrCodec::samplesPerFrame)), 3000);
     const auto after = play(burst, 2);
     EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](auto s) { return s == 0; })) << "everything held has played";
+}
+
+// The network holds a run of frames and then delivers them all at once with the next one; from then
+// on one frame arrives and one plays each 20 ms step. Quiet frames, then a tone from frame 300 on:
+// the step at which the tone is first heard tells the delay the listener hears.
+TEST(CallVoiceChannel, FramesDeliveredLateAfterAStallLeaveNoStandingDelay) {
+    constexpr std::size_t stallStart = 40, toneFrom = 300, total = 360;
+    // The steps after the late delivery within which the delay is back to the start-up buffer.
+    constexpr std::size_t bound = CallVoiceChannel::settleFrames + 1;
+    CallVoiceChannel sender;
+    auto packets = capture(sender, std::vector<std::int16_t>(toneFrom * AmrCodec::samplesPerFrame));
+    for (auto& p : capture(sender, tone(total - toneFrom))) packets.push_back(std::move(p));
+    ASSERT_EQ(packets.size(), total);
+
+    for (const std::size_t stall : {10u, 50u, 90u}) {
+        SCOPED_TRACE(stall);
+        CallVoiceChannel receiver;
+        const std::size_t delivered = stallStart + stall;
+        std::size_t heldAtBound = 0, mostHeldAfter = 0, fewestHeldAfter = 1000;
+        std::optional<std::size_t> toneHeardAt;
+        for (std::size_t step = 0; step < total; ++step) {
+            if (step < stallStart || step > delivered) receiver.receive(packets[step]);
+            if (step == delivered)
+                for (std::size_t late = stallStart; late <= delivered; ++late) receiver.receive(packets[late]);
+            const std::size_t held = receiver.framesHeld();
+            if (step == delivered + bound) heldAtBound = held;
+            if (step >= delivered + bound) {
+                mostHeldAfter = std::max(mostHeldAfter, held);
+                fewestHeldAfter = std::min(fewestHeldAfter, held);
+            }
+            if (rms(play(receiver, 1)) > 3000 && !toneHeardAt) toneHeardAt = step;
+        }
+        EXPECT_LE(heldAtBound, CallVoiceChannel::startFrames) << "back near the target within the bound";
+        EXPECT_LE(mostHeldAfter, CallVoiceChannel::startFrames) << "and it stays there";
+        EXPECT_GE(fewestHeldAfter, 1u) << "without running dry";
+        ASSERT_TRUE(toneHeardAt);
+        // The tone's first frame plays once the start-up buffer ahead of it has; the decoder takes a
+        // frame or two to reach the tone's level.
+        EXPECT_LE(*toneHeardAt, toneFrom + CallVoiceChannel::startFrames + 2);
+        EXPECT_EQ(receiver.framesLost(), 0u) << "frames let go to catch up are not lost ones";
+    }
 }
 
 }  // namespace
