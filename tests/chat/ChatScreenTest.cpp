@@ -336,8 +336,9 @@ TEST_F(ChatScreenTest, TheBrowserShowsThePictureTappedLastScaledToTheScreen) {
     std::promise<void> letGo;
     std::atomic<int> decodes{0};
     holdDecodes(letGo.get_future().share(), decodes);
-    const auto root = ui::rootViewController(f_.window());
-    ASSERT_TRUE(root);
+    // The read manager is the process's one: what it showed for another chat goes first.
+    auto& photos = chat->messageReadManager()->photos;
+    photos.clear();
 
     chat->routerEventWithNameUserInfo(zt::kRouterEventImageBubbleTapEventName, {{zt::kMessageKey, a}});
     chat->routerEventWithNameUserInfo(zt::kRouterEventImageBubbleTapEventName, {{zt::kMessageKey, b}});
@@ -345,10 +346,10 @@ TEST_F(ChatScreenTest, TheBrowserShowsThePictureTappedLastScaledToTheScreen) {
     EXPECT_TRUE(f_.waitUntil([&] { return a->message->bodies.front().attachmentDownloadState == kits::ImDownloadState::downloaded; }, 5));
     fnd::RunLoop::main().runUntilIdle();
     letGo.set_value();
-    ASSERT_TRUE(f_.waitUntil([&] { return root->presentedViewController() != nullptr; }, 20));
+    ASSERT_TRUE(f_.waitUntil([&] { return !photos.empty(); }, 20));
     EXPECT_EQ(decodes.load(), 1);
-    ASSERT_EQ(chat->messageReadManager()->photos.size(), 1u);
-    const auto shown = chat->messageReadManager()->photos.front().image;
+    ASSERT_EQ(photos.size(), 1u);
+    const auto shown = photos.front().image;
     ASSERT_TRUE(shown);
     const gfx::Color middle = shown->pixel(shown->pixelWidth() / 2, shown->pixelHeight() / 2);
     EXPECT_TRUE(middle.b > 0.9 && middle.r < 0.1) << "the picture tapped first shows";
@@ -357,7 +358,8 @@ TEST_F(ChatScreenTest, TheBrowserShowsThePictureTappedLastScaledToTheScreen) {
     EXPECT_EQ(shown->pixelWidth(), int(screen.width * scale));
     EXPECT_EQ(shown->pixelHeight(), int(std::ceil(screen.width * scale * 2 / 3 - 1e-6)));
     EXPECT_NEAR(shown->size().width, 3000, 1e-6);
-    root->dismissViewController(false);
+    if (const auto presenter = chat->messageReadManager()->photoNavigationController()->presentingViewController())
+        presenter->dismissViewController(false);
     f_.h().advance(1);
     kits::ImageLoader::setShared(nullptr);
 }

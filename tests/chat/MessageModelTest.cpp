@@ -230,8 +230,8 @@ TEST_F(MessageModelTest, ALargeThumbnailReachesItsRowAtTheRowsPixelSize) {
         SCOPED_TRACE(testing::Message() << c.thumbnail.width << "x" << c.thumbnail.height);
         kits::ImMessageBody body;
         body.type = kits::ImBodyType::image;
-        body.size = c.thumbnail;
-        body.thumbnailSize = c.thumbnail;
+        body.size = {c.thumbnail.width, c.thumbnail.height};
+        body.thumbnailSize = body.size;
         body.thumbnailLocalPath = thumbnailFile(c.thumbnail);
         const auto model = MessageModelManager::modelWithMessage(stored(body));
         EXPECT_EQ(zt::ChatImageBubbleView::bubbleSizeForModel(*model), c.bubble);
