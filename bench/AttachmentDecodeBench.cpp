@@ -4,6 +4,10 @@
 // picture may (kMaxMoviePicturePixels), opened and played, and a picture of 64 Mi pixels decoded
 // as the chat decodes a received one (on the image loader's workers).
 //
+// The same picture as a received thumbnail that a chat row shows: decoded on the image loader's
+// workers for the row's bubble (120 points square at the screen's scale of 2, as the bubble asks for
+// it), then drawn its first two times as the bubble's picture view draws it.
+//
 // Each benchmark's time is that of the whole work, on whatever thread it runs. The counter "main_ms"
 // is the longest step the main thread takes in it: the call that starts it, or one pass of the main
 // loop while the workers' results come back (the slowest of the iterations). "peak_MB" is how far
@@ -13,7 +17,10 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Painter.h"
 #include "platform/gfx/Picture.h"
+#include "platform/gfx/PictureTarget.h"
 #include "platform/kits/AmrCodec.h"
 #include "platform/kits/AudioOutput.h"
 #include "platform/kits/AudioPlayer.h"
@@ -277,10 +284,10 @@ bool playMoviePictures(double& main) {
     return played && shown == kPlayedPictures;
 }
 
-// A picture of 64 Mi pixels through gfx::Picture's decoder, in one call on the thread that calls it.
-// As the chat decodes a received picture too large for a row to decode at once, and a tapped one:
-// on the image loader's workers.
-bool decodePicture(double& main) {
+// The picture file decoded on a new image loader's workers, as the chat has a received one decoded:
+// for where it is drawn, or whole without a target. Making the loader, the call and the passes of
+// the main loop until the picture is in are the main thread's steps. Nothing when it failed.
+gfx::PictureRef decodeOnWorkers(const gfx::PictureTarget& target, double& main) {
     std::shared_ptr<kits::ImageLoader> loader;
     step(main, [&] {
         kits::ImageLoader::Options options;
@@ -290,18 +297,45 @@ bool decodePicture(double& main) {
     gfx::PictureRef picture;
     bool done = false;
     step(main, [&] {
-        loader->decodeFile(files().pictureFile.string(), [&](gfx::PictureRef decoded) {
+        loader->decodeFile(files().pictureFile.string(), target, [&](gfx::PictureRef decoded) {
             picture = std::move(decoded);
             done = true;
         });
     });
-    if (!runLoopUntil([&] { return done; }, main)) return false;
+    if (!runLoopUntil([&] { return done; }, main)) picture.reset();
+    step(main, [&] { loader.reset(); });
+    return picture;
+}
+
+// A picture of 64 Mi pixels through gfx::Picture's decoder, in one call on the thread that calls it,
+// on the image loader's workers, whole.
+bool decodePicture(double& main) {
+    gfx::PictureRef picture = decodeOnWorkers({}, main);
     const bool decoded = picture && picture->pixelWidth() == int(kPictureSide);
-    step(main, [&] {
-        picture.reset();
-        loader.reset();
-    });
+    step(main, [&] { picture.reset(); });
     return decoded;
+}
+
+// The picture as a chat row's received thumbnail: handed over for the row, then drawn twice in the
+// bubble's rounded rect, filling it.
+constexpr double kRowSide = 120;
+constexpr double kRowScale = 2;
+constexpr double kRowCornerRadius = 8;
+
+bool showThumbnailRow(double& main) {
+    gfx::PictureRef picture = decodeOnWorkers({{kRowSide * kRowScale, kRowSide * kRowScale}, true}, main);
+    if (!picture) return false;
+    const gfx::Rect bubble{0, 0, kRowSide, kRowSide};
+    gfx::Canvas canvas(bubble.size, kRowScale);
+    for (int draw = 0; draw < 2; ++draw) {
+        step(main, [&] {
+            gfx::Painter painter(canvas);
+            painter.clipToRoundedRect(bubble, kRowCornerRadius);
+            painter.drawPicture(*picture, bubble, gfx::ContentMode::aspectFill);
+        });
+    }
+    step(main, [&] { picture.reset(); });
+    return true;
 }
 
 const std::vector<std::pair<std::string, Work>>& kinds() {
@@ -312,6 +346,7 @@ const std::vector<std::pair<std::string, Work>>& kinds() {
         {"movie first picture", showMoviePicture},
         {"movie pictures played", playMoviePictures},
         {"picture", decodePicture},
+        {"chat thumbnail", showThumbnailRow},
     };
     return all;
 }
@@ -374,5 +409,12 @@ void BM_PictureAtBound(benchmark::State& state) {
     state.SetLabel(std::to_string(files().picture.size() / 1024) + " KB file");
 }
 BENCHMARK(BM_PictureAtBound)->Unit(benchmark::kMillisecond);
+
+void BM_ChatThumbnailAtBound(benchmark::State& state) {
+    measurePeaks();
+    measure(state, "chat thumbnail", workOf("chat thumbnail"));
+    state.SetLabel(std::to_string(kPictureSide) + " x " + std::to_string(kPictureSide) + " in a row, drawn twice");
+}
+BENCHMARK(BM_ChatThumbnailAtBound)->Unit(benchmark::kMillisecond);
 
 }  // namespace

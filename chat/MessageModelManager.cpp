@@ -66,18 +66,25 @@ void rememberShown(const std::string& key, const gfx::PictureRef& picture) {
     shownPictures[key] = picture;
 }
 
+// A file's decode as shown where the target is: the same file drawn at another size is another
+// picture.
+std::string shownKey(const FileState& file, const gfx::PictureTarget& target) {
+    return target.isEmpty() ? file.key : file.key + '\n' + target.text();
+}
+
 // The picture of the file when it is in memory or small enough to decode at once.
-gfx::PictureRef pictureAtOnce(const std::string& path) {
+gfx::PictureRef pictureAtOnce(const std::string& path, const gfx::PictureTarget& target) {
     const auto file = fileState(path);
     if (!file) return nullptr;
-    if (auto picture = shownPicture(file->key)) return picture;
+    const std::string key = shownKey(*file, target);
+    if (auto picture = shownPicture(key)) return picture;
     if (file->bytes > kDecodedAtOnceBytes) return nullptr;
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const auto size = gfx::Picture::pixelSizeOf(bytes);
     if (!size || size->width * size->height > kDecodedAtOncePixels) return nullptr;
     auto picture = gfx::Picture::decode(bytes);
-    if (picture) rememberShown(file->key, picture);
+    if (picture) rememberShown(key, picture);
     return picture;
 }
 
@@ -102,13 +109,14 @@ bool showsPicture(const MessageModel& model) {
 
 }  // namespace
 
-gfx::PictureRef MessageModelManager::pictureAtOnceOf(const MessageModel& model) {
+gfx::PictureRef MessageModelManager::pictureAtOnceOf(const MessageModel& model, const gfx::PictureTarget& target) {
     if (!showsPicture(model)) return nullptr;
     if (const auto& own = ownPictureOf(model)) return own;
-    return model.messageBody ? pictureAtOnce(model.messageBody->thumbnailLocalPath) : nullptr;
+    return model.messageBody ? pictureAtOnce(model.messageBody->thumbnailLocalPath, target) : nullptr;
 }
 
-bool MessageModelManager::decodePictureOf(const MessageModel& model, std::function<void(gfx::PictureRef)> decoded) {
+bool MessageModelManager::decodePictureOf(const MessageModel& model, const gfx::PictureTarget& target,
+                                          std::function<void(gfx::PictureRef)> decoded) {
     if (!showsPicture(model) || !model.messageBody) return false;
     const std::string path = model.messageBody->thumbnailLocalPath;
     const auto file = fileState(path);
@@ -121,11 +129,12 @@ bool MessageModelManager::decodePictureOf(const MessageModel& model, std::functi
     };
     static std::map<std::string, Decoding> waiting;
     const auto loader = kits::ImageLoader::shared();
-    auto& decoding = waiting[file->key];
+    const std::string key = shownKey(*file, target);
+    auto& decoding = waiting[key];
     decoding.callbacks.push_back(std::move(decoded));
     if (decoding.loader.lock() == loader) return true;
     decoding.loader = loader;
-    loader->decodeFile(path, [key = file->key](gfx::PictureRef picture) {
+    loader->decodeFile(path, target, [key](gfx::PictureRef picture) {
         if (picture) rememberShown(key, picture);
         const auto found = waiting.find(key);
         if (found == waiting.end()) return;

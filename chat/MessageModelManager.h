@@ -2,6 +2,7 @@
 // Builds the view model of a kit message. Touches no view; may run on the chat screen's queue.
 
 #include "chat/MessageModel.h"
+#include "platform/gfx/PictureTarget.h"
 
 #include <functional>
 #include <memory>
@@ -28,12 +29,15 @@ public:
     // some row shows it, or a thumbnail of at most 200 x 200 pixels (as the kit writes them) decoded
     // now. The models leave pictures in files so that a long chat holds only the decodes of the rows
     // on screen; a file shown by several rows at once is decoded once. Nothing otherwise (other
-    // rows, a missing file, a larger thumbnail: see decodePictureOf).
-    static gfx::PictureRef pictureAtOnceOf(const MessageModel& model);
+    // rows, a missing file, a larger thumbnail: see decodePictureOf). `target` is where the row
+    // draws it, as decodePictureOf was given it.
+    static gfx::PictureRef pictureAtOnceOf(const MessageModel& model, const gfx::PictureTarget& target = {});
     // Main thread: the thumbnail file decoded on the picture loader's workers (a received one may
-    // take far longer than a frame), handed to `decoded` on the main loop, nothing when it does not
-    // decode. False, and no call, when the model has no thumbnail file.
-    static bool decodePictureOf(const MessageModel& model, std::function<void(gfx::PictureRef picture)> decoded);
+    // take far longer than a frame) and scaled there to the pixels of `target`, where the row draws
+    // it, handed to `decoded` on the main loop, nothing when it does not decode. False, and no call,
+    // when the model has no thumbnail file.
+    static bool decodePictureOf(const MessageModel& model, const gfx::PictureTarget& target,
+                                std::function<void(gfx::PictureRef picture)> decoded);
 
     // The URL a text makes: nothing for an empty text or one with spaces or control characters.
     static std::optional<std::string> urlWithString(const std::string& text);

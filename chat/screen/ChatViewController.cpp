@@ -34,6 +34,7 @@
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 #include <cmath>
@@ -682,25 +683,32 @@ void ChatViewController::chatImageCellBubblePressed(const std::shared_ptr<Messag
     const auto message = model->message;
     const auto& body = message->bodies.front();
     const std::weak_ptr<ChatViewController> weak = sharedAs<ChatViewController>();
+    // Only the picture tapped last shows: counted at the tap, since fetching one that is not here
+    // yet may end after a later tap's picture has shown.
+    const auto tap = ++pictureTaps_;
     const auto fetchThumbnail = [this, weak, message] {
         client_->asyncFetchMessageThumbnail(message, [weak](const kits::ImMessageRef& fetched, const std::optional<kits::MessagingError>& error) {
             if (error) return;
             if (const auto self = weak.lock()) self->reloadTableViewDataWithMessage(fetched);
         });
     };
-    const auto show = [weak](const kits::ImMessageRef& shown, const std::string& fallback) {
+    const auto show = [weak, tap](const kits::ImMessageRef& shown, const std::string& fallback) {
         const auto self = weak.lock();
         if (!self) return;
         if (shown && self->shouldAckMessageRead(*shown, true)) self->sendHasReadResponseForMessages({shown});
+        if (tap != self->pictureTaps_) return;
         const std::string path = shown && !shown->bodies.empty() && !shown->bodies.front().localPath.empty()
                                      ? shown->bodies.front().localPath
                                      : fallback;
         if (path.empty()) return;
         self->isScrollToBottom = false;
-        // A received picture may take far longer to decode than a frame: on the loader's workers.
-        // Only the last picture asked for shows, and only while the chat is in front.
-        const auto tap = ++self->pictureTaps_;
-        kits::ImageLoader::shared()->decodeFile(path, [weak, path, tap](gfx::PictureRef image) {
+        // A received picture may take far longer to decode than a frame: on the loader's workers,
+        // which also scale it to fit the screen's pixels, where the browser shows it. It shows only
+        // while the chat is in front.
+        const gfx::Size screen = ui::Screen::main().size();
+        const double scale = ui::Screen::main().scale();
+        const gfx::PictureTarget target{{screen.width * scale, screen.height * scale}, false};
+        kits::ImageLoader::shared()->decodeFile(path, target, [weak, path, tap](gfx::PictureRef image) {
             const auto self = weak.lock();
             if (!self || tap != self->pictureTaps_ || self->isInvisible()) return;
             if (image) {

@@ -250,7 +250,7 @@ private:
     std::shared_ptr<ChatVoice> voice_;
     std::shared_ptr<ChatCalls> calls_;
     bool isInvisible_ = false;
-    // Pictures tapped so far: a decode that comes back after a later tap shows nothing.
+    // Pictures tapped so far: a picture fetched or decoded after a later tap shows nothing.
     std::uint64_t pictureTaps_ = 0;
     std::optional<std::string> longPressMessageId_;
     std::shared_ptr<ui::TableView> tableView_;

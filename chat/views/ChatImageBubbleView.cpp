@@ -4,6 +4,7 @@
 #include "chat/views/ChatPictures.h"
 #include "chat/views/ChatRouterEvents.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 
@@ -40,16 +41,24 @@ gfx::Size ChatImageBubbleView::contentSizeForModel(const MessageModel& model) {
     return {std::round(w), std::round(h)};
 }
 
+gfx::PictureTarget ChatImageBubbleView::pictureTargetForModel(const MessageModel& model) {
+    const gfx::Size points = contentSizeForModel(model);
+    const double scale = ui::Screen::main().scale();
+    return {{points.width * scale, points.height * scale}, true};
+}
+
 void ChatImageBubbleView::setModel(std::shared_ptr<MessageModel> model) {
+    const gfx::PictureTarget target = model ? pictureTargetForModel(*model) : gfx::PictureTarget{};
     if (!model) {
         imageView_->setPicture(nullptr);
-    } else if (const auto picture = MessageModelManager::pictureAtOnceOf(*model)) {
+    } else if (const auto picture = MessageModelManager::pictureAtOnceOf(*model, target)) {
         // Own pictures show what was sent; received ones their thumbnail, else the address.
         showPicture(picture);
     } else {
-        // A large thumbnail file is decoded off the main thread; the placeholder shows meanwhile.
+        // A large thumbnail file is decoded and scaled to the bubble's pixels off the main thread;
+        // the placeholder shows meanwhile.
         const std::weak_ptr<ChatImageBubbleView> weak = sharedAs<ChatImageBubbleView>();
-        const bool decoding = !weak.expired() && MessageModelManager::decodePictureOf(*model, [weak, model](gfx::PictureRef picture) {
+        const bool decoding = !weak.expired() && MessageModelManager::decodePictureOf(*model, target, [weak, model](gfx::PictureRef picture) {
             const auto self = weak.lock();
             if (!self || self->model() != model) return;
             if (picture) {

@@ -2,9 +2,10 @@
 // A picture message: the user's own picture, or the received thumbnail, scaled into the bubble; a
 // received picture without a thumbnail loads its address, with a placeholder while it downloads or
 // when it failed. A thumbnail file larger than the kit writes them is decoded off the main thread,
-// with the placeholder until it is in. A tap raises kRouterEventImageBubbleTapEventName.
+// and scaled there to the bubble's pixels, with the placeholder until it is in. A tap raises kRouterEventImageBubbleTapEventName.
 
 #include "chat/views/ChatBaseBubbleView.h"
+#include "platform/gfx/PictureTarget.h"
 
 #include <memory>
 #include <optional>
@@ -27,6 +28,8 @@ public:
     void setModel(std::shared_ptr<MessageModel> model) override;
     // The picture's size fitted within kMaxSide (at least kMinSide for the short side).
     static gfx::Size contentSizeForModel(const MessageModel& model);
+    // The pixels the picture covers: the content size at the main screen's scale.
+    static gfx::PictureTarget pictureTargetForModel(const MessageModel& model);
     // The picture placed in the bubble while it has none of its own.
     static gfx::PictureRef placeholder();
 

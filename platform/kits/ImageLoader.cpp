@@ -80,6 +80,12 @@ std::span<const std::uint8_t> bytesOf(const std::string& bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
+// An address's picture for a target, as memory keeps it: the address alone without one. A normalised
+// address holds no line break.
+std::string entryKey(const std::string& key, const gfx::PictureTarget& target) {
+    return target.isEmpty() ? key : key + '\n' + target.text();
+}
+
 std::size_t pixelBytes(const gfx::Picture& picture) {
     return static_cast<std::size_t>(picture.pixelWidth()) * static_cast<std::size_t>(picture.pixelHeight()) * 4;
 }
@@ -153,14 +159,17 @@ std::string ImageLoader::normalised(const std::string& url) {
     return out;
 }
 
-void ImageLoader::load(const std::string& url, Completion done) {
+void ImageLoader::load(const std::string& url, Completion done) { load(url, {}, std::move(done)); }
+
+void ImageLoader::load(const std::string& url, const gfx::PictureTarget& target, Completion done) {
     if (!done) done = [](gfx::PictureRef) {};
     const std::string key = normalised(url);
     if (key.empty()) {
         toMain_([done = std::move(done)] { done(nullptr); });
         return;
     }
-    if (auto it = memory_.find(key); it != memory_.end()) {
+    const Request request{key, entryKey(key, target), target};
+    if (auto it = memory_.find(request.entry); it != memory_.end()) {
         memoryUses_.splice(memoryUses_.end(), memoryUses_, it->second.use);
         done(it->second.picture);
         return;
@@ -169,26 +178,28 @@ void ImageLoader::load(const std::string& url, Completion done) {
         toMain_([done = std::move(done)] { done(nullptr); });
         return;
     }
-    auto& waiting = waiting_[key];
+    auto& waiting = waiting_[request.entry];
     waiting.push_back(std::move(done));
     if (waiting.size() > 1) return;  // the first load's fetch answers this one too
-    workers_->async([weak = weak_from_this(), key] {
-        if (auto self = weak.lock()) self->readFromDisk(key);
+    workers_->async([weak = weak_from_this(), request] {
+        if (auto self = weak.lock()) self->readFromDisk(request);
     });
 }
 
-void ImageLoader::decodeFile(const std::string& path, Completion done) {
+void ImageLoader::decodeFile(const std::string& path, Completion done) { decodeFile(path, {}, std::move(done)); }
+
+void ImageLoader::decodeFile(const std::string& path, const gfx::PictureTarget& target, Completion done) {
     if (!done) return;
     if (!workers_) {
         toMain_([done = std::move(done)] { done(nullptr); });
         return;
     }
-    workers_->async([weak = weak_from_this(), path, done = std::move(done)]() mutable {
+    workers_->async([weak = weak_from_this(), path, target, done = std::move(done)]() mutable {
         const auto self = weak.lock();
         if (!self) return;
         gfx::PictureRef picture;
         if (const auto read = fnd::readWholeFile(path); read.status == fnd::ReadStatus::ok)
-            picture = self->decode(bytesOf(read.contents));
+            picture = target.scaled(self->decode(bytesOf(read.contents)));
         self->toMain_([done = std::move(done), picture = std::move(picture)] { done(picture); });
     });
 }
@@ -197,15 +208,16 @@ gfx::PictureRef ImageLoader::decode(std::span<const std::uint8_t> bytes) const {
     return options_.decode ? options_.decode(bytes) : gfx::Picture::decode(bytes);
 }
 
-void ImageLoader::readFromDisk(const std::string& key) {
-    if (auto bytes = disk_->read(key)) {
+void ImageLoader::readFromDisk(const Request& request) {
+    if (auto bytes = disk_->read(request.key)) {
         if (auto picture = decode(bytesOf(*bytes))) {
-            postToMain([key, picture](ImageLoader& self) { self.finish(key, picture); });
+            picture = request.target.scaled(picture);
+            postToMain([entry = request.entry, picture](ImageLoader& self) { self.finish(entry, picture); });
             return;
         }
-        disk_->remove(key);  // damaged: fetch it again
+        disk_->remove(request.key);  // damaged: fetch it again
     }
-    fetch(key);
+    fetch(request);
 }
 
 void ImageLoader::stopWork() {
@@ -217,32 +229,34 @@ void ImageLoader::stopWork() {
     workers_.reset();
 }
 
-void ImageLoader::fetch(const std::string& key) {
+void ImageLoader::fetch(const Request& request) {
     std::lock_guard lock(sendMutex_);
     if (stopped_) return;
-    client_->send(HttpRequest::get(key, {}), [weak = weak_from_this(), key](HttpOutcome outcome) {
+    client_->send(HttpRequest::get(request.key, {}), [weak = weak_from_this(), request](HttpOutcome outcome) {
         auto self = weak.lock();
         if (!self) return;
+        const std::string& key = request.key;
         if (outcome.error) {
             fnd::log("image loader: no picture from {}: {}", key, outcome.error->message);
         } else if (outcome.response->status < 200 || outcome.response->status > 299) {
             fnd::log("image loader: status {} from {}", outcome.response->status, key);
         } else {
-            self->decodeFetched(key, std::move(outcome.response->body));
+            self->decodeFetched(request, std::move(outcome.response->body));
             return;
         }
-        self->postToMain([key](ImageLoader& loader) { loader.finish(key, nullptr); });
+        self->postToMain([entry = request.entry](ImageLoader& loader) { loader.finish(entry, nullptr); });
     });
 }
 
-void ImageLoader::decodeFetched(const std::string& key, std::string bytes) {
+void ImageLoader::decodeFetched(const Request& request, std::string bytes) {
     gfx::PictureRef picture = decode(bytesOf(bytes));
     if (picture) {
-        disk_->write(key, bytes);
+        disk_->write(request.key, bytes);
+        picture = request.target.scaled(picture);
     } else {
-        fnd::log("image loader: {} is neither PNG nor JPEG", key);
+        fnd::log("image loader: {} is neither PNG nor JPEG", request.key);
     }
-    postToMain([key, picture](ImageLoader& self) { self.finish(key, picture); });
+    postToMain([entry = request.entry, picture](ImageLoader& self) { self.finish(entry, picture); });
 }
 
 void ImageLoader::postToMain(std::function<void(ImageLoader&)> task) {
@@ -251,9 +265,9 @@ void ImageLoader::postToMain(std::function<void(ImageLoader&)> task) {
     });
 }
 
-void ImageLoader::finish(const std::string& key, gfx::PictureRef picture) {
-    if (picture) remember(key, picture);
-    auto it = waiting_.find(key);
+void ImageLoader::finish(const std::string& entry, gfx::PictureRef picture) {
+    if (picture) remember(entry, picture);
+    auto it = waiting_.find(entry);
     if (it == waiting_.end()) return;
     std::vector<Completion> completions = std::move(it->second);
     waiting_.erase(it);
@@ -293,10 +307,15 @@ void ImageLoader::clearDisk() { disk_->clear(); }
 void ImageLoader::forget(const std::string& url) {
     const std::string key = normalised(url);
     if (key.empty()) return;
-    if (auto it = memory_.find(key); it != memory_.end()) {
-        memoryBytes_ -= it->second.bytes;
-        memoryUses_.erase(it->second.use);
-        memory_.erase(it);
+    // The address's picture for every target it was loaded for.
+    for (auto it = memory_.begin(); it != memory_.end();) {
+        if (it->first == key || it->first.starts_with(key + '\n')) {
+            memoryBytes_ -= it->second.bytes;
+            memoryUses_.erase(it->second.use);
+            it = memory_.erase(it);
+        } else {
+            ++it;
+        }
     }
     disk_->remove(key);
 }

@@ -19,6 +19,7 @@
 // Shutdown: when the last owner lets go, fetches in flight are dropped without a callback.
 
 #include "platform/gfx/Picture.h"
+#include "platform/gfx/PictureTarget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -67,12 +68,18 @@ public:
 
     // Main thread.
     void load(const std::string& url, Completion done);
-    // The picture in memory for the address, without loading anything.
+    // The same, the picture scaled on the workers to the pixels of `target` (gfx::PictureTarget::scaled),
+    // where it will be drawn, so that drawing it costs about a copy. Kept in memory for that target:
+    // loads of one address for one target share one fetch.
+    void load(const std::string& url, const gfx::PictureTarget& target, Completion done);
+    // The picture in memory for the address (loaded without a target), without loading anything.
     gfx::PictureRef cachedPicture(const std::string& url) const;
     // Main thread: a picture file of the program's own (an attachment a kit stored) decoded on the
     // workers, handed to `done` on the main thread; nothing when it cannot be read or decoded. It is
-    // kept in no cache.
+    // kept in no cache. With a target, the worker also scales it to the pixels it will be drawn at
+    // (gfx::PictureTarget::scaled), so that the main thread only copies it.
     void decodeFile(const std::string& path, Completion done);
+    void decodeFile(const std::string& path, const gfx::PictureTarget& target, Completion done);
 
     // Bytes on disk; any thread.
     std::uint64_t diskSize() const;
@@ -102,12 +109,19 @@ private:
 
     // The address as fetched and as the caches know it; empty when it is none to load.
     static std::string normalised(const std::string& url);
+    // One picture asked for: the address (the disk's key), and the address with the target (the
+    // memory's key and the loads waiting for it).
+    struct Request {
+        std::string key;
+        std::string entry;
+        gfx::PictureTarget target;
+    };
     gfx::PictureRef decode(std::span<const std::uint8_t> bytes) const;
-    void readFromDisk(const std::string& key);
-    void fetch(const std::string& key);
-    void decodeFetched(const std::string& key, std::string bytes);
-    // Main thread: hands the outcome to every load waiting for the address.
-    void finish(const std::string& key, gfx::PictureRef picture);
+    void readFromDisk(const Request& request);
+    void fetch(const Request& request);
+    void decodeFetched(const Request& request, std::string bytes);
+    // Main thread: hands the outcome to every load waiting for the address and target.
+    void finish(const std::string& entry, gfx::PictureRef picture);
     void remember(const std::string& key, const gfx::PictureRef& picture);
     void postToMain(std::function<void(ImageLoader&)> task);
 

@@ -7,6 +7,7 @@
 #include "platform/kitviews/KitSheetViews.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
 
 #include <functional>
@@ -21,9 +22,13 @@ void installKitsIntoViews() {
     ui::ImagePickerController::setMovieRecorder([](const std::filesystem::path& output, const std::atomic<bool>&) {
         return kits::CameraStandIn::recordMovie(output);
     });
-    // The loader is looked up at each load, so that a test may put one of its own in place.
+    // The loader is looked up at each load, so that a test may put one of its own in place. No view
+    // is larger than the screen: a picture by address is scaled on the loader's workers to cover the
+    // screen's pixels, at most, so that drawing it never resamples more than a screenful.
     ui::ImageView::setDefaultImageLoader([](const std::string& url, std::function<void(gfx::PictureRef)> done) {
-        kits::ImageLoader::shared()->load(url, std::move(done));
+        const auto& screen = ui::Screen::main();
+        const gfx::PictureTarget target{{screen.size().width * screen.scale(), screen.size().height * screen.scale()}, true};
+        kits::ImageLoader::shared()->load(url, target, std::move(done));
     });
     ui::WebView::setDefaultFetcher([](const std::string& url, std::function<void(ui::WebResponse)> done) {
         kits::WebPageFetcher(kits::HttpClient::shared()).fetch(url, [done = std::move(done)](kits::WebPage page) {

@@ -44,10 +44,12 @@
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <future>
 #include <string>
@@ -106,6 +108,18 @@ protected:
     gfx::Point centreOfRow(ChatViewController& chat, std::size_t row) {
         const auto rect = chat.tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(static_cast<int>(row), 0));
         return {rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2};
+    }
+
+    // Puts in place a shared image loader whose decodes, counted, wait until the test lets them go.
+    void holdDecodes(std::shared_future<void> released, std::atomic<int>& decodes) {
+        kits::ImageLoader::Options options;
+        options.folder = f_.folder / "images";
+        options.decode = [released, &decodes](std::span<const std::uint8_t> bytes) {
+            ++decodes;
+            released.wait();
+            return gfx::Picture::decode(bytes);
+        };
+        kits::ImageLoader::setShared(kits::ImageLoader::create(options));
     }
 
     std::vector<std::string> menuTitles() {
@@ -270,16 +284,8 @@ TEST_F(ChatScreenTest, ATappedPictureIsDecodedOffTheMainThreadThenShown) {
     ASSERT_TRUE(model);
 
     std::promise<void> letGo;
-    std::shared_future<void> released = letGo.get_future().share();
     std::atomic<int> decodes{0};
-    kits::ImageLoader::Options options;
-    options.folder = f_.folder / "images";
-    options.decode = [released, &decodes](std::span<const std::uint8_t> bytes) {
-        ++decodes;
-        released.wait();
-        return gfx::Picture::decode(bytes);
-    };
-    kits::ImageLoader::setShared(kits::ImageLoader::create(options));
+    holdDecodes(letGo.get_future().share(), decodes);
     const auto root = ui::rootViewController(f_.window());
     ASSERT_TRUE(root);
     chat->routerEventWithNameUserInfo(zt::kRouterEventImageBubbleTapEventName, {{zt::kMessageKey, model}});
@@ -301,6 +307,60 @@ TEST_F(ChatScreenTest, ATappedPictureIsDecodedOffTheMainThreadThenShown) {
     fnd::RunLoop::main().runUntilIdle();
     f_.h().advance(1);
     EXPECT_FALSE(root->presentedViewController());
+    kits::ImageLoader::setShared(nullptr);
+}
+
+// The browser shows the picture tapped last: one tapped before it, whose file the relay hands over
+// while the later one decodes, shows nothing. What it shows was scaled on the workers to fit the
+// screen's pixels, its aspect and point size kept.
+TEST_F(ChatScreenTest, TheBrowserShowsThePictureTappedLastScaledToTheScreen) {
+    const auto drawn = [](gfx::Color color, gfx::Size size) {
+        return gfx::Picture::draw(size, 1.0, [&](gfx::Painter& p) { p.fillRect({{0, 0}, size}, color); });
+    };
+    // A: its picture is still on the relay, handed over a second after it is asked for.
+    auto early = client_->imageBody(*drawn(gfx::Color::red(), {40, 30}), "a.jpg", nullptr);
+    early.localPath.clear();
+    early.attachmentDownloadState = kits::ImDownloadState::notStarted;
+    early.remotePath = "pictures/a";
+    transport_->files["pictures/a"] = drawn(gfx::Color::red(), {40, 30})->encodeJPEG(0.9);
+    transport_->fetchDelay = 1;
+    stored("a", early, 3);
+    // B: here, and larger than the screen.
+    stored("b", client_->imageBody(*drawn(gfx::Color::blue(), {3000, 2000}), "b.jpg", nullptr), 1);
+    auto chat = std::make_shared<ChatViewController>("ann", kits::ImConversationType::chat, client_);
+    f_.showAlone(chat);
+    ASSERT_TRUE(f_.waitUntil([&] { return chat->dataSource().modelOfMessageId("a") && chat->dataSource().modelOfMessageId("b"); }, 5));
+    const auto a = chat->dataSource().modelOfMessageId("a");
+    const auto b = chat->dataSource().modelOfMessageId("b");
+
+    std::promise<void> letGo;
+    std::atomic<int> decodes{0};
+    holdDecodes(letGo.get_future().share(), decodes);
+    // The read manager is the process's one: what it showed for another chat goes first.
+    auto& photos = chat->messageReadManager()->photos;
+    photos.clear();
+
+    chat->routerEventWithNameUserInfo(zt::kRouterEventImageBubbleTapEventName, {{zt::kMessageKey, a}});
+    chat->routerEventWithNameUserInfo(zt::kRouterEventImageBubbleTapEventName, {{zt::kMessageKey, b}});
+    f_.h().advance(1);
+    EXPECT_TRUE(f_.waitUntil([&] { return a->message->bodies.front().attachmentDownloadState == kits::ImDownloadState::downloaded; }, 5));
+    fnd::RunLoop::main().runUntilIdle();
+    letGo.set_value();
+    ASSERT_TRUE(f_.waitUntil([&] { return !photos.empty(); }, 20));
+    EXPECT_EQ(decodes.load(), 1);
+    ASSERT_EQ(photos.size(), 1u);
+    const auto shown = photos.front().image;
+    ASSERT_TRUE(shown);
+    const gfx::Color middle = shown->pixel(shown->pixelWidth() / 2, shown->pixelHeight() / 2);
+    EXPECT_TRUE(middle.b > 0.9 && middle.r < 0.1) << "the picture tapped first shows";
+    const gfx::Size screen = ui::Screen::main().size();
+    const double scale = ui::Screen::main().scale();
+    EXPECT_EQ(shown->pixelWidth(), int(screen.width * scale));
+    EXPECT_EQ(shown->pixelHeight(), int(std::ceil(screen.width * scale * 2 / 3 - 1e-6)));
+    EXPECT_NEAR(shown->size().width, 3000, 1e-6);
+    if (const auto presenter = chat->messageReadManager()->photoNavigationController()->presentingViewController())
+        presenter->dismissViewController(false);
+    f_.h().advance(1);
     kits::ImageLoader::setShared(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/gfx/Painter.h"
 #include "platform/kits/ImageLoader.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 #include "support/LoggedInKit.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +158,8 @@ TEST_F(MessageModelTest, ARowDecodesALargeThumbnailOffTheMainThread) {
     ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return bubble->imageView()->picture() != placeholder; }, 20));
     const auto shown = bubble->imageView()->picture();
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->pixelWidth(), 300);
+    // Scaled to cover the bubble's 240 x 180 pixels.
+    EXPECT_EQ(shown->pixelWidth(), 270);
     EXPECT_EQ(bubble->imageView()->contentMode(), gfx::ContentMode::aspectFill);
     const auto again = std::make_shared<zt::ChatImageBubbleView>();
     again->setModel(MessageModelManager::modelWithMessage(large));
@@ -200,13 +202,50 @@ TEST_F(MessageModelTest, RowsAskingForALargeThumbnailWhileItDecodesShareOneDecod
     const auto model = MessageModelManager::modelWithMessage(stored(body));
     std::vector<gfx::PictureRef> shown;
     for (int row = 0; row < 3; ++row)
-        EXPECT_TRUE(MessageModelManager::decodePictureOf(*model, [&](gfx::PictureRef p) { shown.push_back(std::move(p)); }));
+        EXPECT_TRUE(MessageModelManager::decodePictureOf(*model, {}, [&](gfx::PictureRef p) { shown.push_back(std::move(p)); }));
     letGo.set_value();
     ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return shown.size() == 3; }, 20));
     fnd::RunLoop::main().runUntilIdle();
     EXPECT_EQ(decodes.load(), 1);
     for (const auto& picture : shown) EXPECT_TRUE(picture && picture == shown.front());
     kits::ImageLoader::setShared(nullptr);
+}
+
+// A large received thumbnail reaches the row scaled, on the workers, to the pixels its bubble
+// covers (the bubble's points at the screen's scale, the picture's aspect kept), so that drawing it
+// is a copy; the row's size is still the model's.
+TEST_F(MessageModelTest, ALargeThumbnailReachesItsRowAtTheRowsPixelSize) {
+    const double scale = ui::Screen::main().scale();
+    struct Case {
+        gfx::Size thumbnail;
+        gfx::Size bubble;  // points
+        gfx::Size held;    // pixels, at the screen's scale
+    } cases[] = {
+        {{2400, 2400}, {120, 120}, {120 * scale, 120 * scale}},
+        // Wide: the short side held at 60 points, the picture covering it.
+        {{3200, 800}, {120, 60}, {240 * scale, 60 * scale}},
+        {{600, 2400}, {60, 120}, {60 * scale, 240 * scale}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.thumbnail.width << "x" << c.thumbnail.height);
+        kits::ImMessageBody body;
+        body.type = kits::ImBodyType::image;
+        body.size = {c.thumbnail.width, c.thumbnail.height};
+        body.thumbnailSize = body.size;
+        body.thumbnailLocalPath = thumbnailFile(c.thumbnail);
+        const auto model = MessageModelManager::modelWithMessage(stored(body));
+        EXPECT_EQ(zt::ChatImageBubbleView::bubbleSizeForModel(*model), c.bubble);
+        const auto bubble = std::make_shared<zt::ChatImageBubbleView>();
+        bubble->setModel(model);
+        const auto placeholder = zt::ChatImageBubbleView::placeholder();
+        ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return bubble->imageView()->picture() != placeholder; }, 20));
+        const auto held = bubble->imageView()->picture();
+        ASSERT_TRUE(held);
+        EXPECT_EQ(held->pixelWidth(), int(c.held.width));
+        EXPECT_EQ(held->pixelHeight(), int(c.held.height));
+        EXPECT_NEAR(held->size().width, c.thumbnail.width, 1e-6);
+        EXPECT_NEAR(held->size().height, c.thumbnail.height, c.thumbnail.height / c.held.height);
+    }
 }
 
 TEST_F(MessageModelTest, ALocationCarriesItsPlace) {

@@ -1,6 +1,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/Picture.h"
+#include "platform/gfx/PictureTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -245,5 +246,72 @@ TEST(Picture, orientationTurnsTheShownSizeAndUprightRedrawsPixels) {
         EXPECT_EQ(upright->orientation(), Orientation::up);
         EXPECT_EQ(upright->size(), c.shown);
         EXPECT_EQ(upright->pixel(0, 0), c.firstPixel) << int(c.orientation);
+    }
+}
+
+// A picture scaled for where it is drawn keeps its aspect and its point size, and has the pixels
+// that place needs: enough to cover the target (fill) or to fit in it (fit), never more than its own.
+TEST(PictureTarget, aScaledPictureHasThePixelsItIsDrawnAt) {
+    const auto stored = Picture::draw(Size{800, 600}, 1, [](Painter& p) { p.fillRect({0, 0, 800, 600}, Color::red()); });
+    struct Case {
+        const char* name;
+        Orientation orientation;
+        PictureTarget target;
+        Size pixels;  // stored
+    } cases[] = {
+        {"covers a square", Orientation::up, {{240, 240}, true}, {320, 240}},
+        {"fits a square", Orientation::up, {{240, 240}, false}, {240, 180}},
+        {"fits the screen", Orientation::up, {{750, 1334}, false}, {750, 563}},
+        {"covers the screen", Orientation::up, {{750, 1334}, true}, {800, 600}},
+        {"turned: covers a tall strip", Orientation::right, {{60, 400}, true}, {400, 300}},
+        {"rounded up, at least a pixel", Orientation::up, {{7, 7}, true}, {10, 7}},
+        {"no target", Orientation::up, {{0, 0}, true}, {800, 600}},
+        {"larger than itself", Orientation::up, {{4000, 4000}, false}, {800, 600}},
+    };
+    for (const Case& c : cases) {
+        const auto picture = stored->withOrientation(c.orientation)->withScale(2);
+        const auto scaled = c.target.scaled(picture);
+        ASSERT_TRUE(scaled) << c.name;
+        EXPECT_EQ(scaled->pixelWidth(), int(c.pixels.width)) << c.name;
+        EXPECT_EQ(scaled->pixelHeight(), int(c.pixels.height)) << c.name;
+        EXPECT_EQ(scaled->orientation(), c.orientation) << c.name;
+        EXPECT_DOUBLE_EQ(scaled->size().width, picture->size().width) << c.name;
+        EXPECT_NEAR(scaled->size().height, picture->size().height, 2 * picture->size().height / c.pixels.height) << c.name;
+        if (c.pixels == Size{800, 600}) {
+            EXPECT_EQ(scaled, picture) << c.name;
+        }
+    }
+}
+
+// Drawn where it was scaled for, the picture looks as the whole picture drawn there does.
+TEST(PictureTarget, aScaledPictureLooksAsTheWholePictureDrawnThere) {
+    // Bands of colour and a smooth ramp, with edges that a poor filter would alias.
+    const auto picture = Picture::draw(Size{1000, 750}, 1, [](Painter& p) {
+        for (int x = 0; x < 1000; x += 13) p.fillRect({double(x), 0, 13, 375}, Color::rgb(x / 4, 255 - x / 4, (x / 13) % 2 ? 255 : 0));
+        for (int y = 375; y < 750; y += 3) p.fillRect({0, double(y), 1000, 3}, Color::rgb((y - 375) * 2 / 3, 80, 200));
+    });
+    for (const auto mode : {ContentMode::aspectFill, ContentMode::aspectFit}) {
+        const Rect frame{0, 0, 120, 120};
+        const PictureTarget target{{240, 240}, mode == ContentMode::aspectFill};
+        const auto scaled = target.scaled(picture);
+        ASSERT_LT(scaled->pixelWidth(), 400);
+        Canvas whole(frame.size, 2), fromScaled(frame.size, 2);
+        {
+            Painter p(whole);
+            p.drawPicture(*picture, frame, mode);
+        }
+        {
+            Painter p(fromScaled);
+            p.drawPicture(*scaled, frame, mode);
+        }
+        int worst = 0;
+        for (int y = 0; y < whole.pixelHeight(); ++y) {
+            for (int x = 0; x < whole.pixelWidth(); ++x) {
+                const std::uint32_t a = whole.rawPixel(x, y), b = fromScaled.rawPixel(x, y);
+                for (int shift = 0; shift < 32; shift += 8)
+                    worst = std::max(worst, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+            }
+        }
+        EXPECT_LE(worst, 8) << "mode " << int(mode);
     }
 }

@@ -73,6 +73,7 @@ protected:
         s.Get("/photo", serve(jpeg(Color::green()), "text/plain"));
         s.Get("/big.png", serve(noisyPNG(), "image/png"));
         s.Get("/heavy.png", serve(png(Color::rgb(255, 255, 0)), "image/png"));
+        s.Get("/large.png", serve(png(Color::red(), {1200, 900}), "image/png"));
         s.Get("/slow.png", [this](const httplib::Request& req, httplib::Response& res) {
             count(req.path);
             std::unique_lock lock(mutex);
@@ -362,6 +363,58 @@ TEST_F(ImageLoaderTest, MemoryKeepsTheMostRecentlyUsedPicturesUpToItsCap) {
     EXPECT_FALSE(loader->cachedPicture(url("/blue.png")));
     EXPECT_TRUE(loader->cachedPicture(url("/photo")));
     EXPECT_LE(loader->memoryBytes(), options.maxMemoryBytes);
+}
+
+// A picture by address, or a file of the program's own, comes scaled on the workers to the pixels
+// where it will be drawn, its point size kept. Memory keeps it for its target beside the whole
+// picture; the disk keeps the bytes once; forgetting the address drops both.
+TEST_F(ImageLoaderTest, PicturesComeScaledToThePixelsOfTheirTarget) {
+    const gfx::PictureTarget row{{240, 240}, true};
+    const auto loadFor = [&](const gfx::PictureTarget& target, bool* atOnce = nullptr) {
+        bool answered = false;
+        gfx::PictureRef picture;
+        loader->load(url("/large.png"), target, [&](gfx::PictureRef p) {
+            answered = true;
+            picture = std::move(p);
+        });
+        if (atOnce) *atOnce = answered;
+        EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return answered; }, 20));
+        return picture;
+    };
+    const auto scaled = loadFor(row);
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(scaled->pixelWidth(), 320);
+    EXPECT_EQ(scaled->pixelHeight(), 240);
+    EXPECT_NEAR(scaled->size().width, 1200, 1e-6);
+    EXPECT_EQ(scaled->pixel(160, 120), Color::red());
+
+    const auto whole = load(url("/large.png"));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->pixelWidth(), 1200);
+    EXPECT_EQ(hitsOf("/large.png"), 1);  // the second read the disk
+    bool atOnce = false;
+    EXPECT_EQ(loadFor(row, &atOnce), scaled);
+    EXPECT_TRUE(atOnce);
+
+    loader->forget(url("/large.png"));
+    EXPECT_FALSE(loader->cachedPicture(url("/large.png")));
+    const auto again = loadFor(row, &atOnce);
+    EXPECT_FALSE(atOnce);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->pixelWidth(), 320);
+    EXPECT_EQ(hitsOf("/large.png"), 2);
+
+    const auto file = dir.path / "large.png";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << png(Color::blue(), {1200, 900});
+    }
+    gfx::PictureRef fromFile;
+    loader->decodeFile(file.string(), gfx::PictureTarget{{100, 100}, false}, [&](gfx::PictureRef p) { fromFile = std::move(p); });
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return fromFile != nullptr; }, 20));
+    EXPECT_EQ(fromFile->pixelWidth(), 100);
+    EXPECT_EQ(fromFile->pixelHeight(), 75);
+    EXPECT_EQ(fromFile->pixel(50, 37), Color::blue());
 }
 
 }  // namespace
