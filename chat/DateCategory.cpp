@@ -76,9 +76,11 @@ std::string DateCategory::formattedTimeFromTimeInterval(std::int64_t timeInterva
     return formattedTime(dateWithTimeIntervalInMilliSecondSince1970(double(timeInterval)));
 }
 
-std::string DateCategory::formattedTime(double date) {
+std::string DateCategory::formattedTime(double date) { return formattedTime(date, fnd::now()); }
+
+std::string DateCategory::formattedTime(double date, double now) {
     date = clampDate(date);
-    const double startOfToday = fnd::Dates::startOfDay(fnd::now());
+    const double startOfToday = fnd::Dates::startOfDay(clampDate(now));
     const double h = std::trunc((date - startOfToday) / kHour);
     std::string pattern;
     if (!DateFormatterCategory::deviceUses12HourClock()) {

@@ -35,8 +35,11 @@ public:
     // A value above 140,000,000,000 is milliseconds, any other value seconds.
     static double dateWithTimeIntervalInMilliSecondSince1970(double timeInterval);
     static std::string formattedTimeFromTimeInterval(std::int64_t timeInterval);
-    // The text of a time row.
+    // The text of a time row, today being the day of fnd::now().
     static std::string formattedTime(double date);
+    // The same, today being the day of `now`: for dates of another clock than the device's (the
+    // relay's, in the chat), now on that clock.
+    static std::string formattedTime(double date, double now);
 
     static double timeIntervalSince1970InMilliSecond(double date);
     static std::string timeIntervalDescription(double date);

@@ -1,5 +1,6 @@
 #include "chat/screen/ChatRowFeed.h"
 
+#include "chat/DateCategory.h"
 #include "chat/MessageModelManager.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SerialQueue.h"
@@ -27,13 +28,22 @@ void adoptLive(MessageModel& model, const kits::ImMessageRef& live) {
     model.message = live;
 }
 
+// Time rows say today, yesterday or the date as the relay's clock has it, the clock of every date
+// they show; without a kit, as the device's clock has it.
+ChatRows::TimeText relayTimeText(const std::shared_ptr<kits::ImClient>& client) {
+    if (!client) return {};
+    return [clock = client->sharedRelayClock()](double date) {
+        return DateCategory::formattedTime(date, static_cast<double>(clock->now()) / 1000.0);
+    };
+}
+
 }  // namespace
 
 ChatRowFeed::ChatRowFeed(std::shared_ptr<kits::ImClient> client, std::shared_ptr<kits::ImConversation> conversation,
                          ChatRows::TimeText timeText)
     : client_(std::move(client)),
       conversation_(std::move(conversation)),
-      rows_(std::move(timeText)),
+      rows_(timeText ? std::move(timeText) : relayTimeText(client_)),
       messageQueue_(std::make_shared<fnd::SerialQueue>("chat.messageQueue")) {}
 
 ChatRowFeed::~ChatRowFeed() { messageQueue_.reset(); }

@@ -52,6 +52,8 @@ class ChatRowFeed : public std::enable_shared_from_this<ChatRowFeed> {
 public:
     using Delegate = std::shared_ptr<ChatViewControllerDelegate>;
 
+    // The time rows' texts: formattedTime against now on the kit's relay clock, unless a test sets
+    // another.
     ChatRowFeed(std::shared_ptr<kits::ImClient> client, std::shared_ptr<kits::ImConversation> conversation,
                 ChatRows::TimeText timeText = {});
     // Finishes what the queue still holds.

@@ -216,6 +216,7 @@ struct Relay::State {
     int port = -1;
     bool started = false;
     std::atomic<bool> stopping{false};
+    std::atomic<std::size_t> polls{0};
     fs::path filesFolder;
     bool temporaryFiles = false;
 
@@ -982,6 +983,7 @@ struct Relay::State {
     // --- polls ---
 
     void poll(const HttpRequest& request, std::shared_ptr<HttpResponder> responder) {
+        ++polls;
         const double arrivedAt = fnd::now();
         std::int64_t cursor = 0;
         double wait = 0;
@@ -1212,5 +1214,7 @@ void Relay::clearSwitches() {
 std::map<std::string, TestSwitch> Relay::switches() const {
     return state_->switches.all();
 }
+
+std::size_t Relay::polls() const { return state_->polls.load(); }
 
 }  // namespace sandbox

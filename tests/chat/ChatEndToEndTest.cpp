@@ -3,6 +3,7 @@
 // a message the relay refuses shows as failed and is resent; Bob's conversation list shows the
 // unread badge, which clears once he opens the chat, where what each message says can be read off
 // the screen, and the voice plays until a call of his ends for a failure.
+#include "chat/DateFormatterCategory.h"
 #include "chat/MessageModelManager.h"
 #include "chat/list/MessageListCell.h"
 #include "chat/list/MessageListController.h"
@@ -10,6 +11,8 @@
 #include "chat/screen/ChatViewController.h"
 
 #include "program/fixture/ScreenFixture.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Dates.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/Picture.h"
 #include "platform/kits/AudioInput.h"
@@ -223,6 +226,21 @@ TEST_F(ChatEndToEndTest, TwoUsersChatWithEveryKindAndTheUnreadBadgeClearsWhenThe
 // answer carries the relay's time stamp, as Bob's copy of it does.
 class ChatOrderEndToEndTest : public RelayUsersTest {
 protected:
+    // The kit keeps the relay's clock against the steady clock: time going by moves both it and
+    // the phone's date.
+    void SetUp() override {
+        RelayUsersTest::SetUp();
+        fnd::setSteadyClock(steady_);
+    }
+    void TearDown() override {
+        RelayUsersTest::TearDown();
+        fnd::setSteadyClock(nullptr);
+    }
+    void advance(double seconds) {
+        steady_->advanceBy(seconds);
+        f_.h().advance(seconds);
+    }
+
     static kits::ImMessageRef send(const RelayKit& from, const std::string& to, kits::ImMessageBody body) {
         auto message = std::make_shared<kits::ImMessage>();
         message->to = to;
@@ -239,6 +257,8 @@ protected:
     bool delivered(const kits::ImMessageRef& message) {
         return f_.waitUntil([&] { return message->deliveryState == kits::ImDeliveryState::delivered; }, 10);
     }
+
+    const std::shared_ptr<fnd::ManualClock> steady_ = std::make_shared<fnd::ManualClock>(1000.0);
 };
 
 TEST_F(ChatOrderEndToEndTest, TheChatAndTheListFollowTheRelaysClockWithThePhonesAheadOrBehind) {
@@ -256,16 +276,16 @@ TEST_F(ChatOrderEndToEndTest, TheChatAndTheListFollowTheRelaysClockWithThePhones
 
         send(bob, kAnn, kits::ImClient::textBody("在吗"));
         ASSERT_TRUE(f_.waitUntil([&] { return messagesOf(ann, kBob).size() == 1; }, 10));
-        f_.h().advance(60);
+        advance(60);
         auto annChat = std::make_shared<ChatViewController>(kBob, kits::ImConversationType::chat, ann.client);
         f_.showAlone(annChat);
         annChat->sendTextMessage("明天见");
         ASSERT_TRUE(f_.waitUntil([&] { return annChat->dataSource().messages().size() == 2; }, 5));
         ASSERT_TRUE(delivered(annChat->dataSource().messages().back()));
-        f_.h().advance(60);
+        advance(60);
         send(bob, kAnn, kits::ImClient::textBody("收到"));
         ASSERT_TRUE(f_.waitUntil([&] { return messagesOf(ann, kBob).size() == 3; }, 10));
-        f_.h().advance(60);
+        advance(60);
         // A place: a robot answers only texts, so Ann's message stays the latest of that conversation.
         ASSERT_TRUE(delivered(send(ann, robot, kits::ImClient::locationBody(39.9087, 116.4605, "北京市 国贸"))));
         const auto bobs = messagesOf(bob, kAnn);
@@ -324,18 +344,18 @@ TEST_F(ChatOrderEndToEndTest, TimeRowsKeepTheMinuteRuleOnTheRelaysClockWhateverT
         };
 
         ASSERT_TRUE(bobSays("r0", 1));
-        f_.h().advance(5);
+        advance(5);
         annChat = std::make_shared<ChatViewController>(kBob, kits::ImConversationType::chat, ann.client);
         f_.showAlone(annChat);
         ASSERT_TRUE(f_.waitUntil([&] { return annChat->dataSource().messages().size() == 1; }, 5));
         ASSERT_TRUE(annSays("m1"));
-        f_.h().advance(38);
+        advance(38);
         ASSERT_TRUE(annSays("m2"));
-        f_.h().advance(10);
+        advance(10);
         ASSERT_TRUE(bobSays("r1", 4));
-        f_.h().advance(30);
+        advance(30);
         ASSERT_TRUE(annSays("m3"));
-        f_.h().advance(5);
+        advance(5);
         ASSERT_TRUE(bobSays("r2", 6));
         const std::vector<std::string> expected{"time", "r0", "m1", "m2", "r1", "time", "m3", "r2"};
         const auto rowsOf = [](const ChatViewController& chat) {
@@ -358,6 +378,56 @@ TEST_F(ChatOrderEndToEndTest, TimeRowsKeepTheMinuteRuleOnTheRelaysClockWhateverT
         f_.showAlone(chat);
         ASSERT_TRUE(f_.waitUntil([&] { return placed(*chat); }, 5));
         EXPECT_EQ(rowsOf(*chat), expected);
+        f_.showAlone(std::make_shared<ui::ViewController>());
+    }
+}
+
+// The wording of a time row (today, yesterday, a date) is on the relay's clock as well: with the
+// phone's date stepped a day while the kit runs, Bob's message of today on the relay's clock reads
+// as today in Ann's chat, and one of yesterday as yesterday, whatever day the phone says it is.
+TEST_F(ChatOrderEndToEndTest, TimeRowsSayTodayOrYesterdayOnTheRelaysClockWhenThePhonesDateIsStepped) {
+    const std::string locale = zt::DateFormatterCategory::deviceLocale();
+    fnd::Dates::setTimeZone("Asia/Shanghai");
+    zt::DateFormatterCategory::setDeviceLocale("zh_CN");
+    struct Restore {
+        std::string locale;
+        ~Restore() {
+            fnd::Dates::setTimeZone("");
+            zt::DateFormatterCategory::setDeviceLocale(locale);
+        }
+    } restore{locale};
+    constexpr double kDay = 86400;
+    const double noon = fnd::Dates::parse("2026-03-10 12:00:00", "yyyy-MM-dd HH:mm:ss").value();
+    struct Case {
+        const char* name;
+        double daysGoneBy;  // after Bob's message, on every clock
+        double phoneStep;   // then the phone's date alone
+        const char* timeRow;
+    };
+    const Case cases[] = {
+        {"today, the phone a day ahead", 0, kDay, "12:00"},
+        {"yesterday, the phone a day behind", 1, -kDay, "昨天 12:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f_.h().manualClock()->setNow(noon);
+        const auto relayClock = std::make_shared<fnd::ManualClock>(noon);
+        relay_->relay()->setClock(relayClock);
+        const std::string annFolder = std::string("ann-day-") + c.name;
+        RelayKit ann = logIn(kAnn, annFolder);
+        RelayKit bob = logIn(kBob, std::string("bob-day-") + c.name);
+        ASSERT_TRUE(delivered(send(bob, kAnn, kits::ImClient::textBody("午饭?"))));
+        ASSERT_TRUE(f_.waitUntil([&] { return messagesOf(ann, kBob).size() == 1; }, 10));
+
+        // Moved by hand: nothing here waits on a timer, and a day of them is not worth running.
+        relayClock->advanceBy(c.daysGoneBy * kDay);
+        steady_->advanceBy(c.daysGoneBy * kDay);
+        f_.h().manualClock()->advanceBy(c.daysGoneBy * kDay + c.phoneStep);
+        const auto chat = std::make_shared<ChatViewController>(kBob, kits::ImConversationType::chat, ann.client);
+        f_.showAlone(chat);
+        ASSERT_TRUE(f_.waitUntil([&] { return chat->dataSource().size() == 2; }, 5));
+        ASSERT_TRUE(chat->dataSource().rows()[0].isTimeRow());
+        EXPECT_EQ(chat->dataSource().rows()[0].timeText, c.timeRow);
         f_.showAlone(std::make_shared<ui::ViewController>());
     }
 }

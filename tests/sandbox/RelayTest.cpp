@@ -1092,6 +1092,86 @@ TEST_F(RelayStoreTest, AnEventDamagedInTheStoreIsPassedOverAndThePollGoesOn) {
     EXPECT_EQ(textsOf(bob.drain(cursor)), (std::vector<std::string>{"after"}));
 }
 
+// The newest event of Bob's queue is damaged in the store: the relay passes over it and answers
+// with its cursor past it. The kit follows that cursor: its next poll takes the damaged event
+// from the store and waits for the next one, rather than asking again from the event before it,
+// which the relay would answer at once, empty, for ever.
+TEST_F(RelayStoreTest, AKitFollowsTheRelaysCursorPastADamagedNewestEvent) {
+    start(options(true));
+    Raw ann(port());
+    ASSERT_EQ(ann.logIn(kAnn), 200);
+    ASSERT_EQ(ann.sendText(kBob, "kept", "k"), 200);
+    ASSERT_EQ(ann.sendText(kBob, "damaged", "d"), 200);
+    sandbox::Database store((root_ / "data-relay.sqlite").string());
+    store.prepare("UPDATE relay_events SET body = '{' WHERE user = :user AND seq = 2").bind(":user", kBob).run();
+    const auto bobsEventsStored = [&] {
+        auto count = store.prepare("SELECT COUNT(*) FROM relay_events WHERE user = :user");
+        count.bind(":user", kBob);
+        return count.step() ? count.integer(0) : -1;
+    };
+    ASSERT_EQ(bobsEventsStored(), 2);
+
+    Kit& bob = kit("bob");
+    ASSERT_TRUE(bob.logIn(kBob, [](const auto& done) { return wait(done); }));
+    EXPECT_EQ(shown(bob), (std::vector<std::string>{"kept"}));
+    EXPECT_TRUE(wait([&] { return bobsEventsStored() == 0; })) << "the damaged event is still in the store";
+    EXPECT_EQ(bob.transport->cursor(), 2);
+
+    // The kit's poll waits for the next event and takes it.
+    ASSERT_EQ(ann.sendText(kBob, "after", "a"), 200);
+    ASSERT_TRUE(wait([&] { return shown(bob).size() == 2; }));
+    EXPECT_EQ(shown(bob), (std::vector<std::string>{"kept", "after"}));
+    // The first poll, the one past the damaged event (answered by "after"), the one held now; a
+    // few more only should a held poll's wait run out on a slow machine.
+    EXPECT_LE(gateway_->relay()->polls(), 6u);
+}
+
+// What the kit makes is stamped on the relay's clock, kept against the steady clock: with the
+// phone's date stepped an hour ahead or back while the kit runs, a message it sends (before the
+// relay answers, as after) and a call record it keeps take the relay's time, not the phone's.
+TEST_F(RelayStoreTest, AStepOfThePhonesDateLeavesOwnMessagesAndCallRecordsOnTheRelaysClock) {
+    struct ClockGuard {
+        ~ClockGuard() {
+            fnd::setClock(nullptr);
+            fnd::setSteadyClock(nullptr);
+        }
+    } guard;
+    const auto phone = std::make_shared<fnd::ManualClock>();
+    const auto steady = std::make_shared<fnd::ManualClock>(1000.0);
+    // The relay's clock runs 90.25 s ahead of the phone's before the step.
+    const auto relayClock = std::make_shared<fnd::ManualClock>(fnd::ManualClock::defaultStart + 90.25);
+    fnd::setClock(phone);
+    fnd::setSteadyClock(steady);
+    start(options());
+    gateway_->relay()->setClock(relayClock);
+    Kit& ann = kit("ann");
+    ASSERT_TRUE(ann.logIn(kAnn, [](const auto& done) { return wait(done); }));
+    const auto conversation = ann.client->conversationForChatter(kBob, kits::ImConversationType::chat);
+
+    for (const double step : {3600.0, -3600.0}) {
+        SCOPED_TRACE(step);
+        // Half a minute goes by, then the phone's date is stepped.
+        for (const auto& clock : {phone, steady, relayClock}) clock->advanceBy(30);
+        phone->advanceBy(step);
+        const auto relayNow = static_cast<std::int64_t>(std::llround(relayClock->now() * 1000));
+
+        auto message = std::make_shared<kits::ImMessage>();
+        message->to = kBob;
+        message->bodies.push_back(kits::ImClient::textBody("sent"));
+        ann.client->asyncSendMessage(message);
+        EXPECT_EQ(message->timestamp, relayNow);
+        auto record = std::make_shared<kits::ImMessage>();
+        record->to = kBob;
+        record->bodies.push_back(kits::ImClient::textBody("a call's record"));
+        ASSERT_TRUE(conversation->appendMessage(record));
+        EXPECT_EQ(record->timestamp, relayNow);
+        ASSERT_TRUE(wait([&] { return ann.events->sent.count(message->messageId) > 0; }));
+        EXPECT_EQ(ann.events->sent[message->messageId], 0);
+        EXPECT_EQ(message->timestamp, relayNow);
+        phone->advanceBy(-step);
+    }
+}
+
 TEST_F(RelayStoreTest, AnIntegerOfARequestOutOfItsRangeReadsAsAbsent) {
     start(options());
     Raw ann(port());
@@ -1198,6 +1278,59 @@ TEST(RelayPeerTest, AKitDropsAMessageNestedTooDeeplyAndTakesTheNext) {
         EXPECT_EQ(transport->cursor(), 2);
     }
     relay.stop();
+}
+
+// A poll's reply whose cursor the kit cannot follow (none, not an integer in range, or behind the
+// one it asked with) moves nothing, and the next poll waits as after a failed one: at once, then 1
+// s, then 2 s on the clock, never in a tight loop against a relay that answers at once.
+TEST(RelayPeerTest, AReplyWithoutACursorToFollowMovesNothingAndThePollsPause) {
+    struct ClockGuard {
+        ~ClockGuard() { fnd::setClock(nullptr); }
+    } guard;
+    const auto clock = std::make_shared<fnd::ManualClock>();
+    fnd::setClock(clock);
+    auto& loop = fnd::RunLoop::main();
+    for (const char* cursor : {"", R"(, "cursor": "9")", R"(, "cursor": 1e300)", R"(, "cursor": 7.5)", R"(, "cursor": 3)"}) {
+        SCOPED_TRACE(cursor);
+        std::mutex mutex;
+        std::vector<std::string> asked;  // the cursor each poll named
+        testsupport::LoopbackServer relay;
+        relay.server().Post("/im/login", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"token": "t", "cursor": 5, "robots": []})", "application/json");
+        });
+        relay.server().Get("/im/poll", [&](const httplib::Request& req, httplib::Response& res) {
+            {
+                std::lock_guard lock(mutex);
+                asked.push_back(req.get_param_value("cursor"));
+            }
+            res.set_content(std::string(R"({"events": [])") + cursor + "}", "application/json");
+        });
+        relay.start(2);
+        const auto polls = [&] {
+            std::lock_guard lock(mutex);
+            return asked.size();
+        };
+        // The kit waits on the clock once it has polled `count` times.
+        const auto pausedAfter = [&](std::size_t count) {
+            return loop.runUntil([&] { return polls() >= count && loop.nextTimerDate(); }, 10) && polls() == count;
+        };
+        {
+            PeerKit kit(relay);
+            ASSERT_FALSE(kit.client->loginWithUsername(kAnn));
+            // The first poll, and the second at once.
+            ASSERT_TRUE(pausedAfter(2));
+            EXPECT_EQ(*loop.nextTimerDate() - clock->now(), 1.0);
+            loop.advance(1);
+            ASSERT_TRUE(pausedAfter(3));
+            EXPECT_EQ(*loop.nextTimerDate() - clock->now(), 2.0);
+            EXPECT_EQ(kit.transport->cursor(), 5);
+        }
+        // The pause of a kit gone does nothing, and leaves no timer to the next case.
+        loop.advance(60);
+        relay.stop();
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(asked, std::vector<std::string>(asked.size(), "5"));
+    }
 }
 
 // Numbers that are not integers in range (a float out of range, an integer past int64, a

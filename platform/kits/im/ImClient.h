@@ -9,7 +9,7 @@
 // from the main thread).
 //
 // A message made here is stamped with the relay's clock as this device can tell it (ImRelayClock:
-// this device's time moved by how far the relay's answers show its clock to be) until the relay
+// the relay's time as its answers last told it, carried forward by the steady clock) until the relay
 // takes it; then it takes the relay's own time stamp, in memory and in the store, the one its
 // receiver sees, so that a conversation is in the relay's order on both sides. So every date the
 // chat compares is on the relay's clock, whatever this device's clock says. Time stamps of other parties are clamped to 1970 to 9999. Paths in a
@@ -127,8 +127,10 @@ public:
     void transportDidReceiveCallSignal(const ImCallSignal& signal) override;
     void transportDidReadRelayClock(std::int64_t relayTime, std::int64_t sentAt, std::int64_t answeredAt) override;
 
-    // The relay's clock, as learned from its answers.
+    // The relay's clock, as learned from its answers: the "now" of every date the chat compares.
     const ImRelayClock& relayClock() const { return *relayClock_; }
+    // The same, for those that may outlive the client (a chat screen's queue).
+    std::shared_ptr<const ImRelayClock> sharedRelayClock() const { return relayClock_; }
 
 private:
     ImClient(std::shared_ptr<ImTransport> transport, std::filesystem::path root);

@@ -29,8 +29,10 @@ public:
     virtual void transportDidUpdateRobots(std::vector<ImRobot> robots) = 0;
     // A step of a call from the other party (offer, answer, end); a relay without calls sends none.
     virtual void transportDidReceiveCallSignal(const ImCallSignal&) {}
-    // The relay's clock read `relayTime` in the answer to a request sent at `sentAt` and answered at
-    // `answeredAt` on this device's clock (ms since 1970); a relay that tells no time sends none.
+    // The relay's clock read `relayTime` (ms since 1970) in the answer to a request sent at `sentAt`
+    // and answered at `answeredAt` on the steady clock (ImRelayClock::steadyMilliseconds), so that
+    // a step of the device's date between the two does not count; a relay that tells no time sends
+    // none.
     virtual void transportDidReadRelayClock(std::int64_t /*relayTime*/, std::int64_t /*sentAt*/, std::int64_t /*answeredAt*/) {}
 };
 

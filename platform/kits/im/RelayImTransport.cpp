@@ -3,6 +3,7 @@
 #include "platform/foundation/JsonInteger.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/kits/im/ImRelayClock.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -151,7 +152,7 @@ void RelayImTransport::logIn(std::uint64_t session, bool again) {
     loggingIn_ = true;
     HttpRequest request =
         jsonPost(config_.baseUrl + "/im/login", Json{{"username", username_}, {"password", config_.password}}.dump());
-    const std::int64_t sentAt = imNowMilliseconds();
+    const std::int64_t sentAt = ImRelayClock::steadyMilliseconds();
     http_->send(std::move(request), [weak = weak_from_this(), session, again, sentAt](HttpOutcome outcome) {
         const auto self = weak.lock();
         if (!self || self->session_ != session) return;
@@ -251,16 +252,24 @@ void RelayImTransport::poll() {
             return;
         }
         // A reply that cannot be read is asked for again as a failed poll is: the cursor stays.
-        const auto more = self->handleEvents(outcome.response->body);
-        if (!more) {
+        const auto page = self->handleEvents(outcome.response->body);
+        if (!page) {
             fnd::log("relay transport: a poll's reply could not be read");
             self->pollFailed();
             return;
         }
-        self->pollFailures_ = 0;
+        if (self->session_ != session) return;
         // The offline batch may come in several pages: caught up once the last one is in.
-        if (!*more) self->caughtUp_ = true;
-        if (self->session_ == session) self->poll();
+        if (!page->more) self->caughtUp_ = true;
+        // Without a cursor to follow, the next poll might be answered at once with the same reply:
+        // it waits as after a failed poll.
+        if (!page->followedCursor) {
+            fnd::log("relay transport: a poll's reply has no cursor to follow");
+            self->pollFailed();
+            return;
+        }
+        self->pollFailures_ = 0;
+        self->poll();
     });
 }
 
@@ -279,16 +288,29 @@ void RelayImTransport::pollFailed() {
     });
 }
 
-std::optional<bool> RelayImTransport::handleEvents(const std::string& body) {
+std::optional<RelayImTransport::PollPage> RelayImTransport::handleEvents(const std::string& body) {
     const auto parsed = jsonObjectOf(body);
     if (!parsed) return std::nullopt;
     const Json& reply = *parsed;
-    const bool more = flag(reply, "more");
+    const std::int64_t asked = cursor_;
+    const std::uint64_t session = session_;
     const auto events = reply.find("events");
-    if (events == reply.end() || !events->is_array()) return more;
+    if (events != reply.end() && events->is_array()) handleEventList(*events);
+    // A listener may have ended the session meanwhile: the cursor is then another session's.
+    if (session_ != session) return PollPage{};
+    // The relay's cursor stands past what it gave and past what it passed over (an event it could
+    // not read from its store): asked for again, those would be answered at once, with nothing.
+    // Only forward, and only as far as the relay says.
+    const auto relayCursor = fnd::jsonField<std::int64_t>(reply, "cursor");
+    const bool followed = relayCursor && *relayCursor >= asked;
+    if (followed && *relayCursor > cursor_) cursor_ = *relayCursor;
+    return PollPage{flag(reply, "more"), followed};
+}
+
+void RelayImTransport::handleEventList(const Json& events) {
     std::vector<ImMessage> batch;
     const auto listener = listener_.lock();
-    for (const Json& event : *events) {
+    for (const Json& event : events) {
         if (!event.is_object()) continue;
         const std::int64_t seq = fnd::jsonFieldOr<std::int64_t>(event, "seq", 0);
         if (seq <= cursor_) continue;  // seen before: a poll answered twice
@@ -314,13 +336,12 @@ std::optional<bool> RelayImTransport::handleEvents(const std::string& body) {
         }
     }
     if (!batch.empty() && listener) listener->transportDidReceiveOffline(std::move(batch));
-    return more;
 }
 
 void RelayImTransport::readRelayClock(const Json& reply, const char* key, std::int64_t sentAt) {
     const auto relayTime = fnd::jsonField<std::int64_t>(reply, key);
     if (!relayTime) return;
-    if (const auto l = listener_.lock()) l->transportDidReadRelayClock(*relayTime, sentAt, imNowMilliseconds());
+    if (const auto l = listener_.lock()) l->transportDidReadRelayClock(*relayTime, sentAt, ImRelayClock::steadyMilliseconds());
 }
 
 void RelayImTransport::failSend(const std::string& messageId, int code, std::string description) {
@@ -428,7 +449,7 @@ void RelayImTransport::post(const ImMessage& message) {
     HttpRequest request = authorized(jsonPost(config_.baseUrl + "/im/messages", json.dump()));
     // Sent once: the relay may have taken a message whose answer was lost.
     request.freshConnection = true;
-    const std::int64_t sentAt = imNowMilliseconds();
+    const std::int64_t sentAt = ImRelayClock::steadyMilliseconds();
     http_->send(std::move(request), [weak = weak_from_this(), id = message.messageId, session = session_, sentAt](HttpOutcome outcome) {
         const auto self = weak.lock();
         if (!self) return;

@@ -3,9 +3,11 @@
 // thread carries every request; answers come back on the main loop).
 //
 // connect() logs in with the username (the user's phone) and the password it was given, then polls:
-// one long poll at a time, each naming the last event number seen. A poll that fails is asked again
-// with the same number (at once, then after a growing pause), so a dropped poll loses nothing, and
-// events numbered at or below what was seen are skipped, so nothing is shown twice. What waited for
+// one long poll at a time, each naming the cursor the relay's last answer named (past every event it
+// gave, and past those it passed over), never moving back. A poll that fails, or whose answer names
+// no cursor to follow, is asked again with the same cursor (at once, then after a growing pause), so
+// a dropped poll loses nothing, and events numbered at or below what was seen are skipped, so
+// nothing is shown twice. What waited for
 // the user comes in pages; the kit has caught up once the last one is in.
 //
 // A relay that no longer knows the session (a 401 that does not say a newer log-in ended it, on a
@@ -63,7 +65,7 @@ public:
     bool isLoggingIn() const { return loggingIn_; }
     // The session's first poll was answered: what waited for the user (the offline batch) is in.
     bool hasCaughtUp() const { return caughtUp_; }
-    // The last event number handled.
+    // The cursor the next poll names.
     std::int64_t cursor() const { return cursor_; }
 
 private:
@@ -73,11 +75,15 @@ private:
     void recover();
     void poll();
     void pollFailed();
-    // Whether the relay has more waiting than this answer held; nothing for an answer that is not
-    // a poll's reply.
-    std::optional<bool> handleEvents(const std::string& body);
+    struct PollPage {
+        bool more = false;            // the relay has more waiting than this answer held
+        bool followedCursor = false;  // the answer named a cursor, not behind the one asked with
+    };
+    // Nothing for an answer that is not a poll's reply.
+    std::optional<PollPage> handleEvents(const std::string& body);
+    void handleEventList(const nlohmann::json& events);
     // Tells the listener the relay's time in the reply's field, read in answer to a request sent at
-    // `sentAt` (this device's ms).
+    // `sentAt` (the steady clock's ms, ImRelayClock::steadyMilliseconds).
     void readRelayClock(const nlohmann::json& reply, const char* key, std::int64_t sentAt);
     void sendNext();
     void finishSend(std::uint64_t session, const std::string& messageId, std::optional<MessagingError> error,
