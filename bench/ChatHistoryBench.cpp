@@ -194,7 +194,7 @@ void BM_CallsWhileDeleting60000(benchmark::State& state) { measureCallsDuringBac
 BENCHMARK(BM_CallsWhileMarking60000Read)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CallsWhileDeleting60000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The first log-in to a store file as the version before the work table and the index of unsent
+// The first log-in to a store file as the version before the work table and the table of unsent
 // messages left it (three messages still delivering): the main thread's time.
 void BM_FirstLogInToAnOldFile(benchmark::State& state) {
     History history(100, int(state.range(0) / 100), 3);
@@ -208,6 +208,9 @@ void BM_FirstLogInToAnOldFile(benchmark::State& state) {
         const bool aged = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
                           sqlite3_exec(db,
                                        "DROP INDEX IF EXISTS messages_unsent; DROP TABLE IF EXISTS pending_work; "
+                                       "DROP TRIGGER IF EXISTS unsent_on_insert; DROP TRIGGER IF EXISTS unsent_on_update; "
+                                       "DROP TRIGGER IF EXISTS unsent_on_delete; DROP TABLE IF EXISTS unsent_messages; "
+                                       "DROP TABLE IF EXISTS unsent_check; "
                                        "UPDATE messages SET delivery=1 WHERE id IN ('m999997', 'm999998', 'm999999'); "
                                        "PRAGMA user_version=1; PRAGMA wal_checkpoint(TRUNCATE);",
                                        nullptr, nullptr, nullptr) == SQLITE_OK;

@@ -47,14 +47,35 @@ CREATE TABLE IF NOT EXISTS messages(
     ext TEXT);
 CREATE INDEX IF NOT EXISTS messages_by_time ON messages(chatter, ts, seq);
 CREATE INDEX IF NOT EXISTS messages_unread ON messages(chatter) WHERE is_read = 0;
-CREATE INDEX IF NOT EXISTS messages_unsent ON messages(delivery) WHERE delivery IN (0, 1);
+-- The rows still pending or delivering, kept by the triggers below, so that log-in finds them
+-- without reading the table. (An earlier partial index of them, messages_unsent, is dropped.)
+CREATE TABLE IF NOT EXISTS unsent_messages(seq INTEGER PRIMARY KEY);
+CREATE TRIGGER IF NOT EXISTS unsent_on_insert AFTER INSERT ON messages WHEN NEW.delivery IN (0, 1)
+BEGIN
+    INSERT OR IGNORE INTO unsent_messages(seq) VALUES(NEW.seq);
+END;
+CREATE TRIGGER IF NOT EXISTS unsent_on_update AFTER UPDATE OF delivery ON messages
+    WHEN OLD.delivery IN (0, 1) OR NEW.delivery IN (0, 1)
+BEGIN
+    DELETE FROM unsent_messages WHERE seq = OLD.seq AND NEW.delivery NOT IN (0, 1);
+    INSERT OR IGNORE INTO unsent_messages(seq) SELECT NEW.seq WHERE NEW.delivery IN (0, 1);
+END;
+CREATE TRIGGER IF NOT EXISTS unsent_on_delete AFTER DELETE ON messages WHEN OLD.delivery IN (0, 1)
+BEGIN
+    DELETE FROM unsent_messages WHERE seq = OLD.seq;
+END;
+-- The rows of a file from before that table still to be looked through for unsent messages:
+-- sequences after checked_up_to, up to up_to. At most one row.
+CREATE TABLE IF NOT EXISTS unsent_check(
+    checked_up_to INTEGER NOT NULL,
+    up_to INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS pending_work(
     chatter TEXT PRIMARY KEY,
     read_up_to INTEGER NOT NULL,
     gone_up_to INTEGER NOT NULL);
 )sql";
-// The partial indexes above and the statements that use them write the states as numbers: a
-// bound parameter would keep SQLite from using such an index.
+// The partial index and the triggers above and the statements beside them write the states as
+// numbers: a bound parameter would keep SQLite from using such an index.
 static_assert(ImDeliveryState::pending == 0 && ImDeliveryState::delivering == 1 && ImDeliveryState::failed == 3);
 
 // Writes find a row only while it is live: one still waiting on the store's queue to be deleted is
@@ -169,12 +190,36 @@ std::unique_ptr<ImStore> ImStore::open(const std::filesystem::path& file, ImAtta
         fnd::log("message store is of a newer version ({})", version);
         return nullptr;
     }
-    if (!store->exec("PRAGMA journal_mode=WAL") || !store->exec("PRAGMA synchronous=FULL") || !store->exec(kSchema))
-        return nullptr;
-    if (version < kSchemaVersion && !store->exec(fmt::format("PRAGMA user_version={}", kSchemaVersion).c_str()))
+    if (!store->exec("PRAGMA journal_mode=WAL") || !store->exec("PRAGMA synchronous=FULL") ||
+        !store->setUpSchema(version))
         return nullptr;
     if (!store->loadPending()) return nullptr;
     return store;
+}
+
+bool ImStore::setUpSchema(int version) {
+    return guarded(false, [&] {
+        const auto has = [&](const char* type, const char* name) {
+            auto s = db_->prepare("SELECT 1 FROM sqlite_master WHERE type=:type AND name=:name");
+            return s.bind(":type", type).bind(":name", name).step();
+        };
+        fnd::Transaction transaction(*db_);
+        const bool hadUnsentTable = has("table", "unsent_messages");
+        const bool hadUnsentIndex = has("index", "messages_unsent");
+        db_->execute(kSchema);
+        if (!hadUnsentTable && hadUnsentIndex) {
+            // Through the index: it costs what there is to copy.
+            db_->execute("INSERT OR IGNORE INTO unsent_messages(seq) SELECT seq FROM messages WHERE delivery IN (0, 1)");
+        } else if (!hadUnsentTable) {
+            // Building any index reads the whole table in one statement (hundreds of milliseconds
+            // at a million messages); the store's queue looks the rows through in steps instead.
+            db_->execute("INSERT INTO unsent_check(checked_up_to, up_to) SELECT 0, seq FROM messages ORDER BY seq DESC LIMIT 1");
+        }
+        db_->execute("DROP INDEX IF EXISTS messages_unsent");
+        if (version < kSchemaVersion) db_->execute(fmt::format("PRAGMA user_version={}", kSchemaVersion).c_str());
+        transaction.commit();
+        return true;
+    });
 }
 
 ImStore::ImStore(std::unique_ptr<fnd::Database> db, ImAttachmentFolder folder)
@@ -244,9 +289,11 @@ bool ImStore::loadPending() {
     const bool read = guarded(false, [&] {
         auto s = db_->prepare("SELECT chatter, read_up_to, gone_up_to FROM pending_work");
         while (s.step()) pending_[s.text("chatter")] = {s.integer("read_up_to"), s.integer("gone_up_to")};
+        auto check = db_->prepare("SELECT checked_up_to, up_to FROM unsent_check LIMIT 1");
+        if (check.step()) unsentCheck_ = UnsentCheck{check.integer("checked_up_to"), check.integer("up_to")};
         return true;
     });
-    if (read && !pending_.empty()) scheduleWork();
+    if (read && (!pending_.empty() || unsentCheck_)) scheduleWork();
     return read;
 }
 
@@ -297,15 +344,49 @@ void ImStore::doWorkStep() {
     if (closing_) return;
     const ImStoreLock::QueueTurn turn(mutex_);
     scheduled_ = false;
-    if (pending_.empty()) return;
-    const std::string chatter = pending_.begin()->first;  // a copy: the step may end the entry
-    const bool stepped = inPendingTransaction([&] { stepPending(chatter); });
+    bool stepped = true;
+    if (unsentCheck_) {
+        stepped = stepUnsentCheck();
+    } else if (!pending_.empty()) {
+        const std::string chatter = pending_.begin()->first;  // a copy: the step may end the entry
+        stepped = inPendingTransaction([&] { stepPending(chatter); });
+    } else {
+        return;
+    }
     // A step that failed is tried again at the next opening; the reads still answer as if it were done.
     if (!stepped) {
         fnd::log("message store: work left for the next opening");
         return;
     }
-    if (!pending_.empty()) scheduleWork();
+    if (!pending_.empty() || unsentCheck_) scheduleWork();
+}
+
+bool ImStore::stepUnsentCheck() {
+    const UnsentCheck check = *unsentCheck_;
+    const std::int64_t upTo = std::min(check.upTo, check.checkedUpTo + kCheckRows);
+    const bool committed = guarded(false, [&] {
+        fnd::Transaction transaction(*db_);
+        // Rows of the file from before: none can still be in flight, unless this session sent it
+        // again, and then it is in the table of unsent rows.
+        withStatement(
+            "UPDATE messages SET delivery=3 WHERE seq > :checked AND seq <= :upTo AND delivery IN (0, 1) AND seq NOT IN "
+            "(SELECT seq FROM unsent_messages)" IM_LIVE_ROW,
+            [&](fnd::Statement& s) { s.bind(":checked", check.checkedUpTo).bind(":upTo", upTo).run(); });
+        if (upTo < check.upTo)
+            withStatement("UPDATE unsent_check SET checked_up_to=:upTo",
+                          [&](fnd::Statement& s) { s.bind(":upTo", upTo).run(); });
+        else
+            withStatement("DELETE FROM unsent_check", [](fnd::Statement& s) { s.run(); });
+        transaction.commit();
+        return true;
+    });
+    if (committed) {
+        if (upTo < check.upTo)
+            unsentCheck_->checkedUpTo = upTo;
+        else
+            unsentCheck_.reset();
+    }
+    return committed;
 }
 
 void ImStore::finishPendingWork() {
@@ -691,8 +772,10 @@ std::vector<ImMessageRef> ImStore::messagesBefore(const std::string& chatter, st
 std::int64_t ImStore::failUnsentMessages() {
     std::lock_guard lock(mutex_);
     return guarded(std::int64_t{0}, [&] {
-        // Through the index of the rows still unsent: it costs what there is to mark.
-        withStatement("UPDATE messages SET delivery=3 WHERE delivery IN (0, 1)" IM_LIVE_ROW, [](fnd::Statement& s) { s.run(); });
+        // Through the table of the rows still unsent: it costs what there is to mark.
+        withStatement("UPDATE messages SET delivery=3 WHERE seq IN (SELECT seq FROM unsent_messages) AND delivery IN (0, 1)"
+                      IM_LIVE_ROW,
+                      [](fnd::Statement& s) { s.run(); });
         return std::int64_t(db_->changes());
     });
 }

@@ -88,7 +88,9 @@ public:
     // nests deeper than kImMaxExtDepth; reading skips such a dictionary in an older store.
 
     // Every message still pending or delivering becomes failed (resendable); the number changed.
-    // For the start of a session, when no send of an earlier one can still be answered.
+    // For the start of a session, when no send of an earlier one can still be answered. In a file
+    // from before the store kept its unsent rows apart, the rows it held then are looked through
+    // by the store's queue, kCheckRows a step, and those still unsent become failed there.
     std::int64_t failUnsentMessages();
     bool removeMessage(const std::string& messageId);
     // Every message of the conversation stored now is gone (see the store's queue above).
@@ -126,6 +128,9 @@ public:
 
     // The rows one step of marking read or deleting changes.
     static constexpr int kStepRows = 256;
+    // The rows of an older file one step looks through for unsent messages: reading a row's state
+    // costs far less than changing it.
+    static constexpr int kCheckRows = 4096;
 
 private:
     // A conversation's work still to do: its messages stored up to these sequences are read, or
@@ -135,7 +140,15 @@ private:
         std::int64_t goneUpTo = 0;
     };
 
+    // The rows of an older file still to be looked through for unsent messages.
+    struct UnsentCheck {
+        std::int64_t checkedUpTo = 0;
+        std::int64_t upTo = 0;
+    };
+
     ImStore(std::unique_ptr<fnd::Database> db, ImAttachmentFolder folder);
+    // The tables, their triggers and the version, in one transaction, given the version the file had.
+    bool setUpSchema(int version);
     bool exec(const char* sql);
     // The statement of this text, prepared once. Needs the lock.
     fnd::Statement& keptStatement(const std::string& sql);
@@ -163,8 +176,11 @@ private:
     bool hasMessagesAfter(const std::string& sql, const std::string& chatter, std::int64_t after);
     // Needs the lock.
     void scheduleWork();
-    // One step of the first conversation's work on the store's queue; queues the next while any is left.
+    // One step of the work on the store's queue (the older file's rows first, then the first
+    // conversation's); queues the next while any is left.
     void doWorkStep();
+    // Needs the lock: one step of looking an older file's rows through; false when it failed.
+    bool stepUnsentCheck();
     // One statement binding one text under `name`.
     bool run(std::string_view sql, std::string_view name, const std::string& value);
     // A number a statement gives for the conversation, with `after` bound as well.
@@ -181,6 +197,7 @@ private:
     std::unordered_set<std::string> fetching_[2];
     std::unordered_map<std::string, std::unique_ptr<fnd::Statement>> statements_;
     std::unordered_map<std::string, Pending> pending_;
+    std::optional<UnsentCheck> unsentCheck_;
     std::atomic<bool> closing_{false};
     // A step is queued (needs the lock).
     bool scheduled_ = false;

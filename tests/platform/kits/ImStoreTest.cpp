@@ -11,6 +11,7 @@
 #include <atomic>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -63,6 +64,46 @@ protected:
         }
         sqlite3_close(db);
         return n;
+    }
+
+    // Runs statements on the file through a connection of its own.
+    bool execInFile(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        const bool ran = sqlite3_open(file().c_str(), &db) == SQLITE_OK &&
+                         sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return ran;
+    }
+
+    // A file as the first version of the store made it, with messages m1 to m<rows> of 'ann',
+    // delivered but for the states given by sequence.
+    bool makeFirstVersionFile(int rows, const std::map<int, int>& deliveryOf = {}) const {
+        std::string states = "2";
+        if (!deliveryOf.empty()) {
+            states = "CASE i";
+            for (const auto& [i, state] : deliveryOf) states += " WHEN " + std::to_string(i) + " THEN " + std::to_string(state);
+            states += " ELSE 2 END";
+        }
+        fs::create_directories(file().parent_path());
+        return execInFile(R"sql(
+            CREATE TABLE conversations(chatter TEXT PRIMARY KEY, type INTEGER NOT NULL);
+            CREATE TABLE messages(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, chatter TEXT NOT NULL,
+                conv_type INTEGER NOT NULL, sender TEXT NOT NULL, receiver TEXT NOT NULL, group_sender TEXT NOT NULL,
+                ts INTEGER NOT NULL, is_read INTEGER NOT NULL, is_acked INTEGER NOT NULL, encrypted INTEGER NOT NULL,
+                delivery INTEGER NOT NULL, bodies TEXT NOT NULL, ext TEXT);
+            CREATE INDEX messages_by_time ON messages(chatter, ts, seq);
+            INSERT INTO conversations VALUES('ann', 0);
+            WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < )sql" +
+                           std::to_string(rows) + R"sql()
+            INSERT INTO messages(id, chatter, conv_type, sender, receiver, group_sender, ts, is_read, is_acked, encrypted,
+                delivery, bodies) SELECT 'm' || i, 'ann', 0, 'me', 'ann', '', 1000 + i, 1, 0, 0, )sql" +
+                           states + R"sql(, '[{"type":1,"text":"hi"}]' FROM n;
+            PRAGMA user_version=1;
+        )sql");
+    }
+
+    std::int64_t deliveryInFile(const std::string& id) const {
+        return numberInFile(("SELECT delivery FROM messages WHERE id='" + id + "'").c_str());
     }
 
     // Holds the store's queue before its next step until it goes.
@@ -566,32 +607,110 @@ TEST_F(ImStoreTest, AFileWithTheWorkTableIsOfAVersionTheFirstVersionRefuses) {
     EXPECT_FALSE(open());
     EXPECT_EQ(numberInFile("SELECT count(*) FROM sqlite_master"), 0);
 
-    // Of the first version, without the work table or the index of unsent messages: taken on.
+    // Of the first version, without the work table or the table of unsent messages: taken on.
     TearDown();
     SetUp();
-    fs::create_directories(file().parent_path());
-    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, R"sql(
-        CREATE TABLE conversations(chatter TEXT PRIMARY KEY, type INTEGER NOT NULL);
-        CREATE TABLE messages(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, chatter TEXT NOT NULL,
-            conv_type INTEGER NOT NULL, sender TEXT NOT NULL, receiver TEXT NOT NULL, group_sender TEXT NOT NULL,
-            ts INTEGER NOT NULL, is_read INTEGER NOT NULL, is_acked INTEGER NOT NULL, encrypted INTEGER NOT NULL,
-            delivery INTEGER NOT NULL, bodies TEXT NOT NULL, ext TEXT);
-        CREATE INDEX messages_by_time ON messages(chatter, ts, seq);
-        INSERT INTO conversations VALUES('ann', 0);
-        INSERT INTO messages(id, chatter, conv_type, sender, receiver, group_sender, ts, is_read, is_acked, encrypted,
-            delivery, bodies) VALUES('old', 'ann', 0, 'me', 'ann', '', 1000, 1, 0, 0, 1, '[{"type":1,"text":"hi"}]');
-        PRAGMA user_version=1;
-    )sql", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(makeFirstVersionFile(1, {{1, kits::ImDeliveryState::delivering}}));
     auto store = open();
     ASSERT_TRUE(store);
     EXPECT_EQ(numberInFile("PRAGMA user_version"), version);
-    EXPECT_EQ(store->failUnsentMessages(), 1);
-    ASSERT_TRUE(store->message("old").has_value());
-    EXPECT_EQ(store->message("old").value()->bodies.at(0).text, "hi");
+    store->finishPendingWork();
+    ASSERT_TRUE(store->message("m1").has_value());
+    EXPECT_EQ(store->message("m1").value()->bodies.at(0).text, "hi");
+    EXPECT_EQ(store->message("m1").value()->deliveryState, kits::ImDeliveryState::failed);
     EXPECT_TRUE(store->removeMessagesOfConversation("ann"));
     EXPECT_EQ(store->messageCount("ann"), 0);
+}
+
+// Opening a file from before the store kept its unsent rows apart reads none of its messages (an
+// index of them would read the whole table, hundreds of milliseconds at a million messages, on the
+// thread that logs in): the store's queue looks the rows through a step at a time and fails those
+// still unsent. From then on the table of unsent rows is kept as rows are written.
+TEST_F(ImStoreTest, AFileFromBeforeTheUnsentTableOpensWithoutReadingItsMessagesAndTheQueueFailsItsUnsentRows) {
+    constexpr int kRows = 2 * kits::ImStore::kCheckRows + 10;
+    constexpr int kMiddle = kits::ImStore::kCheckRows + 1;
+    namespace ImDeliveryState = kits::ImDeliveryState;
+    ASSERT_TRUE(makeFirstVersionFile(kRows, {{1, ImDeliveryState::pending},
+                                             {2, ImDeliveryState::failed},
+                                             {kMiddle, ImDeliveryState::delivering},
+                                             {kRows, ImDeliveryState::delivering}}));
+    auto store = open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(numberInFile("SELECT count(*) FROM sqlite_master WHERE type='index' AND sql LIKE '%delivery%'"), 0)
+        << "an index over the messages was built while opening";
+
+    store->finishPendingWork();
+    for (const auto& id : std::vector<std::string>{"m1", "m2", "m" + std::to_string(kMiddle), "m" + std::to_string(kRows)})
+        EXPECT_EQ(deliveryInFile(id), ImDeliveryState::failed) << id;
+    EXPECT_EQ(numberInFile("SELECT count(*) FROM messages WHERE delivery <> 2"), 4);
+    EXPECT_EQ(numberInFile("SELECT count(*) FROM unsent_check"), 0);
+    EXPECT_EQ(store->failUnsentMessages(), 0);
+
+    // Kept from now on: a new message still sending, one sent again, one deleted while sending.
+    auto fresh = text("new", "ann", 90000);
+    fresh->deliveryState = ImDeliveryState::pending;
+    auto gone = text("gone", "ann", 90001);
+    gone->deliveryState = ImDeliveryState::delivering;
+    ASSERT_TRUE(store->insertMessages({fresh, gone}));
+    ASSERT_TRUE(store->updateDelivery("m2", ImDeliveryState::delivering, std::nullopt));
+    ASSERT_TRUE(store->removeMessage("gone"));
+    EXPECT_EQ(numberInFile("SELECT count(*) FROM unsent_messages"), 2);
+    EXPECT_EQ(store->failUnsentMessages(), 2);
+    EXPECT_EQ(deliveryInFile("new"), ImDeliveryState::failed);
+    EXPECT_EQ(deliveryInFile("m2"), ImDeliveryState::failed);
+    EXPECT_EQ(numberInFile("SELECT count(*) FROM unsent_messages"), 0);
+}
+
+// A look-through cut short goes on at the next opening from where it stopped; a row that this
+// session sent again is in flight and stays as it is.
+TEST_F(ImStoreTest, ALookThroughCutShortGoesOnFromWhereItStoppedAndSparesRowsSentAgain) {
+    constexpr int kRows = 2 * kits::ImStore::kCheckRows + 10;
+    constexpr int kChecked = kits::ImStore::kCheckRows;
+    ASSERT_TRUE(makeFirstVersionFile(kRows));
+    {
+        auto store = open();
+        ASSERT_TRUE(store);
+        store->finishPendingWork();
+    }
+    const auto m = [](int i) { return "m" + std::to_string(i); };
+    // As the file is when the process ended with the first step done: rows past it still unsent
+    // and never looked at (so not in the table of unsent rows), and one sent again (so in it).
+    ASSERT_TRUE(execInFile("UPDATE messages SET delivery=1 WHERE seq IN (3, " + std::to_string(kChecked + 5) + ", " +
+                           std::to_string(kChecked + 6) + ", " + std::to_string(kRows - 1) + ");" +
+                           "DELETE FROM unsent_messages WHERE seq IN (3, " + std::to_string(kChecked + 5) + ", " +
+                           std::to_string(kRows - 1) + ");" + "INSERT INTO unsent_check VALUES(" +
+                           std::to_string(kChecked) + ", " + std::to_string(kRows) + ");"));
+    auto store = open();
+    ASSERT_TRUE(store);
+    store->finishPendingWork();
+    EXPECT_EQ(deliveryInFile(m(kChecked + 5)), kits::ImDeliveryState::failed);
+    EXPECT_EQ(deliveryInFile(m(kRows - 1)), kits::ImDeliveryState::failed);
+    EXPECT_EQ(deliveryInFile(m(kChecked + 6)), kits::ImDeliveryState::delivering) << "sent again";
+    EXPECT_EQ(deliveryInFile(m(3)), kits::ImDeliveryState::delivering) << "looked at already";
+    EXPECT_EQ(numberInFile("SELECT count(*) FROM unsent_check"), 0);
+}
+
+// A file whose unsent rows had an index of their own has them copied through it at the opening, and
+// log-in fails them at once.
+TEST_F(ImStoreTest, AFileWithTheIndexOfUnsentRowsHasThemFailedAtTheFirstLogIn) {
+    ASSERT_TRUE(makeFirstVersionFile(100));
+    {
+        auto store = open();
+        ASSERT_TRUE(store);
+        store->finishPendingWork();
+    }
+    ASSERT_TRUE(execInFile(R"sql(
+        DROP TRIGGER unsent_on_insert; DROP TRIGGER unsent_on_update; DROP TRIGGER unsent_on_delete;
+        DROP TABLE unsent_messages; DROP TABLE unsent_check;
+        CREATE INDEX messages_unsent ON messages(delivery) WHERE delivery IN (0, 1);
+        UPDATE messages SET delivery=1 WHERE seq IN (5, 50, 99);
+    )sql"));
+    auto store = open();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(numberInFile("SELECT count(*) FROM sqlite_master WHERE name='messages_unsent'"), 0);
+    EXPECT_EQ(numberInFile("SELECT count(*) FROM unsent_check"), 0);
+    EXPECT_EQ(store->failUnsentMessages(), 3);
+    EXPECT_EQ(numberInFile("SELECT count(*) FROM messages WHERE delivery=3"), 3);
 }
 
 }  // namespace
