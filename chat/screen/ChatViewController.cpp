@@ -705,9 +705,7 @@ void ChatViewController::chatImageCellBubblePressed(const std::shared_ptr<Messag
         // A received picture may take far longer to decode than a frame: on the loader's workers,
         // which also scale it to fit the screen's pixels, where the browser shows it. It shows only
         // while the chat is in front.
-        const gfx::Size screen = ui::Screen::main().size();
-        const double scale = ui::Screen::main().scale();
-        const gfx::PictureTarget target{{screen.width * scale, screen.height * scale}, false};
+        const gfx::PictureTarget target{ui::Screen::main().pixelSize(), false};
         kits::ImageLoader::shared()->decodeFile(path, target, [weak, path, tap](gfx::PictureRef image) {
             const auto self = weak.lock();
             if (!self || tap != self->pictureTaps_ || self->isInvisible()) return;

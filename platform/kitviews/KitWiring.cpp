@@ -26,8 +26,7 @@ void installKitsIntoViews() {
     // is larger than the screen: a picture by address is scaled on the loader's workers to cover the
     // screen's pixels, at most, so that drawing it never resamples more than a screenful.
     ui::ImageView::setDefaultImageLoader([](const std::string& url, std::function<void(gfx::PictureRef)> done) {
-        const auto& screen = ui::Screen::main();
-        const gfx::PictureTarget target{{screen.size().width * screen.scale(), screen.size().height * screen.scale()}, true};
+        const gfx::PictureTarget target{ui::Screen::main().pixelSize(), true};
         kits::ImageLoader::shared()->load(url, target, std::move(done));
     });
     ui::WebView::setDefaultFetcher([](const std::string& url, std::function<void(ui::WebResponse)> done) {

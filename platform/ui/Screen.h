@@ -32,6 +32,8 @@ public:
     gfx::Size size() const;
     gfx::Rect bounds() const { return {{0, 0}, size()}; }
     double scale() const;
+    // The screen's size in device pixels.
+    gfx::Size pixelSize() const { return {size().width * scale(), size().height * scale()}; }
 
     // "375x667" and the like; nothing for an unknown name.
     static std::optional<DeviceProfile> profileNamed(std::string_view name);
