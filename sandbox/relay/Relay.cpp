@@ -205,6 +205,7 @@ struct Relay::State {
     struct LoginJob {
         HttpRequest request;
         std::shared_ptr<HttpResponder> responder;
+        std::string username;
     };
 
     explicit State(Options o)
@@ -534,21 +535,28 @@ struct Relay::State {
             }
         }
         const std::string username = text(*form, "username");
-        const RelayLimits& limits = options.limits;
         std::lock_guard lock(loginMutex);
-        const double now = fnd::now();
-        if (failedByAddress.recent(request.peerAddress, now, limits.failedLoginWindowSeconds) >= limits.failedLoginsPerAddress ||
-            failedByAccount.recent(username, now, limits.failedLoginWindowSeconds) >= limits.failedLoginsPerAccount) {
-            responder->answer(error(429, "too many failed log-ins; try again later"));
+        if (tooManyFailures(request.peerAddress, username)) {
+            responder->answer(tooManyFailuresError());
             return;
         }
-        if (logins.size() >= limits.loginQueue) {
+        if (logins.size() >= options.limits.loginQueue) {
             responder->answer(error(503, "too many log-ins at once; try again later"));
             return;
         }
-        logins.push_back(LoginJob{request, std::move(responder)});
+        logins.push_back(LoginJob{request, std::move(responder), username});
         loginWake.notify_one();
     }
+
+    // Needs loginMutex.
+    bool tooManyFailures(const std::string& address, const std::string& username) {
+        const RelayLimits& limits = options.limits;
+        const double now = fnd::now();
+        return failedByAddress.recent(address, now, limits.failedLoginWindowSeconds) >= limits.failedLoginsPerAddress ||
+               failedByAccount.recent(username, now, limits.failedLoginWindowSeconds) >= limits.failedLoginsPerAccount;
+    }
+
+    static HttpResponse tooManyFailuresError() { return error(429, "too many failed log-ins; try again later"); }
 
     void loginThread() {
         std::unique_lock lock(loginMutex);
@@ -557,8 +565,11 @@ struct Relay::State {
             if (stopping) break;
             LoginJob job = std::move(logins.front());
             logins.pop_front();
+            // The bounds hold for log-ins that waited while others failed: a flood queued at once
+            // from one address gets no more password checks than failed log-ins one at a time.
+            const bool refused = tooManyFailures(job.request.peerAddress, job.username);
             lock.unlock();
-            HttpResponse answer = checkLogin(job.request);
+            HttpResponse answer = refused ? tooManyFailuresError() : checkLogin(job.request);
             job.responder->answer(std::move(answer));
             lock.lock();
         }
@@ -1216,5 +1227,10 @@ std::map<std::string, TestSwitch> Relay::switches() const {
 }
 
 std::size_t Relay::polls() const { return state_->polls.load(); }
+
+std::size_t Relay::loginsWaiting() const {
+    std::lock_guard lock(state_->loginMutex);
+    return state_->logins.size();
+}
 
 }  // namespace sandbox

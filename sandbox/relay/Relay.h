@@ -121,6 +121,7 @@ public:
     void clearSwitches();
     std::map<std::string, TestSwitch> switches() const;  // those still in force
     std::size_t polls() const;                            // polls asked since the start, for tests
+    std::size_t loginsWaiting() const;                    // log-ins waiting for a password check, for tests
     // The relay's own clock, which stamps the messages it takes; null (the start): the process
     // clock. Tests set one to run the relay's time apart from a device's.
     void setClock(std::shared_ptr<const fnd::Clock> clock);

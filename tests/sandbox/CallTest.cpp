@@ -105,6 +105,7 @@ struct PictureSink : kits::CallVideoSink {
 // session of that user's kit.
 struct RawParty {
     RawParty(const std::string& baseUrl, const std::string& user) : http(baseUrl) {
+        http.set_read_timeout(60);  // as long as the kit gives a request
         auto login = http.Post("/im/login", Json{{"username", user}, {"password", kPassword}}.dump(), "application/json");
         if (login && login->status == 200)
             auth = {{"Authorization", "Bearer " + fnd::jsonFieldOr<std::string>(Json::parse(login->body, nullptr, false), "token", "")}};

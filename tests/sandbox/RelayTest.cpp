@@ -953,6 +953,55 @@ TEST_F(RelayStoreTest, AFloodOfLogInsLeavesEveryOtherRequestServed) {
     for (int status : statuses) EXPECT_TRUE(status == 401 || status == 429 || status == 503) << status;
 }
 
+// The bounds hold for log-ins that waited while others failed: a flood queued at once from one
+// address gets no more password checks than failed log-ins sent one at a time.
+TEST_F(RelayStoreTest, LogInsQueuedWhileOthersFailAreBoundedAsThoseThatComeAfter) {
+    constexpr int kFlood = 10;
+    constexpr int kPerAddress = 3;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool hold = true;
+    int checks = 0;
+    auto o = options();
+    o.relayLimits.failedLoginsPerAddress = kPerAddress;
+    o.relayLimits.loginWorkers = 1;
+    o.duringPasswordWork = [&] {
+        std::unique_lock lock(mutex);
+        ++checks;
+        changed.wait(lock, [&] { return !hold; });
+    };
+    start(o);
+    std::vector<int> statuses(kFlood);
+    std::vector<std::thread> flood;
+    for (int i = 0; i < kFlood; ++i) {
+        flood.emplace_back([&, i] {
+            Raw raw(port());
+            raw.http.set_read_timeout(300);  // the test holds the first check until every other log-in waits
+            statuses[std::size_t(i)] = raw.logIn("1390000" + fmt::format("{:04}", i), "wrong");
+        });
+    }
+    // One log-in in its password check, every other one waiting for it (the relay's threads tell
+    // the main loop nothing, so it is looked at until then).
+    bool queued = false;
+    for (int look = 0; look < 24000 && !queued; ++look) {
+        {
+            std::lock_guard lock(mutex);
+            queued = checks == 1 && gateway_->relay()->loginsWaiting() == kFlood - 1;
+        }
+        if (!queued) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    {
+        std::lock_guard lock(mutex);
+        hold = false;
+    }
+    changed.notify_all();
+    for (auto& t : flood) t.join();
+    ASSERT_TRUE(queued);
+    EXPECT_EQ(checks, kPerAddress);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 401), kPerAddress);
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 429), kFlood - kPerAddress);
+}
+
 TEST_F(RelayStoreTest, FailedLogInsAreBoundedPerAddressAndPerAccount) {
     struct Case {
         const char* name;
