@@ -364,8 +364,7 @@ void ImStore::doWorkStep() {
 bool ImStore::stepUnsentCheck() {
     const UnsentCheck check = *unsentCheck_;
     const std::int64_t upTo = std::min(check.upTo, check.checkedUpTo + kCheckRows);
-    const bool committed = guarded(false, [&] {
-        fnd::Transaction transaction(*db_);
+    const bool committed = inPendingTransaction([&] {
         // Rows of the file from before: none can still be in flight, unless this session sent it
         // again, and then it is in the table of unsent rows.
         withStatement(
@@ -377,8 +376,6 @@ bool ImStore::stepUnsentCheck() {
                           [&](fnd::Statement& s) { s.bind(":upTo", upTo).run(); });
         else
             withStatement("DELETE FROM unsent_check", [](fnd::Statement& s) { s.run(); });
-        transaction.commit();
-        return true;
     });
     if (committed) {
         if (upTo < check.upTo)

@@ -1,5 +1,6 @@
 #include "platform/kits/im/ImStore.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
@@ -675,11 +676,11 @@ TEST_F(ImStoreTest, ALookThroughCutShortGoesOnFromWhereItStoppedAndSparesRowsSen
     const auto m = [](int i) { return "m" + std::to_string(i); };
     // As the file is when the process ended with the first step done: rows past it still unsent
     // and never looked at (so not in the table of unsent rows), and one sent again (so in it).
-    ASSERT_TRUE(execInFile("UPDATE messages SET delivery=1 WHERE seq IN (3, " + std::to_string(kChecked + 5) + ", " +
-                           std::to_string(kChecked + 6) + ", " + std::to_string(kRows - 1) + ");" +
-                           "DELETE FROM unsent_messages WHERE seq IN (3, " + std::to_string(kChecked + 5) + ", " +
-                           std::to_string(kRows - 1) + ");" + "INSERT INTO unsent_check VALUES(" +
-                           std::to_string(kChecked) + ", " + std::to_string(kRows) + ");"));
+    const std::string neverLookedAt = fmt::format("3, {}, {}", kChecked + 5, kRows - 1);
+    ASSERT_TRUE(execInFile(fmt::format("UPDATE messages SET delivery=1 WHERE seq IN ({}, {});"
+                                       "DELETE FROM unsent_messages WHERE seq IN ({});"
+                                       "INSERT INTO unsent_check VALUES({}, {});",
+                                       neverLookedAt, kChecked + 6, neverLookedAt, kChecked, kRows)));
     auto store = open();
     ASSERT_TRUE(store);
     store->finishPendingWork();
