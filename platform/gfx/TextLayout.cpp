@@ -9,6 +9,8 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <unicode/uchar.h>
@@ -42,11 +44,12 @@ private:
 };
 
 // Pango breaks a line inside a word only after walking the rest of that word, shaping it anew, on
-// every line: a word of n characters costs n² / (characters per line). Past its first
-// kLongRun characters, a run of text without a break opportunity gets one at every character
-// boundary: a soft hyphen where a break would show a hyphen, else a zero-width space. Lines
-// break where they broke before (the run is longer than a line, so it is broken at characters
-// anyway) and look the same; genuine text has no such runs.
+// every line: a word of n characters costs n² / (characters per line). A run of more than
+// kLongRun characters without a break opportunity is given its line ends where pango would break
+// it (LineEnds below); one that cannot be, past its first kLongRun characters, gets a break
+// opportunity at every character boundary: a soft hyphen where a break would show a hyphen, else a
+// zero-width space. Lines break where they broke before (the run is longer than a line, so it is
+// broken at characters anyway) and look the same; genuine text has no such runs.
 constexpr int kLongRun = 256;
 
 // The shaper places each mark by walking back over the marks and invisible characters before it
@@ -70,9 +73,9 @@ bool isAscii(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The text as laid out: each cluster bounded, and long runs given break opportunities. Where it
-// differs from the text, it replaces a span of the text (maybe empty) by characters of its own
-// (maybe none).
+// The text as laid out: each cluster bounded, and long runs given break opportunities or line
+// ends. Where it differs from the text, it replaces a span of the text (maybe empty) by characters
+// of its own (maybe none).
 struct ShownText {
     std::string shown;
     struct Edit {
@@ -82,11 +85,30 @@ struct ShownText {
         std::size_t inserted = 0; // bytes shown in their place
     };
     std::vector<Edit> edits;
+    // Runs of more than kLongRun characters without a break opportunity, as byte offsets in the
+    // text: [begin, end).
+    struct Span {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+    std::vector<Span> longRuns;
+    // A line end chosen inside a long run: the byte offset in the text of the line's end, and what
+    // is shown there.
+    struct LineEnd {
+        std::size_t at = 0;
+        std::string_view with;
+    };
 
-    void make(const std::string& text, bool breakLongRuns) {
+    // Without `lineEnds`, long runs are found and nothing is inserted. With them (sorted, for the
+    // same text and the same `breakLongRuns` as a call without them just before), a long run that
+    // has line ends is shown with them alone; the others get a break opportunity at every
+    // character past their first kLongRun.
+    void make(const std::string& text, bool breakLongRuns, const std::vector<LineEnd>* lineEnds = nullptr) {
         shown.clear();
         edits.clear();
         copied_ = 0;
+        const bool inserting = lineEnds != nullptr;
+        if (!inserting) longRuns.clear();
         if (text.size() <= std::size_t(kMaxCarried)) return;
         // No ASCII character leans on another, and no ASCII cluster is longer than CR LF.
         const bool boundClusters = !isAscii(text);
@@ -94,15 +116,28 @@ struct ShownText {
         if (!boundClusters && !breakLongRuns) return;
 
         const glong chars = g_utf8_strlen(text.data(), gssize(text.size()));
-        std::vector<PangoLogAttr> attrs(std::size_t(chars) + 1);
-        pango_get_log_attrs(text.data(), int(text.size()), -1, pango_context_get_language(text::context()), attrs.data(),
-                            int(attrs.size()));
-        int carried = 0;  // characters the last one of its own carries so far
-        glong run = 0;    // characters shown since the last break opportunity
+        if (!inserting) logAttrs(text, chars);
+        // The long runs given line ends: those that hold one.
+        std::vector<bool> ended(longRuns.size(), false);
+        if (inserting) {
+            std::size_t r = 0;
+            for (const LineEnd& e : *lineEnds) {
+                while (r < longRuns.size() && longRuns[r].end <= e.at) ++r;
+                if (r < longRuns.size() && longRuns[r].begin < e.at) ended[r] = true;
+            }
+        }
+        std::size_t nextEnd = 0;   // the next of lineEnds
+        std::size_t nextRun = 0;   // the long run at or after this character
+        int carried = 0;           // characters the last one of its own carries so far
+        glong run = 0;             // characters shown since the last break opportunity
+        std::size_t runBegin = 0;  // where that run began
         const char* p = text.data();
         for (glong i = 0; i < chars; ++i, p = g_utf8_next_char(p)) {
-            const auto& a = attrs[std::size_t(i)];
+            const auto& a = attrs_[std::size_t(i)];
             const std::size_t at = std::size_t(p - text.data());
+            while (inserting && nextEnd < lineEnds->size() && (*lineEnds)[nextEnd].at < at) ++nextEnd;
+            if (inserting && nextEnd < lineEnds->size() && (*lineEnds)[nextEnd].at == at)
+                replace(text, at, at, (*lineEnds)[nextEnd++].with);
             if (boundClusters) {
                 if (a.is_cursor_position && !leansOnWhatPrecedes(g_utf8_get_char(p))) {
                     carried = 0;
@@ -114,16 +149,22 @@ struct ShownText {
             }
             if (!breakLongRuns) continue;
             if (a.is_line_break || a.is_mandatory_break) {
+                if (!inserting && run > kLongRun) longRuns.push_back({runBegin, at});
                 run = 0;
+                runBegin = at;
                 continue;
             }
-            if (++run <= kLongRun || !a.is_char_break) continue;
+            if (++run <= kLongRun || !a.is_char_break || !inserting) continue;
+            while (nextRun < longRuns.size() && longRuns[nextRun].end <= at) ++nextRun;
+            if (nextRun < longRuns.size() && ended[nextRun]) continue;
             replace(text, at, at, a.break_inserts_hyphen ? "\u00AD" : "\u200B");
         }
+        if (!inserting && breakLongRuns && run > kLongRun) longRuns.push_back({runBegin, text.size()});
         if (!edits.empty()) shown.append(text, copied_, std::string::npos);
     }
 
     bool altered() const { return !edits.empty(); }
+    const std::string& laidOut(const std::string& text) const { return altered() ? shown : text; }
 
     // A byte offset of the text in the laid-out text (after what is inserted there; where the text
     // goes on for an offset in what is left out).
@@ -162,7 +203,243 @@ private:
         return offset < e.*at + e.*length ? after : after + (offset - e.*at - e.*length);
     }
 
+    // A character that no rule of line or cluster breaking joins to a space before it, nor looks
+    // past: a letter, digit or ideograph of its own.
+    static bool plain(gunichar c) {
+        const auto u = UChar32(c);
+        const auto lb = u_getIntPropertyValue(u, UCHAR_LINE_BREAK);
+        return (lb == U_LB_ALPHABETIC || lb == U_LB_NUMERIC || lb == U_LB_IDEOGRAPHIC) &&
+               u_getIntPropertyValue(u, UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER;
+    }
+
+    // The text's character attributes, found in pieces of about kPiece characters. Pango's sentence
+    // analysis walks back to the last sentence's start at some full stops (as in links), which
+    // costs the square of the text's length; the attributes used here (clusters, line and character
+    // breaks, hyphens) do not reach across a space between two plain characters, where the pieces
+    // are cut. Each piece after the first is analysed from the two characters before it.
+    void logAttrs(const std::string& text, glong chars) {
+        constexpr glong kPiece = 4096;
+        attrs_.assign(std::size_t(chars) + 1, PangoLogAttr{});
+        PangoLanguage* language = pango_context_get_language(text::context());
+        const char* end = text.data() + text.size();
+        const char* from = text.data();  // where the piece's analysis starts
+        glong fromChar = 0;
+        glong skip = 0;                  // characters of context before the piece
+        const char* p = text.data();
+        glong i = 0;
+        const char* before2 = nullptr;   // the two characters before p
+        const char* before1 = nullptr;
+        while (true) {
+            const bool last = p >= end;
+            const bool cut = !last && i - fromChar - skip >= kPiece && before2 && *before1 == ' ' &&
+                             plain(g_utf8_get_char(before2)) && plain(g_utf8_get_char(p));
+            if (last || cut) {
+                const glong count = i - fromChar;  // characters analysed, context included
+                std::vector<PangoLogAttr> piece(std::size_t(count) + 1);
+                pango_get_log_attrs(from, int(p - from), -1, language, piece.data(), int(piece.size()));
+                // A piece's own end is the next piece's start, found with what follows it.
+                const glong kept = last ? count + 1 - skip : count - skip;
+                std::copy_n(piece.begin() + skip, kept, attrs_.begin() + (fromChar + skip));
+                if (last) break;
+                from = before2;
+                fromChar = i - 2;
+                skip = 2;
+            }
+            before2 = before1;
+            before1 = p;
+            p = g_utf8_next_char(p);
+            ++i;
+        }
+    }
+
     std::size_t copied_ = 0;  // bytes of the text up to which `shown` is made
+    std::vector<PangoLogAttr> attrs_;  // of the text, from the call without line ends
+};
+
+// Where pango ends the lines of the long runs it breaks at characters, found from one shaping of
+// the text. Pango finds each such line end by shaping the line anew at every character within a few
+// characters of the width (a run of letters cost three times as much as words of its size); here
+// the run's characters are measured once in a layout without a width, and only the end chosen (and
+// the character after it) is shaped with the hyphen that pango would draw there, each pair of
+// characters once. The lines end where pango ends them: a line ends at the last character boundary
+// where the line and its hyphen fit, at least one cluster on. A run is left to pango, as it stands,
+// where the same choice is not sure to follow: one in more than one font or style, one whose breaks
+// would take away the character before them, and one with a line that does not fit the width. The
+// last line or two of a run are left to pango too, where words after the run could share them.
+class LineEnds {
+public:
+    // `measuring` lays out the shown text (cluster-bounded, with nothing inserted) in the
+    // layout's fonts and attributes, without a width.
+    LineEnds(PangoLayout* measuring, const std::string& shown, int width) : layout_(measuring), text_(shown), width_(width) {
+        int count = 0;
+        attrs_ = pango_layout_get_log_attrs_readonly(layout_, &count);
+        chars_ = std::max(0, count - 1);
+        charAt_.assign(text_.size() + 1, chars_);
+        byteOf_.assign(std::size_t(chars_) + 1, text_.size());
+        int c = 0;
+        for (const char* p = text_.data(); p < text_.data() + text_.size() && c < chars_; p = g_utf8_next_char(p), ++c) {
+            const std::size_t at = std::size_t(p - text_.data());
+            byteOf_[std::size_t(c)] = at;
+            const std::size_t next = std::min(text_.size(), std::size_t(g_utf8_next_char(p) - text_.data()));
+            std::fill(charAt_.begin() + std::ptrdiff_t(at), charAt_.begin() + std::ptrdiff_t(next), c);
+        }
+        std::vector<int> widths(std::size_t(chars_) + 1, 0);
+        for (GSList* l = pango_layout_get_lines_readonly(layout_); l; l = l->next) {
+            for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next) {
+                auto* run = static_cast<PangoGlyphItem*>(r->data);
+                const int begin = charAt_[std::size_t(run->item->offset)];
+                if (begin + run->item->num_chars > chars_) continue;
+                pango_glyph_item_get_logical_widths(run, text_.c_str(), widths.data() + begin);
+                items_.push_back({begin, begin + run->item->num_chars, run->item});
+            }
+        }
+        std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.begin < b.begin; });
+        sums_.assign(std::size_t(chars_) + 1, 0);
+        for (int i = 0; i < chars_; ++i) sums_[std::size_t(i) + 1] = sums_[std::size_t(i)] + widths[std::size_t(i)];
+        widest_ = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
+        if (pango_context_get_round_glyph_positions(pango_layout_get_context(layout_))) flags_ = PANGO_SHAPE_ROUND_POSITIONS;
+    }
+
+    // The line ends of the shown text's bytes [begin, end), a run that starts a line, in bytes of
+    // the shown text; none where the run is left to pango.
+    std::vector<std::pair<std::size_t, std::string_view>> ofRun(std::size_t begin, std::size_t end) {
+        std::vector<std::pair<std::size_t, std::string_view>> ends;
+        const int first = charAt_[std::min(begin, text_.size())];
+        const int last = charAt_[std::min(end, text_.size())];
+        const auto item = std::upper_bound(items_.begin(), items_.end(), first,
+                                           [](int c, const Item& i) { return c < i.begin; });
+        if (item == items_.begin() || first >= last) return ends;
+        const Item& in = *std::prev(item);
+        if (in.begin > first || in.end < last) return ends;
+        for (int c = first + 1; c < last; ++c)
+            if (attrs_[c].is_char_break && attrs_[c].break_removes_preceding) return ends;
+
+        // The hyphen pango draws, and must come in the run's own font when shown as a character.
+        hb_font_t* font = pango_font_get_hb_font(in.item->analysis.font);
+        hb_codepoint_t glyph = 0;
+        std::string_view hyphenated;
+        int hyphenWidth = 0;
+        if (font && hb_font_get_nominal_glyph(font, 0x2010, &glyph))
+            hyphenated = "\u2010\u2028";
+        else if (font && hb_font_get_nominal_glyph(font, '-', &glyph))
+            hyphenated = "-\u2028";
+        if (!hyphenated.empty()) hyphenWidth = hb_font_get_glyph_h_advance(font, glyph);
+        bool hyphenChecked = false;
+
+        pairs_.clear();
+        item_ = in.item;
+        const std::int64_t margin = std::int64_t(hyphenWidth) + widest_;
+        int start = first;
+        while (sums_[std::size_t(last)] - sums_[std::size_t(start)] > width_ + margin) {
+            int end = -1;
+            for (int c = start + 1; c < last; ++c) {
+                if (!attrs_[c].is_char_break) continue;
+                const std::int64_t width = sums_[std::size_t(c)] - sums_[std::size_t(start)] +
+                                           (attrs_[c].break_inserts_hyphen ? hyphenWidth : 0);
+                if (width > width_ && end >= 0) break;
+                end = c;
+                if (width > width_) break;
+            }
+            if (end < 0) break;
+            while (shaped(start, end) > width_) {
+                const int before = previousBreak(start, end);
+                if (before < 0) break;
+                end = before;
+            }
+            // A line wider than the width (a cluster and its hyphen wider than it) would be broken
+            // again at the hyphen shown: such a run is left to pango.
+            if (shaped(start, end) > width_) return {};
+            for (int after = nextBreak(end, last); after >= 0 && shaped(start, after) <= width_; after = nextBreak(after, last))
+                end = after;
+            const bool hyphen = attrs_[end].break_inserts_hyphen && !hyphenated.empty();
+            if (hyphen && !hyphenChecked) {
+                if (!hyphenInRunsFont(first, hyphenated)) return {};
+                hyphenChecked = true;
+            }
+            ends.emplace_back(byteOf_[std::size_t(end)], hyphen ? hyphenated : std::string_view("\u2028"));
+            start = end;
+        }
+        return ends;
+    }
+
+private:
+    struct Item {
+        int begin = 0;
+        int end = 0;
+        PangoItem* item = nullptr;
+    };
+
+    int previousBreak(int start, int c) const {
+        for (--c; c > start; --c)
+            if (attrs_[c].is_char_break) return c;
+        return -1;
+    }
+    int nextBreak(int c, int last) const {
+        for (++c; c < last; ++c)
+            if (attrs_[c].is_char_break) return c;
+        return -1;
+    }
+
+    // The width of the line [start, end) as pango measures a line it ends there: shaped with the
+    // hyphen, if one is drawn there. Only the last cluster differs from its measure in the run.
+    std::int64_t shaped(int start, int end) {
+        int cluster = end - 1;
+        while (cluster > start && !attrs_[cluster].is_cursor_position) --cluster;
+        const bool hyphen = attrs_[end].break_inserts_hyphen;
+        const std::size_t from = byteOf_[std::size_t(cluster > 0 ? cluster - 1 : 0)];
+        std::string key(text_, from, byteOf_[std::size_t(end)] - from);
+        key += hyphen ? '1' : '0';
+        auto found = pairs_.find(key);
+        if (found == pairs_.end()) {
+            PangoItem* piece = pango_item_copy(item_);
+            piece->offset = int(byteOf_[std::size_t(cluster)]);
+            piece->length = int(byteOf_[std::size_t(end)] - byteOf_[std::size_t(cluster)]);
+            piece->num_chars = end - cluster;
+            if (hyphen)
+                piece->analysis.flags |= PANGO_ANALYSIS_FLAG_NEED_HYPHEN;
+            else
+                piece->analysis.flags &= ~PANGO_ANALYSIS_FLAG_NEED_HYPHEN;
+            PangoGlyphString* glyphs = pango_glyph_string_new();
+            pango_shape_item(piece, text_.c_str(), int(text_.size()), const_cast<PangoLogAttr*>(attrs_ + cluster), glyphs,
+                             flags_);
+            found = pairs_.emplace(std::move(key), pango_glyph_string_get_width(glyphs)).first;
+            pango_glyph_string_free(glyphs);
+            pango_item_free(piece);
+        }
+        return sums_[std::size_t(cluster)] - sums_[std::size_t(start)] + found->second;
+    }
+
+    // Whether a hyphen shown as a character after the run's first character comes in the run's font.
+    bool hyphenInRunsFont(int first, std::string_view hyphenated) const {
+        const std::string hyphen(hyphenated.substr(0, hyphenated.size() - std::strlen("\u2028")));
+        const std::string probe =
+            text_.substr(byteOf_[std::size_t(first)], byteOf_[std::size_t(first) + 1] - byteOf_[std::size_t(first)]) + hyphen;
+        PangoAttrList* list = pango_attr_list_new();
+        pango_attr_list_insert(list, pango_attr_font_desc_new(pango_layout_get_font_description(layout_)));
+        GList* items = pango_itemize(pango_layout_get_context(layout_), probe.c_str(), 0, int(probe.size()), list, nullptr);
+        bool same = items != nullptr;
+        for (GList* i = items; i; i = i->next) {
+            same = same && static_cast<PangoItem*>(i->data)->analysis.font == item_->analysis.font;
+            pango_item_free(static_cast<PangoItem*>(i->data));
+        }
+        g_list_free(items);
+        pango_attr_list_unref(list);
+        return same;
+    }
+
+    PangoLayout* layout_;
+    const std::string& text_;
+    std::int64_t width_;
+    const PangoLogAttr* attrs_ = nullptr;
+    int chars_ = 0;
+    std::vector<int> charAt_;           // the character each byte belongs to
+    std::vector<std::size_t> byteOf_;   // the byte each character starts at
+    std::vector<std::int64_t> sums_;    // the width of the characters before each one
+    std::vector<Item> items_;           // the shaped runs, by their first character
+    int widest_ = 0;
+    PangoShapeFlags flags_ = PANGO_SHAPE_NONE;
+    PangoItem* item_ = nullptr;                           // of the run being ended
+    std::unordered_map<std::string, int> pairs_;  // a last cluster (after the character before it) shaped
 };
 
 std::string validUtf8(std::string_view text) {
@@ -211,9 +488,11 @@ struct TextLayout::State {
         if (layout) g_object_unref(layout);
     }
 
-    void applyFonts(double s) {
+    void applyFonts(double s) { applyFonts(layout, s); }
+
+    void applyFonts(PangoLayout* target, double s) {
         PangoFontDescription* d = text::describe(style.font, style.font.size * s);
-        pango_layout_set_font_description(layout, d);
+        pango_layout_set_font_description(target, d);
         pango_font_description_free(d);
 
         PangoAttrList* list = pango_attr_list_new();
@@ -241,7 +520,7 @@ struct TextLayout::State {
             if (a.underline) add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
             if (a.strikethrough) add(pango_attr_strikethrough_new(TRUE));
         }
-        pango_layout_set_attributes(layout, list);
+        pango_layout_set_attributes(target, list);
         pango_attr_list_unref(list);
     }
 
@@ -281,8 +560,13 @@ struct TextLayout::State {
         dirty = false;
         if (!layout) layout = pango_layout_new(text::context());
 
-        shown.make(text, width > 0 && style.lineBreakMode != LineBreakMode::charWrap);
-        const std::string& laidOut = shown.altered() ? shown.shown : text;
+        const bool breakRuns = width > 0 && style.lineBreakMode != LineBreakMode::charWrap;
+        shown.make(text, breakRuns);
+        if (!shown.longRuns.empty()) {
+            const std::vector<ShownText::LineEnd> ends = linesEndedHere() ? lineEndsOfLongRuns() : std::vector<ShownText::LineEnd>{};
+            shown.make(text, breakRuns, &ends);
+        }
+        const std::string& laidOut = shown.laidOut(text);
         pango_layout_set_text(layout, laidOut.c_str(), int(laidOut.size()));
         pango_layout_set_width(layout, width > 0 ? int(width * PANGO_SCALE) : -1);
         pango_layout_set_height(layout, -1);
@@ -347,6 +631,46 @@ struct TextLayout::State {
             size = {logical.width / double(PANGO_SCALE), logical.height / double(PANGO_SCALE)};
         }
         if (width > 0) size.width = std::min(size.width, width);
+    }
+
+    // Line ends chosen here hold as long as pango breaks the lines once, at the style's font size:
+    // not where the last line is shortened for an ellipsis, nor where a line shrinks to fit.
+    bool linesEndedHere() const {
+        const bool limited = style.numberOfLines > 0 || maxHeight > 0;
+        const bool shrinks = style.minimumScaleFactor > 0 && style.minimumScaleFactor < 1 && style.numberOfLines == 1;
+        return !(ellipsizes(style.lineBreakMode) && limited) && !shrinks;
+    }
+
+    // The line ends of the long runs, as byte offsets in the text, measured on the text as shown
+    // without them (the last call of shown.make).
+    std::vector<ShownText::LineEnd> lineEndsOfLongRuns() {
+        std::vector<ShownText::LineEnd> ends;
+        const std::string& bounded = shown.laidOut(text);
+        PangoLayout* measuring = pango_layout_new(text::context());
+        pango_layout_set_text(measuring, bounded.c_str(), int(bounded.size()));
+        pango_layout_set_auto_dir(measuring, style.alignment == TextAlignment::natural);
+        applyFonts(measuring, 1);
+        // A run in a font of its own is left to pango: its hyphen is not sure to come in that font.
+        std::vector<ShownText::Span> ownFonts;
+        if (!attributes.empty()) {
+            const Utf16Positions positions(text);
+            for (const TextAttribute& a : attributes) {
+                if (!a.font) continue;
+                const std::size_t endUnits = a.length > SIZE_MAX - a.location ? SIZE_MAX : a.location + a.length;
+                ownFonts.push_back({positions.byteOffset(a.location), positions.byteOffset(endUnits)});
+            }
+        }
+        LineEnds finder(measuring, bounded, int(width * PANGO_SCALE));
+        for (const ShownText::Span& run : shown.longRuns) {
+            const bool ownFont = std::any_of(ownFonts.begin(), ownFonts.end(), [&](const ShownText::Span& f) {
+                return f.begin < run.end && run.begin < f.end;
+            });
+            if (ownFont) continue;
+            for (const auto& [at, with] : finder.ofRun(shown.toShown(run.begin), shown.toShown(run.end)))
+                ends.push_back({shown.toText(at), with});
+        }
+        g_object_unref(measuring);
+        return ends;
     }
 
     void ensure() {

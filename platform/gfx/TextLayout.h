@@ -55,10 +55,12 @@ public:
     std::optional<std::size_t> indexAtPoint(Point point);
 
     // The pango layout itself, built if needed (owned by this object). Its text is laid out in time
-    // linear in its length: within a run of more than 256 characters without a break opportunity
-    // it holds invisible ones (soft hyphens and zero-width spaces), and a character carries at most
-    // 30 marks and other characters of its cluster (the rest, up to the next character of its own,
-    // is left out). Offsets into it are not offsets into text() (indexAtPoint gives those).
+    // linear in its length: a run of more than 256 characters without a break opportunity holds
+    // its line ends where it is wider than a line (the hyphen pango draws there, if any, and a line
+    // separator), else invisible break opportunities (soft hyphens and zero-width spaces); and a
+    // character carries at most 30 marks and other characters of its cluster (the rest, up to the
+    // next character of its own, is left out). Offsets into it are not offsets into text()
+    // (indexAtPoint gives those).
     PangoLayout* pangoLayout();
     // Draws with the first line's top-left at origin in the current cairo user space, in the
     // style's colour (Painter::drawText is the usual way in).

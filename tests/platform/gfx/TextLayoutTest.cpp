@@ -296,6 +296,12 @@ int longestUnbreakable(TextLayout& layout) {
     return longest;
 }
 
+int breakOpportunities(TextLayout& layout) {
+    int count = 0;
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout.pangoLayout(), &count);
+    return int(std::count_if(attrs, attrs + count, [](const PangoLogAttr& a) { return a.is_line_break; }));
+}
+
 std::string letters(std::size_t count) {
     std::string run;
     for (std::size_t i = 0; i < count; ++i) run += char('a' + i % 26);
@@ -343,13 +349,13 @@ std::vector<unsigned char> drawn(const std::string& text, const TextStyle& style
 
 }  // namespace
 
-// Pango breaks a line inside a word only after walking the rest of the word and shaping it anew:
-// a word of n letters costs n² / (letters per line), 60,000 letters minutes. Past its first 256
-// characters a run without a break opportunity is given one at every character, and it is drawn
-// exactly as before: pango breaks such a run at characters anyway, with a hyphen between letters.
+// Pango breaks a line inside a word only after walking the rest of the word and shaping it anew
+// at every character near the line's end: a word of n letters costs n² / (letters per line), 60,000
+// letters minutes. A run without a break opportunity longer than a line is given its line ends
+// instead, and it is drawn exactly as before: where pango breaks it, with a hyphen between letters,
+// whatever the letters' kerning, at widths of a few letters to many.
 TEST(TextLayout, longRunsWithoutBreaksLookAsBeforeAndBreakEvery256CharactersAtMost) {
     const TextStyle style = styleOf(Font::system(15));
-    const double width = 200;
     const std::vector<std::string> texts = {
         letters(700),
         "hello there " + letters(700) + " and some words after it",
@@ -357,18 +363,23 @@ TEST(TextLayout, longRunsWithoutBreaksLookAsBeforeAndBreakEvery256CharactersAtMo
         "see http://x.example/" + repeated("e\xCC\x81", 400),  // accents that join their letter
         repeated("\xF0\x9F\x98\x80", 300),                     // emoji, no hyphens
         "line one\n" + letters(600) + "\n" + letters(300),
+        repeated("AVAWAYTaToVaWoLTPAffiyw.", 30),                 // kerning pairs, ligatures, a stop
+        repeated("\xD1\x81\xD1\x8A\xD0\xB5\xD1\x88\xD1\x8C\xD0\xB6\xD0\xB5", 100),  // Cyrillic
         std::string(paragraph) + paragraph,  // ordinary text is left alone
+        repeated("words of an ordinary message ", 142) + letters(700) + " end",  // past the first 4096
     };
-    for (const auto& text : texts) {
-        SCOPED_TRACE(text.substr(0, 40));
-        TextLayout layout;
-        layout.setText(text);
-        layout.setStyle(style);
-        layout.setWidth(width);
-        EXPECT_LE(longestUnbreakable(layout), 258);  // 256 characters, and the accent of the last
-        EXPECT_EQ(layout.text(), text);
-        const Size size{width, std::ceil(layout.size().height) + 4};
-        EXPECT_TRUE(drawn(text, style, width, size, false) == drawn(text, style, width, size, true));
+    for (const double width : {41.0, 200.0, 333.0}) {
+        for (const auto& text : texts) {
+            SCOPED_TRACE(text.substr(0, 40) + " at width " + std::to_string(int(width)));
+            TextLayout layout;
+            layout.setText(text);
+            layout.setStyle(style);
+            layout.setWidth(width);
+            EXPECT_LE(longestUnbreakable(layout), 258);  // 256 characters, and the accent of the last
+            EXPECT_EQ(layout.text(), text);
+            const Size size{width, std::ceil(layout.size().height) + 4};
+            EXPECT_TRUE(drawn(text, style, width, size, false) == drawn(text, style, width, size, true));
+        }
     }
 }
 
@@ -382,6 +393,9 @@ TEST(TextLayout, aRunOfSixtyThousandLettersIsBrokenInLinearTimeAndFoundByPoint) 
     layout.setWidth(200);
     EXPECT_LE(longestUnbreakable(layout), 257);
     EXPECT_GT(layout.lineCount(), 2000);
+    // Pango weighs each break opportunity near a line's end by shaping the line anew: the run has
+    // one at each of its line ends, not one at each letter.
+    EXPECT_LE(breakOpportunities(layout), layout.lineCount() + 2);
     EXPECT_EQ(layout.indexAtPoint({1, 1}), 0u);
     // The last line holds the run's last letters and " end".
     const auto last = layout.indexAtPoint({0.5, layout.size().height - 2});
