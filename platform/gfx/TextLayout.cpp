@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -92,10 +93,12 @@ struct ShownText {
         std::size_t end = 0;
     };
     std::vector<Span> longRuns;
-    // A line end chosen inside a long run: the byte offset in the text of the line's end, and what
-    // is shown there.
+    // A line end chosen for a long run: the byte offset in the text of the line's end, the bytes
+    // of the text left out there (a space that pango would not count at a line's end), and what is
+    // shown there.
     struct LineEnd {
         std::size_t at = 0;
+        std::size_t removed = 0;
         std::string_view with;
     };
 
@@ -123,7 +126,7 @@ struct ShownText {
             std::size_t r = 0;
             for (const LineEnd& e : *lineEnds) {
                 while (r < longRuns.size() && longRuns[r].end <= e.at) ++r;
-                if (r < longRuns.size() && longRuns[r].begin < e.at) ended[r] = true;
+                if (r < longRuns.size() && longRuns[r].begin <= e.at) ended[r] = true;
             }
         }
         std::size_t nextEnd = 0;   // the next of lineEnds
@@ -137,7 +140,10 @@ struct ShownText {
             const std::size_t at = std::size_t(p - text.data());
             while (inserting && nextEnd < lineEnds->size() && (*lineEnds)[nextEnd].at < at) ++nextEnd;
             if (inserting && nextEnd < lineEnds->size() && (*lineEnds)[nextEnd].at == at)
-                replace(text, at, at, (*lineEnds)[nextEnd++].with);
+            {
+                const LineEnd& e = (*lineEnds)[nextEnd++];
+                replace(text, at, at + e.removed, e.with);
+            }
             if (boundClusters) {
                 if (a.is_cursor_position && !leansOnWhatPrecedes(g_utf8_get_char(p))) {
                     carried = 0;
@@ -284,6 +290,8 @@ public:
             std::fill(charAt_.begin() + std::ptrdiff_t(at), charAt_.begin() + std::ptrdiff_t(next), c);
         }
         std::vector<int> widths(std::size_t(chars_) + 1, 0);
+        glyphStart_.resize(std::size_t(chars_) + 1);
+        for (int i = 0; i <= chars_; ++i) glyphStart_[std::size_t(i)] = i;
         for (GSList* l = pango_layout_get_lines_readonly(layout_); l; l = l->next) {
             for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next) {
                 auto* run = static_cast<PangoGlyphItem*>(r->data);
@@ -291,6 +299,13 @@ public:
                 if (begin + run->item->num_chars > chars_) continue;
                 pango_glyph_item_get_logical_widths(run, text_.c_str(), widths.data() + begin);
                 items_.push_back({begin, begin + run->item->num_chars, run->item});
+                PangoGlyphItemIter cluster;
+                for (gboolean more = pango_glyph_item_iter_init_start(&cluster, run, text_.c_str()); more;
+                     more = pango_glyph_item_iter_next_cluster(&cluster)) {
+                    const int from = charAt_[std::size_t(cluster.start_index)];
+                    const int to = charAt_[std::size_t(cluster.end_index)];
+                    for (int i = from; i < to && i < chars_; ++i) glyphStart_[std::size_t(i)] = from;
+                }
             }
         }
         std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.begin < b.begin; });
@@ -300,10 +315,11 @@ public:
         if (pango_context_get_round_glyph_positions(pango_layout_get_context(layout_))) flags_ = PANGO_SHAPE_ROUND_POSITIONS;
     }
 
-    // The line ends of the shown text's bytes [begin, end), a run that starts a line, in bytes of
-    // the shown text; none where the run is left to pango.
-    std::vector<std::pair<std::size_t, std::string_view>> ofRun(std::size_t begin, std::size_t end) {
-        std::vector<std::pair<std::size_t, std::string_view>> ends;
+    // The line ends of the shown text's bytes [begin, end), a run that pango starts a line with
+    // (it is wider than a line, and a line may break before it), in bytes of the shown text; none
+    // where the run is left to pango.
+    std::vector<ShownText::LineEnd> ofRun(std::size_t begin, std::size_t end) {
+        std::vector<ShownText::LineEnd> ends;
         const int first = charAt_[std::min(begin, text_.size())];
         const int last = charAt_[std::min(end, text_.size())];
         const auto item = std::upper_bound(items_.begin(), items_.end(), first,
@@ -326,38 +342,57 @@ public:
         if (!hyphenated.empty()) hyphenWidth = hb_font_get_glyph_h_advance(font, glyph);
         bool hyphenChecked = false;
 
-        pairs_.clear();
+        pieces_.clear();
         item_ = in.item;
-        const std::int64_t margin = std::int64_t(hyphenWidth) + widest_;
+        // Pango weighs each break opportunity up to `safe` past the width, and takes one nearer than
+        // `safe` to the width only if the line shaped to end there fits; a shaped line is within
+        // `near` of its measure in the run, so only those so near the width are shaped here.
+        PangoFontMetrics* metrics = pango_font_get_metrics(in.item->analysis.font, in.item->analysis.language);
+        const std::int64_t safe = 3 * std::int64_t(pango_font_metrics_get_approximate_char_width(metrics));
+        pango_font_metrics_unref(metrics);
+        const std::int64_t near = std::int64_t(hyphenWidth) + 2 * std::int64_t(widest_);
+        const std::int64_t margin = std::max(safe, near) + widest_;
         int start = first;
         while (sums_[std::size_t(last)] - sums_[std::size_t(start)] > width_ + margin) {
+            // The last break that fits, as pango finds it; the first one if none does.
             int end = -1;
+            bool fitting = false;
             for (int c = start + 1; c < last; ++c) {
                 if (!attrs_[c].is_char_break) continue;
-                const std::int64_t width = sums_[std::size_t(c)] - sums_[std::size_t(start)] +
-                                           (attrs_[c].break_inserts_hyphen ? hyphenWidth : 0);
-                if (width > width_ && end >= 0) break;
-                end = c;
-                if (width > width_) break;
-            }
-            if (end < 0) break;
-            while (shaped(start, end) > width_) {
-                const int before = previousBreak(start, end);
-                if (before < 0) break;
-                end = before;
+                const std::int64_t width = sums_[std::size_t(c)] - sums_[std::size_t(start)];
+                if (width > width_ + safe && end >= 0) break;
+                const std::int64_t measure = width + (attrs_[c].break_inserts_hyphen ? hyphenWidth : 0);
+                bool fits = measure < width_ - safe || measure + near <= width_;
+                if (!fits && measure - near <= width_) fits = shaped(start, c) <= width_;
+                if (end < 0 || fits) {
+                    end = c;
+                    fitting = fits;
+                }
             }
             // A line wider than the width (a cluster and its hyphen wider than it) would be broken
             // again at the hyphen shown: such a run is left to pango.
-            if (shaped(start, end) > width_) return {};
-            for (int after = nextBreak(end, last); after >= 0 && shaped(start, after) <= width_; after = nextBreak(after, last))
-                end = after;
+            if (end < 0) break;
+            if (!fitting) return {};
             const bool hyphen = attrs_[end].break_inserts_hyphen && !hyphenated.empty();
             if (hyphen && !hyphenChecked) {
                 if (!hyphenInRunsFont(first, hyphenated)) return {};
                 hyphenChecked = true;
             }
-            ends.emplace_back(byteOf_[std::size_t(end)], hyphen ? hyphenated : std::string_view("\u2028"));
+            ends.push_back({byteOf_[std::size_t(end)], 0, hyphen ? hyphenated : std::string_view("\u2028")});
             start = end;
+        }
+        // What follows the last line end is broken by pango, with what it sees before it: the line
+        // separator, where the run had a character that rules of line breaking may look back to
+        // (in a number, say). The last line ends before a character that none looks back past.
+        while (!ends.empty() && !standsAlone(charAt_[ends.back().at])) ends.pop_back();
+        if (ends.empty() || last - charAt_[ends.back().at] > kLongRun) return {};
+        // The line before the run ends where it starts, as pango ends it: a space there is not
+        // counted in the line's width.
+        if (first > 0 && !attrs_[first].is_mandatory_break) {
+            const bool space = attrs_[first - 1].is_white && attrs_[first - 1].is_cursor_position &&
+                               glyphStart_[std::size_t(first - 1)] == first - 1;
+            const std::size_t at = byteOf_[std::size_t(space ? first - 1 : first)];
+            ends.insert(ends.begin(), {at, space ? byteOf_[std::size_t(first)] - at : 0, "\u2028"});
         }
         return ends;
     }
@@ -369,44 +404,75 @@ private:
         PangoItem* item = nullptr;
     };
 
-    int previousBreak(int start, int c) const {
-        for (--c; c > start; --c)
-            if (attrs_[c].is_char_break) return c;
-        return -1;
-    }
-    int nextBreak(int c, int last) const {
-        for (++c; c < last; ++c)
-            if (attrs_[c].is_char_break) return c;
-        return -1;
+    // The width of the line [start, end) as pango measures a line it ends there: shaped with the
+    // hyphen, if one is drawn there. Only its first cluster of glyphs (a ligature the line's start
+    // cuts), and its last two clusters, of characters and of glyphs (a ligature, a kerned pair),
+    // can differ from their measure in the run.
+    std::int64_t shaped(int start, int end) {
+        const bool hyphen = attrs_[end].break_inserts_hyphen;
+        const auto clusterOf = [&](int c) {
+            int first = std::min(glyphStart_[std::size_t(c)], c);
+            while (first > start && !attrs_[first].is_cursor_position) --first;
+            return std::max(start, std::min(first, glyphStart_[std::size_t(first)]));
+        };
+        int tail = clusterOf(end - 1);
+        if (tail > start) tail = clusterOf(tail - 1);
+        int lead = start;  // the run's measure holds from here
+        std::int64_t leading = 0;
+        if (glyphStart_[std::size_t(start)] < start) {
+            lead = nextCluster(start);
+            const int after = nextCluster(lead);
+            if (after > tail) return piece(start, end, hyphen, end - start);
+            leading = piece(start, after, false, lead - start);
+        }
+        return leading + sums_[std::size_t(tail)] - sums_[std::size_t(lead)] + piece(tail, end, hyphen, end - tail);
     }
 
-    // The width of the line [start, end) as pango measures a line it ends there: shaped with the
-    // hyphen, if one is drawn there. Only the last cluster differs from its measure in the run.
-    std::int64_t shaped(int start, int end) {
-        int cluster = end - 1;
-        while (cluster > start && !attrs_[cluster].is_cursor_position) --cluster;
-        const bool hyphen = attrs_[end].break_inserts_hyphen;
-        const std::size_t from = byteOf_[std::size_t(cluster > 0 ? cluster - 1 : 0)];
-        std::string key(text_, from, byteOf_[std::size_t(end)] - from);
+    // A letter or ideograph that starts a cluster of its own: no rule of line or word breaking
+    // looks back past it from the characters after it.
+    bool standsAlone(int c) const {
+        const gunichar u = g_utf8_get_char(text_.c_str() + byteOf_[std::size_t(c)]);
+        const auto lb = u_getIntPropertyValue(UChar32(u), UCHAR_LINE_BREAK);
+        return (lb == U_LB_ALPHABETIC || lb == U_LB_HEBREW_LETTER || lb == U_LB_IDEOGRAPHIC) &&
+               u_getIntPropertyValue(UChar32(u), UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER && !leansOnWhatPrecedes(u);
+    }
+
+    // The first character of the next cluster of glyphs of the run after the one `c` is in.
+    int nextCluster(int c) const {
+        for (++c; c < chars_; ++c)
+            if (glyphStart_[std::size_t(c)] == c) return c;
+        return chars_;
+    }
+
+    // The width of the first `counted` characters of the shown text's [from, to), shaped as a part
+    // of a line (with the hyphen if asked), each such part once.
+    int piece(int from, int to, bool hyphen, int counted) {
+        const std::size_t context = byteOf_[std::size_t(from > 0 ? from - 1 : 0)];
+        std::string key(text_, context, byteOf_[std::size_t(to)] - context);
         key += hyphen ? '1' : '0';
-        auto found = pairs_.find(key);
-        if (found == pairs_.end()) {
-            PangoItem* piece = pango_item_copy(item_);
-            piece->offset = int(byteOf_[std::size_t(cluster)]);
-            piece->length = int(byteOf_[std::size_t(end)] - byteOf_[std::size_t(cluster)]);
-            piece->num_chars = end - cluster;
-            if (hyphen)
-                piece->analysis.flags |= PANGO_ANALYSIS_FLAG_NEED_HYPHEN;
-            else
-                piece->analysis.flags &= ~PANGO_ANALYSIS_FLAG_NEED_HYPHEN;
-            PangoGlyphString* glyphs = pango_glyph_string_new();
-            pango_shape_item(piece, text_.c_str(), int(text_.size()), const_cast<PangoLogAttr*>(attrs_ + cluster), glyphs,
-                             flags_);
-            found = pairs_.emplace(std::move(key), pango_glyph_string_get_width(glyphs)).first;
-            pango_glyph_string_free(glyphs);
-            pango_item_free(piece);
+        key += std::to_string(counted);
+        auto found = pieces_.find(key);
+        if (found != pieces_.end()) return found->second;
+        PangoItem* part = pango_item_copy(item_);
+        part->offset = int(byteOf_[std::size_t(from)]);
+        part->length = int(byteOf_[std::size_t(to)] - byteOf_[std::size_t(from)]);
+        part->num_chars = to - from;
+        if (hyphen)
+            part->analysis.flags |= PANGO_ANALYSIS_FLAG_NEED_HYPHEN;
+        else
+            part->analysis.flags &= ~PANGO_ANALYSIS_FLAG_NEED_HYPHEN;
+        PangoGlyphString* glyphs = pango_glyph_string_new();
+        pango_shape_item(part, text_.c_str(), int(text_.size()), const_cast<PangoLogAttr*>(attrs_ + from), glyphs, flags_);
+        int width = pango_glyph_string_get_width(glyphs);
+        if (counted < to - from) {
+            std::vector<int> widths(std::size_t(to - from));
+            pango_glyph_string_get_logical_widths(glyphs, text_.c_str() + part->offset, part->length,
+                                                  part->analysis.level, widths.data());
+            width = std::accumulate(widths.begin(), widths.begin() + counted, 0);
         }
-        return sums_[std::size_t(cluster)] - sums_[std::size_t(start)] + found->second;
+        pango_glyph_string_free(glyphs);
+        pango_item_free(part);
+        return pieces_.emplace(std::move(key), width).first->second;
     }
 
     // Whether a hyphen shown as a character after the run's first character comes in the run's font.
@@ -435,11 +501,12 @@ private:
     std::vector<int> charAt_;           // the character each byte belongs to
     std::vector<std::size_t> byteOf_;   // the byte each character starts at
     std::vector<std::int64_t> sums_;    // the width of the characters before each one
+    std::vector<int> glyphStart_;       // the first character of the glyphs each one is shaped in
     std::vector<Item> items_;           // the shaped runs, by their first character
     int widest_ = 0;
     PangoShapeFlags flags_ = PANGO_SHAPE_NONE;
     PangoItem* item_ = nullptr;                           // of the run being ended
-    std::unordered_map<std::string, int> pairs_;  // a last cluster (after the character before it) shaped
+    std::unordered_map<std::string, int> pieces_;  // parts of lines shaped, by their text and the one before
 };
 
 std::string validUtf8(std::string_view text) {
@@ -666,8 +733,8 @@ struct TextLayout::State {
                 return f.begin < run.end && run.begin < f.end;
             });
             if (ownFont) continue;
-            for (const auto& [at, with] : finder.ofRun(shown.toShown(run.begin), shown.toShown(run.end)))
-                ends.push_back({shown.toText(at), with});
+            for (const ShownText::LineEnd& e : finder.ofRun(shown.toShown(run.begin), shown.toShown(run.end)))
+                ends.push_back({shown.toText(e.at), e.removed, e.with});
         }
         g_object_unref(measuring);
         return ends;

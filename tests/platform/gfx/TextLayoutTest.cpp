@@ -364,6 +364,7 @@ TEST(TextLayout, longRunsWithoutBreaksLookAsBeforeAndBreakEvery256CharactersAtMo
         repeated("\xF0\x9F\x98\x80", 300),                     // emoji, no hyphens
         "line one\n" + letters(600) + "\n" + letters(300),
         repeated("AVAWAYTaToVaWoLTPAffiyw.", 30),                 // kerning pairs, ligatures, a stop
+        "sum: ." + repeated("439,87.x", 90) + " in all",          // a number's breaks look back
         repeated("\xD1\x81\xD1\x8A\xD0\xB5\xD1\x88\xD1\x8C\xD0\xB6\xD0\xB5", 100),  // Cyrillic
         std::string(paragraph) + paragraph,  // ordinary text is left alone
         repeated("words of an ordinary message ", 142) + letters(700) + " end",  // past the first 4096
