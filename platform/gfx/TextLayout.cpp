@@ -70,6 +70,16 @@ bool leansOnWhatPrecedes(gunichar c) {
     return (U_GET_GC_MASK(u) & U_GC_M_MASK) != 0 || u_hasBinaryProperty(u, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
+// A letter or ideograph (or, if asked, a digit) that starts a cluster of its own: no rule of line,
+// cluster or word breaking joins it to what precedes it or looks back past it from what follows.
+bool standsAlone(gunichar c, bool digitsToo) {
+    const auto u = UChar32(c);
+    const auto lb = u_getIntPropertyValue(u, UCHAR_LINE_BREAK);
+    return (lb == U_LB_ALPHABETIC || lb == U_LB_HEBREW_LETTER || lb == U_LB_IDEOGRAPHIC ||
+            (digitsToo && lb == U_LB_NUMERIC)) &&
+           u_getIntPropertyValue(u, UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER && !leansOnWhatPrecedes(c);
+}
+
 bool isAscii(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
@@ -87,10 +97,11 @@ struct ShownText {
     };
     std::vector<Edit> edits;
     // Runs of more than kLongRun characters without a break opportunity, as byte offsets in the
-    // text: [begin, end).
+    // text: [begin, end); `ended` when the run is given line ends.
     struct Span {
         std::size_t begin = 0;
         std::size_t end = 0;
+        bool ended = false;
     };
     std::vector<Span> longRuns;
     // A line end chosen for a long run: the byte offset in the text of the line's end, the bytes
@@ -103,8 +114,8 @@ struct ShownText {
     };
 
     // Without `lineEnds`, long runs are found and nothing is inserted. With them (sorted, for the
-    // same text and the same `breakLongRuns` as a call without them just before), a long run that
-    // has line ends is shown with them alone; the others get a break opportunity at every
+    // same text and the same `breakLongRuns` as a call without them just before), the long runs
+    // marked `ended` are shown with them alone; the others get a break opportunity at every
     // character past their first kLongRun.
     void make(const std::string& text, bool breakLongRuns, const std::vector<LineEnd>* lineEnds = nullptr) {
         shown.clear();
@@ -120,15 +131,6 @@ struct ShownText {
 
         const glong chars = g_utf8_strlen(text.data(), gssize(text.size()));
         if (!inserting) logAttrs(text, chars);
-        // The long runs given line ends: those that hold one.
-        std::vector<bool> ended(longRuns.size(), false);
-        if (inserting) {
-            std::size_t r = 0;
-            for (const LineEnd& e : *lineEnds) {
-                while (r < longRuns.size() && longRuns[r].end <= e.at) ++r;
-                if (r < longRuns.size() && longRuns[r].begin <= e.at) ended[r] = true;
-            }
-        }
         std::size_t nextEnd = 0;   // the next of lineEnds
         std::size_t nextRun = 0;   // the long run at or after this character
         int carried = 0;           // characters the last one of its own carries so far
@@ -138,11 +140,12 @@ struct ShownText {
         for (glong i = 0; i < chars; ++i, p = g_utf8_next_char(p)) {
             const auto& a = attrs_[std::size_t(i)];
             const std::size_t at = std::size_t(p - text.data());
+            bool leftOut = false;  // by a line end: nothing more goes in its place
             while (inserting && nextEnd < lineEnds->size() && (*lineEnds)[nextEnd].at < at) ++nextEnd;
-            if (inserting && nextEnd < lineEnds->size() && (*lineEnds)[nextEnd].at == at)
-            {
+            if (inserting && nextEnd < lineEnds->size() && (*lineEnds)[nextEnd].at == at) {
                 const LineEnd& e = (*lineEnds)[nextEnd++];
                 replace(text, at, at + e.removed, e.with);
+                leftOut = e.removed > 0;
             }
             if (boundClusters) {
                 if (a.is_cursor_position && !leansOnWhatPrecedes(g_utf8_get_char(p))) {
@@ -160,9 +163,9 @@ struct ShownText {
                 runBegin = at;
                 continue;
             }
-            if (++run <= kLongRun || !a.is_char_break || !inserting) continue;
+            if (++run <= kLongRun || !a.is_char_break || !inserting || leftOut) continue;
             while (nextRun < longRuns.size() && longRuns[nextRun].end <= at) ++nextRun;
-            if (nextRun < longRuns.size() && ended[nextRun]) continue;
+            if (nextRun < longRuns.size() && longRuns[nextRun].ended) continue;
             replace(text, at, at, a.break_inserts_hyphen ? "\u00AD" : "\u200B");
         }
         if (!inserting && breakLongRuns && run > kLongRun) longRuns.push_back({runBegin, text.size()});
@@ -209,20 +212,11 @@ private:
         return offset < e.*at + e.*length ? after : after + (offset - e.*at - e.*length);
     }
 
-    // A character that no rule of line or cluster breaking joins to a space before it, nor looks
-    // past: a letter, digit or ideograph of its own.
-    static bool plain(gunichar c) {
-        const auto u = UChar32(c);
-        const auto lb = u_getIntPropertyValue(u, UCHAR_LINE_BREAK);
-        return (lb == U_LB_ALPHABETIC || lb == U_LB_NUMERIC || lb == U_LB_IDEOGRAPHIC) &&
-               u_getIntPropertyValue(u, UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER;
-    }
-
     // The text's character attributes, found in pieces of about kPiece characters. Pango's sentence
     // analysis walks back to the last sentence's start at some full stops (as in links), which
     // costs the square of the text's length; the attributes used here (clusters, line and character
-    // breaks, hyphens) do not reach across a space between two plain characters, where the pieces
-    // are cut. Each piece after the first is analysed from the two characters before it.
+    // breaks, hyphens) do not reach across a space between two characters that stand alone, where
+    // the pieces are cut. Each piece after the first is analysed from the two characters before it.
     void logAttrs(const std::string& text, glong chars) {
         constexpr glong kPiece = 4096;
         attrs_.assign(std::size_t(chars) + 1, PangoLogAttr{});
@@ -238,7 +232,7 @@ private:
         while (true) {
             const bool last = p >= end;
             const bool cut = !last && i - fromChar - skip >= kPiece && before2 && *before1 == ' ' &&
-                             plain(g_utf8_get_char(before2)) && plain(g_utf8_get_char(p));
+                             standsAlone(g_utf8_get_char(before2), true) && standsAlone(g_utf8_get_char(p), true);
             if (last || cut) {
                 const glong count = i - fromChar;  // characters analysed, context included
                 std::vector<PangoLogAttr> piece(std::size_t(count) + 1);
@@ -384,7 +378,7 @@ public:
         // What follows the last line end is broken by pango, with what it sees before it: the line
         // separator, where the run had a character that rules of line breaking may look back to
         // (in a number, say). The last line ends before a character that none looks back past.
-        while (!ends.empty() && !standsAlone(charAt_[ends.back().at])) ends.pop_back();
+        while (!ends.empty() && !standsAlone(g_utf8_get_char(text_.c_str() + ends.back().at), false)) ends.pop_back();
         if (ends.empty() || last - charAt_[ends.back().at] > kLongRun) return {};
         // The line before the run ends where it starts, as pango ends it: a space there is not
         // counted in the line's width.
@@ -426,15 +420,6 @@ private:
             leading = piece(start, after, false, lead - start);
         }
         return leading + sums_[std::size_t(tail)] - sums_[std::size_t(lead)] + piece(tail, end, hyphen, end - tail);
-    }
-
-    // A letter or ideograph that starts a cluster of its own: no rule of line or word breaking
-    // looks back past it from the characters after it.
-    bool standsAlone(int c) const {
-        const gunichar u = g_utf8_get_char(text_.c_str() + byteOf_[std::size_t(c)]);
-        const auto lb = u_getIntPropertyValue(UChar32(u), UCHAR_LINE_BREAK);
-        return (lb == U_LB_ALPHABETIC || lb == U_LB_HEBREW_LETTER || lb == U_LB_IDEOGRAPHIC) &&
-               u_getIntPropertyValue(UChar32(u), UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER && !leansOnWhatPrecedes(u);
     }
 
     // The first character of the next cluster of glyphs of the run after the one `c` is in.
@@ -728,13 +713,15 @@ struct TextLayout::State {
             }
         }
         LineEnds finder(measuring, bounded, int(width * PANGO_SCALE));
-        for (const ShownText::Span& run : shown.longRuns) {
+        for (ShownText::Span& run : shown.longRuns) {
             const bool ownFont = std::any_of(ownFonts.begin(), ownFonts.end(), [&](const ShownText::Span& f) {
                 return f.begin < run.end && run.begin < f.end;
             });
             if (ownFont) continue;
-            for (const ShownText::LineEnd& e : finder.ofRun(shown.toShown(run.begin), shown.toShown(run.end)))
+            for (const ShownText::LineEnd& e : finder.ofRun(shown.toShown(run.begin), shown.toShown(run.end))) {
                 ends.push_back({shown.toText(e.at), e.removed, e.with});
+                run.ended = true;
+            }
         }
         g_object_unref(measuring);
         return ends;

@@ -384,6 +384,26 @@ TEST(TextLayout, longRunsWithoutBreaksLookAsBeforeAndBreakEvery256CharactersAtMo
     }
 }
 
+// A run that keeps its break opportunity at every character (here, one in a font of its own) and a
+// run given line ends after it: each keeps its own, whatever the space between them becomes.
+TEST(TextLayout, aRunLeftToPangoBeforeARunGivenLineEndsKeepsItsBreakOpportunities) {
+    std::string bold;
+    for (std::size_t i = 0; i < 600; ++i) bold += char('z' - i % 26);
+    AttributedText text{bold + " " + letters(700), {}};
+    TextAttribute font;
+    font.location = 0;
+    font.length = bold.size();
+    font.font = Font::boldSystem(15);
+    text.attributes = {font};
+    TextLayout layout;
+    layout.setAttributedText(text);
+    layout.setStyle(styleOf(Font::system(15)));
+    layout.setWidth(200);
+    EXPECT_LE(longestUnbreakable(layout), 257);
+    EXPECT_EQ(layout.text(), text.text);
+    EXPECT_LE(breakOpportunities(layout), 600 + layout.lineCount());
+}
+
 // The relay takes texts of 60,000 characters: one run of that many letters breaks in linear time,
 // and a point of the layout still finds its character in the text.
 TEST(TextLayout, aRunOfSixtyThousandLettersIsBrokenInLinearTimeAndFoundByPoint) {
