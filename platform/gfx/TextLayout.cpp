@@ -84,6 +84,86 @@ bool isAscii(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// Pango 1.50 ends the process when it wraps a line at a break opportunity that falls inside a
+// cluster: where a line overflows, it goes back to the last piece of the line with a break
+// opportunity (a line break) and, should the best one there not fit, tries that piece again at
+// character boundaries alone; a piece without one comes back whole, and an assertion fails. Its line
+// breaking offers breaks that its cluster rules join across: before an emoji modifier that follows
+// no emoji base (after a letter, another modifier, a face without skin tones), before a mark or a
+// joiner after a space, before Hangul or a regional indicator after a prepended sign; and, where a
+// font change starts a piece with a Sinhala virama and joiner, at a boundary that its own Sinhala
+// rules then take away. Such a character is shown after a word joiner (U+2060): it starts a
+// cluster of its own, no line breaks before it, and it is drawn where it was.
+constexpr std::string_view kWordJoiner = "\u2060";
+
+// Only these characters can stand inside a cluster at one of pango's line breaks.
+bool mayFollowABreakInsideACluster(gunichar c) {
+    switch (g_unichar_break_type(c)) {
+        case G_UNICODE_BREAK_COMBINING_MARK:
+        case G_UNICODE_BREAK_ZERO_WIDTH_JOINER:
+        case G_UNICODE_BREAK_EMOJI_MODIFIER:
+        case G_UNICODE_BREAK_REGIONAL_INDICATOR:
+        case G_UNICODE_BREAK_HANGUL_L_JAMO:
+        case G_UNICODE_BREAK_HANGUL_V_JAMO:
+        case G_UNICODE_BREAK_HANGUL_T_JAMO:
+        case G_UNICODE_BREAK_HANGUL_LV_SYLLABLE:
+        case G_UNICODE_BREAK_HANGUL_LVT_SYLLABLE:
+        case G_UNICODE_BREAK_COMPLEX_CONTEXT: return true;
+        default: return false;
+    }
+}
+
+// A Sinhala virama and a joiner, in either order: pango's Sinhala rules take every boundary before
+// them away, but not a line break where a piece of the text in another font starts there.
+bool startsSinhalaConjunct(gunichar c, gunichar next) {
+    return (c == 0x0DCA && next == 0x200D) || (c == 0x200D && next == 0x0DCA);
+}
+
+// A text's character attributes, found in pieces of about kPiece characters: pango's default
+// rules alone, or (`tailored`) with its rules for each script as well. Pango's sentence analysis
+// walks back to the last sentence's start at some full stops (as in links), which costs the square
+// of the text's length; the attributes used here (clusters, line and character breaks, hyphens) do
+// not reach across a space between two characters that stand alone, where the pieces are cut. Each
+// piece after the first is analysed from the two characters before it.
+std::vector<PangoLogAttr> logAttrs(const std::string& text, glong chars, bool tailored) {
+    constexpr glong kPiece = 4096;
+    std::vector<PangoLogAttr> attrs(std::size_t(chars) + 1, PangoLogAttr{});
+    PangoLanguage* language = pango_context_get_language(text::context());
+    const char* end = text.data() + text.size();
+    const char* from = text.data();  // where the piece's analysis starts
+    glong fromChar = 0;
+    glong skip = 0;                  // characters of context before the piece
+    const char* p = text.data();
+    glong i = 0;
+    const char* before2 = nullptr;   // the two characters before p
+    const char* before1 = nullptr;
+    while (true) {
+        const bool last = p >= end;
+        const bool cut = !last && i - fromChar - skip >= kPiece && before2 && *before1 == ' ' &&
+                         standsAlone(g_utf8_get_char(before2), true) && standsAlone(g_utf8_get_char(p), true);
+        if (last || cut) {
+            const glong count = i - fromChar;  // characters analysed, context included
+            std::vector<PangoLogAttr> piece(std::size_t(count) + 1);
+            if (tailored)
+                pango_get_log_attrs(from, int(p - from), -1, language, piece.data(), int(piece.size()));
+            else
+                pango_default_break(from, int(p - from), nullptr, piece.data(), int(piece.size()));
+            // A piece's own end is the next piece's start, found with what follows it.
+            const glong kept = last ? count + 1 - skip : count - skip;
+            std::copy_n(piece.begin() + skip, kept, attrs.begin() + (fromChar + skip));
+            if (last) break;
+            from = before2;
+            fromChar = i - 2;
+            skip = 2;
+        }
+        before2 = before1;
+        before1 = p;
+        p = g_utf8_next_char(p);
+        ++i;
+    }
+    return attrs;
+}
+
 // The text as laid out: each cluster bounded, and long runs given break opportunities or line
 // ends. Where it differs from the text, it replaces a span of the text (maybe empty) by characters
 // of its own (maybe none).
@@ -116,29 +196,32 @@ struct ShownText {
     // Without `lineEnds`, long runs are found and nothing is inserted. With them (sorted, for the
     // same text and the same `breakLongRuns` as a call without them just before), the long runs
     // marked `ended` are shown with them alone; the others get a break opportunity at every
-    // character past their first kLongRun.
-    void make(const std::string& text, bool breakLongRuns, const std::vector<LineEnd>* lineEnds = nullptr) {
+    // character past their first kLongRun. The characters at `separated` (sorted byte offsets in
+    // the text, of characters shown) are shown after a word joiner.
+    void make(const std::string& text, bool breakLongRuns, const std::vector<LineEnd>* lineEnds = nullptr,
+              const std::vector<std::size_t>* separated = nullptr) {
         shown.clear();
         edits.clear();
         copied_ = 0;
         const bool inserting = lineEnds != nullptr;
         if (!inserting) longRuns.clear();
-        if (text.size() <= std::size_t(kMaxCarried)) return;
         // No ASCII character leans on another, and no ASCII cluster is longer than CR LF.
-        const bool boundClusters = !isAscii(text);
+        const bool boundClusters = text.size() > std::size_t(kMaxCarried) && !isAscii(text);
         breakLongRuns = breakLongRuns && text.size() > std::size_t(kLongRun);
-        if (!boundClusters && !breakLongRuns) return;
+        const bool analysed = boundClusters || breakLongRuns;
+        const bool separating = separated && !separated->empty();
+        if (!analysed && !separating) return;
 
         const glong chars = g_utf8_strlen(text.data(), gssize(text.size()));
-        if (!inserting) logAttrs(text, chars);
+        if (!inserting && analysed) attrs_ = logAttrs(text, chars, true);
         std::size_t nextEnd = 0;   // the next of lineEnds
         std::size_t nextRun = 0;   // the long run at or after this character
+        std::size_t nextSeparated = 0;
         int carried = 0;           // characters the last one of its own carries so far
         glong run = 0;             // characters shown since the last break opportunity
         std::size_t runBegin = 0;  // where that run began
         const char* p = text.data();
         for (glong i = 0; i < chars; ++i, p = g_utf8_next_char(p)) {
-            const auto& a = attrs_[std::size_t(i)];
             const std::size_t at = std::size_t(p - text.data());
             bool leftOut = false;  // by a line end: nothing more goes in its place
             while (inserting && nextEnd < lineEnds->size() && (*lineEnds)[nextEnd].at < at) ++nextEnd;
@@ -147,6 +230,11 @@ struct ShownText {
                 replace(text, at, at + e.removed, e.with);
                 leftOut = e.removed > 0;
             }
+            while (separating && nextSeparated < separated->size() && (*separated)[nextSeparated] < at) ++nextSeparated;
+            if (separating && nextSeparated < separated->size() && (*separated)[nextSeparated] == at)
+                replace(text, at, at, kWordJoiner);
+            if (!analysed) continue;
+            const auto& a = attrs_[std::size_t(i)];
             if (boundClusters) {
                 if (a.is_cursor_position && !leansOnWhatPrecedes(g_utf8_get_char(p))) {
                     carried = 0;
@@ -170,6 +258,36 @@ struct ShownText {
         }
         if (!inserting && breakLongRuns && run > kLongRun) longRuns.push_back({runBegin, text.size()});
         if (!edits.empty()) shown.append(text, copied_, std::string::npos);
+    }
+
+    // The characters of the laid-out text that pango's line breaking would let a line break
+    // before although its cluster rules join them to what precedes them, as byte offsets in the
+    // text (each is a character of the text shown as it stands: what is inserted starts a cluster
+    // of its own).
+    std::vector<std::size_t> splitClusters(const std::string& text) const {
+        std::vector<std::size_t> found;
+        const std::string& laid = laidOut(text);
+        if (isAscii(laid)) return found;
+        const char* end = laid.data() + laid.size();
+        bool suspect = false;
+        for (const char* p = laid.data(); p < end && !suspect; p = g_utf8_next_char(p))
+            suspect = mayFollowABreakInsideACluster(g_utf8_get_char(p));
+        if (!suspect) return found;
+        const glong chars = g_utf8_strlen(laid.data(), gssize(laid.size()));
+        // Pango's own rules for each script only take breaks away (or add one with its boundary),
+        // but it applies them to each piece of the text in one font: a break they would take away
+        // stays where such a piece starts.
+        const std::vector<PangoLogAttr> attrs = logAttrs(laid, chars, false);
+        const char* p = laid.data();
+        for (glong i = 0; i < chars; ++i, p = g_utf8_next_char(p)) {
+            const PangoLogAttr& a = attrs[std::size_t(i)];
+            if (i == 0 || !a.is_line_break || a.is_mandatory_break) continue;
+            const gunichar c = g_utf8_get_char(p);
+            const char* next = g_utf8_next_char(p);
+            if (!a.is_char_break || (next < end && startsSinhalaConjunct(c, g_utf8_get_char(next))))
+                found.push_back(toText(std::size_t(p - laid.data())));
+        }
+        return found;
     }
 
     bool altered() const { return !edits.empty(); }
@@ -210,46 +328,6 @@ private:
         const Edit& e = *std::prev(it);
         const std::size_t after = e.*otherAt + e.*otherLength;
         return offset < e.*at + e.*length ? after : after + (offset - e.*at - e.*length);
-    }
-
-    // The text's character attributes, found in pieces of about kPiece characters. Pango's sentence
-    // analysis walks back to the last sentence's start at some full stops (as in links), which
-    // costs the square of the text's length; the attributes used here (clusters, line and character
-    // breaks, hyphens) do not reach across a space between two characters that stand alone, where
-    // the pieces are cut. Each piece after the first is analysed from the two characters before it.
-    void logAttrs(const std::string& text, glong chars) {
-        constexpr glong kPiece = 4096;
-        attrs_.assign(std::size_t(chars) + 1, PangoLogAttr{});
-        PangoLanguage* language = pango_context_get_language(text::context());
-        const char* end = text.data() + text.size();
-        const char* from = text.data();  // where the piece's analysis starts
-        glong fromChar = 0;
-        glong skip = 0;                  // characters of context before the piece
-        const char* p = text.data();
-        glong i = 0;
-        const char* before2 = nullptr;   // the two characters before p
-        const char* before1 = nullptr;
-        while (true) {
-            const bool last = p >= end;
-            const bool cut = !last && i - fromChar - skip >= kPiece && before2 && *before1 == ' ' &&
-                             standsAlone(g_utf8_get_char(before2), true) && standsAlone(g_utf8_get_char(p), true);
-            if (last || cut) {
-                const glong count = i - fromChar;  // characters analysed, context included
-                std::vector<PangoLogAttr> piece(std::size_t(count) + 1);
-                pango_get_log_attrs(from, int(p - from), -1, language, piece.data(), int(piece.size()));
-                // A piece's own end is the next piece's start, found with what follows it.
-                const glong kept = last ? count + 1 - skip : count - skip;
-                std::copy_n(piece.begin() + skip, kept, attrs_.begin() + (fromChar + skip));
-                if (last) break;
-                from = before2;
-                fromChar = i - 2;
-                skip = 2;
-            }
-            before2 = before1;
-            before1 = p;
-            p = g_utf8_next_char(p);
-            ++i;
-        }
     }
 
     std::size_t copied_ = 0;  // bytes of the text up to which `shown` is made
@@ -612,11 +690,17 @@ struct TextLayout::State {
         dirty = false;
         if (!layout) layout = pango_layout_new(text::context());
 
+        // Lines wrap at words (else at characters, where pango's breaks all fall between clusters).
         const bool breakRuns = width > 0 && style.lineBreakMode != LineBreakMode::charWrap;
         shown.make(text, breakRuns);
+        std::vector<ShownText::LineEnd> ends;
         if (!shown.longRuns.empty()) {
-            const std::vector<ShownText::LineEnd> ends = linesEndedHere() ? lineEndsOfLongRuns() : std::vector<ShownText::LineEnd>{};
+            if (linesEndedHere()) ends = lineEndsOfLongRuns();
             shown.make(text, breakRuns, &ends);
+        }
+        if (breakRuns) {
+            const std::vector<std::size_t> split = shown.splitClusters(text);
+            if (!split.empty()) shown.make(text, breakRuns, &ends, &split);
         }
         const std::string& laidOut = shown.laidOut(text);
         pango_layout_set_text(layout, laidOut.c_str(), int(laidOut.size()));

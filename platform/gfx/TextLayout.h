@@ -57,10 +57,11 @@ public:
     // The pango layout itself, built if needed (owned by this object). Its text is laid out in time
     // linear in its length: a run of more than 256 characters without a break opportunity holds
     // its line ends where it is wider than a line (the hyphen pango draws there, if any, and a line
-    // separator), else invisible break opportunities (soft hyphens and zero-width spaces); and a
+    // separator), else invisible break opportunities (soft hyphens and zero-width spaces); a
     // character carries at most 30 marks and other characters of its cluster (the rest, up to the
-    // next character of its own, is left out). Offsets into it are not offsets into text()
-    // (indexAtPoint gives those).
+    // next character of its own, is left out); and where lines wrap at words, a character that
+    // pango would let a line break before inside its cluster (which pango 1.50 cannot wrap) comes
+    // after a word joiner. Offsets into it are not offsets into text() (indexAtPoint gives those).
     PangoLayout* pangoLayout();
     // Draws with the first line's top-left at origin in the current cairo user space, in the
     // style's colour (Painter::drawText is the usual way in).

@@ -432,4 +432,26 @@ TEST_F(ChatOrderEndToEndTest, TimeRowsSayTodayOrYesterdayOnTheRelaysClockWhenThe
     }
 }
 
+// A short text that pango 1.50 cannot wrap (a word, a joiner, two skin tones, a joiner, a face:
+// a line break inside a cluster, where the bubble's width ends the line) arrives while Bob's chat
+// with Ann is open: its row is laid out and drawn; stored, it is there again when the chat opens.
+TEST_F(ChatEndToEndTest, ATextPangoCannotWrapShowsAsItArrivesAndWhenTheChatOpensAgain) {
+    const std::string text = "FiAPZZKUZSGVxVxxABJUJx\u200D\U0001F3FB\U0001F3FB\u200D\U0001F600";
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "the chat opened again" : "the chat open as it arrives");
+        const auto bobChat = std::make_shared<ChatViewController>(kAnn, kits::ImConversationType::chat, bob_.client);
+        f_.showAlone(bobChat);
+        if (!again) {
+            auto message = std::make_shared<kits::ImMessage>();
+            message->to = kBob;
+            message->bodies.push_back(kits::ImClient::textBody(text));
+            ann_.client->asyncSendMessage(message);
+        }
+        ASSERT_TRUE(f_.waitUntil([&] { return bobChat->dataSource().messages().size() == 1; }, 10));
+        ASSERT_TRUE(f_.waitUntil([&] { return f_.showsText(text); }, 10));
+        f_.h().render();
+        f_.showAlone(std::make_shared<ui::ViewController>());
+    }
+}
+
 }  // namespace

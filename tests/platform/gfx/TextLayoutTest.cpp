@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -629,4 +630,159 @@ TEST(TextLayoutCache, laysATextOutOncePerWidthWithinItsBounds) {
     const auto kept = cache.layout(big, style, 100);
     EXPECT_EQ(cache.size(), 1u);
     EXPECT_EQ(cache.layout(big, style, 100), kept);
+}
+
+namespace {
+
+std::string utf8Of(const std::vector<gunichar>& characters) {
+    std::string out;
+    for (const gunichar c : characters) {
+        char bytes[6];
+        out.append(bytes, std::size_t(g_unichar_to_utf8(c, bytes)));
+    }
+    return out;
+}
+
+// Where the laid-out text lets a line break inside a cluster: pango 1.50 ends the process when it
+// wraps a line there and finds no character boundary to fall back on.
+int breaksInsideClusters(TextLayout& layout) {
+    int count = 0;
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout.pangoLayout(), &count);
+    int found = 0;
+    for (int i = 1; i + 1 < count; ++i)
+        if (attrs[i].is_line_break && !attrs[i].is_mandatory_break && !attrs[i].is_char_break) ++found;
+    return found;
+}
+
+// Every point of the laid-out text finds a character boundary of the caller's text.
+bool pointsFindCharactersOfTheText(TextLayout& layout) {
+    const std::string& text = layout.text();
+    const Size size = layout.size();
+    for (double y = 1; y < size.height; y += 7) {
+        for (double x = 0; x < size.width; x += 3) {
+            const auto index = layout.indexAtPoint({x, y});
+            if (!index) continue;
+            if (*index > text.size()) return false;
+            if (*index < text.size() && (static_cast<unsigned char>(text[*index]) & 0xC0) == 0x80) return false;
+        }
+    }
+    return true;
+}
+
+TextStyle bubbleStyle(double size = 15) {
+    TextStyle style = styleOf(Font::system(size), 0);
+    style.alignment = TextAlignment::left;
+    return style;
+}
+
+TextStyle labelStyle(double size = 15) {
+    TextStyle style;
+    style.font = Font::system(size);
+    return style;  // one line, truncated at the tail
+}
+
+}  // namespace
+
+// Texts on which plain pango aborts (an assertion in its line breaking ends the process) as a chat
+// bubble or a one-line label lays them out at these widths and sizes: each has a line break that
+// pango offers inside a cluster, mostly before a skin tone that follows no emoji base. They are
+// laid out with the character after such a break starting a cluster of its own: the caller's text
+// is kept, points find its characters, and where pango lays the text out (on one line) it is drawn
+// exactly as pango draws it.
+TEST(TextLayout, textsWithABreakInsideAClusterAreLaidOutAtEveryWidth) {
+    const gunichar zwj = 0x200D, light = 0x1F3FB, grinning = 0x1F600;
+    struct Case {
+        const char* name;
+        std::vector<gunichar> text;
+        double width;
+        double size;
+    };
+    const auto word = [](const char* letters, std::vector<gunichar> tail) {
+        std::vector<gunichar> text(letters, letters + std::strlen(letters));
+        text.insert(text.end(), tail.begin(), tail.end());
+        return text;
+    };
+    const std::vector<Case> cases = {
+        {"a word, a joiner, two skin tones, a joiner, a face (a chat message)",
+         word("FiAPZZKUZSGVxVxxABJUJx", {zwj, light, light, zwj, grinning}), 200, 15},
+        {"a nickname", word("BqHtJvaYALuby", {zwj, light, light, zwj, grinning}), 120, 15},
+        {"a skin tone after a letter, then a vowel sign", {'a', light, 0x093F}, 20, 15},
+        {"a skin tone after a letter, then a full stop", {'i', 0x1F3FF, 0x3002}, 11, 17},
+        {"skin tones after skin tones and a mark", {0x1F3FE, 0x1F3FE, 0x0300, 0x1F3FE}, 12, 15},
+        {"two skin tones, a joiner, a letter", {light, 0x1F3FC, zwj, 'F'}, 14, 15},
+        {"a skin tone after a mark, then a hyphen", {0x0300, light, '-'}, 28, 15},
+        {"a skin tone after a Devanagari letter, a joiner, an ideograph", {0x0924, 0x1F3FD, zwj, 0x4F60}, 26, 15},
+        {"a skin tone after a flag letter, then a virama", {0x1F1E6, 0x1F3FC, 0x094D}, 18, 17},
+        {"a skin tone after a non-joiner", {0xFF0C, 0x200C, 0x1F3FD, 0x0E31}, 22, 15},
+        {"a Hangul syllable after a prepended number sign", {0x0600, 0xAC00, 0x0E31}, 25, 15},
+    };
+    for (const auto& c : cases) {
+        for (const bool label : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (label ? " in a label" : " in a bubble"));
+            const std::string text = utf8Of(c.text);
+            TextLayout layout;
+            layout.setText(text);
+            layout.setStyle(label ? labelStyle(c.size) : bubbleStyle(c.size));
+            layout.setWidth(c.width);
+            EXPECT_GE(layout.lineCount(), 1);
+            EXPECT_EQ(breaksInsideClusters(layout), 0);
+            EXPECT_EQ(layout.text(), text);
+            EXPECT_TRUE(pointsFindCharactersOfTheText(layout));
+        }
+        const std::string text = utf8Of(c.text);
+        const TextStyle style = styleOf(Font::system(c.size));
+        const Size wide{600, std::ceil(TextLayout::measure(text, style, 600).height) + 4};
+        EXPECT_TRUE(drawn(text, style, 600, wide, false) == drawn(text, style, 600, wide, true)) << c.name;
+    }
+}
+
+namespace {
+
+// A text as a hostile sender might write it: words, emoji with and without skin tones, joiners,
+// selectors, marks, several scripts, invisible and broken characters; most short, a few long.
+std::string hostileText(std::mt19937& random) {
+    static const std::vector<std::vector<gunichar>> kinds = {
+        {'a', 'F', 'i', 'x', 'W', 'A', 'V', 'y', 'T', 'o'},                             // letters
+        {0x4F60, 0x597D, 0x4E00, 0x3002, 0xFF0C, 0x3000},                               // Chinese
+        {0x1F600, 0x1F44D, 0x1F469, 0x1F468, 0x2764, 0x261D, 0x1F3F3, 0x1F9D1, 0x26F9}, // emoji
+        {0x1F3FB, 0x1F3FC, 0x1F3FD, 0x1F3FE, 0x1F3FF},                                  // skin tones
+        {0x200D, 0x200C},                                                               // joiners
+        {0xFE0F, 0xFE0E, 0x20E3, 0xE0067, 0xE007F},                                     // selectors, tags
+        {0x0301, 0x0300, 0x0316, 0x20DD, 0x0E31, 0x093F, 0x094D, 0x0DCA, 0x05B0},      // marks
+        {0x0627, 0x0644, 0x05D0, 0x0915, 0x0924, 0x0E01, 0x0D9A, 0xAC00, 0x1100, 0x1161, 0x11A8, 0x0600, 0x0410},
+        {0x200B, 0x2060, 0x00AD, 0xFEFF, 0x202E, 0x2066, 0x2028, 0xFFFD, 0x1F1E6, 0x1F1E8},  // invisible, flags
+        {' ', ' ', ' ', '\n', '1', '.', '-', '(', '/', '\t'},
+    };
+    const std::size_t length = random() % 12 == 0 ? 40 + random() % 600 : 1 + random() % 30;
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (random() % 50 == 0) {
+            text += random() % 2 ? "\xF0\x9F\x98" : "\xFF";  // a character cut short, a byte of none
+            continue;
+        }
+        const auto& kind = kinds[random() % kinds.size()];
+        text += utf8Of({kind[random() % kind.size()]});
+    }
+    return text;
+}
+
+}  // namespace
+
+// A seeded sweep of hostile texts laid out as a chat bubble and as a one-line label, at random
+// widths and sizes: none ends the process (plain pango ends it on about one in several hundred),
+// and no laid-out text lets a line break inside a cluster.
+TEST(TextLayout, aSweepOfHostileTextsLaysOutInTheBubbleAndTheLabel) {
+    std::mt19937 random(20261215);
+    for (int i = 0; i < 2400; ++i) {
+        const std::string text = hostileText(random);
+        const bool label = i % 2 == 1;
+        const double size = random() % 3 == 0 ? 17 : 15;
+        const double width = 8 + random() % 320;
+        TextLayout layout;
+        layout.setText(text);
+        layout.setStyle(label ? labelStyle(size) : bubbleStyle(size));
+        layout.setWidth(width);
+        ASSERT_GE(layout.lineCount(), 0);
+        ASSERT_EQ(breaksInsideClusters(layout), 0) << "text " << i << " at width " << width;
+    }
 }

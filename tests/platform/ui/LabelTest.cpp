@@ -144,3 +144,34 @@ TEST(LabelTest, CentredAlignmentCentresTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names from the gateway that plain pango 1.50 cannot wrap (a line break inside a cluster, before a
+// skin tone that follows no emoji base): a one-line label wraps before it truncates at the tail, so
+// pango ended the process; the label shows each name.
+TEST(LabelTest, NamesWithABreakInsideAClusterAreShownTruncated) {
+    struct Case {
+        const char* name;
+        std::string text;
+        double width;
+    };
+    const Case cases[] = {
+        {"a nickname", "BqHtJvaYALuby\u200D\U0001F3FB\U0001F3FB\u200D\U0001F600", 120},
+        {"a skin tone after a letter, then a vowel sign", "a\U0001F3FB\u093F", 20},
+        {"two skin tones, a joiner, a letter", "\U0001F3FB\U0001F3FC\u200DF", 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto label = std::make_shared<Label>(gfx::Rect{0, 0, c.width, 24});
+        label->setFont(gfx::Font::system(15));
+        label->setText(c.text);
+        gfx::Canvas canvas({c.width, 24});
+        gfx::Painter painter(canvas);
+        label->renderTree(painter);
+        EXPECT_GE(inkRows(canvas).first, 0) << "the name is drawn";
+        EXPECT_EQ(label->text(), c.text);
+    }
+}
+
+}  // namespace
