@@ -1,7 +1,6 @@
 #include "platform/foundation/Clock.h"
 
 #include <chrono>
-#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -33,49 +32,59 @@ void ManualClock::advanceBy(double seconds) {
 
 namespace {
 
-struct ClockSlot {
-    explicit ClockSlot(std::shared_ptr<Clock> real) : current(std::move(real)), fast(current.get()) {}
-
-    void install(std::shared_ptr<Clock> c, const std::function<std::shared_ptr<Clock>()>& makeReal) {
-        std::lock_guard lock(mutex);
-        if (!c) c = makeReal();
-        if (c == current) return;
-        retired.push_back(current);
-        current = std::move(c);
-        fast.store(current.get(), std::memory_order_release);
-    }
-
+// Both slots in one place, so that installing either recomputes the steady clock under one lock.
+// Readers only load a fast pointer.
+struct Clocks {
     std::mutex mutex;
-    std::shared_ptr<Clock> current;
+    const std::shared_ptr<Clock> realWall = std::make_shared<RealClock>();
+    const std::shared_ptr<Clock> realSteady = std::make_shared<RealSteadyClock>();
+    std::shared_ptr<Clock> wall = realWall;
+    std::shared_ptr<Clock> steadyInstalled;  // none: follow a manual date, else the real steady clock
     // Clocks that were replaced; kept so that references handed out earlier stay valid.
     std::vector<std::shared_ptr<Clock>> retired;
-    std::atomic<Clock*> fast;
+    std::atomic<Clock*> wallFast{wall.get()};
+    std::atomic<Clock*> steadyFast{realSteady.get()};
+
+    // Needs the lock.
+    void publish() {
+        Clock* steady = steadyInstalled.get();
+        // A test that moves a manual date by hand and has no steady clock of its own means time
+        // itself to move: timers go with it.
+        if (!steady) steady = dynamic_cast<ManualClock*>(wall.get()) ? wall.get() : realSteady.get();
+        wallFast.store(wall.get(), std::memory_order_release);
+        steadyFast.store(steady, std::memory_order_release);
+    }
+
+    void install(std::shared_ptr<Clock>& slot, std::shared_ptr<Clock> c) {
+        std::lock_guard lock(mutex);
+        if (c == slot) return;
+        if (slot && slot != realWall) retired.push_back(slot);
+        slot = std::move(c);
+        publish();
+    }
 };
 
-ClockSlot& wallSlot() {
-    static ClockSlot s{std::make_shared<RealClock>()};
-    return s;
-}
-
-ClockSlot& steadySlot() {
-    static ClockSlot s{std::make_shared<RealSteadyClock>()};
-    return s;
+Clocks& clocks() {
+    static Clocks c;
+    return c;
 }
 
 }  // namespace
 
-Clock& clock() { return *wallSlot().fast.load(std::memory_order_acquire); }
+Clock& clock() { return *clocks().wallFast.load(std::memory_order_acquire); }
 
 void setClock(std::shared_ptr<Clock> c) {
-    wallSlot().install(std::move(c), [] { return std::make_shared<RealClock>(); });
+    auto& all = clocks();
+    all.install(all.wall, c ? std::move(c) : all.realWall);
 }
 
 double now() { return clock().now(); }
 
-Clock& steadyClock() { return *steadySlot().fast.load(std::memory_order_acquire); }
+Clock& steadyClock() { return *clocks().steadyFast.load(std::memory_order_acquire); }
 
 void setSteadyClock(std::shared_ptr<Clock> c) {
-    steadySlot().install(std::move(c), [] { return std::make_shared<RealSteadyClock>(); });
+    auto& all = clocks();
+    all.install(all.steadyInstalled, std::move(c));
 }
 
 double steadyNow() { return steadyClock().now(); }

@@ -1,6 +1,8 @@
 #pragma once
-// All time in the program goes through one process clock, so that tests can stop time and move it by
-// hand. Time is double seconds since 1970-01-01 UTC.
+// All time in the program goes through two process clocks, so that tests can stop time and move it by
+// hand: the date (clock(), double seconds since 1970-01-01 UTC), which is what is shown and stamped,
+// and the steady clock (steadyClock()), on which timers, time-outs, animations and every other
+// measure of time gone by run, so that a step of the machine's date holds or hastens none of them.
 
 #include <atomic>
 #include <memory>
@@ -40,18 +42,19 @@ private:
     std::atomic<double> now_;
 };
 
-// The process clock (real unless a test installed another). A clock that is replaced stays alive
-// until the process ends, so a reference obtained earlier never dangles.
+// The process clock, the date (real unless a test installed another). A clock of either kind that is
+// replaced stays alive until the process ends, so a reference obtained earlier never dangles.
 Clock& clock();
 // Installs the process clock; nullptr restores the real clock.
 void setClock(std::shared_ptr<Clock> c);
 // clock().now()
 double now();
 
-// The process's steady clock (RealSteadyClock unless a test installed another, such as a
-// ManualClock that it advances beside the process clock, or not, to step the date alone).
+// The process's steady clock: the one a test installed with setSteadyClock(); else the process
+// clock itself when that is a ManualClock, so that a test moving its manual clock moves timers too;
+// else RealSteadyClock. A test steps the date alone by installing a steady ManualClock of its own.
 Clock& steadyClock();
-// Installs the steady clock; nullptr restores the real one.
+// Installs the steady clock; nullptr goes back to following a manual process clock, or the real one.
 void setSteadyClock(std::shared_ptr<Clock> c);
 // steadyClock().now()
 double steadyNow();

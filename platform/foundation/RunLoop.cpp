@@ -123,7 +123,7 @@ bool runQueued(detail::LoopCore& core) {
 bool RunLoop::runOnce() {
     bool ran = runQueued(*core_);
 
-    const double current = fnd::now();
+    const double current = fnd::steadyNow();
     std::vector<std::tuple<double, std::uint64_t, std::shared_ptr<Timer>>> due;
     {
         std::lock_guard lock(core_->mutex);
@@ -137,7 +137,7 @@ bool RunLoop::runOnce() {
     });
     for (auto& entry : due) {
         // An earlier callback may have invalidated or moved this timer; fireIfDue checks again.
-        if (std::get<2>(entry)->fireIfDue(fnd::now())) {
+        if (std::get<2>(entry)->fireIfDue(fnd::steadyNow())) {
             ran = true;
             runQueued(*core_);
         }
@@ -168,30 +168,39 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double timeoutSeconds)
             seen = core_->changes;
         }
         auto until = deadline;
-        if (auto next = nextTimerDate()) until = std::min(until, Steady::now() + boundedWait(*next - fnd::now()));
+        if (auto next = nextTimerDate())
+            until = std::min(until, Steady::now() + boundedWait(*next - fnd::steadyNow()));
         std::unique_lock lock(core_->mutex);
         core_->wakeup.wait_until(lock, until, [&] { return core_->changes != seen; });
     }
 }
 
 void RunLoop::advance(double seconds) {
-    auto* manual = dynamic_cast<ManualClock*>(&fnd::clock());
-    if (!manual) throw std::logic_error("RunLoop::advance needs a ManualClock as the process clock");
+    auto* steady = dynamic_cast<ManualClock*>(&fnd::steadyClock());
+    if (!steady) throw std::logic_error("RunLoop::advance needs a ManualClock as the steady clock");
+    // The date keeps pace with the time that goes by; a date the test steps alone stays stepped.
+    auto* date = dynamic_cast<ManualClock*>(&fnd::clock());
+    if (date == steady) date = nullptr;
+    const auto moveTo = [&](double time) {
+        const double by = time - steady->now();
+        steady->setNow(time);
+        if (date) date->advanceBy(by);
+    };
 
-    const double end = manual->now() + seconds;
+    const double end = steady->now() + seconds;
     runUntilIdle();
     // Bounds the case of a timer that stays due however often it fires (runUntilIdle logs it).
     for (int stalls = 0; stalls < kMaxPassesUntilIdle;) {
         auto next = nextTimerDate();
         if (!next || *next > end) break;
-        if (*next > manual->now()) {
-            manual->setNow(*next);
+        if (*next > steady->now()) {
+            moveTo(*next);
         } else {
             ++stalls;
         }
         runUntilIdle();
     }
-    if (manual->now() < end) manual->setNow(end);
+    if (steady->now() < end) moveTo(end);
     runUntilIdle();
 }
 
@@ -211,7 +220,7 @@ void RunLoop::run() {
         // Any post, timer change or quit after `seen` was read ends the wait.
         auto next = nextTimerDate();
         std::unique_lock lock(core_->mutex);
-        core_->wakeup.wait_for(lock, boundedWait(next ? *next - fnd::now() : 1e7),
+        core_->wakeup.wait_for(lock, boundedWait(next ? *next - fnd::steadyNow() : 1e7),
                                [&] { return core_->changes != seen || core_->quitRequested; });
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The run loop of a thread: a FIFO of posted tasks and a set of timers on the process clock.
+// The run loop of a thread: a FIFO of posted tasks and a set of timers on the steady clock.
 //
 // All of the program's own logic runs on the main loop. Other threads hand work to it with post().
-// Time is the process clock (fnd::clock()), so with a ManualClock installed nothing becomes due
-// until a test moves the clock, for example through advance().
+// Timers keep time on the steady clock (fnd::steadyClock()), never on the date, so a step of the
+// machine's date moves none of them; with a ManualClock as the steady clock nothing becomes due
+// until a test moves it, for example through advance().
 
 #include <cstdint>
 #include <functional>
@@ -36,11 +37,11 @@ public:
     // for code that may outlive the loop it reports to.
     std::function<bool(std::function<void()>)> poster() const;
 
-    // A one-shot timer on this loop, due `seconds` from now on the process clock.
+    // A one-shot timer on this loop, due `seconds` from now on the steady clock.
     std::shared_ptr<Timer> after(double seconds, std::function<void()> task);
 
     // One pass without waiting: the tasks queued when the pass starts, then every due timer once, in
-    // date order, each followed by the tasks it posted. True when anything ran.
+    // fire-date order, each followed by the tasks it posted. True when anything ran.
     bool runOnce();
 
     // Passes until nothing more is ready. A task or timer that keeps rescheduling itself at once is
@@ -51,9 +52,11 @@ public:
     // the timeout has passed. True when done() became true.
     bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
 
-    // Manual clock only: moves the clock forward by `seconds`, stopping at each due timer in date
-    // order with the clock set to that timer's date, firing it and running the tasks it posts, then
-    // moves on to the end. Throws std::logic_error when the process clock is not a ManualClock.
+    // Manual clock only: moves the steady clock forward by `seconds`, stopping at each due timer in
+    // fire-date order with the clock set to that timer's date, firing it and running the tasks it
+    // posts, then moves on to the end. A manual date (fnd::clock()) that is not the steady clock
+    // itself is moved by as much at each stop, so dates keep pace. Throws std::logic_error when the
+    // steady clock is not a ManualClock.
     void advance(double seconds);
 
     // The program's loop: runs everything that is ready, then sleeps until a post, a timer change or
@@ -61,8 +64,8 @@ public:
     void run();
     void quit();
 
-    // The earliest date at which a scheduled timer is due; none when no timer is scheduled (paused
-    // timers, at the distant future, do not count).
+    // The earliest time (on the steady clock) at which a scheduled timer is due; none when no timer
+    // is scheduled (paused timers, at the distant future, do not count).
     std::optional<double> nextTimerDate() const;
 
     // Called (from any thread) when a post arrives, or a timer changes from another thread, so that a

@@ -16,7 +16,7 @@ Timer::Timer(Key, double interval, bool repeats, std::function<void(Timer&)> fir
 std::shared_ptr<Timer> Timer::schedule(double interval, bool repeats, std::function<void(Timer&)> fire,
                                        RunLoop& loop) {
     auto timer = std::make_shared<Timer>(Key{}, interval, repeats, std::move(fire));
-    timer->fireDate_ = fnd::now() + std::max(timer->interval_, 0.0);
+    timer->fireDate_ = fnd::steadyNow() + std::max(timer->interval_, 0.0);
     timer->loop_ = loop.core_;
     loop.core_->addTimer(timer);
     return timer;
@@ -59,9 +59,9 @@ void Timer::setFireDate(double date) {
 
 void Timer::pause() { setFireDate(distantFuture); }
 
-void Timer::resume() { setFireDate(fnd::now()); }
+void Timer::resume() { setFireDate(fnd::steadyNow()); }
 
-void Timer::resumeAfter(double seconds) { setFireDate(fnd::now() + seconds); }
+void Timer::resumeAfter(double seconds) { setFireDate(fnd::steadyNow() + seconds); }
 
 double Timer::interval() const { return interval_; }
 

@@ -1,9 +1,11 @@
 #pragma once
-// Timers on a run loop and the process clock.
+// Timers on a run loop and the steady clock (fnd::steadyClock()).
 //
 // A scheduled timer is kept by its loop until it is invalidated (or, for a one-shot, until it has
-// fired), so callers may drop their shared_ptr. Pausing and resuming move the fire date: the distant
-// future pauses, the distant past fires at the loop's next pass and then every interval.
+// fired), so callers may drop their shared_ptr. Fire dates are times on the steady clock, not dates,
+// so a step of the machine's date neither holds a timer nor fires it early. Pausing and resuming move
+// the fire date: the distant future pauses, the distant past fires at the loop's next pass and then
+// every interval.
 // A repeating timer that fires late skips the intervals it missed: its next date is the first date
 // after now on its own grid of intervals, so a late timer fires once, never in a burst.
 
@@ -21,6 +23,8 @@ class Timer {
     struct Key {};
 
 public:
+    // Beyond any time the steady clock (or a test's manual one) reaches: the pause and fire-at-once
+    // sentinels.
     static constexpr double distantFuture = 64092211200.0;   // 4001-01-01 00:00:00 UTC
     static constexpr double distantPast = -62135769600.0;    // 0001-01-01 00:00:00 UTC
     // Shortest interval of a repeating timer; a shorter one (or zero) is raised to it.
@@ -57,10 +61,12 @@ public:
     void invalidate();
     bool isValid() const;
 
+    // A time on the steady clock (fnd::steadyNow()), or one of the two sentinels above.
     double fireDate() const;
-    // Does nothing to an invalidated timer.
+    // `date` on the steady clock, or a sentinel. Does nothing to an invalidated timer.
     void setFireDate(double date);
-    // Moves the fire date to the distant future, now, or now + seconds; nothing once invalidated.
+    // Moves the fire date to the distant future, now, or now + seconds on the steady clock; nothing
+    // once invalidated.
     void pause();
     void resume();
     void resumeAfter(double seconds);
@@ -74,7 +80,7 @@ public:
 private:
     friend class RunLoop;
     friend struct detail::LoopCore;
-    // Fires the timer when it is valid and due at `now`; the loop's path. True when it fired.
+    // Fires the timer when it is valid and due at `now` (steady); the loop's path. True when it fired.
     bool fireIfDue(double now);
     static double nextDateAfter(double fireDate, double interval, double now);
 

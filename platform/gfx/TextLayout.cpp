@@ -164,9 +164,9 @@ std::vector<PangoLogAttr> logAttrs(const std::string& text, glong chars, bool ta
     return attrs;
 }
 
-// The text as laid out: each cluster bounded, and long runs given break opportunities or line
-// ends. Where it differs from the text, it replaces a span of the text (maybe empty) by characters
-// of its own (maybe none).
+// The text as laid out: each cluster bounded, long runs given break opportunities or line ends,
+// and a cluster that pango would break inside split with a word joiner. Where it differs from the
+// text, it replaces a span of the text (maybe empty) by characters of its own (maybe none).
 struct ShownText {
     std::string shown;
     struct Edit {

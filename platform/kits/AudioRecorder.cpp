@@ -55,11 +55,11 @@ int AudioRecorder::startRecordingWithFileName(const std::string& name) {
     if (!started) return RecordError::noDevice;
     recording_ = true;
     name_ = name;
-    startedAt_ = fnd::now();
+    startedAt_ = fnd::steadyNow();
     return RecordError::none;
 }
 
-double AudioRecorder::currentTime() const { return recording_ ? fnd::now() - startedAt_ : 0; }
+double AudioRecorder::currentTime() const { return recording_ ? fnd::steadyNow() - startedAt_ : 0; }
 
 std::vector<std::int16_t> AudioRecorder::takeSamples() {
     input_->stop();

@@ -2,7 +2,7 @@
 // Records voice messages: samples from an audio input, kept as "<folder>/<name>.amr" (AMR-NB).
 //
 // A recording runs from startRecordingWithFileName() to stopRecording() or
-// cancelCurrentRecording(). Its length is the time between start and stop on the process clock, so
+// cancelCurrentRecording(). Its length is the time between start and stop on the steady clock, so
 // a recording the user let go of too early is refused whatever the device delivered by then.
 // stopRecording() refuses a recording shorter than minimumSeconds (RecordError::tooShort, with
 // tooShortText) and a stop without a recording under way (notRecording); a refused or cancelled

@@ -175,7 +175,7 @@ bool DesktopWindow::step(double maxWaitSeconds) {
     if (closed_) return false;
 
     double wait = std::max(0.0, maxWaitSeconds);
-    if (auto next = loop.nextTimerDate()) wait = std::clamp(*next - fnd::now(), 0.0, wait);
+    if (auto next = loop.nextTimerDate()) wait = std::clamp(*next - fnd::steadyNow(), 0.0, wait);
     if (wait > 0 && SDL_WaitEventTimeout(&event, int(std::ceil(wait * 1000)))) handle(event);
     return !closed_;
 }

@@ -41,7 +41,8 @@ public:
     Headless(const Headless&) = delete;
     Headless& operator=(const Headless&) = delete;
 
-    // Installs a manual process clock starting at `start`; kept until this driver goes.
+    // Installs a manual process clock starting at `start`; kept until this driver goes. It is the
+    // steady clock too (timers, animations) unless a test installed a steady clock of its own.
     fnd::ManualClock& installManualClock(double start = fnd::ManualClock::defaultStart);
     // The installed manual clock, or null.
     fnd::ManualClock* manualClock() const { return clock_.get(); }
@@ -80,7 +81,8 @@ public:
     bool pressDelete(int times = 1);
 
     // --- Time and the run loop ---
-    // Moves the manual clock, firing timers and animations on the way; needs installManualClock().
+    // Moves the manual clock (the steady one, and the date with it), firing timers and animations
+    // on the way; needs installManualClock().
     void advance(double seconds);
     void runUntilIdle();
 

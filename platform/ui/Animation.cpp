@@ -16,9 +16,9 @@ namespace {
 
 double lerp(double a, double b, double t) { return a + (b - a) * t; }
 
-// Dates near 2026 in double seconds are only exact to about 2.4e-7 s, so a clock advanced by 0.35
-// twice may stop a hair short of a date 0.7 s ahead. An animation counts as ended this close to its
-// end, and its end timer fires this early.
+// Times as large as dates near 2026 (a test's manual clock) are only exact to about 2.4e-7 s in
+// double seconds, so a clock advanced by 0.35 twice may stop a hair short of a time 0.7 s ahead.
+// An animation counts as ended this close to its end, and its end timer fires this early.
 constexpr double kEndTolerance = 1e-5;
 
 // A transform as rotation, scales, shear and translation, so that turning animates as turning.
@@ -273,7 +273,7 @@ public:
     }
 
     void tick() {
-        const double now = fnd::now();
+        const double now = fnd::steadyNow();
         struct Call {
             std::function<void(double)> setter;
             double value;
@@ -329,7 +329,7 @@ private:
                                      Animation::Completion completion) {
         auto g = std::make_shared<Group>();
         g->id = nextId_++;
-        g->start = fnd::now() + std::max(0.0, options.delay);
+        g->start = fnd::steadyNow() + std::max(0.0, options.delay);
         g->end = g->start + duration;
         g->curve = options.curve;
         g->completion = std::move(completion);
@@ -338,7 +338,7 @@ private:
 
     void start(const std::shared_ptr<Group>& group) {
         pending_.push_back(group);
-        fnd::RunLoop::main().after(std::max(0.0, group->end - fnd::now() - kEndTolerance),
+        fnd::RunLoop::main().after(std::max(0.0, group->end - fnd::steadyNow() - kEndTolerance),
                                   [] { AnimationEngine::instance().tick(); });
         if (group->live > 0 && !ticker_) {
             ticker_ = fnd::Timer::schedule(Animation::frameInterval, true,
@@ -389,7 +389,7 @@ private:
         fnd::RunLoop::main().post([] {
             auto& engine = AnimationEngine::instance();
             engine.flushPosted_ = false;
-            engine.flush(fnd::now());
+            engine.flush(fnd::steadyNow());
         });
     }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Animations of views and values on the process clock.
+// Animations of views and values on the steady clock (a step of the date moves none of them).
 //
 // The model jumps, the picture follows: a view property set inside an animation block takes its
 // new value at once (reading it answers the target), while what is drawn (View::presentation())

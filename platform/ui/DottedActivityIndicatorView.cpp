@@ -52,7 +52,7 @@ void DottedActivityIndicatorView::buildCircles() {
 }
 
 void DottedActivityIndicatorView::step() {
-    const double elapsed = fnd::now() - startedAt_;
+    const double elapsed = fnd::steadyNow() - startedAt_;
     for (std::size_t i = 0; i < circles_.size(); ++i) {
         const double s = scaleAt(i, elapsed);
         circles_[i]->setTransform(gfx::AffineTransform::scale(s, s));
@@ -62,7 +62,7 @@ void DottedActivityIndicatorView::step() {
 void DottedActivityIndicatorView::startAnimating() {
     if (isAnimating()) return;
     buildCircles();
-    startedAt_ = fnd::now();
+    startedAt_ = fnd::steadyNow();
     auto self = sharedAs<DottedActivityIndicatorView>();
     if (!self) return;
     std::weak_ptr<DottedActivityIndicatorView> weak = self;

@@ -1,6 +1,6 @@
 #pragma once
 // A row of round dots that swell and shrink one after the other while something loads. The dots
-// move on the process clock while animating and stand still where they are when stopped (they stay
+// move on the steady clock while animating and stand still where they are when stopped (they stay
 // visible). Each start asks the delegate for the colour of every dot.
 
 #include "platform/gfx/Color.h"

@@ -9,6 +9,7 @@ class Event {
 public:
     Event(double timestamp, TouchSet allTouches) : timestamp_(timestamp), allTouches_(std::move(allTouches)) {}
 
+    // On the steady clock, as a touch's.
     double timestamp() const { return timestamp_; }
     // Every touch that is down (or lifting) in this step, whatever view it belongs to.
     const TouchSet& allTouches() const { return allTouches_; }

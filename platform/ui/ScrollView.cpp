@@ -362,7 +362,7 @@ void ScrollView::startMotion(Motion kind, gfx::Point to, double duration, bool e
     motion_ = kind;
     from_ = contentOffset();
     to_ = to;
-    startTime_ = fnd::now();
+    startTime_ = fnd::steadyNow();
     duration_ = std::max(duration, Animation::frameInterval);
     easeInOut_ = easeInOut;
     std::weak_ptr<ScrollView> weak = self;
@@ -386,7 +386,7 @@ void ScrollView::stopMotion() {
 
 void ScrollView::step() {
     if (motion_ == Motion::none) return;
-    const double u = (fnd::now() - startTime_) / duration_;
+    const double u = (fnd::steadyNow() - startTime_) / duration_;
     if (u >= 1) {
         finishMotion();
         return;

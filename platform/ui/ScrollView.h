@@ -1,8 +1,8 @@
 #pragma once
 // A view whose content is larger than itself: the content offset is the bounds origin. Dragged by
 // its own pan recogniser (fed by the window's touches, also those that land on its subviews), it
-// follows the finger, then decelerates on the process clock, or with paging settles on a multiple
-// of its own size. Offsets set with animation travel on the clock too and land exactly on the
+// follows the finger, then decelerates on the steady clock, or with paging settles on a multiple
+// of its own size. Offsets set with animation travel on that clock too and land exactly on the
 // target. The delegate hears of every change of the offset, whatever moved it.
 
 #include "platform/ui/View.h"

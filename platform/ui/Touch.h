@@ -19,6 +19,7 @@ public:
     Touch(gfx::Point locationInWindow, double timestamp);
 
     TouchPhase phase() const { return phase_; }
+    // On the steady clock (fnd::steadyNow()), for measuring gestures; not a date.
     double timestamp() const { return timestamp_; }
     // 1 for a first tap, 2 when this touch came down soon after and near the previous one, ...
     int tapCount() const { return tapCount_; }

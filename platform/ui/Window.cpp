@@ -62,7 +62,8 @@ void Window::resignFirstResponderInside(View* subtree) {
 
 void Window::sendTouches(TouchPhase phase, const std::vector<gfx::Point>& points) {
     auto keep = weak_from_this().lock();
-    const double now = fnd::now();
+    // Touch times measure gestures (velocities, tap intervals): steady, whatever the date does.
+    const double now = fnd::steadyNow();
     TouchSet changed;
     // Touches find views where they will be drawn, also before the first frame.
     layoutIfNeeded();
@@ -178,7 +179,7 @@ void Window::sendTouches(TouchPhase phase, const std::vector<gfx::Point>& points
 }
 
 void Window::recognizerDidBegin(GestureRecognizer& recognizer) {
-    const double now = fnd::now();
+    const double now = fnd::steadyNow();
     const Event event(now, active_);
     const TouchSet touches = recognizer.touches();
     if (recognizer.cancelsTouchesInView()) {

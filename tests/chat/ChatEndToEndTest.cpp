@@ -226,8 +226,9 @@ TEST_F(ChatEndToEndTest, TwoUsersChatWithEveryKindAndTheUnreadBadgeClearsWhenThe
 // answer carries the relay's time stamp, as Bob's copy of it does.
 class ChatOrderEndToEndTest : public RelayUsersTest {
 protected:
-    // The kit keeps the relay's clock against the steady clock: time going by moves both it and
-    // the phone's date.
+    // The kit keeps the relay's clock against the steady clock, a clock of the test's own so that
+    // the phone's date can be stepped alone: time going by (advance() moves the steady clock and
+    // the date by as much) moves both.
     void SetUp() override {
         RelayUsersTest::SetUp();
         fnd::setSteadyClock(steady_);
@@ -236,10 +237,7 @@ protected:
         RelayUsersTest::TearDown();
         fnd::setSteadyClock(nullptr);
     }
-    void advance(double seconds) {
-        steady_->advanceBy(seconds);
-        f_.h().advance(seconds);
-    }
+    void advance(double seconds) { f_.h().advance(seconds); }
 
     static kits::ImMessageRef send(const RelayKit& from, const std::string& to, kits::ImMessageBody body) {
         auto message = std::make_shared<kits::ImMessage>();

@@ -40,6 +40,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -1379,6 +1380,55 @@ TEST(RelayPeerTest, AReplyWithoutACursorToFollowMovesNothingAndThePollsPause) {
         relay.stop();
         std::lock_guard lock(mutex);
         EXPECT_EQ(asked, std::vector<std::string>(asked.size(), "5"));
+    }
+}
+
+// The kit's pauses between polls are on the steady clock: with the phone's date stepped an hour
+// back, or an hour ahead, while the kit waits its 1 s pause, the next poll goes out when 1 s has
+// gone by, neither an hour late nor at once, and the pause after it is 2 s.
+TEST(RelayPeerTest, AStepOfThePhonesDateNeitherHoldsNorHastensThePausesBetweenPolls) {
+    struct ClockGuard {
+        ~ClockGuard() {
+            fnd::setClock(nullptr);
+            fnd::setSteadyClock(nullptr);
+        }
+    } guard;
+    const auto date = std::make_shared<fnd::ManualClock>();
+    const auto steady = std::make_shared<fnd::ManualClock>(1000.0);
+    fnd::setClock(date);
+    fnd::setSteadyClock(steady);
+    auto& loop = fnd::RunLoop::main();
+    for (const double step : {-3600.0, 3600.0}) {
+        SCOPED_TRACE(step);
+        std::atomic<std::size_t> polls{0};
+        testsupport::LoopbackServer relay;
+        relay.server().Post("/im/login", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"token": "t", "cursor": 5, "robots": []})", "application/json");
+        });
+        // No cursor to follow: the kit pauses before each poll after the second.
+        relay.server().Get("/im/poll", [&](const httplib::Request&, httplib::Response& res) {
+            ++polls;
+            res.set_content(R"({"events": []})", "application/json");
+        });
+        relay.start(2);
+        // The kit waits on the clock once it has polled `count` times; the answer is how long.
+        const auto pauseAfter = [&](std::size_t count) -> std::optional<double> {
+            if (!loop.runUntil([&] { return polls >= count && loop.nextTimerDate(); }, 10) || polls != count)
+                return std::nullopt;
+            return *loop.nextTimerDate() - steady->now();
+        };
+        {
+            PeerKit kit(relay);
+            ASSERT_FALSE(kit.client->loginWithUsername(kAnn));
+            EXPECT_EQ(pauseAfter(2), 1.0);
+            date->advanceBy(step);
+            loop.advance(0.5);
+            EXPECT_EQ(pauseAfter(2), 0.5);
+            loop.advance(0.5);
+            EXPECT_EQ(pauseAfter(3), 2.0);
+        }
+        loop.advance(60);
+        relay.stop();
     }
 }
 

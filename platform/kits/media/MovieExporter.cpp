@@ -62,7 +62,7 @@ std::filesystem::path MovieExporter::outputPathFor(const std::filesystem::path& 
 }
 
 void MovieExporter::exportToMp4(std::filesystem::path input, std::chrono::milliseconds timeLimit, Completion completion) {
-    const double deadline = fnd::now() + std::chrono::duration<double>(timeLimit).count();
+    const double deadline = fnd::steadyNow() + std::chrono::duration<double>(timeLimit).count();
     exportQueue().async([input = std::move(input), deadline, cancelled = cancelled_, completion = std::move(completion)] {
         const auto output = outputPathFor(input);
         bool stoppedByCancel = false;
@@ -72,7 +72,7 @@ void MovieExporter::exportToMp4(std::filesystem::path input, std::chrono::millis
                 return "the conversion was cancelled";
             }
             // Reaching the limit ends the export as a failure that says so.
-            if (fnd::now() >= deadline) return "the conversion took longer than its time limit";
+            if (fnd::steadyNow() >= deadline) return "the conversion took longer than its time limit";
             return std::nullopt;
         });
         const auto status = !error ? ExportStatus::completed : stoppedByCancel ? ExportStatus::cancelled : ExportStatus::failed;

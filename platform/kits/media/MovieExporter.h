@@ -7,7 +7,7 @@
 // The work runs on a worker thread; the completion runs once on the main loop with the output's
 // path, or with nothing and the reason. The conversion writes a hidden file first and gives it the
 // output's name only once complete, so a failed, cancelled or timed-out conversion leaves no
-// partial output. The time limit counts on the process clock from the call; cancel() ends a
+// partial output. The time limit counts on the steady clock from the call; cancel() ends a
 // conversion under way, as does the exporter's end. Conversions run one after another.
 //
 // Each export's end is logged on the main loop, just before its completion runs, with one line of

@@ -261,7 +261,7 @@ void MoviePlayer::soundDecoded(std::shared_ptr<const std::vector<std::int16_t>> 
 
 double MoviePlayer::currentPlaybackTime() const {
     if (state_ != MoviePlaybackState::playing) return position_;
-    return std::max(0.0, position_ + fnd::now() - startedAt_);
+    return std::max(0.0, position_ + fnd::steadyNow() - startedAt_);
 }
 
 void MoviePlayer::play() {
@@ -276,7 +276,7 @@ void MoviePlayer::play() {
         openPictures();
     }
     if (!soundCancelled_) decodeSound();
-    startedAt_ = fnd::now();
+    startedAt_ = fnd::steadyNow();
     startSound(position_);
     setState(MoviePlaybackState::playing);
     timer_ = fnd::Timer::schedule(frameInterval_, true, [weak = weak_from_this()](fnd::Timer& timer) {

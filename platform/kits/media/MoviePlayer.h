@@ -147,7 +147,7 @@ private:
 
     MoviePlaybackState state_ = MoviePlaybackState::stopped;
     double position_ = 0;   // playback time when the clock was last read into it
-    double startedAt_ = 0;  // clock time at which playing (re)started
+    double startedAt_ = 0;  // steady time at which playing (re)started
     std::shared_ptr<fnd::Timer> timer_;
 };
 

@@ -66,8 +66,27 @@ TEST_F(ProcessClock, TheSteadyClockIsApartFromTheDate) {
     steady->advanceBy(2);
     EXPECT_EQ(fnd::steadyClock().now(), 7.0);
     EXPECT_EQ(fnd::now(), 4600.0);
+}
+
+// A test that installs a manual date and no steady clock of its own moves both with the one clock;
+// one that installs a steady clock keeps it whatever date it installs after; without a manual date
+// the steady clock is the real one.
+TEST_F(ProcessClock, AManualDateIsAlsoTheSteadyClockUntilASteadyClockIsInstalled) {
+    auto date = std::make_shared<fnd::ManualClock>(1000.0);
+    fnd::setClock(date);
+    EXPECT_EQ(&fnd::steadyClock(), date.get());
+    date->advanceBy(5);
+    EXPECT_EQ(fnd::steadyNow(), 1005.0);
+
+    auto steady = std::make_shared<fnd::ManualClock>(5.0);
+    fnd::setSteadyClock(steady);
+    fnd::setClock(std::make_shared<fnd::ManualClock>(2000.0));
+    EXPECT_EQ(&fnd::steadyClock(), steady.get());
 
     fnd::setSteadyClock(nullptr);
+    EXPECT_EQ(fnd::steadyNow(), 2000.0);
+
+    fnd::setClock(nullptr);
     EXPECT_NE(dynamic_cast<fnd::RealSteadyClock*>(&fnd::steadyClock()), nullptr);
     const double first = fnd::steadyNow();
     EXPECT_GE(fnd::steadyNow(), first);

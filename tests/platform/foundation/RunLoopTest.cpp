@@ -103,9 +103,40 @@ TEST_F(RunLoopTest, NextTimerDateIgnoresPausedTimers) {
     EXPECT_EQ(loop.nextTimerDate(), start + 4.0);
 }
 
-TEST(RunLoopRealClock, AdvanceRefusesTheRealClock) {
-    fnd::setClock(nullptr);
+// Timers are on the steady clock; advance() moves the date by as much, whether the date is the
+// steady clock too or a test installed a steady clock of its own.
+TEST_F(RunLoopTest, AdvanceMovesTheSteadyClockAndTheDateTogether) {
+    struct Restore {
+        ~Restore() { fnd::setSteadyClock(nullptr); }
+    } restore;
+    for (const bool ownSteady : {false, true}) {
+        SCOPED_TRACE(ownSteady);
+        const auto steady = ownSteady ? std::make_shared<fnd::ManualClock>(1000.0) : clock;
+        fnd::setSteadyClock(ownSteady ? steady : nullptr);
+        const double steadyBegun = steady->now();
+        const double dateBegun = clock->now();
+        std::vector<double> ran;
+        loop.after(1.5, [&] { ran.push_back(steady->now() - steadyBegun); });
+        loop.advance(2.0);
+        EXPECT_EQ(ran, (std::vector<double>{1.5}));
+        EXPECT_EQ(steady->now(), steadyBegun + 2.0);
+        EXPECT_EQ(clock->now(), dateBegun + 2.0);
+    }
+}
+
+TEST(RunLoopRealClock, AdvanceRefusesARealSteadyClock) {
+    struct Restore {
+        ~Restore() {
+            fnd::setClock(nullptr);
+            fnd::setSteadyClock(nullptr);
+        }
+    } restore;
     fnd::RunLoop loop;
+    fnd::setClock(nullptr);
+    EXPECT_THROW(loop.advance(1.0), std::logic_error);
+    // A manual date does not make a real steady clock manual.
+    fnd::setClock(std::make_shared<fnd::ManualClock>());
+    fnd::setSteadyClock(std::make_shared<fnd::RealSteadyClock>());
     EXPECT_THROW(loop.advance(1.0), std::logic_error);
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,6 +89,35 @@ TEST_F(TimerTest, PauseAndResumeMoveTheFireDate) {
         loop.advance(9.0);
         EXPECT_EQ(fires, c.expected);
         timer->invalidate();
+    }
+}
+
+// Timers keep to the steady clock: with the date stepped an hour back, or an hour ahead, while they
+// wait, a repeating timer and a one-shot fire at their own times, neither an hour late nor at once,
+// and the date keeps pace with the time that goes by.
+TEST_F(TimerTest, AStepOfTheDateNeitherHoldsNorHastensTimers) {
+    const auto steady = std::make_shared<fnd::ManualClock>(1000.0);
+    fnd::setSteadyClock(steady);
+    struct Restore {
+        ~Restore() { fnd::setSteadyClock(nullptr); }
+    } restore;
+    for (const double step : {-3600.0, 3600.0}) {
+        SCOPED_TRACE(step);
+        const double begun = steady->now();
+        const double dateBegun = clock->now();
+        std::vector<std::pair<std::string, double>> fires;
+        auto repeating = Timer::schedule(
+            1.0, true, [&](Timer&) { fires.emplace_back("repeating", steady->now() - begun); }, loop);
+        loop.after(2.5, [&] { fires.emplace_back("once", steady->now() - begun); });
+        loop.advance(0.5);
+        clock->advanceBy(step);
+        loop.advance(3.0);
+        const std::vector<std::pair<std::string, double>> expected = {
+            {"repeating", 1.0}, {"repeating", 2.0}, {"once", 2.5}, {"repeating", 3.0}};
+        EXPECT_EQ(fires, expected);
+        EXPECT_EQ(repeating->fireDate(), begun + 4.0);
+        EXPECT_EQ(clock->now(), dateBegun + step + 3.5);
+        repeating->invalidate();
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,34 @@ TEST_F(Animations, modelJumpsAndThePictureFollowsToTheExactTarget) {
     // Nothing ticks once nothing animates.
     EXPECT_FALSE(Animation::isRunning());
     EXPECT_FALSE(loop().nextTimerDate().has_value());
+}
+
+// Animations keep to the steady clock: with the date stepped an hour back, or an hour ahead, a
+// quarter of the way through, the picture is halfway at half the duration and the animation ends
+// at its end, neither held for an hour nor finished at once.
+TEST_F(Animations, aStepOfTheDateNeitherHoldsNorEndsAnAnimation) {
+    const auto steady = std::make_shared<fnd::ManualClock>(1000.0);
+    fnd::setSteadyClock(steady);
+    struct Restore {
+        ~Restore() { fnd::setSteadyClock(nullptr); }
+    } restore;
+    AnimationOptions linear;
+    linear.curve = AnimationCurve::linear;
+    for (const double step : {-3600.0, 3600.0}) {
+        SCOPED_TRACE(step);
+        log.clear();
+        view->setCenter({5, 5});
+        View::animate(1.0, linear, [&] { view->setCenter({105, 5}); }, note("move"));
+        loop().advance(0.25);
+        clock->advanceBy(step);
+        loop().advance(0.25);
+        EXPECT_NEAR(view->presentation().center.x, 55, 2);
+        EXPECT_TRUE(log.empty());
+
+        loop().advance(0.5);
+        EXPECT_EQ(view->presentation().center, (Point{105, 5}));
+        EXPECT_EQ(log, std::vector<std::string>{"move:true"});
+    }
 }
 
 TEST_F(Animations, completionsRunInStartOrder) {
