@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -272,16 +274,20 @@ TEST(SdlAudioDevices, RecordFromAndPlayToTheDiskDriver) {
     ASSERT_TRUE(enough);
     EXPECT_TRUE(std::equal(spoken.begin(), spoken.begin() + 1600, heard.begin()));
 
-    // Output: what the player plays lands in the output file, then the end is reported.
+    // Output: what the player plays lands in the output file, whole, then the end is reported. SDL
+    // opens a device paused and its audio thread writes silence until it is started, so on a busy
+    // machine a little silence may come first.
     auto player = std::make_shared<kits::AudioPlayer>(std::make_shared<kits::SdlAudioOutput>());
     std::optional<int> ended;
     const std::vector<std::int16_t> sound(spoken.begin(), spoken.begin() + 1600);
+    ASSERT_NE(sound.front(), 0);
     ASSERT_TRUE(player->playSamples(sound, [&](int error) { ended = error; }));
     ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return ended.has_value(); }, 10));
     EXPECT_EQ(*ended, kits::AudioError::none);
     const std::string written = testsupport::slurp(dir.path / "out.raw");
-    ASSERT_GE(written.size(), sound.size() * sizeof(std::int16_t));
-    EXPECT_EQ(written.substr(0, sound.size() * sizeof(std::int16_t)),
+    const std::size_t start = std::min(written.find_first_not_of('\0'), written.size());
+    EXPECT_EQ(start % sizeof(std::int16_t), 0u);
+    EXPECT_EQ(written.substr(start, sound.size() * sizeof(std::int16_t)),
               std::string(reinterpret_cast<const char*>(sound.data()), sound.size() * sizeof(std::int16_t)));
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
