@@ -13,6 +13,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/support/OwnSteadyClock.h"
 #include "platform/gfx/Painter.h"
 #include "platform/gfx/Picture.h"
 #include "platform/kits/AmrCodec.h"
@@ -1180,18 +1181,11 @@ TEST_F(RelayStoreTest, AKitFollowsTheRelaysCursorPastADamagedNewestEvent) {
 // phone's date stepped an hour ahead or back while the kit runs, a message it sends (before the
 // relay answers, as after) and a call record it keeps take the relay's time, not the phone's.
 TEST_F(RelayStoreTest, AStepOfThePhonesDateLeavesOwnMessagesAndCallRecordsOnTheRelaysClock) {
-    struct ClockGuard {
-        ~ClockGuard() {
-            fnd::setClock(nullptr);
-            fnd::setSteadyClock(nullptr);
-        }
-    } guard;
     const auto phone = std::make_shared<fnd::ManualClock>();
-    const auto steady = std::make_shared<fnd::ManualClock>(1000.0);
+    const testsupport::OwnSteadyClock own(phone);
+    const auto& steady = own.steady;
     // The relay's clock runs 90.25 s ahead of the phone's before the step.
     const auto relayClock = std::make_shared<fnd::ManualClock>(fnd::ManualClock::defaultStart + 90.25);
-    fnd::setClock(phone);
-    fnd::setSteadyClock(steady);
     start(options());
     gateway_->relay()->setClock(relayClock);
     Kit& ann = kit("ann");
@@ -1387,16 +1381,9 @@ TEST(RelayPeerTest, AReplyWithoutACursorToFollowMovesNothingAndThePollsPause) {
 // back, or an hour ahead, while the kit waits its 1 s pause, the next poll goes out when 1 s has
 // gone by, neither an hour late nor at once, and the pause after it is 2 s.
 TEST(RelayPeerTest, AStepOfThePhonesDateNeitherHoldsNorHastensThePausesBetweenPolls) {
-    struct ClockGuard {
-        ~ClockGuard() {
-            fnd::setClock(nullptr);
-            fnd::setSteadyClock(nullptr);
-        }
-    } guard;
     const auto date = std::make_shared<fnd::ManualClock>();
-    const auto steady = std::make_shared<fnd::ManualClock>(1000.0);
-    fnd::setClock(date);
-    fnd::setSteadyClock(steady);
+    const testsupport::OwnSteadyClock own(date);
+    const auto& steady = own.steady;
     auto& loop = fnd::RunLoop::main();
     for (const double step : {-3600.0, 3600.0}) {
         SCOPED_TRACE(step);

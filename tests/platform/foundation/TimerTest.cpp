@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/support/OwnSteadyClock.h"
 
 #include <gtest/gtest.h>
 
@@ -96,11 +97,8 @@ TEST_F(TimerTest, PauseAndResumeMoveTheFireDate) {
 // wait, a repeating timer and a one-shot fire at their own times, neither an hour late nor at once,
 // and the date keeps pace with the time that goes by.
 TEST_F(TimerTest, AStepOfTheDateNeitherHoldsNorHastensTimers) {
-    const auto steady = std::make_shared<fnd::ManualClock>(1000.0);
-    fnd::setSteadyClock(steady);
-    struct Restore {
-        ~Restore() { fnd::setSteadyClock(nullptr); }
-    } restore;
+    const testsupport::OwnSteadyClock own;
+    const auto& steady = own.steady;
     for (const double step : {-3600.0, 3600.0}) {
         SCOPED_TRACE(step);
         const double begun = steady->now();

@@ -1,5 +1,6 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/support/OwnSteadyClock.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Painter.h"
 #include "platform/ui/Animation.h"
@@ -64,11 +65,7 @@ TEST_F(Animations, modelJumpsAndThePictureFollowsToTheExactTarget) {
 // quarter of the way through, the picture is halfway at half the duration and the animation ends
 // at its end, neither held for an hour nor finished at once.
 TEST_F(Animations, aStepOfTheDateNeitherHoldsNorEndsAnAnimation) {
-    const auto steady = std::make_shared<fnd::ManualClock>(1000.0);
-    fnd::setSteadyClock(steady);
-    struct Restore {
-        ~Restore() { fnd::setSteadyClock(nullptr); }
-    } restore;
+    const testsupport::OwnSteadyClock own;
     AnimationOptions linear;
     linear.curve = AnimationCurve::linear;
     for (const double step : {-3600.0, 3600.0}) {
